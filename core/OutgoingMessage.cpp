@@ -1,0 +1,131 @@
+#include "OutgoingMessage.h"
+
+#include "DeviceBlocks.h"
+#include "FirmwareVersion.h"
+#include "Gzip.h"
+#include "Tools.h"
+#include "VeskoEnums.h"
+
+#include <QDateTime>
+#include <cstring>
+
+namespace {
+
+void copyDigest(PacketHeader &h, const QByteArray &pdmBlock)
+{
+    if (!pdmPasswordSet(pdmBlock))
+        return;
+    std::memcpy(h.passwordHash.data(), pdmBlock.constData() + PdmBlock::PasswordDigestOffset,
+                PdmBlock::PasswordDigestSize);
+}
+
+QByteArray dashRange(const QByteArray &block, int offset, int length)
+{
+    if (block.size() < offset + length)
+        return {};
+    return block.mid(offset, length);
+}
+
+} // namespace
+
+bool pdmPasswordSet(const QByteArray &pdmBlock)
+{
+    return pdmBlock.size() >= PdmBlock::PasswordDigestOffset + PdmBlock::PasswordDigestSize
+        && (uint8_t(pdmBlock.at(PdmBlock::PasswordFlagByte)) & 0x80) != 0;
+}
+
+uint32_t currentLocalTimeSeconds()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return uint32_t(now.toSecsSinceEpoch() + now.offsetFromUtc());
+}
+
+OutgoingMessage buildOutgoingMessage(const OutgoingContext &ctx, unsigned action, unsigned dataOrCommand,
+                                     unsigned parameter)
+{
+    OutgoingMessage m;
+    if (action == VeskoEnums::CommandMessage && dataOrCommand != VeskoEnums::KeepOnline
+        && ctx.veskoStatus != VeskoEnums::veskoOnline && ctx.deviceId != VeskoEnums::Device_OstrelBoot)
+        return m;
+
+    m.send = true;
+    PacketHeader &h = m.header;
+    h.action = uint8_t(action);
+    h.dataOrCommand = uint8_t(dataOrCommand);
+    h.sender = VeskoEnums::Device_VeskoClient;
+    h.parameter = parameter;
+
+    const bool oldFirmware = FirmwareVersion::isOldDashFirmware(ctx.currFirmwareVersion);
+    const uint8_t type = uint8_t(dataOrCommand);
+
+    if (action == VeskoEnums::FlashData) {
+        m.isData = true;
+        bool gzipType = true;
+        switch (type) {
+        case VeskoEnums::AllData:
+            m.payload = gzipCompress(dashRange(ctx.dashBlock, 0, oldFirmware ? DashBlock::OldSize : DashBlock::Size));
+            break;
+        case VeskoEnums::CommonSettingsData:
+            m.payload = gzipCompress(dashRange(ctx.dashBlock, DashBlock::CommonOffset, DashBlock::CommonSize));
+            break;
+        case VeskoEnums::AllSensorData:
+            m.payload = gzipCompress(dashRange(ctx.dashBlock, DashBlock::SensorsOffset, DashBlock::SensorsSize));
+            break;
+        case VeskoEnums::AllCustomSensorData:
+            m.payload = gzipCompress(dashRange(ctx.dashBlock, DashBlock::UserSensorsOffset, DashBlock::UserSensorsSize));
+            break;
+        case VeskoEnums::SkinsPosData:
+            m.payload = gzipCompress(dashRange(ctx.dashBlock, DashBlock::SkinsPosOffset, DashBlock::SkinsPosSize));
+            break;
+        case VeskoEnums::CustomAnalogSensorsData:
+            m.payload = gzipCompress(dashRange(ctx.dashBlock, DashBlock::UserAnalogOffset, DashBlock::UserAnalogSize));
+            break;
+        case VeskoEnums::DashExtraSettingsData:
+            m.payload = gzipCompress(dashRange(ctx.dashBlock, DashBlock::ExtraOffset, DashBlock::ExtraSize));
+            break;
+        case VeskoEnums::PdmCommonSettings:
+        case VeskoEnums::PdmDEFAULTCommonSettings:
+            m.payload = gzipCompress(ctx.pdmBlock.left(PdmBlock::Size));
+            copyDigest(h, ctx.pdmBlock);
+            break;
+        case VeskoEnums::RefLapData:
+            m.payload = qCompress(ctx.refLapData);
+            gzipType = false;
+            break;
+        case VeskoEnums::UserLogoData:
+            m.payload = ctx.userLogoCompressed;
+            gzipType = false;
+            break;
+        default:
+            break; // no payload: parameter 255 and CRC 0xFFFFFFFF below
+        }
+        if (gzipType)
+            h.parameter = 255;
+        h.payloadLength = uint32_t(m.payload.size());
+        h.payloadCrc = Tools::calcCrc32(m.payload);
+    } else if (action == VeskoEnums::CommandMessage) {
+        switch (type) {
+        case VeskoEnums::KeepOnline:
+            h.extraByte = ctx.curSkinMode;
+            break;
+        case VeskoEnums::CheckSettingsSync:
+            if (ctx.deviceId == VeskoEnums::Device_Vesko7) {
+                const int n = oldFirmware ? DashBlock::OldSize : DashBlock::Size;
+                if (ctx.dashBlock.size() >= n)
+                    h.payloadCrc = Tools::calcCrc32(ctx.dashBlock.constData(), uint32_t(n));
+            }
+            break;
+        case VeskoEnums::GetSettings:
+            if (ctx.deviceId == VeskoEnums::Device_Ostrel)
+                copyDigest(h, ctx.pdmBlock);
+            break;
+        case VeskoEnums::CheckPdmSettingsSync:
+            if (ctx.pdmBlock.size() >= PdmBlock::Size)
+                h.payloadCrc = Tools::calcCrc32(ctx.pdmBlock.constData(), PdmBlock::Size);
+            break;
+        default:
+            break;
+        }
+    }
+    return m;
+}

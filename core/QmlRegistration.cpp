@@ -1,0 +1,14 @@
+#include "QmlRegistration.h"
+
+#include "VeskoEnums.h"
+
+#include <QQmlEngine>
+
+void registerVeskoQmlTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    qmlRegisterType<VeskoEnums>("VESKO", 1, 0, "VeskoEnums");
+}

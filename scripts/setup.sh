@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs what building, running and testing need on Debian 12 (as root).
+# Quiet when everything is already there.
+set -e
+PKGS="g++ cmake ninja-build pkg-config python3 zlib1g-dev libgl-dev \
+qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev qt6-5compat-dev \
+qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates \
+qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-dialogs \
+qml6-module-qtquick-shapes qml6-module-qt-labs-platform qml6-module-qt-labs-settings \
+qml6-module-qtcore qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qttest \
+qml6-module-qt5compat-graphicaleffects xvfb xauth"
+missing=""
+for p in $PKGS; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages:$missing (run as root to install them)" >&2
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends $missing
+fi

@@ -1,0 +1,43 @@
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+
+namespace TestSupport {
+
+QString testsDir()
+{
+    return QStringLiteral(VESKO_TESTS_DIR);
+}
+
+QByteArray randomBlock(int size, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char(rng.bounded(256));
+    return b;
+}
+
+int runProcess(const QString &program, const QStringList &args, const QByteArray &input, QByteArray *output,
+               int timeoutMs)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(program, args);
+    if (!p.waitForStarted(timeoutMs))
+        return -1;
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    if (output)
+        *output = p.readAllStandardOutput();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace TestSupport
