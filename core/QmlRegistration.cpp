@@ -1,5 +1,7 @@
 #include "QmlRegistration.h"
 
+#include "ModelRegistration.h"
+#include "NetRegistration.h"
 #include "VeskoEnums.h"
 
 #include <QQmlEngine>
@@ -11,4 +13,6 @@ void registerVeskoQmlTypes()
         return;
     done = true;
     qmlRegisterType<VeskoEnums>("VESKO", 1, 0, "VeskoEnums");
+    registerNetQmlTypes();
+    registerModelQmlTypes();
 }

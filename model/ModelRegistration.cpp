@@ -1,0 +1,7 @@
+#include "ModelRegistration.h"
+
+#include <QQmlEngine>
+
+void registerModelQmlTypes()
+{
+}

@@ -1,0 +1,7 @@
+#include "NetRegistration.h"
+
+#include <QQmlEngine>
+
+void registerNetQmlTypes()
+{
+}
