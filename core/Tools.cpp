@@ -5,19 +5,25 @@
 
 namespace {
 
-// Table for feeding one byte, most significant bit first, into the device CRC.
-constexpr std::array<uint32_t, 256> makeMsbTable()
+// The device CRC advances the register 32 bit steps per little-endian word. The
+// step is linear, so a word costs four lookups: kWordTables[k][b] is the register
+// after 32 steps starting from byte b in byte position k (slicing by four).
+constexpr uint32_t advance32(uint32_t c)
 {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i << 24;
-        for (int b = 0; b < 8; ++b)
-            c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : (c << 1);
-        t[i] = c;
-    }
+    for (int i = 0; i < 32; ++i)
+        c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : (c << 1);
+    return c;
+}
+
+constexpr std::array<std::array<uint32_t, 256>, 4> makeWordTables()
+{
+    std::array<std::array<uint32_t, 256>, 4> t{};
+    for (uint32_t k = 0; k < 4; ++k)
+        for (uint32_t b = 0; b < 256; ++b)
+            t[k][b] = advance32(b << (8 * k));
     return t;
 }
-constexpr auto kMsbTable = makeMsbTable();
+constexpr auto kWordTables = makeWordTables();
 
 constexpr std::array<uint32_t, 256> makeLsbTable()
 {
@@ -63,9 +69,9 @@ uint32_t Tools::calcCrc32(const void *data, uint32_t length)
     const uint32_t words = length / 4;
     uint32_t crc = 0xFFFFFFFFu;
     for (uint32_t w = 0; w < words; ++w, p += 4) {
-        // A little-endian word fed most significant byte first.
-        for (int b = 3; b >= 0; --b)
-            crc = (crc << 8) ^ kMsbTable[((crc >> 24) ^ p[b]) & 0xFFu];
+        crc ^= uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+        crc = kWordTables[3][crc >> 24] ^ kWordTables[2][(crc >> 16) & 0xFFu]
+            ^ kWordTables[1][(crc >> 8) & 0xFFu] ^ kWordTables[0][crc & 0xFFu];
     }
     return crc;
 }
