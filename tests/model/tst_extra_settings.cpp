@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "VeskoExtraSettings.h"
 
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QtTest>
@@ -67,6 +68,8 @@ private slots:
     void flagOrders();
     void qmlView_data();
     void qmlView();
+    void qmlCannotCreate_data();
+    void qmlCannotCreate();
 };
 
 void TstExtraSettings::roundTrip_data()
@@ -379,6 +382,27 @@ void TstExtraSettings::qmlView()
     const QJSValue v = engine.evaluate(script);
     QVERIFY2(!v.isError(), qPrintable(v.toString()));
     QCOMPARE(v.toString(), result);
+}
+
+void TstExtraSettings::qmlCannotCreate_data()
+{
+    QTest::addColumn<QString>("type");
+    for (const char *t : {"ObjectWithChildFunctions", "PdmCustomCanSettings", "PdmFunctionSettings", "PdmKeypadConfig",
+                          "PdmUserCanAnalogInput", "UserCanDigitalInput", "UserInCanMessage", "UserOutCanMessage",
+                          "UserOutCanMessageData", "VeskoLamp", "VeskoAction", "VeskoExtraSettings",
+                          "VeskoCustomCanSettings"})
+        QTest::newRow(t) << QString::fromLatin1(t);
+}
+
+void TstExtraSettings::qmlCannotCreate()
+{
+    QFETCH(QString, type);
+    registerModelQmlTypes();
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral("import VESKO 1.0\n%1 {}\n").arg(type).toUtf8(), QUrl());
+    QVERIFY(component.isError());
+    QVERIFY2(component.errorString().contains(QStringLiteral("Read-only type")), qPrintable(component.errorString()));
 }
 
 QTEST_GUILESS_MAIN(TstExtraSettings)
