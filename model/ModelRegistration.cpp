@@ -2,6 +2,47 @@
 
 #include <QQmlEngine>
 
+// ---- extra settings, user CAN, keypads and logic function slots ----
+#include "ObjectWithChildFunctions.h"
+#include "PdmCustomCanSettings.h"
+#include "PdmFunctionSettings.h"
+#include "PdmKeypadConfig.h"
+#include "PdmUserCanAnalogInput.h"
+#include "UserCanDigitalInput.h"
+#include "UserInCanMessage.h"
+#include "UserOutCanMessage.h"
+#include "UserOutCanMessageData.h"
+#include "VeskoAction.h"
+#include "VeskoCustomCanSettings.h"
+#include "VeskoExtraSettings.h"
+#include "VeskoLamp.h"
+
+static void registerExtraSettingsQmlTypes()
+{
+    static const char *uri = "VESKO";
+    const QString reason = QStringLiteral("Read-only type");
+    qmlRegisterUncreatableType<ObjectWithChildFunctions>(uri, 1, 0, "ObjectWithChildFunctions", reason);
+    qmlRegisterUncreatableType<PdmCustomCanSettings>(uri, 1, 0, "PdmCustomCanSettings", reason);
+    qmlRegisterUncreatableType<PdmFunctionSettings>(uri, 1, 0, "PdmFunctionSettings", reason);
+    qmlRegisterUncreatableType<PdmKeypadConfig>(uri, 1, 0, "PdmKeypadConfig", reason);
+    qmlRegisterUncreatableType<PdmUserCanAnalogInput>(uri, 1, 0, "PdmUserCanAnalogInput", reason);
+    qmlRegisterUncreatableType<UserCanDigitalInput>(uri, 1, 0, "UserCanDigitalInput", reason);
+    qmlRegisterUncreatableType<UserInCanMessage>(uri, 1, 0, "UserInCanMessage", reason);
+    qmlRegisterUncreatableType<UserOutCanMessage>(uri, 1, 0, "UserOutCanMessage", reason);
+    qmlRegisterUncreatableType<UserOutCanMessageData>(uri, 1, 0, "UserOutCanMessageData", reason);
+    qmlRegisterUncreatableType<VeskoLamp>(uri, 1, 0, "VeskoLamp", reason);
+    qmlRegisterUncreatableType<VeskoAction>(uri, 1, 0, "VeskoAction", reason);
+    qmlRegisterUncreatableType<VeskoExtraSettings>(uri, 1, 0, "VeskoExtraSettings", reason);
+    qmlRegisterUncreatableType<VeskoCustomCanSettings>(uri, 1, 0, "VeskoCustomCanSettings", reason);
+
+    qRegisterMetaType<QList<PdmFunctionSettings *>>("QList<PdmFunctionSettings*>");
+    qRegisterMetaType<QList<PdmKeypadConfig *>>("QList<PdmKeypadConfig*>");
+    qRegisterMetaType<QList<VeskoLamp *>>("QList<VeskoLamp*>");
+    qRegisterMetaType<QList<VeskoAction *>>("QList<VeskoAction*>");
+}
+// ---- end of extra settings block ----
+
 void registerModelQmlTypes()
 {
+    registerExtraSettingsQmlTypes();
 }

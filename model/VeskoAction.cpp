@@ -1,0 +1,1 @@
+#include "VeskoAction.h"
