@@ -538,4 +538,4 @@ void TstSensorCatalogue::startPointName()
 }
 
 QTEST_GUILESS_MAIN(TstSensorCatalogue)
-#include "tst_sensorcatalogue.moc"
+#include "tst_model_sensors.moc"

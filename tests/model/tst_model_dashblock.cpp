@@ -802,4 +802,4 @@ void TstDashSettings::languageAndEcu()
 }
 
 QTEST_GUILESS_MAIN(TstDashSettings)
-#include "tst_dashsettings.moc"
+#include "tst_model_dashblock.moc"
