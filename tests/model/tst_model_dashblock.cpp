@@ -114,6 +114,7 @@ private slots:
     void initTestCase();
     void idempotent_data();
     void idempotent();
+    void unchangedSectionsReproduced();
     void reservedBytesSurvive_data();
     void reservedBytesSurvive();
     void textFieldCut_data();
@@ -174,6 +175,30 @@ void TstDashSettings::idempotent()
     }
     // The extra section is not this model's to write.
     QCOMPARE(first.mid(DashBlock::ExtraOffset), original.mid(DashBlock::ExtraOffset));
+}
+
+void TstDashSettings::unchangedSectionsReproduced()
+{
+    // Random content with valid texts (junk after their NUL) and valid table sizes:
+    // loading and storing without edits gives every byte back (the common CRC aside).
+    QByteArray original = TestSupport::randomBlock(DashBlock::Size, 21);
+    auto text = [&](int offset, const QByteArray &t) { original.replace(offset, t.size() + 1, t + '\0'); };
+    text(C + 372, "Label");
+    text(C + 404, QStringLiteral("Логин").toUtf8());
+    text(C + 720, "");
+    for (int i = 0; i < 32; ++i) {
+        const int r = DashBlock::UserAnalogOffset + 304 * i;
+        text(r, QByteArray::number(i));
+        original[r + 33] = char(2 + i % 31);
+    }
+    QByteArray block = original;
+    VeskoSettings m;
+    QVERIFY(m.loadFromStruct(&block));
+    storeAll(m, block);
+    QCOMPARE(block.left(DashBlock::SensorsOffset), original.left(DashBlock::SensorsOffset));
+    QCOMPARE(block.mid(C, 976).toHex(), original.mid(C, 976).toHex());
+    QCOMPARE(ByteIo::u32(block, C + 976), Tools::calcCrc32(original.constData() + C, 976));
+    QCOMPARE(block.mid(DashBlock::UserAnalogOffset), original.mid(DashBlock::UserAnalogOffset));
 }
 
 void TstDashSettings::reservedBytesSurvive_data()
