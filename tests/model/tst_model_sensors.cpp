@@ -270,6 +270,8 @@ void TstSensorCatalogue::recordStoreConfigWord_data()
     QTest::newRow("0xFF7E enabled") << 0xFF7E << 2 << 0x007F;
     QTest::newRow("0xFF7E disabled") << 0xFF7E << 0 << 0x007E;
     QTest::newRow("0x0001 disabled") << 0x0001 << 0 << 0x0000;
+    QTest::newRow("0xFFFF enabled") << 0xFFFF << 2 << 0x007F;
+    QTest::newRow("0xFF80 disabled") << 0xFF80 << 0 << 0x0000;
 }
 
 void TstSensorCatalogue::recordStoreConfigWord()
