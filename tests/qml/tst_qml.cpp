@@ -1,7 +1,9 @@
 // Qt Quick Test runner: the VESKO module with the back-end types registered.
 // Any QML warning (reference or type error, failed assignment) fails the run.
 #include "QmlRegistration.h"
+#include "VeskoSettings.h"
 
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 #include <atomic>
@@ -40,7 +42,15 @@ public slots:
         g_previous = qInstallMessageHandler(handler);
         registerVeskoQmlTypes();
     }
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        // A dash settings model of its own for the model tests, loaded from a zero block.
+        auto *dash = new VeskoSettings(engine);
+        static QByteArray block(28876, '\0');
+        dash->loadFromStruct(&block);
+        engine->rootContext()->setContextProperty(QStringLiteral("testDashSettings"), dash);
+    }
 };
 
 int main(int argc, char **argv)
