@@ -18,7 +18,7 @@ QString programPath()
 class ProgramRun
 {
 public:
-    ProgramRun(const QString &key, const QStringList &args = {})
+    ProgramRun(const QString &key, const QStringList &args = {}) : key(key)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VESKO_INSTANCE_KEY"), key);
@@ -34,6 +34,9 @@ public:
                 process.kill();
                 process.waitForFinished(5000);
             }
+            // A terminated program leaves its segment behind; the next guard on the
+            // key removes it, so that no later test run can meet it.
+            RunGuard cleanup(key);
         }
     }
     // True when the program ended by itself with exit code 0 within the time.
@@ -41,6 +44,7 @@ public:
     {
         return process.waitForFinished(ms) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
+    const QString key;
     QProcess process;
 };
 
