@@ -1,5 +1,6 @@
 // Single instance: the hand-over between a running instance and a later start,
 // with real processes of the program.
+#include "Endpoints.h"
 #include "RunGuard.h"
 
 #include <QDir>
@@ -89,6 +90,7 @@ void TstRunGuard::initTestCase()
     QVERIFY2(QFileInfo::exists(programPath()), qPrintable(programPath()));
     QVERIFY2(qEnvironmentVariable("VESKO_LOOPBACK_ONLY") == QLatin1String("1"),
              "the program is started by these tests only with loopback endpoints");
+    QVERIFY(Endpoints::isLoopbackHost(Endpoints::get().deviceHost));
 }
 
 void TstRunGuard::handOverText_data()
