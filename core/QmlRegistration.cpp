@@ -1,9 +1,13 @@
 #include "QmlRegistration.h"
 
+#include "Logic.h"
 #include "ModelRegistration.h"
 #include "NetRegistration.h"
+#include "Vesko.h"
 #include "VeskoEnums.h"
 
+#include <QAbstractSocket>
+#include <QNetworkReply>
 #include <QQmlEngine>
 
 void registerVeskoQmlTypes()
@@ -12,7 +16,16 @@ void registerVeskoQmlTypes()
     if (done)
         return;
     done = true;
+    qmlRegisterType<Vesko>("VESKO", 1, 0, "VeskoKernel");
     qmlRegisterType<VeskoEnums>("VESKO", 1, 0, "VeskoEnums");
     registerNetQmlTypes();
     registerModelQmlTypes();
+    qmlRegisterType<Logic>("VESKO", 1, 0, "Logic");
+
+    qRegisterMetaType<QAbstractSocket::SocketError>();
+    qRegisterMetaType<QNetworkReply *>();
+    qRegisterMetaType<Logic *>();
+    qRegisterMetaType<PdmSettings *>();
+    qRegisterMetaType<VeskoSettings *>();
+    qRegisterMetaType<PdmRealtimeData *>();
 }

@@ -1,22 +1,46 @@
 #include "QmlRegistration.h"
+#include "RunGuard.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QPixmap>
 #include <QQmlApplicationEngine>
+#include <QSplashScreen>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
+    RunGuard &guard = RunGuard::global();
+
     qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     qputenv("QT_QUICK_CONTROLS_BASIC_THEME", "Dark");
-    QApplication app(argc, argv);
+    auto app = std::make_unique<QApplication>(argc, argv);
+
+    if (argc > 1)
+        guard.setIncomingFilePath(argv[1]);
+    if (!guard.startAsPrimary()) {
+        app.reset();
+        return 0;
+    }
+
+    QPixmap splashImage(QStringLiteral(":/images/splash_desktop.png"));
+    QSplashScreen splash(splashImage);
+    splash.show();
+    app->processEvents();
+
     QCoreApplication::setApplicationName(QStringLiteral("Vesko"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("vesko.local"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
     QLocale::setDefault(QLocale(QLocale::C));
 
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    registerVeskoQmlTypes();
-    engine.load(QUrl(QStringLiteral("qrc:/VESKO/qml/main.qml")));
-    return app.exec();
+    int result = 0;
+    {
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        registerVeskoQmlTypes();
+        engine.load(QUrl(QStringLiteral("qrc:/VESKO/qml/main.qml")));
+        splash.close();
+        result = app->exec();
+    }
+    return result;
 }

@@ -1,0 +1,376 @@
+#pragma once
+
+#include "Catalogues.h"
+#include "DashStorage.h"
+#include "DataHandler.h"
+#include "DeviceLink.h"
+#include "Flasher.h"
+#include "Logic.h"
+#include "PdmRealtimeData.h"
+#include "PdmSettings.h"
+#include "PdmStorage.h"
+#include "ReceiveParser.h"
+#include "ReplyHandler.h"
+#include "SendQueue.h"
+#include "SettingsFiles.h"
+#include "TheSensorConfig.h"
+#include "VeskoSettings.h"
+
+#include <QAbstractSocket>
+#include <QDateTime>
+#include <QDir>
+#include <QObject>
+#include <QQmlListProperty>
+#include <QSettings>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+#include <cstdint>
+#include <memory>
+
+struct OutgoingContext;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+// The one back-end object the pages talk to (QML type VeskoKernel, instance
+// veskoKernel). It keeps the public names the pages bind to and hands the work
+// to the services it owns: the device link, send queue, receive path, reply and
+// data handlers, settings storage and files, flasher and catalogues.
+class Vesko : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool IsDEBUG READ isDebug CONSTANT)
+    Q_PROPERTY(bool IsMobile MEMBER IsMobile)
+    Q_PROPERTY(bool IsPdmEeepromOk READ isPdmEeepromOk WRITE setIsPdmEeepromOk NOTIFY syncCompletedSignal)
+    Q_PROPERTY(bool IsLogsSettingsMustBeChanged READ isLogsSettingsMustBeChanged WRITE setIsLogsSettingsMustBeChanged
+                   NOTIFY configChangedSignal)
+    Q_PROPERTY(int curSkinNum READ getCurSkinNum WRITE setCurSkinNum NOTIFY configChangedSignal)
+    Q_PROPERTY(int curSkinMode READ getCurSkinMode WRITE setCurSkinMode NOTIFY configChangedSignal)
+    Q_PROPERTY(QVariantList lampsInfo READ getLampsInfo CONSTANT)
+    Q_PROPERTY(QStringList units READ getUnits NOTIFY configChangedSignal)
+    Q_PROPERTY(QVariantList ecuList_Vesko MEMBER ecuList_Vesko CONSTANT)
+    Q_PROPERTY(QVariantList ecuList_PDM MEMBER ecuList_PDM CONSTANT)
+    Q_PROPERTY(QStringList analogGroupsNames MEMBER analogGroupsNames CONSTANT)
+    Q_PROPERTY(int veskoStatus READ getVeskoStatus WRITE writeVeskoStatus NOTIFY veskoStatusChangedSignal)
+    Q_PROPERTY(int deviceId READ getDeviceId WRITE setDeviceId NOTIFY deviceIdChanged)
+    Q_PROPERTY(QQmlListProperty<TheSensorConfig> circuit_sensors READ getCircuitSensors NOTIFY configChangedSignal)
+    Q_PROPERTY(QVariantList availableFirmwares READ getAvailableFirmwares WRITE setAvailableFirmwares
+                   NOTIFY availableFirmwaresChanged)
+    Q_PROPERTY(QString updatesHistory READ getUpdatesHistory WRITE setUpdatesHistory NOTIFY availableFirmwaresChanged)
+    Q_PROPERTY(QString pdmUpdatesHistory READ getPdmUpdatesHistory WRITE setPdmUpdatesHistory
+                   NOTIFY availableFirmwaresChanged)
+    Q_PROPERTY(QString currFirmwareVersion READ getCurrFirmwareVersion WRITE setCurrFirmwareVersion
+                   NOTIFY availableFirmwaresChanged)
+    Q_PROPERTY(QString pdmCurrFirmwareVersion READ getPdmCurrFirmwareVersion WRITE setPdmCurrFirmwareVersion
+                   NOTIFY availableFirmwaresChanged)
+    Q_PROPERTY(QString downloadingFileName READ getDownloadingFileName WRITE setDownloadingFileName
+                   NOTIFY availableFirmwaresChanged)
+    Q_PROPERTY(QString logNameToSave MEMBER logNameToSave)
+    Q_PROPERTY(QString ssidWifi MEMBER ssidWifi)
+    Q_PROPERTY(QString passWifi MEMBER passWifi)
+    Q_PROPERTY(QString pdmSsidWifi MEMBER pdmSsidWifi)
+    Q_PROPERTY(QString pdmPassWifi MEMBER pdmPassWifi)
+    Q_PROPERTY(QString veskoClientVersion MEMBER veskoClientVersion CONSTANT)
+    Q_PROPERTY(QVariantList logsFilesList READ getLogsFilesList NOTIFY logsFileListUpdateSignal)
+    Q_PROPERTY(QVariantList localLogsFilesList READ getLocalLogsFilesList NOTIFY localLogsFileListUpdateSignal)
+    Q_PROPERTY(QVariantMap pdmDescription READ getPdmDescription NOTIFY deviceIdChanged)
+    Q_PROPERTY(QVariantMap pdmBoardInfo READ getPdmBoardInfo NOTIFY newPdmBoardInfoRecieved)
+    Q_PROPERTY(bool isPdmRealtimeModeOn MEMBER isPdmRealtimeModeOn)
+    Q_PROPERTY(uint veskoSerialNum READ veskoSerialNum NOTIFY veskoSerialNumChanged)
+    Q_PROPERTY(uint pdmSerialNum READ pdmSerialNum NOTIFY pdmSerialNumChanged)
+    Q_PROPERTY(QVariantMap veskoDescription READ getDashDescription NOTIFY deviceIdChanged)
+    Q_PROPERTY(uint veskoBoardVer READ getVeskoBoardVer WRITE setVeskoBoardVer NOTIFY veskoSerialNumChanged)
+    Q_PROPERTY(QVariantMap refLapData READ getRefLapInfo NOTIFY refLapDataRecieved)
+    Q_PROPERTY(uint dev_conn_type READ getDevConnType CONSTANT)
+    Q_PROPERTY(bool isServerOnline READ getIsServerOnline WRITE setIsServerOnline NOTIFY isServerOnline_Changed)
+    Q_PROPERTY(Logic *logic READ getLogic CONSTANT)
+    Q_PROPERTY(PdmSettings *currentPdmSettings READ getCurrentPdmSettings WRITE setCurrentPdmSettings
+                   NOTIFY newConfigDownloadedFromVesko)
+    Q_PROPERTY(VeskoSettings *currentVeskoSettings READ getCurrentVeskoSettings WRITE setCurrentVeskoSettings
+                   NOTIFY newConfigDownloadedFromVesko)
+    Q_PROPERTY(PdmRealtimeData *pdmRealtimeData READ getPdmRealtimeData WRITE setPdmRealtimeData
+                   NOTIFY newPdmRealtimeDataRecieved)
+
+public:
+    explicit Vesko(QObject *parent = nullptr);
+    ~Vesko() override;
+
+    // ---- property access ----
+    bool isDebug() const { return IsDEBUG; }
+    bool isPdmEeepromOk() const { return IsPdmEeepromOk; }
+    void setIsPdmEeepromOk(bool v);
+    bool isLogsSettingsMustBeChanged() const { return IsLogsSettingsMustBeChanged; }
+    void setIsLogsSettingsMustBeChanged(bool v);
+    int getCurSkinNum() const { return curSkinNum; }
+    void setCurSkinNum(int v);
+    int getCurSkinMode() const { return curSkinMode; }
+    void setCurSkinMode(int v);
+    QVariantList getLampsInfo() const;
+    QStringList getUnits() const;
+    int getVeskoStatus() const { return veskoStatus; }
+    void writeVeskoStatus(int v);
+    int getDeviceId() const { return deviceId; }
+    QQmlListProperty<TheSensorConfig> getCircuitSensors();
+    QVariantList getAvailableFirmwares() const { return availableFirmwares; }
+    void setAvailableFirmwares(const QVariantList &v);
+    QString getUpdatesHistory() const { return updatesHistory; }
+    void setUpdatesHistory(const QString &v);
+    QString getPdmUpdatesHistory() const { return pdmUpdatesHistory; }
+    void setPdmUpdatesHistory(const QString &v);
+    QString getCurrFirmwareVersion() const { return currFirmwareVersion; }
+    void setCurrFirmwareVersion(const QString &v);
+    QString getPdmCurrFirmwareVersion() const { return pdmCurrFirmwareVersion; }
+    void setPdmCurrFirmwareVersion(const QString &v);
+    QString getDownloadingFileName() const { return downloadingFileName; }
+    void setDownloadingFileName(const QString &v);
+    QVariantList getLogsFilesList() const;
+    QVariantList getLocalLogsFilesList() const;
+    QVariantMap getPdmDescription() const;
+    QVariantMap getPdmBoardInfo() const;
+    uint veskoSerialNum();
+    uint pdmSerialNum();
+    uint getVeskoBoardVer() const { return veskoBoardVer; }
+    void setVeskoBoardVer(uint v);
+    uint getDevConnType() const { return dev_conn_type; }
+    bool getIsServerOnline() const { return isServerOnline; }
+    void setIsServerOnline(bool v);
+    Logic *getLogic() const { return logic.get(); }
+    PdmSettings *getCurrentPdmSettings() const { return currentPdmSettings; }
+    void setCurrentPdmSettings(PdmSettings *v);
+    VeskoSettings *getCurrentVeskoSettings() const { return currentVeskoSettings; }
+    void setCurrentVeskoSettings(VeskoSettings *v);
+    PdmRealtimeData *getPdmRealtimeData() const { return pdmRealtimeData; }
+    void setPdmRealtimeData(PdmRealtimeData *v);
+
+    // ---- catalogues ----
+    const QStringList &getInputSourceNames() const { return inputSourceNames; }
+    const Catalogues::ModuleSampleSizes &getModuleSampleSizes() const { return moduleSampleSizes; }
+    const std::array<uint8_t, Catalogues::DefaultCanBaudCount> &getDefaultCanBaudByEcu() const
+    {
+        return defaultCanBaudByEcu;
+    }
+
+    // ---- services, for the code that fills them in ----
+    QSettings &store() { return settingsStore; }
+    DeviceLink &deviceLink() { return link; }
+    SendQueue &sendQueueRef() { return sendQueue; }
+    QByteArray &dashBlock() { return dashStorage.block; }
+    QByteArray &pdmBlock() { return pdmStorage.block; }
+    QString getDataFolder() const { return dataFolder; }
+
+signals:
+    void syncCompletedSignal();
+    void newConfigDownloadedFromVesko();
+    void configChangedSignal();
+    void availableFirmwaresChanged();
+    void progressMoving(uint progress);
+    void showInfoMessage(QString infoMessageText);
+    void showBusy();
+    void showBusyWithTimeout(int timeoutValue);
+    void hideBusy();
+    void popUpSignal(QString popUpText);
+    void showSyncDiaglog(bool extra);
+    void skinModeChanged(int modeIndex);
+    void newGearCalibrationValueRecieved(int num, int value, bool isGear);
+    void newSpeedInputCorrectionRecieved(int num, int value);
+    void logsFileListUpdateSignal();
+    void localLogsFileListUpdateSignal();
+    void veskoStatusChangedSignal();
+    void tripValueRecieved(uint trip);
+    void accelerometerCalibrationDataRecieved();
+    void deviceIdChanged();
+    void veskoSerialNumChanged();
+    void pdmSerialNumChanged();
+    void newRawAdcDataRecievedFromVesko(QVariantList rawAdcData);
+    void newPdmRealtimeDataRecieved();
+    void newPdmAdcRawDataRecieved();
+    void newPdmBoardInfoRecieved();
+    void showPdmSettingsPasswordDialog(bool isSetPassword);
+    void newPdmSettingsPasswordSignal();
+    void newClientVersionFound(QString verNum);
+    void incomingFileSignal(QVariantMap fileInfo);
+    void logExportDone(QUrl csvFileUrl);
+    void ldExportDone(QUrl ldFileUrl);
+    void refLapDataRecieved();
+    void incomingEvent_focusWindow_signal();
+    void incomingVlog_signal(QString vlog_path);
+    void isServerOnline_Changed(bool);
+    void killAllInfoMessageDialogs();
+
+public slots:
+    // kernel state
+    void saveNewWifiData(QString ssid, QString pass, int parentDevice);
+    void setVeskoStatus(uint8_t newStatus);
+    void setDeviceId(uint newDeviceId);
+    void ios_stop_securityScope(QString inFilePath);
+    TheSensorConfig *getSensor(uint8_t sensId);
+    // incoming files
+    void parseIncomingFile(QString url);
+    void desktop_incomingFileRoutine();
+    // messages and the link
+    uint32_t crc32usingGZIPPolynomial(const char *inputData, uint32_t len);
+    void sendToVesko(uint action, uint dataOrCommand, uint i_parameter);
+    void sendToVeskoQueue(uint action, uint dataOrCommand, uint parameter);
+    void goWifiOffline();
+    void onWifiConnected();
+    void onWifiDisconnected();
+    void onWifiError(QAbstractSocket::SocketError socketError);
+    void wifi_keepOnlineTimeout();
+    void wifi_checkOnlineTimeout();
+    void wifi_sendToVeskoTimeout();
+    void onWifiDataReady();
+    void wifi_gotHeaderTimeout();
+    void wifi_headerParseTimeout();
+    // firmware
+    void flashFirmware(QString fileName);
+    void wifi_flashingTimeout();
+    void wifi_kostilStariyBootTimeout();
+    void wifi_preparePacketToSend(uint32_t packetNum, QByteArray *nextPacketWithCrc);
+    // dash settings
+    void loadDefaultExtraSettings();
+    bool transferOldExtraSettings();
+    void loadDefaultSkinsSettings();
+    void loadDefaultAllSettings();
+    void resetVeskoSettings();
+    void saveNewSkinPos(int s_index, int p_index);
+    void saveNewSkinSettings(int settingsIndex, int settingsValue);
+    void setPwmDuty(int duty, int lcdOrLeds, int needSend);
+    void changeSkinMode();
+    void applyNewVeskoSettings(bool isFull);
+    void applyNewVeskoSettings();
+    // PDM settings
+    void setPdmPasswordSettings(QString password, bool upload);
+    void loadDefaultPdmSettings(bool isForceReset);
+    void applyNewPdmSettings();
+    // settings files and boards
+    void loadDataFromFile(QString filePath, int deviceId_settings, int fileType);
+    void exportFile(QString filePath, int deviceId_settings, int fileType);
+    QVariantMap getDashDescription();
+    // logs and lap timing
+    void deleteFileWithAbsolutePath(QString filename);
+    void logDataTimeout();
+    QString importVlog(QString inputPath);
+    void exportVlog(QString inputPath, QString outputPath);
+    int convertVlogToCSV(QString inputPath, QString outputPath, bool isNeedToCompress);
+    void exportLog_x64(QString inputPath, QString outputPath, int format);
+    void exportLog_mobile(QString inputPath, int format);
+    void exportLog_iCloud(QString inputPath, int format);
+    QVariantMap findLapsInLog(QString inputPath);
+    int convertVlogToLD(QString inputPath, QString outputPath);
+    void finishLogExport(QString outputPath);
+    double getGpsDistance(double lat1, double lon1, double lat2, double lon2);
+    QVariantMap getRefLapInfo();
+    void setStartLineLogFileData(QString name, float lat, float lon, float course, bool isApply);
+    void setRefLapLogFileData();
+    void applyStartLineFromRefLap();
+    // update service
+    void deleteLocalFile(QString fileName);
+    void webServerFileListRequest();
+    void webServerReply(QNetworkReply *reply);
+    void webServerDownloadFile(QString fileName, QString firmwareType);
+    void webServerUpdateDownloadProgress(qlonglong bytesReceived, qlonglong bytesTotal);
+    void getLocalFirmwaresList();
+    void downloadTimeout();
+    void downloadClientUpdate(QString url);
+    void checkFirmwareVersion();
+    void ping_remote_timeout();
+    void update_client_downloaded();
+    void downloading_failed(int error);
+
+private:
+    void buildCatalogues();
+    void setupLogDir();
+    void initCircuitSensors();
+    void setUpDeviceLink();
+    void requestClientUpdate();
+    OutgoingContext outgoingContext() const;
+
+    static qsizetype circuitCount(QQmlListProperty<TheSensorConfig> *list);
+    static TheSensorConfig *circuitAt(QQmlListProperty<TheSensorConfig> *list, qsizetype index);
+    static void circuitAppend(QQmlListProperty<TheSensorConfig> *list, TheSensorConfig *sensor);
+    static void circuitClear(QQmlListProperty<TheSensorConfig> *list);
+    static void circuitReplace(QQmlListProperty<TheSensorConfig> *list, qsizetype index, TheSensorConfig *sensor);
+    static void circuitRemoveLast(QQmlListProperty<TheSensorConfig> *list);
+
+    // identity and flags
+    const QString veskoClientVersion = QStringLiteral("1.86");
+    bool IsPdmEeepromOk = false;
+    const bool IsDEBUG = false;
+    bool IsMobile = true;
+    bool settingsSynchronised = false;
+    bool IsLogsSettingsMustBeChanged = false;
+    bool isServerOnline = false;
+    const uint8_t dev_conn_type = 0; // Connection_Wifi
+    QString passWifi, ssidWifi, pdmPassWifi, pdmSsidWifi;
+
+    // catalogues
+    std::unique_ptr<Logic> logic;
+    QVariantMap pdmDescriptionRev2, pdmDescriptionRev1;
+    QVariantList ecuList_Vesko, ecuList_PDM;
+    QStringList analogGroupsNames;
+    QStringList inputSourceNames;
+    std::array<uint8_t, Catalogues::DefaultCanBaudCount> defaultCanBaudByEcu{};
+    Catalogues::ModuleSampleSizes moduleSampleSizes{};
+    QList<TheSensorConfig *> circuitSensors;
+
+    // link and skin state
+    uint8_t waitingReply = 0;
+    bool isPdmRealtimeModeOn = false;
+    uint8_t curSkinNum = 0;
+    uint8_t curSkinMode = 0;
+    uint8_t veskoStatus = 0;   // SocketStatus
+    uint8_t deviceId = 255;    // DeviceModelId, 255 = none selected
+    uint8_t pdmBoardRevision = 0;
+    uint8_t veskoBoardVer = 4;
+
+    // models and store
+    PdmSettings *currentPdmSettings = nullptr;
+    VeskoSettings *currentVeskoSettings = nullptr;
+    QSettings settingsStore;
+    PdmRealtimeData *pdmRealtimeData = nullptr;
+    QByteArray logicWorkArea;
+    DashStorage dashStorage;
+    PdmStorage pdmStorage;
+    QByteArray pdmAdcRawData;
+    QByteArray pdmBoardInfoData;
+
+    // firmware and update state
+    QString currFirmwareVersion;
+    uint32_t firmwareNumber = 0;
+    QString pdmCurrFirmwareVersion;
+    QString serialHashText;
+    QString updatesHistory, pdmUpdatesHistory;
+    QVariantList availableFirmwares;
+    QDateTime updateNoticeTime;
+    bool updateNoticeShown = false;
+    QString downloadingFileName;
+    QString dataFolder;
+
+    // services
+    DeviceLink link;
+    SendQueue sendQueue;
+    ReceiveParser receiveParser;
+    SendQueueItem lastSentItem;
+    ReplyHandler replyHandler{this};
+    DataHandler dataHandler{this};
+    SettingsFiles settingsFiles{this};
+    Flasher flasher;
+    QTimer *logTransferTimer = nullptr;
+    QTimer *incomingFileTimer = nullptr;
+    QTimer *downloadWatchdogTimer = nullptr;
+    QTimer *serverPingTimer = nullptr;
+    QNetworkAccessManager *networkManager = nullptr;
+    QNetworkReply *currentDownloadReply = nullptr;
+
+    // logs
+    QByteArray logListBytes;
+    QByteArray logDataBuffer;
+    QByteArray userLogoCompressed;
+    std::unique_ptr<QDir> localLogsDir;
+    QString logNameToSave;
+    uint32_t logTotalSize = 0;
+    uint8_t logRetryCount = 0;
+    uint8_t settingsFileLoaded = 0;
+};

@@ -1,0 +1,7 @@
+pragma Singleton
+import QtQuick
+
+QtObject {
+    property var dash: null
+    property var pdm: null
+}
