@@ -189,8 +189,8 @@ void ReceiveParser::completePayload(QList<RxEvent> &out)
 
 void ReceiveParser::flushText(QList<RxEvent> &out)
 {
-    // Text outside any frame, taken line by line ("\n", with an optional "\r" before
-    // it); what follows the last line end is the read's last line.
+    // Text outside any frame, taken line by line (ended by "\n"; carriage returns before
+    // the end are dropped); what follows the last line end is the read's last line.
     qsizetype start = 0;
     while (start < m_text.size()) {
         qsizetype end = m_text.indexOf('\n', start);
@@ -198,7 +198,7 @@ void ReceiveParser::flushText(QList<RxEvent> &out)
         if (end < 0)
             end = m_text.size();
         qsizetype stop = end;
-        if (stop > start && m_text.at(stop - 1) == '\r')
+        while (stop > start && m_text.at(stop - 1) == '\r')
             --stop;
         if (stop > start) {
             RxEvent e;
