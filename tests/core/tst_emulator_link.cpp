@@ -173,6 +173,7 @@ private slots:
     void pdmLiveData_data();
     void pdmLiveData();
     void resendRequests();
+    void closeSilenceAndReconnect();
 };
 
 void TstEmulatorLink::dashConnectSequence()
@@ -316,17 +317,22 @@ void TstEmulatorLink::faults()
 void TstEmulatorLink::logDownload_data()
 {
     QTest::addColumn<QString>("firmware");
-    QTest::newRow("offset protocol (build 115)") << QStringLiteral("S1.15");
-    QTest::newRow("size protocol (build 114)") << QStringLiteral("S1.14");
+    QTest::addColumn<QByteArray>("fault");
+    QTest::newRow("offset protocol (build 115), bad chunk CRC")
+        << QStringLiteral("S1.15") << QByteArray("fault bad-payload-crc d7");
+    QTest::newRow("size protocol (build 114), bad chunk CRC")
+        << QStringLiteral("S1.14") << QByteArray("fault bad-payload-crc d7");
+    QTest::newRow("offset protocol, stalled chunk") << QStringLiteral("S1.15") << QByteArray("fault stall d7");
 }
 
 void TstEmulatorLink::logDownload()
 {
     QFETCH(QString, firmware);
+    QFETCH(QByteArray, fault);
     const bool offsets = firmware == QLatin1String("S1.15");
     Peer peer;
     QVERIFY(peer.start({"--mode", "dash", "--firmware", firmware, "--log-size", "10000", "--log-chunk", "3000"}));
-    peer.control("fault bad-payload-crc d7");
+    peer.control(fault);
     QTest::qWait(100);
     peer.send(E::CommandMessage, E::GetLogFile, 1);
     QList<RxEvent> ev = peer.until(RxEvent::Command, E::GetLogFile);
@@ -339,10 +345,11 @@ void TstEmulatorLink::logDownload()
     int badChunks = 0;
     for (int round = 0; round < 20 && uint32_t(file.size()) < total; ++round) {
         ev += peer.collect([](const QList<RxEvent> &got) {
-            return find(got, RxEvent::Data, E::LogFileData) || find(got, RxEvent::PayloadCrcBad, E::LogFileData);
+            return find(got, RxEvent::Data, E::LogFileData) || find(got, RxEvent::PayloadCrcBad, E::LogFileData)
+                || find(got, RxEvent::PayloadTimeout, E::LogFileData);
         });
-        if (const RxEvent *bad = find(ev, RxEvent::PayloadCrcBad, E::LogFileData)) {
-            Q_UNUSED(bad);
+        if (find(ev, RxEvent::PayloadCrcBad, E::LogFileData) || find(ev, RxEvent::PayloadTimeout, E::LogFileData)) {
+            // The program asks again from the bytes it holds.
             ++badChunks;
             peer.send(E::CommandMessage, E::LogPacketCrcBAD, uint32_t(file.size()));
         } else if (const RxEvent *chunk = find(ev, RxEvent::Data, E::LogFileData)) {
@@ -409,6 +416,35 @@ void TstEmulatorLink::resendRequests()
     peer.send(E::FlashData, E::SkinsPosData, 0);
     const QList<RxEvent> ev = peer.until(RxEvent::Command, E::VerifiedOk);
     QVERIFY(find(ev, RxEvent::Command, E::VerifiedOk));
+}
+
+void TstEmulatorLink::closeSilenceAndReconnect()
+{
+    Peer peer;
+    QVERIFY(peer.start({"--mode", "pdm"}));
+    peer.ctx.deviceId = E::Device_Ostrel;
+
+    peer.control("silence on");
+    QTest::qWait(100);
+    peer.send(E::CommandMessage, E::KeepOnline, 0);
+    QVERIFY(peer.until(RxEvent::Command, E::KeepOnline, 800).isEmpty());
+    peer.control("silence off");
+    QTest::qWait(100);
+    peer.send(E::CommandMessage, E::KeepOnline, 0);
+    QVERIFY(find(peer.until(RxEvent::Command, E::KeepOnline), RxEvent::Command, E::KeepOnline));
+
+    // An abrupt close is seen as a reset by the peer; a new connection is served.
+    const quint16 port = peer.socket.peerPort();
+    peer.control("close");
+    QTRY_COMPARE_WITH_TIMEOUT(peer.socket.state(), QAbstractSocket::UnconnectedState, 5000);
+    QCOMPARE(peer.socket.error(), QAbstractSocket::RemoteHostClosedError);
+    peer.parser.reset();
+    peer.socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    QVERIFY(peer.socket.waitForConnected(5000));
+    peer.send(E::CommandMessage, E::DeviceSerialNum, 0);
+    const QList<RxEvent> ev = peer.until(RxEvent::Command, E::DeviceSerialNum);
+    QVERIFY(find(ev, RxEvent::Command, E::DeviceSerialNum));
+    QCOMPARE(find(ev, RxEvent::Command, E::DeviceSerialNum)->header.parameter, 123456u);
 }
 
 QTEST_GUILESS_MAIN(TstEmulatorLink)
