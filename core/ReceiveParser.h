@@ -3,26 +3,82 @@
 #include "PacketHeader.h"
 
 #include <QByteArray>
+#include <QList>
+#include <cstdint>
+#include <optional>
 
-// Receive state of the device link: the header being collected, the payload it
-// announces and the filler a dash data header is followed by.
+// What the receive state machine reports to its owner (the device link).
+struct RxEvent
+{
+    enum Kind {
+        Command,          // a verified command header: clear the queue's wait, run the command handler
+        DataHeader,       // a verified data header: its payload (after the dash filler) follows
+        PayloadProgress,  // payload bytes arrived (`received` counts them, `firstPiece` for the first run)
+        Data,             // a complete payload whose CRC matches: run the data handler
+        PayloadCrcBad,    // a complete payload whose CRC does not match (dropped)
+        BadHeader,        // 88 bytes with a wrong line end, header CRC or payload length (dropped)
+        TooManyBadHeaders,// the 21st rejected header in a row: disconnect from the host
+        HeaderGapTimeout, // an incomplete header saw no byte for 50 ms (dropped)
+        PayloadTimeout,   // a payload saw no byte for 3 s after its header (dropped)
+        BootLine          // one line of text outside any frame (boot-loader dialogue), line end removed
+    };
+
+    Kind kind = Command;
+    PacketHeader header;     // Command, DataHeader, PayloadProgress, Data, PayloadCrcBad, PayloadTimeout
+    QByteArray bytes;        // Data: the payload; BootLine: the line
+    uint32_t received = 0;   // PayloadProgress: payload bytes received so far
+    bool firstPiece = false; // PayloadProgress: the first payload bytes of this message
+    bool dataHeaderStarting = false; // HeaderGapTimeout: more than one byte was in and action was 0
+};
+
+// The receive state machine of the device link: start-byte search, 88-byte header
+// assembly and check, the filler that follows a dash data header, payload with CRC,
+// the 50 ms header-gap and 3 s payload time-outs, and the text lines of the dash's
+// boot loader. No I/O and no timers of its own: the owner feeds every read with the
+// current time (ms, any monotonic clock) and calls expire() when nextDeadline() is due.
+// Events come back in wire order; the caller acts on them after the call returns.
 class ReceiveParser
 {
 public:
-    void clear()
-    {
-        rxHeader.clear();
-        rxCount = 0;
-        payloadPending = false;
-        rxPayload.clear();
-        fillerCount = 0;
-        badHeaderCount = 0;
-    }
+    static constexpr int FillerAfterDashHeader = 1372;
+    static constexpr qint64 HeaderGapMs = 50;
+    static constexpr qint64 PayloadWaitMs = 3000;
+    static constexpr int BadHeadersBeforeDisconnect = 20;
 
-    QByteArray rxHeader; // up to PacketHeader::Size bytes
-    int rxCount = 0;
-    bool payloadPending = false;
-    QByteArray rxPayload;
-    int fillerCount = 0;
-    int badHeaderCount = 0;
+    // Largest payload accepted for a data type; a header announcing more is rejected.
+    static uint32_t maxPayloadLength(uint8_t dataType);
+
+    // Walks one read. Time-outs that are due at nowMs are reported first.
+    QList<RxEvent> feed(const char *data, qsizetype n, qint64 nowMs);
+    QList<RxEvent> feed(const QByteArray &bytes, qint64 nowMs) { return feed(bytes.constData(), bytes.size(), nowMs); }
+
+    // Reports (and applies) the time-outs due at nowMs.
+    QList<RxEvent> expire(qint64 nowMs);
+    // When expire() next has something to do; nullopt while searching for a start byte.
+    std::optional<qint64> nextDeadline() const;
+
+    // Back to searching (socket error or disconnect). The bad-header count is kept.
+    void reset();
+
+    // A header or a payload is under way (the keep-online poll stays quiet meanwhile).
+    bool receiving() const { return m_rxCount != 0 || m_payloadPending; }
+    bool payloadPending() const { return m_payloadPending; }
+    int badHeaderCount() const { return m_badHeaderCount; }
+
+private:
+    void parseHeaderBytes(const char *data, qsizetype n, qsizetype &pos, qint64 now, QList<RxEvent> &out);
+    void receivePayload(const char *data, qsizetype n, qsizetype &pos, qint64 now, QList<RxEvent> &out);
+    void completePayload(QList<RxEvent> &out);
+    void flushText(QList<RxEvent> &out);
+
+    char m_rxHeader[PacketHeader::Size] = {};
+    uint32_t m_rxCount = 0;
+    bool m_payloadPending = false;
+    PacketHeader m_header;      // the accepted data header while its payload arrives
+    QByteArray m_rxPayload;
+    uint32_t m_fillerCount = 0;
+    int m_badHeaderCount = 0;
+    qint64 m_lastHeaderByteMs = 0;
+    qint64 m_lastPayloadMs = 0;
+    QByteArray m_text;          // bytes of this read that no frame took
 };

@@ -34,7 +34,7 @@ Vesko::Vesko(QObject *parent) : QObject(parent)
     inputSourceNames = Catalogues::inputSourceNames();
     defaultCanBaudByEcu = Catalogues::defaultCanBaudByEcu();
 
-    receiveParser.clear();
+    receiveParser.reset();
     dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vesko/");
 
     buildCatalogues();
@@ -116,7 +116,7 @@ void Vesko::initCircuitSensors()
 
 void Vesko::setUpDeviceLink()
 {
-    receiveParser.clear();
+    receiveParser.reset();
     link.setUp(this);
     QTcpSocket *socket = link.socket;
     connect(socket, &QTcpSocket::readyRead, this, &Vesko::onWifiDataReady);
@@ -483,7 +483,7 @@ void Vesko::sendToVesko(uint action, uint dataOrCommand, uint i_parameter)
 
 void Vesko::sendToVeskoQueue(uint action, uint dataOrCommand, uint parameter)
 {
-    sendQueue.enqueue({action, dataOrCommand, parameter});
+    sendQueue.enqueue(uint8_t(action), uint8_t(dataOrCommand), parameter);
 }
 
 // Supervision, reception and replies arrive with the device link.

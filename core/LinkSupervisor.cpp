@@ -1,0 +1,100 @@
+#include "LinkSupervisor.h"
+
+#include "VeskoEnums.h"
+
+const QString LinkSupervisor::SearchingText = QStringLiteral("поиск устройства");
+const QString LinkSupervisor::NoLinkText = QStringLiteral("нет связи c\nустройством");
+const QString LinkSupervisor::NotConnectedInfo = QStringLiteral(
+    "соединение с устройством не установлено, все произведенные изменения будут применены при первом же подключении");
+
+LinkSupervisor::LinkSupervisor(LinkHost *host, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+{
+    m_keepOnline.setInterval(KeepOnlineMs);
+    m_checkOnline.setInterval(CheckOnlineMs);
+    connect(&m_keepOnline, &QTimer::timeout, this, &LinkSupervisor::keepOnlineTick);
+    connect(&m_checkOnline, &QTimer::timeout, this, &LinkSupervisor::checkOnlineTick);
+}
+
+void LinkSupervisor::start()
+{
+    m_keepOnline.start();
+    m_checkOnline.start();
+}
+
+void LinkSupervisor::keepOnlineTick()
+{
+    LinkHost &h = *m_host;
+    if ((h.isMobile() && !h.appActive()) || h.veskoStatus() > VeskoEnums::veskoOnline || h.receiving())
+        return;
+
+    if (h.socketConnected()) {
+        if (h.deviceId() != VeskoEnums::Device_Vesko7Boot)
+            h.queueKeepOnline();
+        return;
+    }
+
+    if (!h.socketUnconnected())
+        h.closeAndAbortSocket();
+    h.connectSocket();
+    if (m_searchCount < SearchNotices)
+        h.popUp(SearchingText);
+    if (m_searchCount == SearchNotices - 1) {
+        h.setVeskoStatus(VeskoEnums::veskoOffline);
+        h.popUp(NoLinkText);
+        const int taught = h.teachCount();
+        if (taught < 3) {
+            h.setTeachCount(taught + 1);
+            h.showInfo(NotConnectedInfo);
+        }
+    }
+    // Saturates: an 8-bit count that wrapped would replay the notices after 256 ticks.
+    if (m_searchCount < 255)
+        ++m_searchCount;
+}
+
+void LinkSupervisor::checkOnlineTick()
+{
+    LinkHost &h = *m_host;
+    if (!h.appActive()) {
+        if (h.logBufferEmpty() && h.veskoStatus() == VeskoEnums::veskoOnline) {
+            h.setVeskoStatus(VeskoEnums::veskoOffline);
+            h.closeAndAbortSocket();
+        }
+        return;
+    }
+    switch (h.veskoStatus()) {
+    case VeskoEnums::veskoOnline:
+        if (h.payloadPending() || !h.logBufferEmpty())
+            return;
+        h.hideBusy();
+        h.popUp(NoLinkText);
+        h.setVeskoStatus(VeskoEnums::veskoOffline);
+        h.disconnectSocket();
+        break;
+    case VeskoEnums::veskoOffline:
+        if (h.socketConnected())
+            h.closeAndAbortSocket();
+        break;
+    case VeskoEnums::veskoBootOnline:
+        h.setVeskoStatus(VeskoEnums::veskoOffline);
+        break;
+    default:
+        break; // flashing has its own watchdog
+    }
+}
+
+void LinkSupervisor::onConnected()
+{
+    m_checkOnline.start(CheckOnlineMs);
+    if (m_host->veskoStatus() != VeskoEnums::veskoOnline) {
+        m_keepOnline.start();
+        m_host->queueKeepOnline();
+    }
+}
+
+void LinkSupervisor::onDisconnected()
+{
+    m_keepOnline.start(KeepOnlineMs);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+
+// What the supervision needs from the link it watches: state to read and actions to
+// take. The device link implements it over the real socket; tests over a fake.
+class LinkHost
+{
+public:
+    virtual ~LinkHost() = default;
+
+    virtual int veskoStatus() const = 0;      // SocketStatus
+    virtual int deviceId() const = 0;         // DeviceModelId
+    virtual bool socketConnected() const = 0;
+    virtual bool socketUnconnected() const = 0; // neither connected nor connecting nor closing
+    virtual bool appActive() const { return true; }
+    virtual bool isMobile() const { return false; }
+    virtual bool receiving() const = 0;        // a header or a payload is under way
+    virtual bool payloadPending() const = 0;
+    virtual bool logBufferEmpty() const = 0;   // no device log download holds bytes
+
+    virtual void setVeskoStatus(int status) = 0;
+    virtual void queueKeepOnline() = 0;        // KeepOnline with the current status, through the queue
+    virtual void connectSocket() = 0;          // to the device's access point
+    virtual void closeAndAbortSocket() = 0;
+    virtual void disconnectSocket() = 0;       // disconnect from host; the disconnected event follows
+    virtual void popUp(const QString &text) = 0;
+    virtual void showInfo(const QString &text) = 0;
+    virtual void hideBusy() = 0;
+    // The persistent count of "not connected" explanations shown so far ("teach1").
+    virtual int teachCount() const = 0;
+    virtual void setTeachCount(int count) = 0;
+};
+
+// Link supervision: the 1000 ms keep-online poll that finds the device and reconnects,
+// and the silence watchdog (6 s, 12 s after GetLogFile) that declares the link lost.
+// Owns both timers; the tick bodies are public so that tests drive them directly.
+class LinkSupervisor : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int KeepOnlineMs = 1000;
+    static constexpr int CheckOnlineMs = 6000;
+    static constexpr int CheckOnlineAfterLogRequestMs = 12000;
+    static constexpr int SearchNotices = 7; // failed ticks with the "searching" notice
+
+    static const QString SearchingText;   // "поиск устройства"
+    static const QString NoLinkText;      // "нет связи c\nустройством" (Latin c)
+    static const QString NotConnectedInfo;
+
+    explicit LinkSupervisor(LinkHost *host, QObject *parent = nullptr);
+
+    // Starts both timers (link set-up).
+    void start();
+
+    void keepOnlineTick();
+    void checkOnlineTick();
+
+    // Socket events: the timer side of them (the link clears its queue and receive state).
+    void onConnected();
+    void onDisconnected();
+
+    void restartKeepOnline() { m_keepOnline.start(); }
+    void setKeepOnlineInterval(int ms) { m_keepOnline.setInterval(ms); }
+    // Every read and every sent item other than KeepOnline restart the watchdog.
+    void restartCheckOnline() { m_checkOnline.start(); }
+    void restartCheckOnline(int ms) { m_checkOnline.start(ms); }
+
+    bool keepOnlineActive() const { return m_keepOnline.isActive(); }
+    int keepOnlineInterval() const { return m_keepOnline.interval(); }
+    bool checkOnlineActive() const { return m_checkOnline.isActive(); }
+    int checkOnlineInterval() const { return m_checkOnline.interval(); }
+    uint8_t searchCount() const { return m_searchCount; }
+
+private:
+    LinkHost *m_host;
+    QTimer m_keepOnline;
+    QTimer m_checkOnline;
+    uint8_t m_searchCount = 0; // failed keep-online ticks; stops counting at 255
+};

@@ -1,0 +1,141 @@
+#include "SendQueue.h"
+
+#include "OutgoingMessage.h"
+#include "VeskoEnums.h"
+
+namespace {
+
+bool inRange(uint8_t v, uint8_t lo, uint8_t hi)
+{
+    return v >= lo && v <= hi;
+}
+
+} // namespace
+
+SendQueue::SendQueue(QObject *parent)
+    : QObject(parent)
+{
+    m_timer.setInterval(TickMs);
+    connect(&m_timer, &QTimer::timeout, this, &SendQueue::tick);
+}
+
+bool SendQueue::isAwaited(const SendQueueItem &item)
+{
+    if (item.isData())
+        return true; // data messages are always answered
+    if (item.action != VeskoEnums::CommandMessage)
+        return true;
+    const uint8_t c = item.dataOrCommand;
+    switch (c) {
+    case VeskoEnums::KeepOnline:
+    case VeskoEnums::SetLcdPwm:
+    case VeskoEnums::SetLedsPwm:
+    case VeskoEnums::PrepareToFlash:
+    case VeskoEnums::VerifiedOk:
+    case VeskoEnums::NoAction:
+    case VeskoEnums::SetLightSensorSensivity:
+    case VeskoEnums::LogPacketVerify:
+    case VeskoEnums::LogPacketCrcBAD:
+    case VeskoEnums::GetVeskoADCRawData:
+    case VeskoEnums::PdmStartRealTimeDataLoop:
+        return false;
+    default:
+        return !inRange(c, 49, 57) && !inRange(c, 60, 62);
+    }
+}
+
+bool SendQueue::showsBusy(const SendQueueItem &item)
+{
+    if (item.isData())
+        return item.dataOrCommand == VeskoEnums::PdmCommonSettings
+            || item.dataOrCommand == VeskoEnums::PdmDEFAULTCommonSettings;
+    if (item.action != VeskoEnums::CommandMessage)
+        return false;
+    const uint8_t c = item.dataOrCommand;
+    switch (c) {
+    case VeskoEnums::KeepOnline:
+    case VeskoEnums::SetLcdPwm:
+    case VeskoEnums::SetLedsPwm:
+    case VeskoEnums::VerifiedOk:
+    case VeskoEnums::NoAction:
+    case VeskoEnums::SetLightSensorSensivity:
+    case VeskoEnums::GetLogFilesList:
+    case VeskoEnums::GetLogFile:
+    case VeskoEnums::LogPacketVerify:
+    case VeskoEnums::LogPacketCrcBAD:
+    case VeskoEnums::PdmStartRealTimeDataLoop:
+    case VeskoEnums::StartLineCalibration:
+    case VeskoEnums::GetVeskoADCRawData:
+        return false;
+    default:
+        return !inRange(c, 49, 57) && !inRange(c, 60, 62);
+    }
+}
+
+void SendQueue::enqueue(uint8_t action, uint8_t dataOrCommand, uint32_t parameter)
+{
+    const SendQueueItem item{action, dataOrCommand, parameter, 0};
+    const bool sameAsFirst = !m_items.isEmpty() && m_items.first() == item;
+    if (!sameAsFirst) {
+        if (item.isCommand(VeskoEnums::KeepOnline) && !m_items.isEmpty())
+            return;
+        m_items.append(item);
+    }
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void SendQueue::tick()
+{
+    const LinkState s = state();
+    if (s.logTransferRunning)
+        return;
+
+    if (m_waitingReply) {
+        if (s.socketConnected && m_replyWaitTicks > 0) {
+            --m_replyWaitTicks;
+        } else {
+            m_waitingReply = false;
+            m_replyWaitTicks = MaxWaitTicks;
+        }
+    } else if (!m_items.isEmpty()) {
+        const SendQueueItem item = m_items.takeFirst();
+        const bool keepOnline = item.isCommand(VeskoEnums::KeepOnline);
+        if (s.veskoStatus != VeskoEnums::veskoOnline && !keepOnline
+            && s.deviceId != VeskoEnums::Device_OstrelBoot) {
+            // Not online: the item is dropped.
+            m_waitingReply = false;
+            m_replyWaitTicks = MaxWaitTicks;
+        } else {
+            if (showsBusy(item))
+                emit showBusyWithTimeout(3000);
+            if (item.isCommand(VeskoEnums::PdmStartRealTimeDataLoop)) {
+                emit pdmRealtimeResetRequested();
+                emit sendRequested(item);
+                emit keepOnlineRestartRequested();
+            } else {
+                emit sendRequested(item);
+                // The status is read again: sending never changes it, but a slot may have.
+                if (state().veskoStatus != VeskoEnums::veskoOffline && isAwaited(item)) {
+                    m_waitingReply = true;
+                    m_replyWaitTicks = MaxWaitTicks;
+                }
+                emit keepOnlineRestartRequested();
+                if (!keepOnline)
+                    emit checkOnlineRestartRequested(item.isCommand(VeskoEnums::GetLogFile) ? 12000 : 6000);
+            }
+            if (item.isData() || keepOnline) {
+                m_lastSent = item;
+                m_hasLastSent = true;
+            }
+            // After the last of a series of settings messages, ask the dash whether its
+            // settings now match.
+            if (item.isData() && m_items.isEmpty() && s.deviceId == VeskoEnums::Device_Vesko7)
+                enqueue(VeskoEnums::CommandMessage, VeskoEnums::CheckSettingsSync,
+                        m_clock ? m_clock() : currentLocalTimeSeconds());
+        }
+    }
+
+    if (m_items.isEmpty() && !m_waitingReply)
+        m_timer.stop();
+}

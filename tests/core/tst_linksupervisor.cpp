@@ -1,0 +1,213 @@
+// Link supervision: keep-online poll, reconnects and their notices, silence watchdog.
+#include "LinkSupervisor.h"
+#include "VeskoEnums.h"
+
+#include <QtTest>
+
+namespace {
+
+using E = VeskoEnums;
+
+struct HostState
+{
+    int status = E::veskoOnline;
+    int device = E::Device_Vesko7;
+    bool connected = true;
+    bool unconnected = false;
+    bool active = true;
+    bool mobile = false;
+    bool receiving = false;
+    bool payloadPending = false;
+    bool logEmpty = true;
+};
+
+class FakeHost : public LinkHost
+{
+public:
+    HostState s;
+    int teach = 0;
+    QStringList log;
+
+    int veskoStatus() const override { return s.status; }
+    int deviceId() const override { return s.device; }
+    bool socketConnected() const override { return s.connected; }
+    bool socketUnconnected() const override { return s.unconnected; }
+    bool appActive() const override { return s.active; }
+    bool isMobile() const override { return s.mobile; }
+    bool receiving() const override { return s.receiving; }
+    bool payloadPending() const override { return s.payloadPending; }
+    bool logBufferEmpty() const override { return s.logEmpty; }
+    void setVeskoStatus(int st) override { s.status = st; log << QStringLiteral("status %1").arg(st); }
+    void queueKeepOnline() override { log << "queue keep"; }
+    void connectSocket() override { log << "connect"; }
+    void closeAndAbortSocket() override { log << "abort"; }
+    void disconnectSocket() override { log << "disconnect"; }
+    void popUp(const QString &t) override { log << "popup " + t; }
+    void showInfo(const QString &t) override { log << "info " + t; }
+    void hideBusy() override { log << "hide busy"; }
+    int teachCount() const override { return teach; }
+    void setTeachCount(int c) override { teach = c; }
+};
+
+const QString searching = QStringLiteral("popup поиск устройства");
+const QString noLink = QStringLiteral("popup нет связи c\nустройством");
+
+} // namespace
+
+Q_DECLARE_METATYPE(HostState)
+
+class TstLinkSupervisor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void searchNoticesOnlyOnce();
+    void longNoticeAtMostThreeTimes_data();
+    void longNoticeAtMostThreeTimes();
+    void keepOnlineTick_data();
+    void keepOnlineTick();
+    void checkOnlineTick_data();
+    void checkOnlineTick();
+    void connectedAndDisconnected();
+};
+
+void TstLinkSupervisor::searchNoticesOnlyOnce()
+{
+    // With the socket down for 600 ticks the notices come in the first seven only:
+    // the failed-tick count does not wrap around and replay them.
+    FakeHost host;
+    host.s = {E::veskoOnline, E::Device_Vesko7, false, true};
+    LinkSupervisor sup(&host);
+    for (int i = 0; i < 600; ++i)
+        sup.keepOnlineTick();
+    QCOMPARE(host.log.count("connect"), 600);
+    QCOMPARE(host.log.count(searching), 7);
+    QCOMPARE(host.log.count(noLink), 1);
+    QCOMPARE(host.log.count("status 0"), 1);
+    // The seventh tick: searching, then offline, the lost-link pop-up and the explanation.
+    const int seventh = host.log.indexOf("status 0");
+    QCOMPARE(host.log.mid(seventh - 2, 4),
+             (QStringList{"connect", searching, "status 0", noLink}));
+    QCOMPARE(sup.searchCount(), uint8_t(255));
+}
+
+void TstLinkSupervisor::longNoticeAtMostThreeTimes_data()
+{
+    QTest::addColumn<int>("taught");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("never shown before") << 0 << true;
+    QTest::newRow("shown twice before") << 2 << true;
+    QTest::newRow("shown three times before") << 3 << false;
+}
+
+void TstLinkSupervisor::longNoticeAtMostThreeTimes()
+{
+    QFETCH(int, taught);
+    QFETCH(bool, shown);
+    FakeHost host;
+    host.s.connected = false;
+    host.s.unconnected = true;
+    host.teach = taught;
+    LinkSupervisor sup(&host);
+    for (int i = 0; i < 10; ++i)
+        sup.keepOnlineTick();
+    QCOMPARE(host.log.count("info " + LinkSupervisor::NotConnectedInfo), shown ? 1 : 0);
+    QCOMPARE(host.teach, shown ? taught + 1 : taught);
+}
+
+void TstLinkSupervisor::keepOnlineTick_data()
+{
+    QTest::addColumn<HostState>("state");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("connected: KeepOnline queued") << HostState{} << QStringList{"queue keep"};
+    QTest::newRow("connected, offline: KeepOnline queued")
+        << HostState{E::veskoOffline, E::Device_Ostrel} << QStringList{"queue keep"};
+    QTest::newRow("dash boot loader: nothing")
+        << HostState{E::veskoOnline, E::Device_Vesko7Boot} << QStringList{};
+    QTest::newRow("boot loader online: nothing") << HostState{E::veskoBootOnline} << QStringList{};
+    QTest::newRow("flashing: nothing") << HostState{E::veskoReflash} << QStringList{};
+    HostState rx;
+    rx.receiving = true;
+    QTest::newRow("message being received: nothing") << rx << QStringList{};
+    HostState mobileAway;
+    mobileAway.mobile = true;
+    mobileAway.active = false;
+    QTest::newRow("mobile in background: nothing") << mobileAway << QStringList{};
+    HostState connecting{E::veskoOffline, E::Device_Vesko7, false, false};
+    QTest::newRow("still connecting: abort, connect again")
+        << connecting << QStringList{"abort", "connect", searching};
+    HostState down{E::veskoOffline, E::Device_Vesko7, false, true};
+    QTest::newRow("unconnected: connect") << down << QStringList{"connect", searching};
+}
+
+void TstLinkSupervisor::keepOnlineTick()
+{
+    QFETCH(HostState, state);
+    QFETCH(QStringList, expected);
+    FakeHost host;
+    host.s = state;
+    LinkSupervisor sup(&host);
+    sup.keepOnlineTick();
+    QCOMPARE(host.log, expected);
+}
+
+void TstLinkSupervisor::checkOnlineTick_data()
+{
+    QTest::addColumn<HostState>("state");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("online, silent: link lost")
+        << HostState{} << QStringList{"hide busy", noLink, "status 0", "disconnect"};
+    HostState pending;
+    pending.payloadPending = true;
+    QTest::newRow("online, payload under way: nothing") << pending << QStringList{};
+    HostState log;
+    log.logEmpty = false;
+    QTest::newRow("online, log download holds bytes: nothing") << log << QStringList{};
+    QTest::newRow("offline, connected: socket dropped")
+        << HostState{E::veskoOffline} << QStringList{"abort"};
+    QTest::newRow("offline, not connected: nothing")
+        << HostState{E::veskoOffline, E::Device_Vesko7, false, true} << QStringList{};
+    QTest::newRow("boot loader silent: offline") << HostState{E::veskoBootOnline} << QStringList{"status 0"};
+    QTest::newRow("flashing: left to the flash watchdog") << HostState{E::veskoReflash} << QStringList{};
+    HostState away;
+    away.active = false;
+    QTest::newRow("in background, online: offline and dropped") << away << QStringList{"status 0", "abort"};
+    away.logEmpty = false;
+    QTest::newRow("in background, log download: nothing") << away << QStringList{};
+}
+
+void TstLinkSupervisor::checkOnlineTick()
+{
+    QFETCH(HostState, state);
+    QFETCH(QStringList, expected);
+    FakeHost host;
+    host.s = state;
+    LinkSupervisor sup(&host);
+    sup.checkOnlineTick();
+    QCOMPARE(host.log, expected);
+}
+
+void TstLinkSupervisor::connectedAndDisconnected()
+{
+    FakeHost host;
+    host.s.status = E::veskoOffline;
+    LinkSupervisor sup(&host);
+    sup.restartCheckOnline(12000);
+    sup.onConnected();
+    QCOMPARE(host.log, QStringList{"queue keep"});
+    QVERIFY(sup.keepOnlineActive());
+    QVERIFY(sup.checkOnlineActive());
+    QCOMPARE(sup.checkOnlineInterval(), 6000);
+
+    host.log.clear();
+    host.s.status = E::veskoOnline;
+    sup.onConnected();
+    QVERIFY(host.log.isEmpty());
+
+    sup.setKeepOnlineInterval(300);
+    sup.onDisconnected();
+    QVERIFY(sup.keepOnlineActive());
+    QCOMPARE(sup.keepOnlineInterval(), 1000);
+}
+
+QTEST_GUILESS_MAIN(TstLinkSupervisor)
+#include "tst_linksupervisor.moc"

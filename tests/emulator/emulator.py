@@ -1,0 +1,774 @@
+#!/usr/bin/env python3
+"""Device emulator for the configurator's Wi-Fi link: a TCP peer on loopback that
+plays the dash (sender 0) or the PDM (sender 4).
+
+Written from the protocol description only: its framing, CRC and block handling are
+its own, so that a mistake in the program's codec cannot pass on both sides.
+
+    emulator.py --mode dash|pdm [--port N] [--log FILE] [options]
+
+The first line on stdout is the TCP port it listens on (--port 0 picks a free one).
+Every frame received is logged as one line (to --log, else stderr):
+
+    RX a=<action> t=<type/command> s=<sender> p=<parameter> crc=<payload crc> len=<length> x=<extra> H=<88 bytes hex> P=<payload hex>
+
+Control lines on stdin (also usable by hand):
+
+    fault NAME [FILTER] [COUNT]   one-shot fault on the next COUNT outgoing frames matching FILTER
+                                  NAME: garbage split30 split60 pair bad-header-crc bad-payload-crc stall
+                                  FILTER: any (default), dN (data type N), cN (command N)
+    close                         abrupt close (RST) of the current connection
+    silence on|off                stop / resume sending anything
+    resend N PARAM                answer the next N awaited messages with AskResendPrevPacket(PARAM)
+    send cmd NUM PARAM [EXTRA]    send a command frame
+    send data TYPE SIZE           send a data frame with SIZE pattern bytes
+    live SIZE                     size of the PDM live-data payload (400; 399 for a faulty firmware)
+    quit
+"""
+
+import argparse
+import gzip
+import hashlib
+import heapq
+import os
+import random
+import selectors
+import socket
+import struct
+import sys
+import time
+import zlib
+
+# ---------------------------------------------------------------- protocol constants
+
+START = 0x68
+HEADER_SIZE = 88
+DASH_FILLER = 1372
+DATA, COMMAND = 0, 1
+SENDER_DASH, SENDER_PDM, SENDER_PROGRAM = 0, 4, 6
+
+# commands
+KEEP_ONLINE, SERIAL_HASH_REQUEST, SET_LCD_PWM, SET_LEDS_PWM = 0, 1, 2, 3
+CHECK_SETTINGS_SYNC, GET_SETTINGS = 4, 5
+ANALOG_CAL_MIN, ANALOG_CAL_MAX = 7, 8
+CHANGE_SCREEN, PREPARE_TO_FLASH = 11, 13
+ASK_RESEND_PREV_PACKET = 15
+GEAR_CAL, ALL_GEARS_CAL = 16, 17
+VERIFIED_OK = 18
+SPEED_CAL_FIRST, SPEED_CAL_LAST = 20, 23
+GET_LOG_FILES_LIST, GET_LOG_FILE, CLEAR_LOGS, LOG_PACKET_VERIFY, LOG_PACKET_CRC_BAD = 26, 27, 28, 29, 30
+GET_TRIP = 33
+ACCEL_CAL = 35
+DEVICE_SERIAL_NUM = 36
+CHECK_PDM_SETTINGS_SYNC = 43
+PDM_REALTIME_LOOP = 44
+PDM_READ_ADC_RAW, PDM_READ_BOARD_INFO = 55, 56
+SETTINGS_PASSWORD_BAD = 63
+GET_BOARD_INFO = 64
+START_LINE_CAL, ERASE_REF_LAP, GET_REF_LAP, REMOVE_USER_LOGO, GET_ADC_RAW = 66, 67, 68, 69, 70
+
+# commands the program does not wait for: no reply
+NOT_AWAITED = {KEEP_ONLINE, SET_LCD_PWM, SET_LEDS_PWM, PREPARE_TO_FLASH, VERIFIED_OK, 24, 25,
+               LOG_PACKET_VERIFY, LOG_PACKET_CRC_BAD, PDM_REALTIME_LOOP, GET_ADC_RAW} \
+    | set(range(49, 58)) | set(range(60, 63))
+
+# data types
+ALL_DATA, COMMON, SENSORS, USER_SENSORS, SKINS_POS, USER_ANALOG = 0, 1, 2, 3, 4, 5
+LOG_LIST, LOG_FILE, SERIAL_DATA = 6, 7, 8
+PDM_SETTINGS, PDM_LIVE, BOARD_INFO, PDM_ADC_RAW = 13, 14, 16, 17
+PDM_DEFAULT_SETTINGS, DASH_EXTRA, REF_LAP, USER_LOGO = 20, 21, 22, 23
+DASH_ADC_RAW = 25
+
+DASH_BLOCK = 28876
+DASH_OLD_BLOCK = 16588
+PDM_BLOCK = 40960
+EXTRA_MARKER = 0x70809000
+
+# dash block sections carried by the settings data types: (offset, size)
+DASH_SECTIONS = {
+    SKINS_POS: (0, 2040),
+    SENSORS: (2040, 1920),
+    USER_SENSORS: (3960, 1920),
+    COMMON: (5880, 980),
+    USER_ANALOG: (6860, 9728),
+    DASH_EXTRA: (16588, 12288),
+}
+
+
+# ---------------------------------------------------------------- device CRC
+
+def _make_table():
+    table = []
+    for i in range(256):
+        c = i << 24
+        for _ in range(8):
+            c = ((c << 1) ^ 0x04C11DB7) if c & 0x80000000 else (c << 1)
+            c &= 0xFFFFFFFF
+        table.append(c)
+    return table
+
+
+_TABLE = _make_table()
+
+
+def device_crc(data):
+    """CRC-32/MPEG-2 over whole little-endian 32-bit words, each fed most significant
+    byte first; a tail of 1..3 bytes is ignored; 0xFFFFFFFF for fewer than 4 bytes."""
+    crc = 0xFFFFFFFF
+    n = len(data) // 4 * 4
+    for i in range(0, n, 4):
+        for b in (data[i + 3], data[i + 2], data[i + 1], data[i]):
+            crc = ((crc << 8) & 0xFFFFFFFF) ^ _TABLE[((crc >> 24) ^ b) & 0xFF]
+    return crc
+
+
+# ---------------------------------------------------------------- framing
+
+class Header:
+    __slots__ = ("action", "kind", "sender", "parameter", "payload_crc", "payload_length",
+                 "digest", "extra", "raw")
+
+    def __init__(self, action, kind, sender, parameter=0, payload_crc=0, payload_length=0,
+                 digest=b"", extra=0):
+        self.action, self.kind, self.sender = action, kind, sender
+        self.parameter, self.payload_crc, self.payload_length = parameter, payload_crc, payload_length
+        self.digest = digest.ljust(64, b"\0")[:64]
+        self.extra = extra
+        self.raw = b""
+
+    def pack(self):
+        body = struct.pack("<BBBBIII", START, self.action, self.kind, self.sender,
+                           self.parameter & 0xFFFFFFFF, self.payload_crc & 0xFFFFFFFF,
+                           self.payload_length & 0xFFFFFFFF)
+        body += self.digest + bytes([self.extra & 0xFF, 0]) + b"\r\n"
+        return body + struct.pack("<I", device_crc(body))
+
+    @staticmethod
+    def unpack(raw):
+        """A Header from 88 bytes, or None when the start byte, line end or CRC is wrong."""
+        if len(raw) != HEADER_SIZE or raw[0] != START or raw[82:84] != b"\r\n":
+            return None
+        if struct.unpack_from("<I", raw, 84)[0] != device_crc(raw[:84]):
+            return None
+        _, action, kind, sender, parameter, pcrc, plen = struct.unpack_from("<BBBBIII", raw, 0)
+        h = Header(action, kind, sender, parameter, pcrc, plen, raw[16:80], raw[80])
+        h.raw = bytes(raw)
+        return h
+
+
+class Frame:
+    """One outgoing message: header bytes, the bytes between header and payload, payload."""
+
+    def __init__(self, header, payload=b"", filler=b""):
+        self.header = header
+        self.payload = payload
+        self.filler = filler
+
+    def matches(self, flt):
+        if flt in ("any", ""):
+            return True
+        want = int(flt[1:])
+        if flt[0] == "d":
+            return self.header.action == DATA and self.header.kind == want
+        return self.header.action == COMMAND and self.header.kind == want
+
+
+class StreamReader:
+    """Frames from the program's byte stream. The program sends no filler."""
+
+    def __init__(self):
+        self.buf = bytearray()
+        self.pending = None
+
+    def feed(self, data):
+        self.buf += data
+        out = []
+        while True:
+            if self.pending is None:
+                start = self.buf.find(bytes([START]))
+                if start < 0:
+                    if self.buf:
+                        out.append(("junk", bytes(self.buf)))
+                    self.buf.clear()
+                    break
+                if start > 0:
+                    out.append(("junk", bytes(self.buf[:start])))
+                    del self.buf[:start]
+                if len(self.buf) < HEADER_SIZE:
+                    break
+                h = Header.unpack(bytes(self.buf[:HEADER_SIZE]))
+                if h is None:
+                    out.append(("junk", bytes(self.buf[:1])))
+                    del self.buf[:1]
+                    continue
+                del self.buf[:HEADER_SIZE]
+                if h.action == DATA:
+                    self.pending = h
+                else:
+                    out.append(("frame", h, b""))
+                    continue
+            h = self.pending
+            if len(self.buf) < h.payload_length:
+                break
+            payload = bytes(self.buf[:h.payload_length])
+            del self.buf[:h.payload_length]
+            self.pending = None
+            out.append(("frame", h, payload))
+        return out
+
+
+def qcompress(raw):
+    return struct.pack(">I", len(raw)) + zlib.compress(raw)
+
+
+def qdecompress(data):
+    if len(data) < 4:
+        return b""
+    try:
+        return zlib.decompress(data[4:])
+    except zlib.error:
+        return b""
+
+
+def firmware_param(text):
+    """The four characters of a version such as S1.15 (dot removed) as the header's parameter."""
+    chars = text.replace(".", "").encode("latin-1")[:4].ljust(4, b"0")
+    return struct.unpack("<I", chars)[0]
+
+
+# ---------------------------------------------------------------- personalities
+
+class Device:
+    """Common behaviour of a device talking framed messages. Subclasses answer."""
+
+    sender = SENDER_DASH
+
+    def __init__(self, emu, opts):
+        self.emu = emu
+        self.opts = opts
+
+    # helpers
+    def command(self, cmd, parameter=0, extra=0, digest=b""):
+        return Frame(Header(COMMAND, cmd, self.sender, parameter, 0, 0, digest, extra))
+
+    def data(self, kind, payload, parameter=0, extra=0):
+        h = Header(DATA, kind, self.sender, parameter, device_crc(payload), len(payload), b"", extra)
+        filler = bytes(DASH_FILLER) if self.sender == SENDER_DASH else b""
+        return Frame(h, payload, filler)
+
+    def on_frame(self, h, payload):
+        if h.action == DATA:
+            if device_crc(payload) != h.payload_crc:
+                return [self.command(ASK_RESEND_PREV_PACKET, 1)]
+            return self.on_data(h, payload)
+        return self.on_command(h)
+
+    def on_text(self, line):
+        return []
+
+    def on_connect(self):
+        pass
+
+    def on_disconnect(self):
+        pass
+
+    def on_command(self, h):
+        return []
+
+    def on_data(self, h, payload):
+        return [self.command(VERIFIED_OK)]
+
+
+class Dash(Device):
+    sender = SENDER_DASH
+
+    def __init__(self, emu, opts):
+        super().__init__(emu, opts)
+        self.block_size = opts.block_size
+        if opts.block:
+            with open(opts.block, "rb") as f:
+                block = f.read()
+            self.block = bytearray(block[:DASH_BLOCK].ljust(DASH_BLOCK, b"\0"))
+        else:
+            self.block = bytearray(DASH_BLOCK)
+            struct.pack_into("<I", self.block, 16588, EXTRA_MARKER)
+        self.skin_mode = 0
+        self.serial = opts.serial
+        rnd = random.Random(opts.serial)
+        self.hash = bytes(rnd.randrange(256) for _ in range(64))
+        self.logs = [self._make_log(i) for i in range(opts.logs)]
+        self.transfer = None  # (bytes, total) of the log being sent
+        self.ref_lap = b""
+        self.logo = b""
+        self.new_log_protocol = int(opts.firmware.replace(".", "")[-3:] or 0) > 114
+
+    def _make_log(self, index):
+        rnd = random.Random(1000 + index)
+        raw = bytes(rnd.randrange(256) for _ in range(self.opts.log_size))
+        start = 1700000000 + index * 3600
+        return {"bytes": qcompress(raw), "percent": 10 + index, "start": start, "end": start + 1800}
+
+    def log_list(self):
+        return b"".join(struct.pack("<BII", l["percent"], l["start"], l["end"]) for l in self.logs)
+
+    def _chunk(self, offset):
+        data, total = self.transfer
+        chunk = data[offset:offset + self.opts.log_chunk]
+        parameter = offset + len(chunk) if self.new_log_protocol else total
+        return self.data(LOG_FILE, chunk, parameter)
+
+    def on_command(self, h):
+        c = h.kind
+        if c == KEEP_ONLINE:
+            return [self.command(KEEP_ONLINE, firmware_param(self.opts.firmware), 0)]
+        if c == SERIAL_HASH_REQUEST:
+            return [self.data(SERIAL_DATA, self.hash, self.serial, self.opts.board_rev)]
+        if c == CHECK_SETTINGS_SYNC:
+            same = h.payload_crc == device_crc(bytes(self.block[:self.block_size]))
+            return [self.command(CHECK_SETTINGS_SYNC, 1 if same else 0, self.skin_mode)]
+        if c == GET_SETTINGS:
+            return [self.data(ALL_DATA, bytes(self.block[:self.block_size]))]
+        if c in (ANALOG_CAL_MIN, ANALOG_CAL_MAX):
+            index = (h.parameter >> 4) & 0xFF
+            return [self.command(c, 3100 if c == ANALOG_CAL_MAX else 500, index)]
+        if c == CHANGE_SCREEN:
+            self.skin_mode = h.parameter & 0xFF
+            return [self.command(VERIFIED_OK)]
+        if c in (GEAR_CAL, ALL_GEARS_CAL):
+            return [self.command(c, self.opts.calibration_value, h.parameter & 0xFF)]
+        if SPEED_CAL_FIRST <= c <= SPEED_CAL_LAST:
+            return [self.command(c, self.opts.calibration_value, c - SPEED_CAL_FIRST)]
+        if c == GET_LOG_FILES_LIST:
+            return [self.data(LOG_LIST, self.log_list())]
+        if c == GET_LOG_FILE:
+            if h.parameter >= len(self.logs):
+                return [self.command(GET_LOG_FILE, 0)]
+            data = self.logs[h.parameter]["bytes"]
+            self.transfer = (data, len(data))
+            return [self.command(GET_LOG_FILE, len(data)), self._chunk(0)]
+        if c in (LOG_PACKET_VERIFY, LOG_PACKET_CRC_BAD):
+            if self.transfer is None:
+                return []
+            if h.parameter >= self.transfer[1]:
+                self.transfer = None
+                return []
+            return [self._chunk(h.parameter)]
+        if c == CLEAR_LOGS:
+            self.logs = []
+            return [self.command(CLEAR_LOGS)]
+        if c == GET_TRIP:
+            return [self.command(GET_TRIP, self.opts.trip)]
+        if c == ACCEL_CAL:
+            return [self.command(ACCEL_CAL, 0xFFFE0003)]
+        if c == START_LINE_CAL:
+            digest = struct.pack("<iii", 553012345, 373054321, 9050)
+            return [self.command(START_LINE_CAL, 0, 0, digest)]
+        if c == GET_REF_LAP:
+            return [self.data(REF_LAP, qcompress(self.ref_lap) if self.ref_lap else b"\0")]
+        if c == ERASE_REF_LAP:
+            self.ref_lap = b""
+            return [self.command(VERIFIED_OK)]
+        if c == REMOVE_USER_LOGO:
+            self.logo = b""
+            return [self.command(VERIFIED_OK)]
+        if c == GET_ADC_RAW:
+            return [self.data(DASH_ADC_RAW, struct.pack("<6H5I", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11))]
+        if c == PREPARE_TO_FLASH:
+            self.emu.info("PrepareToFlash %d bytes: the boot loader is not emulated" % h.parameter)
+            return []
+        if c in NOT_AWAITED:
+            return []
+        return [self.command(VERIFIED_OK)]
+
+    def on_data(self, h, payload):
+        kind = h.kind
+        if kind == REF_LAP:
+            self.ref_lap = qdecompress(payload)
+            return [self.command(VERIFIED_OK)]
+        if kind == USER_LOGO:
+            self.logo = payload
+            return [self.command(VERIFIED_OK)]
+        try:
+            raw = gzip.decompress(payload)
+        except (OSError, EOFError, zlib.error):
+            self.emu.info("data type %d: payload is not gzip" % kind)
+            return [self.command(ASK_RESEND_PREV_PACKET, 2)]
+        if kind == ALL_DATA:
+            if len(raw) not in (DASH_BLOCK, DASH_OLD_BLOCK):
+                return [self.command(ASK_RESEND_PREV_PACKET, 2)]
+            self.block[:len(raw)] = raw
+        elif kind in DASH_SECTIONS:
+            offset, size = DASH_SECTIONS[kind]
+            if len(raw) != size:
+                return [self.command(ASK_RESEND_PREV_PACKET, 2)]
+            self.block[offset:offset + size] = raw
+        else:
+            self.emu.info("data type %d stored nowhere" % kind)
+        self.emu.save_block(self.block)
+        return [self.command(VERIFIED_OK)]
+
+
+class Pdm(Device):
+    sender = SENDER_PDM
+
+    def __init__(self, emu, opts):
+        super().__init__(emu, opts)
+        if opts.block:
+            with open(opts.block, "rb") as f:
+                self.block = bytearray(f.read()[:PDM_BLOCK].ljust(PDM_BLOCK, b"\0"))
+        else:
+            self.block = bytearray(PDM_BLOCK)
+            struct.pack_into("<I", self.block, 4, opts.serial)
+            if opts.pdm_password:
+                self.block[19] |= 0x80
+                self.block[20:84] = hashlib.sha512(opts.pdm_password.encode("utf-8")).digest()
+            struct.pack_into("<I", self.block, 0, device_crc(bytes(self.block[4:])))
+        self.live_size = opts.live_size
+        self.live_on = False
+        self.live_count = 0
+
+    def password_ok(self, h):
+        if not self.block[19] & 0x80:
+            return True
+        return h.digest == bytes(self.block[20:84])
+
+    def on_disconnect(self):
+        self.live_on = False
+
+    def live_payload(self):
+        self.live_count += 1
+        p = bytearray(max(self.live_size, 400))
+        struct.pack_into("<IhhHHI", p, 0, self.opts.serial, 35, 41, 1234 + self.live_count % 100, 13800, 0x5)
+        struct.pack_into("<III", p, 64, 0x3, 0, 0)
+        struct.pack_into("<H", p, 108, 250)
+        struct.pack_into("<I", p, 272, 0x1)
+        return bytes(p[:self.live_size])
+
+    def on_command(self, h):
+        c = h.kind
+        if c == KEEP_ONLINE:
+            return [self.command(KEEP_ONLINE, firmware_param(self.opts.firmware), self.opts.board_rev)]
+        if c == DEVICE_SERIAL_NUM:
+            return [self.command(DEVICE_SERIAL_NUM, self.opts.serial)]
+        if c == CHECK_PDM_SETTINGS_SYNC:
+            same = h.payload_crc == device_crc(bytes(self.block))
+            return [self.command(CHECK_PDM_SETTINGS_SYNC, 1 if same else 0, 1)]
+        if c == GET_SETTINGS:
+            if not self.password_ok(h):
+                return [self.command(SETTINGS_PASSWORD_BAD, 0)]
+            return [self.data(PDM_SETTINGS, bytes(self.block))]
+        if c == PDM_REALTIME_LOOP:
+            self.live_on = h.parameter != 0
+            if self.live_on:
+                self.emu.schedule(0, self.live_tick)
+            return []
+        if c in (PDM_READ_BOARD_INFO, GET_BOARD_INFO):
+            return [self.data(BOARD_INFO, bytes(range(64)))]
+        if c == PDM_READ_ADC_RAW:
+            return [self.data(PDM_ADC_RAW, struct.pack("<24H", *range(100, 124)))]
+        if c == PREPARE_TO_FLASH:
+            self.emu.info("PrepareToFlash %d bytes: the boot loader is not emulated" % h.parameter)
+            return []
+        if c in NOT_AWAITED:
+            return []
+        return [self.command(VERIFIED_OK)]
+
+    def live_tick(self):
+        if not self.live_on or not self.emu.connected():
+            return
+        self.emu.send([self.data(PDM_LIVE, self.live_payload())])
+        self.emu.schedule(self.opts.live_interval / 1000.0, self.live_tick)
+
+    def on_data(self, h, payload):
+        if h.kind not in (PDM_SETTINGS, PDM_DEFAULT_SETTINGS):
+            return [self.command(VERIFIED_OK)]
+        if not self.password_ok(h):
+            return [self.command(SETTINGS_PASSWORD_BAD, 1)]
+        try:
+            raw = gzip.decompress(payload)
+        except (OSError, EOFError, zlib.error):
+            return [self.command(ASK_RESEND_PREV_PACKET, 2)]
+        if len(raw) != PDM_BLOCK or struct.unpack_from("<I", raw, 0)[0] != device_crc(raw[4:]):
+            self.emu.info("PDM block refused: %d bytes or bad CRC" % len(raw))
+            return [self.command(ASK_RESEND_PREV_PACKET, 3)]
+        self.block[:] = raw
+        self.emu.save_block(self.block)
+        return [self.command(VERIFIED_OK)]
+
+
+PERSONALITIES = {"dash": Dash, "pdm": Pdm}
+
+
+# ---------------------------------------------------------------- the server
+
+class Emulator:
+    def __init__(self, opts):
+        self.opts = opts
+        self.sel = selectors.DefaultSelector()
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind(("127.0.0.1", opts.port))
+        self.listener.listen(4)
+        self.listener.setblocking(False)
+        self.sel.register(self.listener, selectors.EVENT_READ, "accept")
+        self.conn = None
+        self.reader = StreamReader()
+        self.outq = []          # [(not_before, bytes or None for close)]
+        self.timers = []        # heap of (due, seq, callback)
+        self.seq = 0
+        self.faults = []        # [name, filter, count]
+        self.held = None        # first frame of a "pair" fault, waiting for the second
+        self.silent = opts.silent
+        self.resend = [0, 0]    # remaining count, parameter
+        self.running = True
+        self.log = open(opts.log, "a", buffering=1) if opts.log else sys.stderr
+        self.device = PERSONALITIES[opts.mode](self, opts)
+        for spec in opts.fault:
+            self.control("fault " + spec.replace(":", " "))
+
+    # ---- output helpers
+    def info(self, text):
+        sys.stderr.write("emulator: %s\n" % text)
+        sys.stderr.flush()
+
+    def connected(self):
+        return self.conn is not None
+
+    def save_block(self, block):
+        if self.opts.save_block:
+            tmp = self.opts.save_block + ".tmp"
+            with open(tmp, "wb") as f:
+                f.write(block)
+            os.replace(tmp, self.opts.save_block)
+
+    def schedule(self, delay, callback):
+        self.seq += 1
+        heapq.heappush(self.timers, (time.monotonic() + delay, self.seq, callback))
+
+    def _take_fault(self, frame):
+        for f in self.faults:
+            if f[2] > 0 and frame.matches(f[1]):
+                f[2] -= 1
+                name = f[0]
+                self.faults = [x for x in self.faults if x[2] > 0]
+                return name
+        return None
+
+    def send(self, frames):
+        """Queues frames for writing, applying the pending faults."""
+        if self.silent or self.conn is None:
+            return
+        now = time.monotonic()
+        last = self.outq[-1][0] if self.outq else now
+        pair, self.held = self.held, None
+        for frame in frames:
+            fault = self._take_fault(frame)
+            header = bytearray(frame.header.pack())
+            payload = bytearray(frame.payload)
+            if fault == "bad-header-crc":
+                header[86] ^= 0x5A
+            elif fault == "bad-payload-crc" and payload:
+                payload[len(payload) // 2] ^= 0x01
+            elif fault == "bad-payload-crc":
+                header[8] ^= 0x01
+                struct.pack_into("<I", header, 84, device_crc(bytes(header[:84])))
+            wire = bytes(header) + frame.filler + bytes(payload)
+            if pair is not None:
+                self.outq.append((last, pair + wire))
+                pair = None
+                continue
+            if fault == "garbage":
+                self.outq.append((last, b"\x01\x02zz\x68\x68\x10" + wire))
+            elif fault in ("split30", "split60"):
+                gap = 0.030 if fault == "split30" else 0.060
+                self.outq.append((last, wire[:40]))
+                last = max(last, now) + gap
+                self.outq.append((last, wire[40:]))
+            elif fault == "pair":
+                pair = wire
+            elif fault == "stall":
+                cut = HEADER_SIZE + len(frame.filler) + len(payload) // 2
+                self.outq.append((last, wire[:cut]))
+                self.info("stalled frame t=%d after %d bytes" % (frame.header.kind, cut))
+            else:
+                self.outq.append((last, wire))
+            self.info("TX a=%d t=%d p=%d len=%d%s" % (frame.header.action, frame.header.kind,
+                      frame.header.parameter, len(frame.payload), " fault=" + fault if fault else ""))
+        if pair is not None:
+            # The second frame of the pair has not come yet: hold the first one a while.
+            self.held = pair
+            self.schedule(0.2, self._release_held)
+
+    def _release_held(self):
+        if self.held is not None and self.conn is not None:
+            self.outq.append((time.monotonic(), self.held))
+        self.held = None
+
+    def flush_out(self):
+        now = time.monotonic()
+        while self.outq and self.outq[0][0] <= now and self.conn is not None:
+            _, data = self.outq.pop(0)
+            try:
+                self.conn.sendall(data)
+            except OSError as e:
+                self.info("write failed: %s" % e)
+                self.drop(False)
+
+    # ---- connection
+    def accept(self):
+        conn, _ = self.listener.accept()
+        if self.conn is not None:
+            conn.close()  # one program at a time
+            return
+        conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        conn.setblocking(False)
+        self.conn = conn
+        self.reader = StreamReader()
+        self.outq = []
+        self.held = None
+        self.sel.register(conn, selectors.EVENT_READ, "conn")
+        self.info("connected")
+        self.device.on_connect()
+
+    def drop(self, abrupt):
+        if self.conn is None:
+            return
+        self.sel.unregister(self.conn)
+        if abrupt:
+            self.conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        self.conn.close()
+        self.conn = None
+        self.outq = []
+        self.device.on_disconnect()
+        self.info("connection closed%s" % (" (abrupt)" if abrupt else ""))
+
+    def receive(self):
+        try:
+            data = self.conn.recv(65536)
+        except OSError:
+            data = b""
+        if not data:
+            self.drop(False)
+            return
+        for item in self.reader.feed(data):
+            if item[0] == "junk":
+                self.log.write("RX-TEXT %s\n" % item[1].hex())
+                for line in item[1].split(b"\n"):
+                    line = line.rstrip(b"\r")
+                    if line:
+                        self.send(self.device.on_text(line))
+                continue
+            _, h, payload = item
+            self.log.write("RX a=%d t=%d s=%d p=%d crc=%08x len=%d x=%d H=%s P=%s\n" % (
+                h.action, h.kind, h.sender, h.parameter, h.payload_crc, h.payload_length, h.extra,
+                h.raw.hex(), payload.hex()))
+            awaited = h.action == DATA or h.kind not in NOT_AWAITED
+            if awaited and self.resend[0] > 0:
+                self.resend[0] -= 1
+                self.send([self.device.command(ASK_RESEND_PREV_PACKET, self.resend[1])])
+                continue
+            self.send(self.device.on_frame(h, payload))
+
+    # ---- control
+    def control(self, line):
+        words = line.split()
+        if not words:
+            return
+        cmd = words[0]
+        try:
+            if cmd == "fault":
+                flt = words[2] if len(words) > 2 else "any"
+                count = int(words[3]) if len(words) > 3 else 1
+                self.faults.append([words[1], flt, count])
+            elif cmd == "close":
+                self.drop(True)
+            elif cmd == "silence":
+                self.silent = len(words) < 2 or words[1] == "on"
+                if self.silent:
+                    self.outq = []
+            elif cmd == "resend":
+                self.resend = [int(words[1]), int(words[2])]
+            elif cmd == "send" and words[1] == "cmd":
+                extra = int(words[4], 0) if len(words) > 4 else 0
+                self.send([self.device.command(int(words[2], 0), int(words[3], 0), extra)])
+            elif cmd == "send" and words[1] == "data":
+                size = int(words[3])
+                self.send([self.device.data(int(words[2]), bytes(i * 7 & 0xFF for i in range(size)))])
+            elif cmd == "live":
+                self.device.live_size = int(words[1])
+            elif cmd == "quit":
+                self.running = False
+            else:
+                self.info("unknown control line: %s" % line.strip())
+                return
+            self.info("control: %s" % line.strip())
+        except (IndexError, ValueError, AttributeError):
+            self.info("bad control line: %s" % line.strip())
+
+    def run(self):
+        sys.stdout.write("%d\n" % self.listener.getsockname()[1])
+        sys.stdout.flush()
+        stdin_open = not self.opts.no_stdin
+        if stdin_open:
+            os.set_blocking(sys.stdin.fileno(), False)
+            self.sel.register(sys.stdin, selectors.EVENT_READ, "stdin")
+        stdin_buf = b""
+        while self.running:
+            now = time.monotonic()
+            due = [self.timers[0][0]] if self.timers else []
+            if self.outq:
+                due.append(self.outq[0][0])
+            timeout = max(0.0, min(due) - now) if due else 0.5
+            for key, _ in self.sel.select(min(timeout, 0.5)):
+                if key.data == "accept":
+                    self.accept()
+                elif key.data == "conn" and self.conn is not None:
+                    self.receive()
+                elif key.data == "stdin":
+                    chunk = os.read(sys.stdin.fileno(), 4096)
+                    if not chunk:
+                        self.sel.unregister(sys.stdin)  # stdin closed: keep serving
+                        continue
+                    stdin_buf += chunk
+                    while b"\n" in stdin_buf:
+                        line, stdin_buf = stdin_buf.split(b"\n", 1)
+                        self.control(line.decode("utf-8", "replace"))
+            now = time.monotonic()
+            while self.timers and self.timers[0][0] <= now:
+                _, _, callback = heapq.heappop(self.timers)
+                callback()
+            self.flush_out()
+        self.drop(False)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--mode", choices=sorted(PERSONALITIES), default="dash")
+    ap.add_argument("--port", type=int, default=0)
+    ap.add_argument("--log", help="file for the received frames (default stderr)")
+    ap.add_argument("--firmware", help="version text, e.g. S1.15 (dash) or P1.02 (PDM)")
+    ap.add_argument("--block", help="file holding the device's settings block")
+    ap.add_argument("--save-block", help="file rewritten with the block after every stored message")
+    ap.add_argument("--block-size", type=int, choices=(DASH_BLOCK, DASH_OLD_BLOCK), default=DASH_BLOCK,
+                    help="dash block size sent by GetSettings and used by the sync check")
+    ap.add_argument("--serial", type=int, default=123456)
+    ap.add_argument("--board-rev", type=int, default=2)
+    ap.add_argument("--pdm-password", default="", help="settings password set on the PDM")
+    ap.add_argument("--logs", type=int, default=3, help="number of log files on the dash")
+    ap.add_argument("--log-size", type=int, default=20000, help="bytes of each log before compression")
+    ap.add_argument("--log-chunk", type=int, default=4096)
+    ap.add_argument("--trip", type=int, default=12345)
+    ap.add_argument("--calibration-value", type=int, default=1234)
+    ap.add_argument("--live-size", type=int, default=400)
+    ap.add_argument("--live-interval", type=int, default=100, help="ms between live-data messages")
+    ap.add_argument("--fault", action="append", default=[], help="NAME[:FILTER[:COUNT]] as on stdin")
+    ap.add_argument("--silent", action="store_true", help="accept connections, never answer")
+    ap.add_argument("--no-stdin", action="store_true", help="do not read control lines")
+    opts = ap.parse_args()
+    if opts.firmware is None:
+        opts.firmware = "S1.15" if opts.mode == "dash" else "P1.02"
+    Emulator(opts).run()
+
+
+if __name__ == "__main__":
+    main()
