@@ -21,7 +21,9 @@ Control (tests):
   POST /__file/<path>[?mode=M]       body served at /<path>; M is
                                      "normal", "nolength" (no Content-Length,
                                      body ends with the close) or "stall"
-                                     (announces the length, sends half, hangs)
+                                     (announces the length, sends half, hangs),
+                                     "slow" or "slownolength" (the body in
+                                     six pieces 300 ms apart)
   POST /__raw/<path>                 body sent verbatim as the whole answer to
                                      /<path>; the marker |PAUSE| splits it into
                                      packets sent 300 ms apart
@@ -192,6 +194,14 @@ class Handler(socketserver.BaseRequestHandler):
                 head = response(200, data, b"application/octet-stream")
                 self.send(head[:len(head) - len(data) + len(data) // 2])
                 self.hang()
+            elif mode in ("slow", "slownolength"):
+                whole = response(200, data, b"application/octet-stream", length=(mode == "slow"))
+                head_len = len(whole) - len(data)
+                self.send(whole[:head_len])
+                step = max(1, (len(data) + 5) // 6)
+                for i in range(0, len(data), step):
+                    time.sleep(0.3)
+                    self.send(data[i:i + step])
             elif mode == "nolength":
                 self.send(response(200, data, b"application/octet-stream", length=False))
             else:

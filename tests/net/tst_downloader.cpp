@@ -25,6 +25,9 @@ private slots:
         QVERIFY(server.putFile("files/installer.exe", TestSupport::randomBlock(300000, 7)));
         QVERIFY(server.putFile("files/unsized.exe", TestSupport::randomBlock(5000, 8), "nolength"));
         QVERIFY(server.putFile("files/empty.exe", QByteArray()));
+        QVERIFY(server.putFile("files/slow.exe", TestSupport::randomBlock(60000, 10), "slownolength"));
+        QVERIFY(server.putRaw("files/moved.exe", "HTTP/1.1 302 Found\r\nLocation: /files/installer.exe\r\n"
+                                                 "Content-Length: 0\r\nConnection: close\r\n\r\n"));
         QVERIFY(server.putFile("files/stalled.exe", TestSupport::randomBlock(200000, 9), "stall"));
     }
 
@@ -37,6 +40,11 @@ private slots:
                                         << true;
         QTest::newRow("size not announced") << QByteArray("files/unsized.exe") << TestSupport::randomBlock(5000, 8)
                                             << false;
+        // 1.8 s in pieces 300 ms apart: each piece restarts the 700 ms stall timer
+        QTest::newRow("slow, size not announced") << QByteArray("files/slow.exe") << TestSupport::randomBlock(60000, 10)
+                                                  << false;
+        QTest::newRow("redirected on loopback") << QByteArray("files/moved.exe")
+                                                << TestSupport::randomBlock(300000, 7) << true;
     }
 
     void storesTheWholeFile()
@@ -51,6 +59,7 @@ private slots:
         old.close();
 
         Downloader dl;
+        dl.setStallTimeout(700);
         QSignalSpy done(&dl, &Downloader::done);
         QSignalSpy errors(&dl, &Downloader::dl_error);
         QSignalSpy progress(&dl, &Downloader::dl_progress);

@@ -291,6 +291,9 @@ private slots:
                                   << UpdateService::savedReadyText();
         QTest::newRow("test channel from the base") << "T" << QByteArray() << 0 << good << QByteArray("normal")
                                                     << true << UpdateService::savedNoLinkText();
+        // 1.8 s in pieces 300 ms apart: each progress report restarts the 800 ms watchdog
+        QTest::newRow("slow but steady") << "S" << QByteArray("stable/") << 0 << good << QByteArray("slow") << true
+                                         << UpdateService::savedNoLinkText();
         QTest::newRow("bad digest") << "S" << QByteArray("stable/") << 0 << bad << QByteArray("normal") << false
                                     << UpdateService::checksumMismatchText();
         QTest::newRow("stalled") << "S" << QByteArray("stable/") << 0 << good << QByteArray("stall") << false
