@@ -20,9 +20,9 @@ QString FirmwareCache::defaultFolder()
 
 bool FirmwareCache::isValidName(const QString &name)
 {
-    static const QRegularExpression grammar(QStringLiteral(
-        "^(firmware|pdmFirmware)_[A-Z][0-9]\\.[0-9]{2}_[0-9]{1,9}_[A-Za-z0-9.\\-]{1,40}_[0-9A-F]{32}_"
-        "[A-Za-z0-9.\\-]{0,80}\\.bin$"));
+    static const QRegularExpression grammar(QRegularExpression::anchoredPattern(QStringLiteral(
+        "(firmware|pdmFirmware)_[A-Z][0-9]\\.[0-9]{2}_[0-9]{1,9}_[A-Za-z0-9.\\-]{1,40}_[0-9A-F]{32}_"
+        "[A-Za-z0-9.\\-]{0,80}\\.bin")));
     return name.size() <= 220 && !name.contains(QLatin1String("..")) && grammar.match(name).hasMatch();
 }
 

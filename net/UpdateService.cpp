@@ -172,7 +172,7 @@ QString UpdateService::siteName()
 
 bool UpdateService::isValidClientVersion(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^[0-9]\\.[0-9]{2}$"));
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]\\.[0-9]{2}")));
     return re.match(text).hasMatch();
 }
 

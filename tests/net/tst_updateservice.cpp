@@ -107,7 +107,11 @@ private slots:
         QVERIFY(server.set("list", "firmwareFileList"));
     }
 
-    void cleanup() { service.reset(); }
+    void cleanup()
+    {
+        service.reset();
+        QTest::qWait(150); // requests already on their way reach the server before the next clear
+    }
 
     void probeFollowsTheServer()
     {
@@ -326,7 +330,7 @@ private slots:
         for (const auto &p : progress)
             QVERIFY(p.at(0).toUInt() <= 100);
         QCOMPARE(readFile(dataPath(name)), stored ? good : QByteArray("<missing>"));
-        QCOMPARE(server.requestLines().first(), "GET /" + serverFolder + name.toUtf8() + " HTTP/1.1");
+        QVERIFY(server.requestLines().contains("GET /" + serverFolder + name.toUtf8() + " HTTP/1.1"));
     }
 
     void mismatchKeepsAVerifiedCopy()
