@@ -3,6 +3,7 @@
 #include "Endpoints.h"
 #include "RawHttpReply.h"
 
+#include <QQmlEngine>
 #include <QUrl>
 
 HttpRawPost::HttpRawPost(QObject *parent)
@@ -39,6 +40,8 @@ QObject *HttpRawPost::postUrlEncoded(const QString &host, int port, const QStrin
                                      int timeoutMs)
 {
     auto *reply = new RawHttpReply(this);
+    // Released with the poster, never by the script engine's collector.
+    QQmlEngine::setObjectOwnership(reply, QQmlEngine::CppOwnership);
     // A path or host with line breaks would let the caller write extra header lines.
     const bool clean = !host.contains(QLatin1Char('\r')) && !host.contains(QLatin1Char('\n'))
         && !path.contains(QLatin1Char('\r')) && !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char(' '));

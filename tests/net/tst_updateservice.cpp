@@ -300,6 +300,8 @@ private slots:
                                          << UpdateService::savedNoLinkText();
         QTest::newRow("bad digest") << "S" << QByteArray("stable/") << 0 << bad << QByteArray("normal") << false
                                     << UpdateService::checksumMismatchText();
+        QTest::newRow("not on the server") << "S" << QByteArray("stable/") << 1 << good << QByteArray("absent") << false
+                                           << UpdateService::downloadFailedText();
         QTest::newRow("stalled") << "S" << QByteArray("stable/") << 0 << good << QByteArray("stall") << false
                                  << UpdateService::downloadFailedText();
     }
@@ -315,7 +317,8 @@ private slots:
         QFETCH(QString, message);
         const QByteArray good = TestSupport::randomBlock(150000, 3);
         const QString name = nameFor(QStringLiteral("firmware"), channel + QStringLiteral("1.50"), good);
-        QVERIFY(server.putFile(serverFolder + name.toUtf8(), served, mode));
+        if (mode != "absent")
+            QVERIFY(server.putFile(serverFolder + name.toUtf8(), served, mode));
         host.status = status;
         service->setDownloadWatchdogInterval(800);
         QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
