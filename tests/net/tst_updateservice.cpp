@@ -316,7 +316,8 @@ private slots:
         QFETCH(bool, stored);
         QFETCH(QString, message);
         const QByteArray good = TestSupport::randomBlock(150000, 3);
-        const QString name = nameFor(QStringLiteral("firmware"), channel + QStringLiteral("1.50"), good);
+        const QString version = mode == "absent" ? QStringLiteral("1.51") : QStringLiteral("1.50");
+        const QString name = nameFor(QStringLiteral("firmware"), channel + version, good);
         if (mode != "absent")
             QVERIFY(server.putFile(serverFolder + name.toUtf8(), served, mode));
         host.status = status;
