@@ -320,6 +320,7 @@ private slots:
         const QString name = nameFor(QStringLiteral("firmware"), channel + version, good);
         if (mode != "absent")
             QVERIFY(server.putFile(serverFolder + name.toUtf8(), served, mode));
+        QVERIFY(server.set("list", "firmwareFileList " + name.toUtf8())); // the refresh that follows keeps it
         host.status = status;
         service->setDownloadWatchdogInterval(800);
         QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
@@ -334,6 +335,8 @@ private slots:
         for (const auto &p : progress)
             QVERIFY(p.at(0).toUInt() <= 100);
         QCOMPARE(readFile(dataPath(name)), stored ? good : QByteArray("<missing>"));
+        QTest::qWait(300);
+        QCOMPARE(readFile(dataPath(name)), stored ? good : QByteArray("<missing>"));
         QVERIFY(server.requestLines().contains("GET /" + serverFolder + name.toUtf8() + " HTTP/1.1"));
     }
 
@@ -343,11 +346,47 @@ private slots:
         const QString name = nameFor(QStringLiteral("pdmFirmware"), QStringLiteral("S1.50"), good);
         writeFile(dataPath(name), good);
         QVERIFY(server.putFile("stable/" + name.toUtf8(), "corrupted firmware image"));
+        QVERIFY(server.set("list", "firmwareFileList " + name.toUtf8()));
         QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
         service->webServerDownloadFile(name, QStringLiteral("S"));
         QVERIFY(messages.wait(5000));
         QCOMPARE(messages.first().at(0).toString(), UpdateService::checksumMismatchText());
+        QTest::qWait(300);
         QCOMPARE(readFile(dataPath(name)), good);
+    }
+
+    void pendingDownloadGivesWay()
+    {
+        const QByteArray a = TestSupport::randomBlock(100000, 21), b = TestSupport::randomBlock(1000, 22);
+        const QString stalled = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.61"), a);
+        const QString quick = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.62"), b);
+        QVERIFY(server.putFile("stable/" + stalled.toUtf8(), a, "stall"));
+        QVERIFY(server.putFile("stable/" + quick.toUtf8(), b));
+        QVERIFY(server.set("list", "firmwareFileList " + quick.toUtf8()));
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        QSignalSpy progress(service.get(), &UpdateService::progressMoving);
+
+        // a newer request replaces the pending one
+        service->webServerDownloadFile(stalled, QStringLiteral("S"));
+        service->webServerDownloadFile(quick, QStringLiteral("S"));
+        QVERIFY(messages.wait(5000));
+        QTest::qWait(300);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().at(0).toString(), UpdateService::savedNoLinkText());
+        QCOMPARE(readFile(dataPath(quick)), b);
+        QVERIFY(!QFile::exists(dataPath(stalled)));
+
+        // a local listing (the device reported another version) ends a pending download
+        service->webServerDownloadFile(stalled, QStringLiteral("S"));
+        QTest::qWait(200);
+        progress.clear();
+        service->getLocalFirmwaresList();
+        QCOMPARE(service->downloadingFileName(), QString());
+        QCOMPARE(progress.count(), 1);
+        QCOMPARE(progress.first().at(0).toUInt(), 100u);
+        QTest::qWait(300);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(service->availableFirmwares().size(), 1);
     }
 
     void foreignNamesAreRefused_data()
