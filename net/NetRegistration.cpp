@@ -1,7 +1,12 @@
 #include "NetRegistration.h"
 
+#include "HttpRawPost.h"
+#include "RawHttpReply.h"
+
 #include <QQmlEngine>
 
 void registerNetQmlTypes()
 {
+    qmlRegisterType<HttpRawPost>("NetHelpers", 1, 0, "HttpRawPost");
+    qmlRegisterType<RawHttpReply>("NetHelpers", 1, 0, "RawHttpReply");
 }

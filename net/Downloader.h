@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QNetworkAccessManager;
+class QTimer;
+
+// Fetches one file (the client installer) into a target path with its own
+// network access manager. A transfer without progress for 7000 ms is aborted.
+// The target is replaced only by a complete, non-empty 2xx body.
+class Downloader : public QObject
+{
+    Q_OBJECT
+public:
+    enum DL_Errors { DL_Timeout = 0, DL_FileError = 1, DL_NetworkError = 2 };
+    Q_ENUM(DL_Errors)
+
+    static constexpr int StallTimeoutMs = 7000;
+
+    explicit Downloader(QObject *parent = nullptr);
+    ~Downloader() override;
+
+    void setUrl(const QString &url) { m_url = url; }
+    void setFilePath(const QString &path) { m_filePath = path; }
+    QString url() const { return m_url; }
+    QString filePath() const { return m_filePath; }
+    bool isBusy() const { return m_busy; }
+    // Tests shorten the stall timeout.
+    void setStallTimeout(int ms);
+
+signals:
+    void done();
+    void dl_error(Downloader::DL_Errors error);
+    void dl_progress(uint progress);
+
+public slots:
+    // False while a download runs or when the address is refused.
+    bool download();
+    void downloadFinished(QNetworkReply *data);
+    void downloadProgress(qlonglong recieved, qlonglong total);
+
+private slots:
+    void downloadTimeoutSlot();
+    void network_error(QNetworkReply::NetworkError error);
+
+private:
+    void fail(DL_Errors error);
+    void reset();
+
+    QNetworkAccessManager *m_manager = nullptr;
+    QTimer *m_stallTimer = nullptr;
+    QPointer<QNetworkReply> m_reply;
+    QString m_url;
+    QString m_filePath;
+    bool m_busy = false;
+};

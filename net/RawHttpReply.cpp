@@ -1,0 +1,72 @@
+#include "RawHttpReply.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+RawHttpReply::RawHttpReply(QObject *parent)
+    : QObject(parent)
+{
+}
+
+int RawHttpReply::parseStatus(const QByteArray &response)
+{
+    const int lineEnd = response.indexOf("\r\n");
+    if (lineEnd <= 0)
+        return -1;
+    const QList<QByteArray> parts = response.left(lineEnd).split(' ');
+    if (parts.size() < 2)
+        return -1;
+    bool ok = false;
+    const int status = parts.at(1).toInt(&ok, 10);
+    return ok ? status : 0;
+}
+
+void RawHttpReply::start(const QString &host, int port, const QByteArray &request, int timeoutMs, bool allowed)
+{
+    m_socket = new QTcpSocket(this);
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_request = request;
+
+    connect(m_socket, &QTcpSocket::connected, m_socket, [this] {
+        m_socket->write(m_request);
+        m_socket->flush();
+    });
+    connect(m_socket, &QTcpSocket::readyRead, this, &RawHttpReply::onReadyRead);
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(-1); });
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this] { finish(-1); });
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (m_done)
+            return;
+        m_socket->abort();
+        finish(-1);
+    });
+
+    if (!allowed || port <= 0 || port > 65535) {
+        // Reported from the event loop, after the caller has connected to finished.
+        QTimer::singleShot(0, this, [this] { finish(-1); });
+        return;
+    }
+    m_timer->start(qMax(0, timeoutMs));
+    m_socket->connectToHost(host, quint16(port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+}
+
+void RawHttpReply::onReadyRead()
+{
+    m_buffer += m_socket->readAll();
+    if (!m_done && m_buffer.contains("\r\n\r\n"))
+        finish(parseStatus(m_buffer));
+}
+
+void RawHttpReply::finish(int status)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_timer->stop();
+    if (m_socket->isOpen())
+        m_socket->close();
+    const int headerEnd = m_buffer.indexOf("\r\n\r\n");
+    const QString body = headerEnd >= 0 ? QString::fromUtf8(m_buffer.mid(headerEnd + 4)) : QString();
+    emit finished(status, body);
+}

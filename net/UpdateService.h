@@ -1,0 +1,154 @@
+#pragma once
+
+#include "Downloader.h"
+#include "FirmwareCache.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariantList>
+#include <memory>
+
+class InstallerLauncher;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QSettings;
+class QTimer;
+class UpdateHost;
+
+// The update-server client: reachability probe, firmware catalogue and change
+// histories, firmware download into the local cache with its MD5 check, the
+// newer-firmware notice, the client version check and the client installer
+// download. Every reply of its network access manager passes through
+// webServerReply. The kernel forwards its slots, properties and signals here.
+class UpdateService : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList availableFirmwares READ availableFirmwares WRITE setAvailableFirmwares NOTIFY availableFirmwaresChanged)
+    Q_PROPERTY(QString updatesHistory READ updatesHistory WRITE setUpdatesHistory NOTIFY availableFirmwaresChanged)
+    Q_PROPERTY(QString pdmUpdatesHistory READ pdmUpdatesHistory WRITE setPdmUpdatesHistory NOTIFY availableFirmwaresChanged)
+    Q_PROPERTY(QString downloadingFileName READ downloadingFileName WRITE setDownloadingFileName NOTIFY availableFirmwaresChanged)
+    Q_PROPERTY(bool isServerOnline READ isServerOnline WRITE setIsServerOnline NOTIFY isServerOnline_Changed)
+
+public:
+    static constexpr int FirstPingMs = 500;
+    static constexpr int PingIntervalMs = 1200;
+    static constexpr int PingTransferTimeoutMs = 900;
+    static constexpr int DownloadWatchdogMs = 8000;
+
+    // host and store stay owned by the caller and must outlive the service.
+    // dataFolder: the local firmware folder (generic data location + "/Vesko/").
+    UpdateService(UpdateHost *host, QSettings *store, const QString &dataFolder = FirmwareCache::defaultFolder(),
+                  QObject *parent = nullptr);
+    ~UpdateService() override;
+
+    // Loads the histories, starts the probe (first after 500 ms, then every
+    // 1200 ms) and runs the client version check.
+    void start();
+    void startPing();
+    // Sends the client version request unless the program is a packaged one.
+    void checkClientVersion();
+
+    QVariantList availableFirmwares() const { return m_availableFirmwares; }
+    void setAvailableFirmwares(const QVariantList &rows);
+    QString updatesHistory() const { return m_updatesHistory; }
+    void setUpdatesHistory(const QString &text);
+    QString pdmUpdatesHistory() const { return m_pdmUpdatesHistory; }
+    void setPdmUpdatesHistory(const QString &text);
+    QString downloadingFileName() const { return m_downloadingFileName; }
+    void setDownloadingFileName(const QString &path);
+    bool isServerOnline() const { return m_isServerOnline; }
+    void setIsServerOnline(bool online);
+
+    QString dataFolder() const { return m_cache.folder(); }
+    const FirmwareCache &cache() const { return m_cache; }
+    Downloader &downloader() { return m_downloader; }
+    // The installer launch; the default one never runs anything.
+    void setInstallerLauncher(std::unique_ptr<InstallerLauncher> launcher);
+    // Tests shorten the firmware download watchdog.
+    void setDownloadWatchdogInterval(int ms);
+
+    // Request addresses as sent (and as replies are recognised by).
+    QUrl pingUrl() const;
+    QUrl catalogueUrl() const;
+    QUrl historyUrl() const;
+    QUrl pdmHistoryUrl() const;
+    QUrl clientVersionUrl() const;
+    QString queryTail() const;
+    // Server folder for a channel letter: "beta/", "personal/", "stable/" or "".
+    static QString channelFolder(const QString &firmwareType);
+    // Where the client installer is stored.
+    static QString installerPath();
+    // The site name shown in the manual-update hints.
+    static QString siteName();
+    // Release notes shown as rich text: without images, scripts, styles,
+    // embedded objects or links, so showing them fetches and opens nothing.
+    static QString sanitizeHistoryHtml(const QString &html);
+    // A client version reply: one digit, ".", two digits.
+    static bool isValidClientVersion(const QString &text);
+
+    static QString savedNoLinkText();
+    static QString savedReadyText();
+    static QString checksumMismatchText();
+    static QString downloadFailedText();
+    static QString saveFailedText();
+    static QString badNameText();
+    static QString clientUpdateFailedText();
+    static QString selfUpdateUnavailableText();
+
+public slots:
+    void ping_remote_timeout();
+    void webServerFileListRequest();
+    void webServerReply(QNetworkReply *reply);
+    void webServerDownloadFile(const QString &fileName, const QString &firmwareType);
+    void webServerUpdateDownloadProgress(qlonglong bytesReceived, qlonglong bytesTotal);
+    void downloadTimeout();
+    void getLocalFirmwaresList();
+    void deleteLocalFile(const QString &fileName);
+    void checkFirmwareVersion();
+    void downloadClientUpdate(const QString &url);
+    void update_client_downloaded();
+    void downloading_failed(Downloader::DL_Errors error);
+
+signals:
+    void availableFirmwaresChanged();
+    void isServerOnline_Changed(bool online);
+    void showInfoMessage(const QString &infoMessageText);
+    void progressMoving(uint progress);
+    void newClientVersionFound(const QString &verNum);
+    void killAllInfoMessageDialogs();
+
+private:
+    QNetworkReply *sendGet(const QUrl &url, int transferTimeoutMs = 0);
+    void sendCatalogueRequest();
+    void probeFailed();
+    void processCatalogue(const QString &body);
+    void finishFirmwareDownload(QNetworkReply *reply);
+    void endFirmwareDownload();
+    void processClientVersion(const QString &body);
+    void disconnectClientDownload();
+    QString readStoreString(const QString &key, const QString &def = QString()) const;
+    void writeStore(const QString &key, const QVariant &value);
+
+    UpdateHost *m_host;
+    QSettings *m_store;
+    FirmwareCache m_cache;
+    QNetworkAccessManager *m_manager;
+    QTimer *m_pingTimer;
+    QTimer *m_downloadWatchdog;
+    QPointer<QNetworkReply> m_downloadReply;
+    Downloader m_downloader;
+    std::unique_ptr<InstallerLauncher> m_launcher;
+    QMetaObject::Connection m_clientDone;
+    QMetaObject::Connection m_clientProgress;
+
+    QVariantList m_availableFirmwares;
+    QString m_updatesHistory;
+    QString m_pdmUpdatesHistory;
+    QString m_downloadingFileName;
+    bool m_isServerOnline = false;
+    bool m_pendingNotice = false;
+    QDateTime m_upToDateTime;
+    bool m_noticeShownWhileLinked = false;
+};

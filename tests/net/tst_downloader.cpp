@@ -1,0 +1,151 @@
+#include "Downloader.h"
+#include "HttpTestServer.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDownloader : public QObject
+{
+    Q_OBJECT
+    HttpTestServer server;
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("VESKO_LOOPBACK_ONLY", "1");
+        QVERIFY(server.start());
+        server.useAsEndpoints();
+        QVERIFY(server.putFile("files/installer.exe", TestSupport::randomBlock(300000, 7)));
+        QVERIFY(server.putFile("files/unsized.exe", TestSupport::randomBlock(5000, 8), "nolength"));
+        QVERIFY(server.putFile("files/empty.exe", QByteArray()));
+        QVERIFY(server.putFile("files/slow.exe", TestSupport::randomBlock(60000, 10), "slownolength"));
+        QVERIFY(server.putRaw("files/moved.exe", "HTTP/1.1 302 Found\r\nLocation: /files/installer.exe\r\n"
+                                                 "Content-Length: 0\r\nConnection: close\r\n\r\n"));
+        QVERIFY(server.putFile("files/stalled.exe", TestSupport::randomBlock(200000, 9), "stall"));
+    }
+
+    void storesTheWholeFile_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("sizeKnown");
+        QTest::newRow("announced size") << QByteArray("files/installer.exe") << TestSupport::randomBlock(300000, 7)
+                                        << true;
+        QTest::newRow("size not announced") << QByteArray("files/unsized.exe") << TestSupport::randomBlock(5000, 8)
+                                            << false;
+        // 1.8 s in pieces 300 ms apart: each piece restarts the 700 ms stall timer
+        QTest::newRow("slow, size not announced") << QByteArray("files/slow.exe") << TestSupport::randomBlock(60000, 10)
+                                                  << false;
+        QTest::newRow("redirected on loopback") << QByteArray("files/moved.exe")
+                                                << TestSupport::randomBlock(300000, 7) << true;
+    }
+
+    void storesTheWholeFile()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, sizeKnown);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("Vesko_latest.exe"));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+
+        Downloader dl;
+        dl.setStallTimeout(700);
+        QSignalSpy done(&dl, &Downloader::done);
+        QSignalSpy errors(&dl, &Downloader::dl_error);
+        QSignalSpy progress(&dl, &Downloader::dl_progress);
+        dl.setUrl(server.baseUrl() + QString::fromLatin1(path));
+        dl.setFilePath(target);
+        QVERIFY(dl.download());
+        QVERIFY(dl.isBusy());
+        QVERIFY(done.wait(10000));
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(readFile(target), content);
+        QVERIFY(!dl.isBusy());
+        QCOMPARE(dl.filePath(), QString());
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last().at(0).toUInt(), 0u); // reported right before done
+        bool saw100 = false;
+        for (const auto &p : progress) {
+            QVERIFY(p.at(0).toUInt() <= 100);
+            saw100 |= p.at(0).toUInt() == 100;
+        }
+        if (sizeKnown)
+            QVERIFY(saw100);
+    }
+
+    void failuresLeaveTheTargetAlone_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("writableTarget");
+        QTest::addColumn<int>("error");
+        QTest::newRow("empty body") << QStringLiteral("files/empty.exe") << true << int(Downloader::DL_NetworkError);
+        QTest::newRow("not found") << QStringLiteral("files/none.exe") << true << int(Downloader::DL_NetworkError);
+        QTest::newRow("stalled") << QStringLiteral("files/stalled.exe") << true << int(Downloader::DL_Timeout);
+        QTest::newRow("target not writable") << QStringLiteral("files/installer.exe") << false
+                                             << int(Downloader::DL_FileError);
+    }
+
+    void failuresLeaveTheTargetAlone()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, writableTarget);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        QString target = dir.filePath(QStringLiteral("Vesko_latest.exe"));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        if (!writableTarget)
+            target += QStringLiteral("/inside-a-file.exe"); // a file cannot hold a folder
+
+        Downloader dl;
+        dl.setStallTimeout(700);
+        QSignalSpy done(&dl, &Downloader::done);
+        QSignalSpy errors(&dl, &Downloader::dl_error);
+        QSignalSpy progress(&dl, &Downloader::dl_progress);
+        dl.setUrl(server.baseUrl() + url);
+        dl.setFilePath(target);
+        QVERIFY(dl.download());
+        QVERIFY(errors.wait(10000));
+        QTest::qWait(300); // nothing more may follow, also not from the aborted transfer
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.first().at(0).value<Downloader::DL_Errors>(), Downloader::DL_Errors(error));
+        QCOMPARE(done.count(), 0);
+        QCOMPARE(progress.last().at(0).toUInt(), 0u);
+        QVERIFY(!dl.isBusy());
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("Vesko_latest.exe"))), QByteArray("old"));
+    }
+
+    void refusesWhileBusyAndOutsideLoopback()
+    {
+        QTemporaryDir dir;
+        Downloader dl;
+        dl.setStallTimeout(800);
+        QSignalSpy errors(&dl, &Downloader::dl_error);
+        dl.setUrl(server.baseUrl() + QStringLiteral("files/stalled.exe"));
+        dl.setFilePath(dir.filePath(QStringLiteral("a.exe")));
+        QVERIFY(dl.download());
+        QVERIFY(!dl.download());
+        QVERIFY(errors.wait(5000));
+        QCOMPARE(errors.count(), 1);
+
+        QVERIFY(Endpoints::get().loopbackOnly);
+        dl.setUrl(QStringLiteral("http://192.0.2.1/installer.exe"));
+        dl.setFilePath(dir.filePath(QStringLiteral("b.exe")));
+        QVERIFY(!dl.download());
+        QVERIFY(!dl.isBusy());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDownloader)
+#include "tst_downloader.moc"

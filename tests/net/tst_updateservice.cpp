@@ -1,0 +1,578 @@
+#include "HttpTestServer.h"
+#include "InstallerLauncher.h"
+#include "UpdateHost.h"
+#include "UpdateService.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct FakeHost : UpdateHost
+{
+    int status = 0;
+    QString hash;
+    uint pdmSerial = 0;
+    QString dash = QStringLiteral("S0.00");
+    QString pdm = QStringLiteral("S0.00");
+    int veskoStatus() const override { return status; }
+    QString serialHashText() const override { return hash; }
+    uint pdmSerialNum() const override { return pdmSerial; }
+    QString currFirmwareVersion() const override { return dash; }
+    QString pdmCurrFirmwareVersion() const override { return pdm; }
+};
+
+struct FakeLauncher : InstallerLauncher
+{
+    bool supported = true;
+    bool launchWorks = true;
+    QStringList *launched;
+    int *exits;
+    FakeLauncher(QStringList *l, int *e) : launched(l), exits(e) {}
+    bool isSupported() const override { return supported; }
+    bool launch(const QString &path) override
+    {
+        *launched << path;
+        return launchWorks;
+    }
+    void exitApplication() override { ++*exits; }
+};
+
+QString nameFor(const QString &kind, const QString &version, const QByteArray &content)
+{
+    return QStringLiteral("%1_%2_%3_2024.05.01_%4_vesko.bin")
+        .arg(kind, version, QString::number(content.size() / 1024 + 1), FirmwareCache::md5Hex(content));
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList rowAt(const UpdateService &s, int i)
+{
+    return s.availableFirmwares().at(i).toStringList();
+}
+
+} // namespace
+
+class TestUpdateService : public QObject
+{
+    Q_OBJECT
+    HttpTestServer server;
+    FakeHost host;
+    std::unique_ptr<QSettings> store;
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<UpdateService> service;
+
+    QString dataPath(const QString &name) const { return folder->path() + QLatin1Char('/') + name; }
+    QList<QByteArray> linesStartingWith(const QByteArray &prefix)
+    {
+        QList<QByteArray> out;
+        for (const QByteArray &l : server.requestLines())
+            if (l.startsWith(prefix))
+                out << l;
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("VESKO_LOOPBACK_ONLY", "1");
+        QVERIFY(server.start());
+        server.useAsEndpoints();
+    }
+
+    void init()
+    {
+        store = std::make_unique<QSettings>(QStringLiteral("Vesko"), QStringLiteral("Vesko"));
+        store->clear();
+        host = FakeHost();
+        folder = std::make_unique<QTemporaryDir>();
+        service = std::make_unique<UpdateService>(&host, store.get(), folder->path() + QLatin1Char('/'));
+        QVERIFY(server.clear());
+        QVERIFY(server.set("ping", "pong"));
+        QVERIFY(server.set("list", "firmwareFileList"));
+    }
+
+    void cleanup()
+    {
+        service.reset();
+        QTest::qWait(150); // requests already on their way reach the server before the next clear
+    }
+
+    void probeFollowsTheServer()
+    {
+        QSignalSpy changed(service.get(), &UpdateService::isServerOnline_Changed);
+        QElapsedTimer t;
+        t.start();
+        service->startPing();
+        QVERIFY(changed.wait(3000));
+        QVERIFY(t.elapsed() >= 450);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.last().at(0).toBool(), true);
+        QTest::qWait(1500); // another "pong": no second signal
+        QCOMPARE(changed.count(), 1);
+
+        QVERIFY(server.set("ping", "PONG")); // another answer changes nothing
+        QTest::qWait(1500);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(service->isServerOnline());
+
+        QVERIFY(server.set("ping", "hang")); // the 900 ms transfer limit counts as a failure
+        QVERIFY(changed.wait(4000));
+        QCOMPARE(changed.last().at(0).toBool(), false);
+        QVERIFY(server.set("ping", "pong"));
+        QVERIFY(changed.wait(4000));
+        QVERIFY(server.set("ping", "error"));
+        QVERIFY(changed.wait(4000));
+        QCOMPARE(changed.count(), 4);
+        QVERIFY(!service->isServerOnline());
+        for (const QByteArray &l : server.requestLines())
+            QCOMPARE(l, QByteArray("GET /app.php?ping HTTP/1.1"));
+    }
+
+    void catalogueRowsAndPruning()
+    {
+        host.status = 3;
+        host.hash = QStringLiteral("ABCDEF");
+        host.pdmSerial = 513;
+        host.dash = QStringLiteral("S1.20");
+        host.pdm = QStringLiteral("P1.05");
+        store->setValue(QStringLiteral("serialNum"), 77);
+        store->setValue(QStringLiteral("pdmCurrFirmwareVersion"), QStringLiteral("P1.05"));
+
+        const QString offeredDash = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.20"), "dash 1.20");
+        const QString offeredNewer = nameFor(QStringLiteral("firmware"), QStringLiteral("B1.31"), "dash 1.31");
+        const QString offeredPdm = nameFor(QStringLiteral("pdmFirmware"), QStringLiteral("P1.05"), "pdm 1.05");
+        const QString cachedTest = nameFor(QStringLiteral("firmware"), QStringLiteral("T1.40"), "test");
+        const QString unlistedA = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.10"), "old a");
+        const QString unlistedB = nameFor(QStringLiteral("pdmFirmware"), QStringLiteral("S1.00"), "old b");
+        for (const QString &n : {offeredDash, cachedTest, unlistedA, unlistedB})
+            writeFile(dataPath(n), "x");
+        writeFile(dataPath(QStringLiteral("my notes.bin")), "user file");
+        writeFile(dataPath(QStringLiteral("race_1.vlog")), "log");
+
+        QVERIFY(server.set("list", ("firmwareFileList " + offeredDash + " " + offeredNewer + "  " + offeredPdm
+                                    + "\r\n")
+                                       .toUtf8()));
+        QSignalSpy changed(service.get(), &UpdateService::availableFirmwaresChanged);
+        service->webServerFileListRequest();
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 5000);
+
+        const QByteArray tail = "serial=ABCDEF&currVer=S1.20&client=1.86&serialNum=77&pdmSerialNum=513"
+                                "&pdmCurrFirmwareVer=P1.05 HTTP/1.1";
+        // sent in this order, but parallel connections may reach the server in any order
+        QList<QByteArray> seen = server.requestLines();
+        std::sort(seen.begin(), seen.end());
+        QCOMPARE(seen, (QList<QByteArray>{"GET /app.php?listFirmwares=ALL&" + tail,
+                                          "GET /app.php?pdmUpdatesHistory&" + tail,
+                                          "GET /app.php?updatesHistory&" + tail}));
+
+        QCOMPARE(service->availableFirmwares().size(), 4);
+        const QString F = QStringLiteral("false"), T = QStringLiteral("true");
+        QCOMPARE(rowAt(*service, 0), FirmwareCache::makeRow(offeredDash, T, T));
+        QCOMPARE(rowAt(*service, 1), FirmwareCache::makeRow(offeredNewer, F, F));
+        QCOMPARE(rowAt(*service, 2), FirmwareCache::makeRow(offeredPdm, F, T));
+        QCOMPARE(rowAt(*service, 3), FirmwareCache::makeRow(cachedTest, T, F));
+        QCOMPARE(rowAt(*service, 1).at(4), FirmwareCache::md5Hex("dash 1.31"));
+
+        QVERIFY(QFile::exists(dataPath(offeredDash)));
+        QVERIFY(QFile::exists(dataPath(cachedTest)));
+        QVERIFY(!QFile::exists(dataPath(unlistedA)));
+        QVERIFY(!QFile::exists(dataPath(unlistedB)));
+        QVERIFY(QFile::exists(dataPath(QStringLiteral("my notes.bin"))));
+        QVERIFY(QFile::exists(dataPath(QStringLiteral("race_1.vlog"))));
+
+        QSettings check(QStringLiteral("Vesko"), QStringLiteral("Vesko"));
+        // the cached test file counts as offered
+        QCOMPARE(check.value(QStringLiteral("max_Vesko_firmwareVer_available")).toFloat(), 1.40f);
+        QCOMPARE(check.value(QStringLiteral("max_OSTREL_firmwareVer_available")).toFloat(), 1.05f);
+        QVERIFY(check.value(QStringLiteral("updatesHistory")).toString().contains(QStringLiteral("История изменений")));
+    }
+
+    void brokenListPrunesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<QByteArray>("suffix");
+        QTest::newRow("proxy page naming the marker") << QByteArray("<html>firmwareFileList ") << QByteArray("</html>");
+        QTest::newRow("traversal piece") << QByteArray("firmwareFileList ") << QByteArray(" ../../x/firmware_S1.20.bin");
+        QTest::newRow("piece of five fields") << QByteArray("firmwareFileList ") << QByteArray(" firmware_S1.20_1_d_x.bin");
+    }
+
+    void brokenListPrunesNothing()
+    {
+        QFETCH(QByteArray, prefix);
+        QFETCH(QByteArray, suffix);
+        host.status = 3;
+        const QString offered = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.20"), "a");
+        const QString unlisted = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.10"), "b");
+        writeFile(dataPath(offered), "a");
+        writeFile(dataPath(unlisted), "b");
+        QVERIFY(server.set("list", prefix + offered.toUtf8() + suffix));
+        QSignalSpy changed(service.get(), &UpdateService::availableFirmwaresChanged);
+        service->webServerFileListRequest();
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 5000);
+        QVERIFY(QFile::exists(dataPath(unlisted)));
+        for (const QVariant &row : service->availableFirmwares())
+            QVERIFY(FirmwareCache::isValidName(row.toStringList().at(6)));
+    }
+
+    void historyWithoutMarkerIsIgnored()
+    {
+        host.status = 3;
+        store->setValue(QStringLiteral("updatesHistory"), QStringLiteral("<p>История изменений: old</p>"));
+        service = std::make_unique<UpdateService>(&host, store.get(), folder->path() + QLatin1Char('/'));
+        QCOMPARE(service->updatesHistory(), QStringLiteral("<p>История изменений: old</p>"));
+        QVERIFY(server.set("history", "<html>502 Bad Gateway</html>"));
+        QVERIFY(server.set("pdmHistory", "<h1>История изменений</h1><img src=\"http://example.invalid/t.png\">"
+                                         "<script>x()</script><a href=\"http://example.invalid\">сайт</a>"));
+        QSignalSpy changed(service.get(), &UpdateService::availableFirmwaresChanged);
+        service->webServerFileListRequest();
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 5000);
+        QTest::qWait(200);
+        QCOMPARE(service->updatesHistory(), QStringLiteral("<p>История изменений: old</p>"));
+        QCOMPARE(service->pdmUpdatesHistory(), QStringLiteral("<h1>История изменений</h1>сайт"));
+    }
+
+    void linkedAndOfflineListsTheFolderOnly()
+    {
+        host.status = 1;
+        host.dash = QStringLiteral("S1.20");
+        host.pdm = QStringLiteral("S1.05");
+        QSignalSpy changed(service.get(), &UpdateService::availableFirmwaresChanged);
+        service->webServerFileListRequest(); // empty folder
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(service->availableFirmwares().isEmpty());
+        QVERIFY(service->updatesHistory().startsWith(QStringLiteral("<h2>Нет локальных файлов</h2>")));
+
+        const QString dash = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.20"), "d");
+        const QString pdm = nameFor(QStringLiteral("pdmFirmware"), QStringLiteral("S1.05"), "p");
+        const QString pdmSameAsDash = nameFor(QStringLiteral("pdmFirmware"), QStringLiteral("S1.20"), "q");
+        for (const QString &n : {dash, pdm, pdmSameAsDash})
+            writeFile(dataPath(n), "x");
+        writeFile(dataPath(QStringLiteral("firmware_S1.20_1_d_x.bin")), "five fields");
+        service->webServerFileListRequest();
+        QCOMPARE(changed.count(), 2);
+        const QString T = QStringLiteral("true");
+        QCOMPARE(service->availableFirmwares().size(), 3);
+        QCOMPARE(rowAt(*service, 0), FirmwareCache::makeRow(dash, T, T));
+        QCOMPARE(rowAt(*service, 1), FirmwareCache::makeRow(pdm, T, T));
+        QCOMPARE(rowAt(*service, 2), FirmwareCache::makeRow(pdmSameAsDash, T, QString()));
+        QTest::qWait(100);
+        QVERIFY(server.requests().isEmpty());
+    }
+
+    void firmwareDownload_data()
+    {
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QByteArray>("serverFolder");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("served");
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = TestSupport::randomBlock(150000, 3);
+        QByteArray bad = good;
+        bad[100] = char(bad[100] ^ 1);
+        QTest::newRow("stable, no link") << "S" << QByteArray("stable/") << 0 << good << QByteArray("normal") << true
+                                         << UpdateService::savedNoLinkText();
+        QTest::newRow("beta, linked") << "B" << QByteArray("beta/") << 1 << good << QByteArray("normal") << true
+                                      << UpdateService::savedReadyText();
+        QTest::newRow("personal") << "P" << QByteArray("personal/") << 3 << good << QByteArray("nolength") << true
+                                  << UpdateService::savedReadyText();
+        QTest::newRow("test channel from the base") << "T" << QByteArray() << 0 << good << QByteArray("normal")
+                                                    << true << UpdateService::savedNoLinkText();
+        // 1.8 s in pieces 300 ms apart: each progress report restarts the 800 ms watchdog
+        QTest::newRow("slow but steady") << "S" << QByteArray("stable/") << 0 << good << QByteArray("slow") << true
+                                         << UpdateService::savedNoLinkText();
+        QTest::newRow("bad digest") << "S" << QByteArray("stable/") << 0 << bad << QByteArray("normal") << false
+                                    << UpdateService::checksumMismatchText();
+        QTest::newRow("not on the server") << "S" << QByteArray("stable/") << 1 << good << QByteArray("absent") << false
+                                           << UpdateService::downloadFailedText();
+        QTest::newRow("stalled") << "S" << QByteArray("stable/") << 0 << good << QByteArray("stall") << false
+                                 << UpdateService::downloadFailedText();
+    }
+
+    void firmwareDownload()
+    {
+        QFETCH(QString, channel);
+        QFETCH(QByteArray, serverFolder);
+        QFETCH(int, status);
+        QFETCH(QByteArray, served);
+        QFETCH(QByteArray, mode);
+        QFETCH(bool, stored);
+        QFETCH(QString, message);
+        const QByteArray good = TestSupport::randomBlock(150000, 3);
+        const QString version = mode == "absent" ? QStringLiteral("1.51") : QStringLiteral("1.50");
+        const QString name = nameFor(QStringLiteral("firmware"), channel + version, good);
+        if (mode != "absent")
+            QVERIFY(server.putFile(serverFolder + name.toUtf8(), served, mode));
+        QVERIFY(server.set("list", "firmwareFileList " + name.toUtf8())); // the refresh that follows keeps it
+        host.status = status;
+        service->setDownloadWatchdogInterval(800);
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        QSignalSpy progress(service.get(), &UpdateService::progressMoving);
+        service->webServerDownloadFile(name, channel);
+        QCOMPARE(service->downloadingFileName(), dataPath(name));
+        QVERIFY(messages.wait(10000));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().at(0).toString(), message);
+        QCOMPARE(service->downloadingFileName(), QString());
+        QCOMPARE(progress.last().at(0).toUInt(), 100u);
+        for (const auto &p : progress)
+            QVERIFY(p.at(0).toUInt() <= 100);
+        QCOMPARE(readFile(dataPath(name)), stored ? good : QByteArray("<missing>"));
+        QTest::qWait(300);
+        QCOMPARE(readFile(dataPath(name)), stored ? good : QByteArray("<missing>"));
+        QVERIFY(server.requestLines().contains("GET /" + serverFolder + name.toUtf8() + " HTTP/1.1"));
+    }
+
+    void mismatchKeepsAVerifiedCopy()
+    {
+        const QByteArray good("verified firmware image");
+        const QString name = nameFor(QStringLiteral("pdmFirmware"), QStringLiteral("S1.50"), good);
+        writeFile(dataPath(name), good);
+        QVERIFY(server.putFile("stable/" + name.toUtf8(), "corrupted firmware image"));
+        QVERIFY(server.set("list", "firmwareFileList " + name.toUtf8()));
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        service->webServerDownloadFile(name, QStringLiteral("S"));
+        QVERIFY(messages.wait(5000));
+        QCOMPARE(messages.first().at(0).toString(), UpdateService::checksumMismatchText());
+        QTest::qWait(300);
+        QCOMPARE(readFile(dataPath(name)), good);
+    }
+
+    void pendingDownloadGivesWay()
+    {
+        const QByteArray a = TestSupport::randomBlock(100000, 21), b = TestSupport::randomBlock(1000, 22);
+        const QString stalled = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.61"), a);
+        const QString quick = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.62"), b);
+        QVERIFY(server.putFile("stable/" + stalled.toUtf8(), a, "stall"));
+        QVERIFY(server.putFile("stable/" + quick.toUtf8(), b));
+        QVERIFY(server.set("list", "firmwareFileList " + quick.toUtf8()));
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        QSignalSpy progress(service.get(), &UpdateService::progressMoving);
+
+        // a newer request replaces the pending one
+        service->webServerDownloadFile(stalled, QStringLiteral("S"));
+        service->webServerDownloadFile(quick, QStringLiteral("S"));
+        QVERIFY(messages.wait(5000));
+        QTest::qWait(300);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().at(0).toString(), UpdateService::savedNoLinkText());
+        QCOMPARE(readFile(dataPath(quick)), b);
+        QVERIFY(!QFile::exists(dataPath(stalled)));
+
+        // a local listing (the device reported another version) ends a pending download
+        service->webServerDownloadFile(stalled, QStringLiteral("S"));
+        QTest::qWait(200);
+        progress.clear();
+        service->getLocalFirmwaresList();
+        QCOMPARE(service->downloadingFileName(), QString());
+        QCOMPARE(progress.count(), 1);
+        QCOMPARE(progress.first().at(0).toUInt(), 100u);
+        QTest::qWait(300);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(service->availableFirmwares().size(), 1);
+    }
+
+    void foreignNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QString md5 = FirmwareCache::md5Hex("x");
+        QTest::newRow("parent folder") << QStringLiteral("../outside.bin");
+        QTest::newRow("separator in a field") << QStringLiteral("firmware_S1.20_1_d_%1_a/../../outside.bin").arg(md5);
+        QTest::newRow("backslash") << QStringLiteral("firmware_S1.20_1_d_%1_..\\outside.bin").arg(md5);
+        QTest::newRow("lower-case digest") << QStringLiteral("firmware_S1.20_1_d_%1_a.bin").arg(md5.toLower());
+        QTest::newRow("absolute") << QStringLiteral("/etc/firmware_S1.20_1_d_%1_a.bin").arg(md5);
+    }
+
+    void foreignNamesAreRefused()
+    {
+        QFETCH(QString, name);
+        const QString outside = QDir(folder->path()).absoluteFilePath(QStringLiteral("../outside.bin"));
+        writeFile(outside, "keep");
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        service->webServerDownloadFile(name, QStringLiteral("S"));
+        service->deleteLocalFile(name);
+        service->deleteLocalFile(QStringLiteral("../outside.bin"));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().at(0).toString(), UpdateService::badNameText());
+        QCOMPARE(service->downloadingFileName(), QString());
+        QTest::qWait(200);
+        QVERIFY(server.requests().isEmpty());
+        QCOMPARE(readFile(outside), QByteArray("keep"));
+        QFile::remove(outside);
+    }
+
+    void deleteLocalFileRemovesAndRefreshes()
+    {
+        host.status = 3;
+        const QString name = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.20"), "a");
+        writeFile(dataPath(name), "a");
+        service->deleteLocalFile(name);
+        QVERIFY(!QFile::exists(dataPath(name)));
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), 3, 5000);
+    }
+
+    void clientVersionReply_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<bool>("asksCatalogue");
+        QTest::newRow("newer") << QByteArray("1.87") << QStringLiteral("1.87") << false;
+        QTest::newRow("much newer") << QByteArray("2.00") << QStringLiteral("2.00") << false;
+        QTest::newRow("same") << QByteArray("1.86") << QString() << true;
+        QTest::newRow("older") << QByteArray("1.50") << QString() << true;
+        QTest::newRow("none") << QByteArray("0.00") << QString() << false;
+        QTest::newRow("three characters") << QByteArray("1.9") << QString() << false;
+        QTest::newRow("five characters") << QByteArray("1.870") << QString() << false;
+        QTest::newRow("not a version") << QByteArray("9<b>") << QString() << false;
+        QTest::newRow("comma") << QByteArray("1,99") << QString() << false;
+    }
+
+    void clientVersionReply()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, offered);
+        QFETCH(bool, asksCatalogue);
+        QVERIFY(server.set("clientVersion", reply));
+        QSignalSpy found(service.get(), &UpdateService::newClientVersionFound);
+        service->checkClientVersion();
+        QTRY_VERIFY_WITH_TIMEOUT(!linesStartingWith("GET /downloads/getUpdate.php?win ").isEmpty(), 5000);
+        QTest::qWait(400);
+        QCOMPARE(found.count(), offered.isEmpty() ? 0 : 1);
+        if (!offered.isEmpty())
+            QCOMPARE(found.first().at(0).toString(), offered);
+        QCOMPARE(linesStartingWith("GET /app.php?listFirmwares=ALL").size(), asksCatalogue ? 1 : 0);
+        QCOMPARE(server.requests().size(), asksCatalogue ? 2 : 1);
+    }
+
+    void packagedProgramsSkipTheCheck()
+    {
+        QVERIFY(InstallerLauncher::isPackagedAppFolder(QStringLiteral("C:/Program Files/WindowsApps/Vesko_1.86/")));
+        QVERIFY(InstallerLauncher::isPackagedAppFolder(QStringLiteral("c:\\PROGRAM FILES\\windowsapps\\v")));
+        QVERIFY(!InstallerLauncher::isPackagedAppFolder(QStringLiteral("C:/Program Files/Vesko")));
+        QVERIFY(!InstallerLauncher::isPackagedAppFolder(QStringLiteral("/usr/bin")));
+    }
+
+    void newerFirmwareNoticeOnce()
+    {
+        host.dash = QStringLiteral("S1.20");
+        host.pdm = QStringLiteral("S0.00");
+        store->setValue(QStringLiteral("max_Vesko_firmwareVer_available"), 1.25f);
+        store->setValue(QStringLiteral("max_OSTREL_firmwareVer_available"), 1.10f);
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        service->checkFirmwareVersion();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().at(0).toString(),
+                 QStringLiteral("Доступны обновления прошивки для:\nVesko новая версия - B1.25, текущая - S1.20\n"
+                                "\n рекомендуется выполнить обновление устройст"));
+        QCOMPARE(store->value(QStringLiteral("veskoFirmaweUpdate")).toString(), QStringLiteral("S1.20"));
+        service->checkFirmwareVersion();
+        QCOMPARE(messages.count(), 1);
+
+        host.pdm = QStringLiteral("S1.02"); // a PDM now reports an older version
+        service->checkFirmwareVersion();
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.last().at(0).toString(),
+                 QStringLiteral("Доступны обновления прошивки для:\nOSTREL новая версия - B1.10, текущая - S1.02\n"
+                                "\n рекомендуется выполнить обновление устройст"));
+    }
+
+    void upToDateClientArmsTheNotice()
+    {
+        host.dash = QStringLiteral("S1.20");
+        QVERIFY(server.set("clientVersion", "1.86"));
+        QVERIFY(server.set("list", ("firmwareFileList "
+                                    + nameFor(QStringLiteral("firmware"), QStringLiteral("S1.33"), "n"))
+                                       .toUtf8()));
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        service->checkClientVersion();
+        QVERIFY(messages.wait(5000));
+        QCOMPARE(messages.first().at(0).toString(),
+                 QStringLiteral("Доступны обновления прошивки для:\nVesko новая версия - B1.33, текущая - S1.20\n"
+                                "\n рекомендуется выполнить обновление устройст"));
+    }
+
+    void clientUpdateNeverRunsHere()
+    {
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        QSignalSpy kill(service.get(), &UpdateService::killAllInfoMessageDialogs);
+        QVERIFY(server.putFile("downloads/win/Vesko_v1.87.exe", "MZ installer"));
+        service->downloadClientUpdate(server.baseUrl() + QStringLiteral("downloads/win/Vesko_v1.87.exe"));
+        QCOMPARE(kill.count(), 1);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().at(0).toString(), UpdateService::selfUpdateUnavailableText());
+        QTest::qWait(200);
+        QVERIFY(server.requests().isEmpty());
+        QVERIFY(!QFile::exists(UpdateService::installerPath()));
+    }
+
+    void clientUpdateThroughALauncher_data()
+    {
+        QTest::addColumn<bool>("launchWorks");
+        QTest::newRow("launch works") << true;
+        QTest::newRow("launch fails") << false;
+    }
+
+    void clientUpdateThroughALauncher()
+    {
+        QFETCH(bool, launchWorks);
+        QStringList launched;
+        int exits = 0;
+        auto launcher = std::make_unique<FakeLauncher>(&launched, &exits);
+        launcher->launchWorks = launchWorks;
+        service->setInstallerLauncher(std::move(launcher));
+        QVERIFY(server.putFile("downloads/win/Vesko_v1.87.exe", "MZ installer"));
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        QSignalSpy kill(service.get(), &UpdateService::killAllInfoMessageDialogs);
+        QSignalSpy progress(service.get(), &UpdateService::progressMoving);
+        const QString url = server.baseUrl() + QStringLiteral("downloads/win/Vesko_v1.87.exe");
+        service->downloadClientUpdate(url);
+        service->downloadClientUpdate(url); // busy: refused, the first goes on
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().at(0).toString(), UpdateService::clientUpdateFailedText());
+        QTRY_COMPARE_WITH_TIMEOUT(kill.count(), 1, 5000);
+        QCOMPARE(readFile(UpdateService::installerPath()), QByteArray("MZ installer"));
+        QCOMPARE(launched, QStringList{UpdateService::installerPath()});
+        QCOMPARE(exits, launchWorks ? 1 : 0);
+        QCOMPARE(messages.count(), launchWorks ? 1 : 2);
+        QVERIFY(!progress.isEmpty());
+        QFile::remove(UpdateService::installerPath());
+
+        service->downloadClientUpdate(QString());
+        QCOMPARE(messages.last().at(0).toString(), UpdateService::clientUpdateFailedText());
+    }
+
+    void clientDownloadFailureTexts()
+    {
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        service->downloading_failed(Downloader::DL_FileError);
+        service->downloading_failed(Downloader::DL_Timeout);
+        service->downloading_failed(Downloader::DL_NetworkError);
+        service->downloading_failed(Downloader::DL_Errors(7));
+        QCOMPARE(messages.count(), 4);
+        QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Ошибка загрузки обновления\n\nкажется нет прав на запись"));
+        QCOMPARE(messages.at(1).at(0).toString(),
+                 QStringLiteral("Ошибка загрузки обновления\n\nпроверьте подключение к сети интернет!"));
+        QCOMPARE(messages.at(2).at(0).toString(), messages.at(1).at(0).toString());
+        QCOMPARE(messages.at(3).at(0).toString(), QStringLiteral("Ошибка загрузки обновления #7"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUpdateService)
+#include "tst_updateservice.moc"
