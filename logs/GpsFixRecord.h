@@ -57,6 +57,8 @@ public:
     // A whole block: the trailing bytes of an incomplete record are ignored.
     explicit GpsTrackView(const QByteArray &block)
         : m_data(block.constData()), m_count(block.size() / GpsFixRecord::kSize) {}
+    // The view does not own the bytes: a temporary block would leave it dangling.
+    explicit GpsTrackView(QByteArray &&) = delete;
 
     qsizetype count() const { return m_count; }
     const char *rawFix(qsizetype i) const { return m_data + i * GpsFixRecord::kSize; }

@@ -624,7 +624,8 @@ void TstLapTimer::lapSearchProgress()
     Circuit c;
     const Track track = generate(c, Plan::laps(c, 25, {30}), {});
     QList<uint> progress;
-    LapSearchInput in = inputFor(track.fixes.left(50 * GpsFixRecord::kSize), c);
+    const QByteArray fifty = track.fixes.left(50 * GpsFixRecord::kSize);
+    LapSearchInput in = inputFor(fifty, c);
     LapFinder::findLaps(in, [&](uint p) { progress.append(p); });
     QList<uint> expected;
     for (uint p = 2; p <= 98; p += 2)
