@@ -37,6 +37,13 @@ QVariantMap fileErrorMap()
 
 LapSearchResult findLaps(const LapSearchInput &input, const Progress &progress)
 {
+    GPS timer;
+    timer.setUtcOffset(input.utcOffset);
+    return findLaps(input, timer, progress);
+}
+
+LapSearchResult findLaps(const LapSearchInput &input, GPS &timer, const Progress &progress)
+{
     LapSearchResult result;
     QVariantMap &map = result.map;
     map.insert(QStringLiteral("version"), input.version);
@@ -44,6 +51,7 @@ LapSearchResult findLaps(const LapSearchInput &input, const Progress &progress)
     map.insert(QStringLiteral("logRate"), input.rate);
 
     if (!input.hasGps) {
+        StartLineChoice().applyTo(timer); // nothing of an earlier log stays behind
         map.insert(QStringLiteral("lapsError"), QStringLiteral("Данные GPS не найдены\nв данном лог файле!"));
         return result;
     }
@@ -52,8 +60,6 @@ LapSearchResult findLaps(const LapSearchInput &input, const Progress &progress)
         StartLineChoice::choose(input.version, input.headerStartLat, input.headerStartLon,
                                 input.headerStartCourse, input.storedStartLat, input.storedStartLon,
                                 input.storedStartCourse);
-    GPS timer;
-    timer.setUtcOffset(input.utcOffset);
     line.applyTo(timer);
     switch (line.source) {
     case StartLineChoice::LogHeader:

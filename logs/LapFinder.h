@@ -63,8 +63,12 @@ inline constexpr double kStartLineWidth = 20.0;
 using Progress = std::function<void(uint)>;
 
 // Everything after the file was read: keys "version", "fileName", "logRate",
-// then "lapsError" or the start point and the lap keys.
+// then "lapsError" or the start point and the lap keys. Runs on a timer of its
+// own, with the input's UTC offset.
 LapSearchResult findLaps(const LapSearchInput &input, const Progress &progress = {});
+// The same on the caller's timer, which starts afresh (its UTC offset stays) and
+// keeps the laps, the best lap and the reference lap of this log afterwards.
+LapSearchResult findLaps(const LapSearchInput &input, GPS &timer, const Progress &progress = {});
 
 // The map for a file the reader refused: {"fileError": ...}.
 QVariantMap fileErrorMap();

@@ -534,6 +534,20 @@ void TstLapTimer::sameResultEveryRun()
     QCOMPARE(again.compressedRefLap, first.compressedRefLap);
     QCOMPARE(none.map.value("lapsError").toString(), QStringLiteral("Круги не найдены"));
     QVERIFY(none.compressedRefLap.isEmpty());
+
+    // On a timer that outlives the search (the kernel's), a log without laps or
+    // without GPS data leaves no laps and no reference lap of the log before.
+    for (bool hasGps : {true, false}) {
+        GPS kept;
+        QCOMPARE(LapFinder::findLaps(inputFor(trackA.fixes, a), kept).map, first.map);
+        QCOMPARE(kept.compressedRefLap(), first.compressedRefLap);
+        LapSearchInput other = inputFor(trackB.fixes, b);
+        other.hasGps = hasGps;
+        LapFinder::findLaps(other, kept);
+        QVERIFY(kept.lapsList().isEmpty());
+        QVERIFY(kept.compressedRefLap().isEmpty());
+        QCOMPARE(kept.bestLapString(), QString());
+    }
 }
 
 void TstLapTimer::lapSearchMap_data()
