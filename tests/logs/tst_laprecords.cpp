@@ -2,6 +2,7 @@
 // bytes, the checks applied when a file is read and the reading of the lap
 // timer's finish stamp.
 #include "ByteIo.h"
+#include "GpsFixRecord.h"
 #include "RefLapRecord.h"
 #include "StartLineRecord.h"
 #include "Tools.h"
@@ -40,6 +41,8 @@ class TstLapRecords : public QObject
 {
     Q_OBJECT
 private slots:
+    void fixDecoding_data();
+    void fixDecoding();
     void startLineBytes_data();
     void startLineBytes();
     void startLineFilesRefused_data();
@@ -51,6 +54,53 @@ private slots:
     void finishStamp();
     void finishTexts();
 };
+
+void TstLapRecords::fixDecoding_data()
+{
+    QTest::addColumn<int>("raw");
+    QTest::addColumn<int>("div");
+    QTest::addColumn<float>("degrees");
+    QTest::newRow("55 deg 30.5 min north") << 55305000 << 10000 << 55.508335f;
+    QTest::newRow("south") << -55305000 << 10000 << -55.508335f;
+    QTest::newRow("37 deg 36.7 min, divisor 100000") << 373670000 << 100000 << 3670000.0f / 6000000.0f + 37.0f;
+    QTest::newRow("under one degree") << 420000000 << 10000000 << 0.7f;
+    QTest::newRow("west, 3 digits of degrees") << -122051234 << 10000 << -51234.0f / 600000.0f - 122.0f;
+}
+
+// A coordinate in NMEA form decodes to degrees in single precision; a divisor
+// of 0 means no value.
+void TstLapRecords::fixDecoding()
+{
+    QFETCH(int, raw);
+    QFETCH(int, div);
+    QFETCH(float, degrees);
+    QCOMPARE(GpsFixRecord::decodeCoordinate(raw, div), double(degrees));
+    QVERIFY(std::isnan(GpsFixRecord::decodeCoordinate(raw, 0)));
+
+    GpsFixRecord f;
+    f.hour = 12;
+    f.microsecond = 789000;
+    f.latRaw = raw;
+    f.latDiv = div;
+    f.speedRaw = 20000;
+    f.speedDiv = 1000;
+    f.courseRaw = 35999;
+    f.courseDiv = 100;
+    f.satellites = 11;
+    f.altitude = -25;
+    const QByteArray b = f.toBytes();
+    QCOMPARE(b.size(), 80);
+    QCOMPARE(ByteIo::i32(b, 12), 789000);
+    QCOMPARE(ByteIo::i32(b, 20), raw);
+    QCOMPARE(ByteIo::u8(b, 73), uint8_t(11));
+    QCOMPARE(ByteIo::i16(b, 76), int16_t(-25));
+    const GpsFixRecord back = GpsFixRecord::fromBytes(b.constData());
+    QCOMPARE(back.latitude(), double(degrees));
+    QCOMPARE(back.speedKnots(), 20.0f);
+    QCOMPARE(back.courseDegrees(), 359.99f);
+    f.courseDiv = 0;
+    QCOMPARE(f.courseDegrees(), 0.0f);
+}
 
 void TstLapRecords::startLineBytes_data()
 {

@@ -117,6 +117,7 @@ private slots:
     void interruptions_data();
     void interruptions();
     void fixesWithoutPosition();
+    void fixesWithoutDate();
     void courseCheck_data();
     void courseCheck();
     void sameResultEveryRun();
@@ -454,6 +455,26 @@ void TstLapTimer::fixesWithoutPosition()
     for (qsizetype i = 0; i < ref->pointCount(); ++i)
         QVERIFY(std::isfinite(ref->pointLats[i]) && std::isfinite(ref->pointDistances[i]));
     QVERIFY(std::fabs(ref->pointDistances.last() - cleanRef->pointDistances.last()) < 0.5);
+}
+
+// Fixes whose day and month are 0 take the date of the last fix that had one.
+void TstLapTimer::fixesWithoutDate()
+{
+    Circuit c;
+    const Track track = generate(c, Plan::laps(c, 30, {30, 25, 33}), {});
+    QByteArray undated = track.fixes;
+    for (qsizetype i = 1; i < track.fixCount(); ++i) {
+        GpsFixRecord f = GpsFixRecord::fromBytes(undated.constData() + i * GpsFixRecord::kSize);
+        f.day = 0;
+        f.month = i % 2 ? 0 : f.month;
+        undated.replace(i * GpsFixRecord::kSize, GpsFixRecord::kSize, f.toBytes());
+    }
+    const RunResult clean = runTimer(c, track.fixes);
+    const RunResult r = runTimer(c, undated);
+    QCOMPARE(r.laps.size(), 3);
+    for (qsizetype i = 0; i < r.laps.size(); ++i)
+        QCOMPARE(r.laps[i].value("lapTimeMsecs"), clean.laps[i].value("lapTimeMsecs"));
+    QCOMPARE(r.refLap.mid(0, 32), clean.refLap.mid(0, 32));
 }
 
 void TstLapTimer::courseCheck_data()
