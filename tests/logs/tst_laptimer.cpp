@@ -6,6 +6,7 @@
 #include "RefLapRecord.h"
 #include "TrackGenerator.h"
 
+#include <QtConcurrent>
 #include <QtTest>
 #include <cmath>
 
@@ -121,6 +122,7 @@ private slots:
     void courseCheck_data();
     void courseCheck();
     void sameResultEveryRun();
+    void runsOnSeveralThreads();
     void lapSearchMap_data();
     void lapSearchMap();
     void lapSearchProgress();
@@ -569,6 +571,36 @@ void TstLapTimer::sameResultEveryRun()
         QVERIFY(kept.compressedRefLap().isEmpty());
         QCOMPARE(kept.bestLapString(), QString());
     }
+}
+
+// Runs on pool threads (as an export would) and on this thread at the same time
+// give the results of a run alone.
+void TstLapTimer::runsOnSeveralThreads()
+{
+    Circuit a;
+    Circuit b;
+    b.lat = 0.4;
+    b.course = 135;
+    const Track trackA = generate(a, Plan::laps(a, 25, {30, 33, 29, 31}), {});
+    const Track trackB = generate(b, Plan::laps(b, 28, {27, 35}), {});
+    const RunResult aloneA = runTimer(a, trackA.fixes);
+    const RunResult aloneB = runTimer(b, trackB.fixes);
+    QCOMPARE(aloneA.laps.size(), 4);
+
+    QList<QFuture<RunResult>> runs;
+    for (int i = 0; i < 6; ++i) {
+        runs.append(QtConcurrent::run([&, i] {
+            return i % 2 ? runTimer(b, trackB.fixes) : runTimer(a, trackA.fixes);
+        }));
+    }
+    const LapSearchResult searchAlone = LapFinder::findLaps(inputFor(trackA.fixes, a));
+    for (int i = 0; i < 3; ++i) {
+        const LapSearchResult r = LapFinder::findLaps(inputFor(trackA.fixes, a));
+        QCOMPARE(r.map, searchAlone.map);
+        QCOMPARE(r.refLapBytes, searchAlone.refLapBytes);
+    }
+    for (int i = 0; i < runs.size(); ++i)
+        QVERIFY(runs[i].result() == (i % 2 ? aloneB : aloneA));
 }
 
 void TstLapTimer::lapSearchMap_data()
