@@ -1,0 +1,507 @@
+#include "GPS.h"
+
+#include "RefLapRecord.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <QTimeZone>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kCircleMetres = 20.0;     // fixes farther from the line centre are not at the line
+constexpr double kMetresPerSecondPerKnot = 0.51444;
+constexpr double kMonthMs = 2.629746e9;    // mean Gregorian month
+constexpr double kGapMs = 60000.0;         // a longer gap or standing time drops the running lap
+constexpr double kMinLapMs = 20000.0;      // a lap lasts longer than this
+constexpr double kNoEvent = 2.0;
+
+// Double to a 16-bit value as the device stores it: truncated, then the low 16 bits.
+int16_t truncToInt16(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        v = 2147483647.0;
+    else if (v <= -2147483648.0)
+        v = -2147483648.0;
+    return int16_t(int32_t(v));
+}
+
+// Non-negative double to uint32, truncated and kept in range.
+uint32_t truncToUint32(double v)
+{
+    if (!(v > 0))
+        return 0;
+    if (v >= 4294967295.0)
+        return std::numeric_limits<uint32_t>::max();
+    return uint32_t(v);
+}
+
+// Smaller angle between two courses, 0..180 degrees.
+double courseDifference(double a, double b)
+{
+    double d = std::fmod(std::fabs(a - b), 360.0);
+    return d > 180.0 ? 360.0 - d : d;
+}
+
+// Height over side g of the triangle with sides g, p, q (Heron); a radicand that
+// rounding pushed below 0 counts as 0.
+double heronHeight(double g, double p, double q)
+{
+    const double s = (g + p + q) / 2.0;
+    double radicand = s * (s - g) * (s - p) * (s - q);
+    if (radicand < 0)
+        radicand = 0;
+    return 2.0 * std::sqrt(radicand) / g;
+}
+
+// Along-side distance from the foot of height h to the vertex at distance p.
+double footDistance(double p, double h)
+{
+    const double r = p * p - h * h;
+    return std::sqrt(r < 0 ? 0.0 : r);
+}
+
+} // namespace
+
+GPS::GPS()
+{
+    clearRefLap();
+    clearLaps();
+}
+
+GPS::~GPS() = default;
+
+QString GPS::lapTimeText(uint32_t ms)
+{
+    if (ms >= 86400000u)
+        return QString();
+    return QTime::fromMSecsSinceStartOfDay(int(ms)).toString(QStringLiteral("m:ss.zzz"));
+}
+
+double GPS::fixTime(const GpsFixRecord &fix)
+{
+    int month = m_rememberedMonth;
+    int day = m_rememberedDay;
+    if (fix.month >= 1) {
+        month = fix.month;
+        m_rememberedMonth = uint8_t(fix.month);
+    }
+    if (fix.day >= 1) {
+        day = fix.day;
+        m_rememberedDay = uint8_t(fix.day);
+    }
+    return month * kMonthMs + day * 8.64e7 + fix.hour * 3.6e6 + fix.minute * 6e4
+           + fix.second * 1e3 + fix.microsecond / 1e3;
+}
+
+void GPS::setStartLine(double lat, double lon, double width, double course)
+{
+    clearLaps();
+    clearRefLap();
+    m_lineValid = false;
+    if (lon == 0 || lat == 0)
+        return;
+    m_startLineLat = lat;
+    m_startLineLon = lon;
+    m_startLineCourse = course;
+    m_line = Geodesy::StartLine::make(lat, lon, width, course);
+    m_lineValid = true;
+}
+
+void GPS::resetCurrentLap()
+{
+    m_lapStartTime = 0;
+    m_prevFixTime = 0;
+    m_prevSignedDistance = 0;
+    m_lapDistance = 0;
+    m_curDistances.clear();
+    m_curTimes.clear();
+    m_curLats.clear();
+    m_curLons.clear();
+    m_curSpeeds.clear();
+    // A new lap owes nothing to the one dropped.
+    m_standingSince = 0;
+    m_prevLat = 0;
+    m_prevLon = 0;
+    m_nearestIndex = 0;
+    emit lapRunningStateChanged(false);
+}
+
+void GPS::clearLaps()
+{
+    m_hadLapStart = false;
+    m_laps.clear();
+    m_bestLapMs = 0;
+    m_bestLapText = QStringLiteral("0:0.00");
+    m_lastLapString = QStringLiteral("0:0.00");
+    m_bestLapString.clear();
+    // The run starts afresh: no previous fix and no remembered date.
+    m_lastFixTime = 0;
+    m_rememberedMonth = 0;
+    m_rememberedDay = 0;
+    m_lapEvent = kNoEvent;
+    m_gainLoss = 0;
+    resetCurrentLap();
+}
+
+void GPS::clearRefLap()
+{
+    m_refDistances.clear();
+    m_refTimes.clear();
+    m_refLats.clear();
+    m_refLons.clear();
+    m_refSpeeds.clear();
+    m_refLapTimeMs = 0;
+    m_refLapBytes.clear();
+    m_refLapCompressed.clear();
+}
+
+void GPS::eraseRefLap()
+{
+    clearRefLap();
+    const QString path = QStringLiteral("/logs/refLap.vrl");
+    if (QFile::exists(path))
+        QFile::remove(path);
+}
+
+void GPS::processFix(const GpsFixRecord &fix)
+{
+    if (!m_lineValid)
+        return;
+    const double t = fixTime(fix);
+    if (t == m_lastFixTime)
+        return; // the same fix repeated at the log's sample rate
+    if (t - m_lastFixTime > kGapMs)
+        resetCurrentLap();
+    m_lastFixTime = t;
+    m_fixLat = fix.latitude();
+    m_fixLon = fix.longitude();
+    if (m_lapStartTime == 0)
+        startSearch(fix, t);
+    else
+        lapRunning(fix, t);
+}
+
+void GPS::startSearch(const GpsFixRecord &fix, double t)
+{
+    const double d = vincentyDistance(m_fixLat, m_fixLon, m_startLineLat, m_startLineLon);
+    if (!(d <= kCircleMetres))
+        return;
+    if (fix.speedDiv == 0)
+        return;
+    const float speed = fix.speedKnots();
+    const float course = fix.courseDegrees();
+    if (speed < 0.5f)
+        return;
+    if (courseDifference(m_startLineCourse, course) >= 100.0)
+        return;
+    if (std::isnan(m_prevSignedDistance) || m_prevSignedDistance > 0)
+        return;
+    const double s = distanceToStartLine(m_fixLat, m_fixLon);
+    if (std::isnan(s))
+        return;
+    if (m_prevSignedDistance == 0 || s < 0) {
+        if (s < 0) {
+            m_prevSignedDistance = s;
+            m_prevFixTime = t;
+        }
+        return;
+    }
+
+    // Armed, and this fix is at or past the line: the lap starts at the
+    // interpolated crossing.
+    const double offset = std::fabs(m_prevSignedDistance) * 1000.0 / (kMetresPerSecondPerKnot * speed);
+    m_lapStartTime = m_prevFixTime + offset;
+    emit lapRunningStateChanged(true);
+    m_prevSignedDistance = 0;
+    if (m_hadLapStart)
+        m_laps.append(incompleteLapMap()); // the lap before was cut off
+    m_hadLapStart = true;
+    m_lapEvent = int(offset) == 2 ? 3.0 : offset;
+    beginLapPoints(t, s, speed);
+}
+
+void GPS::lapRunning(const GpsFixRecord &fix, double t)
+{
+    const float speed = fix.speedDiv == 0 ? 0.0f : fix.speedKnots();
+    if (fix.speedDiv == 0 || speed < 0.5f) {
+        if (m_standingSince == 0) {
+            m_standingSince = t;
+        } else if (t - m_standingSince > kGapMs) {
+            m_standingSince = 0;
+            resetCurrentLap();
+        }
+        m_prevFixTime = t;
+        return;
+    }
+    m_standingSince = 0;
+
+    const double d = vincentyDistance(m_fixLat, m_fixLon, m_startLineLat, m_startLineLon);
+    if (!(d <= kCircleMetres)) {
+        if (speed < 1.0f) {
+            m_prevFixTime = t;
+            return;
+        }
+        accumulate(t, speed);
+        return;
+    }
+    if (speed < 1.0f) {
+        m_prevFixTime = t;
+        return;
+    }
+    if (t - m_lapStartTime <= kMinLapMs || std::isnan(m_prevSignedDistance) || m_prevSignedDistance > 0) {
+        accumulate(t, speed);
+        return;
+    }
+    const double s = distanceToStartLine(m_fixLat, m_fixLon);
+    if (m_prevSignedDistance == 0) {
+        if (s < 0)
+            m_prevSignedDistance = s;
+        accumulate(t, speed);
+        return;
+    }
+    if (s >= 0) {
+        completeLap(fix, t, s, speed);
+        return;
+    }
+    if (!std::isnan(s))
+        m_prevSignedDistance = s;
+    accumulate(t, speed);
+}
+
+void GPS::completeLap(const GpsFixRecord &fix, double t, double s, float speed)
+{
+    const double offset = std::fabs(m_prevSignedDistance) * 1000.0 / (kMetresPerSecondPerKnot * speed);
+    const double lapTime = m_prevFixTime + offset - m_lapStartTime;
+    const uint32_t lapMs = truncToUint32(lapTime);
+    const QString text = lapTimeText(lapMs);
+
+    m_lapStartTime = m_prevFixTime + offset;
+    emit lapRunningStateChanged(true);
+    m_prevSignedDistance = 0;
+    m_lapEvent = int(offset) == 2 ? 3.0 : offset;
+    m_lastLapString = text;
+
+    if (m_bestLapMs == 0 || m_bestLapMs > lapTime) {
+        m_bestLapMs = lapMs;
+        m_bestLapText = text;
+        m_bestLapString = text;
+    }
+    m_laps.append(completedLapMap(fix, lapMs, text));
+
+    if (m_refLapTimeMs == 0 || m_refLapTimeMs > m_bestLapMs) {
+        m_refDistances = m_curDistances;
+        m_refTimes = m_curTimes;
+        m_refLats = m_curLats;
+        m_refLons = m_curLons;
+        m_refSpeeds = m_curSpeeds;
+        m_refLapTimeMs = m_bestLapMs;
+
+        RefLapRecord rec;
+        rec.lapTimeMs = m_bestLapMs;
+        rec.lineLat = m_startLineLat;
+        rec.lineLon = m_startLineLon;
+        rec.lineCourse = m_startLineCourse;
+        rec.finishStamp = truncToUint32(t / 1000.0);
+        rec.pointTimes.reserve(m_refTimes.size());
+        for (uint32_t v : std::as_const(m_refTimes))
+            rec.pointTimes.append(int32_t(v));
+        rec.pointSpeeds = m_refSpeeds;
+        rec.pointDistances = m_refDistances;
+        rec.pointLats = m_refLats;
+        rec.pointLons = m_refLons;
+        m_refLapBytes = rec.toBytes();
+        m_refLapCompressed = qCompress(m_refLapBytes);
+    }
+
+    beginLapPoints(t, s, speed);
+    m_prevFixTime = t;
+}
+
+void GPS::beginLapPoints(double t, double s, float speed)
+{
+    m_lapDistance = s;
+    m_prevLat = m_fixLat;
+    m_prevLon = m_fixLon;
+    m_curDistances.clear();
+    m_curTimes.clear();
+    m_curLats.clear();
+    m_curLons.clear();
+    m_curSpeeds.clear();
+    appendPoint(m_lapDistance, t - m_lapStartTime, speed);
+}
+
+void GPS::accumulate(double t, float speed)
+{
+    // A fix without a position adds neither distance nor a point.
+    if (!std::isnan(m_fixLat) && !std::isnan(m_fixLon)) {
+        m_lapDistance += vincentyDistance(m_fixLat, m_fixLon, m_prevLat, m_prevLon);
+        m_prevLat = m_fixLat;
+        m_prevLon = m_fixLon;
+        appendPoint(m_lapDistance, t - m_lapStartTime, speed);
+    }
+    m_prevFixTime = t;
+}
+
+void GPS::appendPoint(double distance, double elapsedMs, float speed)
+{
+    m_curDistances.append(distance);
+    m_curTimes.append(truncToUint32(elapsedMs));
+    m_curLats.append(m_fixLat);
+    m_curLons.append(m_fixLon);
+    m_curSpeeds.append(truncToInt16(speed * 18.52));
+}
+
+QVariantMap GPS::completedLapMap(const GpsFixRecord &fix, uint32_t lapMs, const QString &text) const
+{
+    const int year = (fix.year >= 0 && fix.year <= 99) ? 2000 + fix.year : fix.year;
+    const QDate date(year, fix.month, fix.day);
+    const QTime time(fix.hour, fix.minute, fix.second, fix.microsecond / 1000);
+    QString finishTime, finishDate;
+    if (date.isValid() && time.isValid()) {
+        const QDateTime at = QDateTime(date, time, QTimeZone::utc()).addSecs(qint64(m_utcOffset));
+        finishTime = QLocale::c().toString(at, QStringLiteral("HH:mm:ss"));
+        finishDate = QLocale::c().toString(at, QStringLiteral("dd MMM yy"));
+    }
+    QVariantMap lap;
+    lap.insert(QStringLiteral("lapTimeMsecs"), QVariant::fromValue<uint>(lapMs));
+    lap.insert(QStringLiteral("finishTime"), finishTime);
+    lap.insert(QStringLiteral("finishDate"), finishDate);
+    lap.insert(QStringLiteral("lapTimeString"), text);
+    lap.insert(QStringLiteral("isLapValid"), true);
+    return lap;
+}
+
+QVariantMap GPS::incompleteLapMap()
+{
+    QVariantMap lap;
+    lap.insert(QStringLiteral("lapTimeMsecs"), 0);
+    lap.insert(QStringLiteral("finishTime"), QString());
+    lap.insert(QStringLiteral("finishDate"), QString());
+    lap.insert(QStringLiteral("lapTimeString"), QString());
+    lap.insert(QStringLiteral("isLapValid"), false);
+    return lap;
+}
+
+int GPS::takeLapEvent()
+{
+    if (!m_hadLapStart) {
+        m_lapEvent = kNoEvent;
+        return 2;
+    }
+    const int e = int(m_lapEvent);
+    m_lapEvent = kNoEvent;
+    return e;
+}
+
+double GPS::deltaToRefLap()
+{
+    const qsizetype n = m_refDistances.size();
+    if (n == 0 || m_lapStartTime == 0 || m_lapDistance < m_refDistances.first()
+        || m_lapDistance > m_refDistances.last() || m_refTimes.size() != n || m_refLats.size() != n
+        || m_refLons.size() != n) {
+        m_gainLoss = 0;
+        return 0;
+    }
+    if (m_lapDistance < 20)
+        m_nearestIndex = 0;
+
+    double best = 1000000.0;
+    bool matched = false;
+    for (qsizetype i = m_nearestIndex; i < n; ++i) {
+        const double e = vincentyDistance(m_fixLat, m_fixLon, m_refLats.at(i), m_refLons.at(i));
+        if (e <= best) {
+            best = e;
+            m_nearestIndex = uint32_t(i);
+            matched = true;
+        } else if (matched) {
+            break;
+        }
+    }
+    if (qsizetype(m_nearestIndex) >= n) {
+        m_gainLoss = 0;
+        return 0;
+    }
+
+    const qsizetype j = m_nearestIndex;
+    double r = m_refTimes.at(j);
+    if (best != 0 && best < 300 && j > 0 && j < n - 1) {
+        const double before = vincentyDistance(m_fixLat, m_fixLon, m_refLats.at(j - 1), m_refLons.at(j - 1));
+        const double after = vincentyDistance(m_fixLat, m_fixLon, m_refLats.at(j + 1), m_refLons.at(j + 1));
+        if (after > before) {
+            // Between points j - 1 and j.
+            const double g = m_refDistances.at(j) - m_refDistances.at(j - 1);
+            if (g > 0) {
+                const double h = heronHeight(g, best, before);
+                const double x = g - footDistance(best, h);
+                const double step = uint32_t(m_refTimes.at(j) - m_refTimes.at(j - 1));
+                const double candidate = m_refTimes.at(j - 1) + step * x / g;
+                if (!std::isnan(candidate))
+                    r = candidate;
+            }
+        } else {
+            // Between points j and j + 1.
+            const double g = m_refDistances.at(j + 1) - m_refDistances.at(j);
+            if (g > 0) {
+                const double h = heronHeight(g, best, after);
+                const double x = footDistance(best, h);
+                const double step = uint32_t(m_refTimes.at(j + 1) - m_refTimes.at(j));
+                const double candidate = m_refTimes.at(j) + step * x / g;
+                if (!std::isnan(candidate))
+                    r = candidate;
+            }
+        }
+    }
+
+    const double delta = (m_lastFixTime - m_lapStartTime) - r;
+    if (std::fabs(delta) < 9000) {
+        m_gainLoss = truncToInt16(delta);
+        return m_gainLoss;
+    }
+    m_gainLoss = delta < 0 ? -9000 : 9000;
+    return m_gainLoss;
+}
+
+int GPS::currentLapNumber() const
+{
+    if (!m_laps.isEmpty())
+        return int(m_laps.size()) + 1;
+    return m_lapStartTime != 0 ? 1 : -1;
+}
+
+QString GPS::currentLapNumberString() const
+{
+    const int n = currentLapNumber();
+    return n < 0 ? QStringLiteral("--") : QString::number(n);
+}
+
+QString GPS::currentLapString() const
+{
+    if (m_lapStartTime > 0 && m_prevFixTime > 0 && m_prevFixTime > m_lapStartTime) {
+        QString text = lapTimeText(truncToUint32(m_prevFixTime - m_lapStartTime));
+        text.chop(2);
+        return text;
+    }
+    return QStringLiteral("0:0.0");
+}
+
+QString GPS::gainLossString()
+{
+    if (m_refDistances.isEmpty())
+        return QStringLiteral("-?");
+    if (m_lapStartTime == 0)
+        return QStringLiteral("--");
+    if (m_lapDistance < m_refDistances.first() || m_lapDistance > m_refDistances.last()
+        || m_refTimes.size() != m_refDistances.size())
+        return QStringLiteral("-.-");
+    const double d = deltaToRefLap();
+    if (d == 9000)
+        return QStringLiteral("9.0+");
+    if (d == -9000)
+        return QStringLiteral("-9.0+");
+    return QString::number(d / 1000.0, 'f', 2);
+}

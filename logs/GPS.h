@@ -1,0 +1,149 @@
+#pragma once
+
+// The lap timer: replays a GPS track fix by fix, detects crossings of a start
+// line, times laps, keeps the best lap, turns it into a reference lap and tells
+// the gain or loss of the running lap against the reference lap.
+//
+// One object serves one run at a time and is not thread-safe; every piece of state
+// belongs to the object, so separate runs (the lap search, an LD export) each use
+// their own instance. A run: setStartLine, then processFix for every sample in log
+// order; after each fix takeLapEvent, deltaToRefLap and lapDistance may be read;
+// after the last one lapsList, bestLapString and compressedRefLap.
+
+#include "Geodesy.h"
+#include "GpsFixRecord.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <cstdint>
+
+class GPS : public QObject
+{
+    Q_OBJECT
+public:
+    GPS();
+    ~GPS() override;
+
+    // Geometry (see Geodesy); the signed distance uses the current start line.
+    static double vincentyDistance(double lat1, double lon1, double lat2, double lon2)
+    {
+        return Geodesy::vincentyDistance(lat1, lon1, lat2, lon2);
+    }
+    static void latLonToUtm(double lat, double lon, double &easting, double &northing)
+    {
+        Geodesy::latLonToUtm(lat, lon, easting, northing);
+    }
+    static char utmLetterDesignator(double lat) { return Geodesy::utmLetterDesignator(lat); }
+    double distanceToStartLine(double lat, double lon) const { return m_line.signedDistance(lat, lon); }
+
+    // Clears laps and the reference lap, then builds a line `width` metres wide
+    // across `course` at (lat, lon). Latitude or longitude 0 leaves no line, and
+    // fixes are then ignored. Callers pass width 20.
+    void setStartLine(double lat, double lon, double width, double course);
+    void setUtcOffset(uint32_t seconds) { m_utcOffset = seconds; }
+
+    void processFix(const GpsFixRecord &fix);
+    void processFix(const char *rawFix) { processFix(GpsFixRecord::fromBytes(rawFix)); }
+
+    // Crossing offset (ms, truncated) of a lap start since the last call; 2 = none.
+    int takeLapEvent();
+    // Gain (negative) or loss (positive) in ms of the running lap against the
+    // reference lap at the current position; within -9000..9000. Also stored in
+    // gainLoss().
+    double deltaToRefLap();
+
+    QList<QVariantMap> lapsList() const { return m_laps; }
+    QString bestLapString() const { return m_bestLapString; }
+    double lapDistance() const { return m_lapDistance; }
+    // qCompress of the reference lap record; empty when no lap has completed
+    // since the reference lap was last cleared.
+    QByteArray compressedRefLap() const { return m_refLapCompressed; }
+    // The uncompressed reference lap record; empty likewise.
+    QByteArray refLapBytes() const { return m_refLapBytes; }
+    uint32_t bestLapMs() const { return m_bestLapMs; }
+    bool hadLapStart() const { return m_hadLapStart; }
+    void setHadLapStart(bool value) { m_hadLapStart = value; }
+    bool lineValid() const { return m_lineValid; }
+
+    // Laps and the best lap of the run (and the running lap) are dropped.
+    void clearLaps();
+    // The reference lap is dropped.
+    void clearRefLap();
+    // The running lap is dropped; the timer returns to the start search.
+    void resetCurrentLap();
+
+    // Display getters.
+    QString bestLapText() const { return m_bestLapText; }
+    QString lastLapString() const { return m_lastLapString; }
+    int currentLapNumber() const;
+    QString currentLapNumberString() const;
+    QString currentLapString() const;
+    int16_t gainLoss() const { return m_gainLoss; }
+    QString gainLossString();
+
+    // Lap time in ms as "m:ss.zzz"; empty from 24 hours on.
+    static QString lapTimeText(uint32_t ms);
+    // Pseudo-time in ms of a fix from its month, day and time of day; month and day
+    // of 0 or less take the remembered values, which a fix with values updates.
+    double fixTime(const GpsFixRecord &fix);
+
+public slots:
+    void loadRefLap() {}
+    void eraseRefLap();
+
+signals:
+    void lapRunningStateChanged(bool newState);
+
+private:
+    void startSearch(const GpsFixRecord &fix, double t);
+    void lapRunning(const GpsFixRecord &fix, double t);
+    void completeLap(const GpsFixRecord &fix, double t, double s, float speed);
+    void accumulate(double t, float speed);
+    void beginLapPoints(double t, double s, float speed);
+    void appendPoint(double distance, double elapsedMs, float speed);
+    QVariantMap completedLapMap(const GpsFixRecord &fix, uint32_t lapMs, const QString &text) const;
+    static QVariantMap incompleteLapMap();
+    bool refHeaderEmpty() const { return m_refLapTimeMs == 0; }
+
+    bool m_lineValid = false;
+    double m_startLineLat = 0, m_startLineLon = 0, m_startLineCourse = 0;
+    Geodesy::StartLine m_line;
+    uint32_t m_utcOffset = 0;
+
+    uint32_t m_bestLapMs = 0;
+    QString m_bestLapText;
+    QString m_bestLapString;
+    QString m_lastLapString;
+
+    double m_lapStartTime = 0;
+    double m_prevFixTime = 0;
+    double m_lastFixTime = 0;
+    double m_prevSignedDistance = 0;
+    double m_lapDistance = 0;
+    int16_t m_gainLoss = 0;
+    QList<QVariantMap> m_laps;
+    bool m_hadLapStart = false;
+    double m_fixLat = 0, m_fixLon = 0;
+    double m_lapEvent = 2;
+
+    QList<double> m_curDistances;
+    QList<uint32_t> m_curTimes;
+    QList<double> m_curLats, m_curLons;
+    QList<int16_t> m_curSpeeds;
+
+    QList<double> m_refDistances;
+    QList<uint32_t> m_refTimes;
+    QList<double> m_refLats, m_refLons;
+    QList<int16_t> m_refSpeeds;
+    uint32_t m_refLapTimeMs = 0; // header of the reference lap; 0 = none
+    QByteArray m_refLapBytes;
+    QByteArray m_refLapCompressed;
+
+    uint8_t m_rememberedMonth = 0, m_rememberedDay = 0;
+    double m_standingSince = 0;
+    double m_prevLat = 0, m_prevLon = 0;
+    uint32_t m_nearestIndex = 0;
+};

@@ -1,0 +1,218 @@
+#include "Geodesy.h"
+
+#include <cmath>
+
+namespace Geodesy {
+
+namespace {
+
+// WGS-84 as the device uses it.
+constexpr double kA = 6378137.0;
+constexpr double kB = 6356752.314245;
+constexpr double kF = 0.0033528106647474805;
+constexpr double kOneMinusF = 0.9966471893352525;
+constexpr double kA2MinusB2 = 272331606109.84375;
+constexpr double kB2 = 40408299984659.16;
+
+// UTM series constants. The eccentricity is the projection's own value, not one
+// derived from the flattening above.
+constexpr double kK0 = 0.9996;
+constexpr double kFalseEasting = 500000.0;
+constexpr double kFalseNorthingSouth = 10000000.0;
+constexpr double kE2 = 0.006694379983166804;
+constexpr double kEp2 = 0.006739496735207596;
+constexpr double k58Ep2 = 0.39089081064204056;
+constexpr double k330Ep2 = 2.224033922618507;
+constexpr double kM0 = 0.9983242984545433;
+constexpr double kM2 = 0.0025146070578944673;
+constexpr double kM4 = 2.6390465888249263e-6;
+constexpr double kM6 = 3.418046075912556e-9;
+
+// Longitude brought into [-180, 180): 180 becomes -180.
+double normalizedLongitude(double lon)
+{
+    const int t = int((lon + 180.0) / 360.0);
+    return (lon + 180.0) - t * 360.0 - 180.0;
+}
+
+void project(double lat, double lonNorm, double centralMeridian, bool south, double &easting,
+             double &northing)
+{
+    const double phi = lat * kDegToRad;
+    const double sinPhi = std::sin(phi);
+    const double cosPhi = std::cos(phi);
+    const double tanPhi = std::tan(phi);
+    const double n = kA / std::sqrt(1.0 - kE2 * sinPhi * sinPhi);
+    const double t = tanPhi * tanPhi;
+    const double c = kEp2 * cosPhi * cosPhi;
+    const double a = cosPhi * (lonNorm * kDegToRad - centralMeridian * kDegToRad);
+    const double m = kA * (kM0 * phi - kM2 * std::sin(2 * phi) + kM4 * std::sin(4 * phi)
+                           - kM6 * std::sin(6 * phi));
+    const double a2 = a * a, a3 = a2 * a, a4 = a3 * a, a5 = a4 * a, a6 = a5 * a;
+
+    easting = kK0 * n * (a + (1 - t + c) * a3 / 6.0
+                         + (5 - 18 * t + t * t + 72 * c - k58Ep2) * a5 / 120.0)
+              + kFalseEasting;
+    northing = kK0 * (m + n * tanPhi * (a2 / 2.0 + (5 - t + 9 * c + 4 * c * c) * a4 / 24.0
+                                        + (61 - 58 * t + t * t + 600 * c - k330Ep2) * a6 / 720.0));
+    if (south)
+        northing += kFalseNorthingSouth;
+}
+
+} // namespace
+
+double vincentyDistance(double lat1, double lon1, double lat2, double lon2)
+{
+    const double l = (lon2 - lon1) * kDegToRad;
+    const double u1 = std::atan(kOneMinusF * std::tan(lat1 * kDegToRad));
+    const double u2 = std::atan(kOneMinusF * std::tan(lat2 * kDegToRad));
+    const double sinU1 = std::sin(u1), cosU1 = std::cos(u1);
+    const double sinU2 = std::sin(u2), cosU2 = std::cos(u2);
+
+    double lambda = l;
+    double sinSigma = 0, cosSigma = 0, sigma = 0, cosSqAlpha = 0, cos2SigmaM = 0;
+    bool converged = false;
+    for (int iter = 0; iter < 100; ++iter) {
+        const double sinLambda = std::sin(lambda), cosLambda = std::cos(lambda);
+        const double p = cosU2 * sinLambda;
+        const double q = cosU1 * sinU2 - sinU1 * cosU2 * cosLambda;
+        sinSigma = std::sqrt(p * p + q * q);
+        if (sinSigma == 0)
+            return 0; // coincident points
+        cosSigma = sinU1 * sinU2 + cosU1 * cosU2 * cosLambda;
+        sigma = std::atan2(sinSigma, cosSigma);
+        const double sinAlpha = cosU1 * cosU2 * sinLambda / sinSigma;
+        cosSqAlpha = 1 - sinAlpha * sinAlpha;
+        // Along the equator cos²α is 0 and the term vanishes.
+        cos2SigmaM = cosSqAlpha != 0 ? cosSigma - 2 * sinU1 * sinU2 / cosSqAlpha : 0.0;
+        const double c = kF / 16 * cosSqAlpha * (4 + kF * (4 - 3 * cosSqAlpha));
+        const double lambdaNext =
+            l + (1 - c) * kF * sinAlpha
+                    * (sigma + c * sinSigma * (cos2SigmaM + c * cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)));
+        const bool done = std::fabs(lambdaNext - lambda) <= 1e-12;
+        lambda = lambdaNext;
+        if (done) {
+            converged = true;
+            break;
+        }
+    }
+    if (!converged) {
+        // NaN input never converges; keep it NaN rather than pretending 0 m.
+        if (std::isnan(lambda) || std::isnan(sinSigma))
+            return std::nan("");
+        return 0;
+    }
+
+    const double uSq = cosSqAlpha * kA2MinusB2 / kB2;
+    const double bigA = 1 + uSq / 16384 * (4096 + uSq * (-768 + uSq * (320 - 175 * uSq)));
+    const double bigB = uSq / 1024 * (256 + uSq * (-128 + uSq * (74 - 47 * uSq)));
+    const double deltaSigma =
+        bigB * sinSigma
+        * (cos2SigmaM + bigB / 4 * (cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)
+                                    - bigB / 6 * cos2SigmaM * (-3 + 4 * sinSigma * sinSigma)
+                                          * (-3 + 4 * cos2SigmaM * cos2SigmaM)));
+    return kB * bigA * (sigma - deltaSigma);
+}
+
+int UtmZone::number() const
+{
+    return int(std::lround((centralMeridian + 183.0) / 6.0));
+}
+
+UtmZone utmZoneOf(double lat, double lon)
+{
+    const double lonNorm = normalizedLongitude(lon);
+    const int z = int((lonNorm + 180.0) / 6.0);
+    double cm = 6.0 * z - 177.0;
+    if (lat >= 56.0 && lat < 64.0 && lonNorm >= 3.0 && lonNorm < 12.0) {
+        cm = 9.0;
+    } else if (lat >= 72.0 && lat < 84.0 && lonNorm >= 0.0) {
+        if (lonNorm < 9.0)
+            cm = 3.0;
+        else if (lonNorm < 21.0)
+            cm = 15.0;
+        else if (lonNorm < 33.0)
+            cm = 27.0;
+        else if (lonNorm < 42.0)
+            cm = 39.0;
+    }
+    UtmZone zone;
+    zone.centralMeridian = cm;
+    zone.south = lat < 0;
+    return zone;
+}
+
+void latLonToUtm(double lat, double lon, double &easting, double &northing)
+{
+    const UtmZone zone = utmZoneOf(lat, lon);
+    project(lat, normalizedLongitude(lon), zone.centralMeridian, zone.south, easting, northing);
+}
+
+void latLonToUtm(double lat, double lon, const UtmZone &zone, double &easting, double &northing)
+{
+    double lonNorm = normalizedLongitude(lon);
+    // Across the antimeridian the neighbouring zone lies on the other side of ±180.
+    if (lonNorm - zone.centralMeridian > 180.0)
+        lonNorm -= 360.0;
+    else if (lonNorm - zone.centralMeridian < -180.0)
+        lonNorm += 360.0;
+    project(lat, lonNorm, zone.centralMeridian, zone.south, easting, northing);
+}
+
+char utmLetterDesignator(double lat)
+{
+    if (std::isnan(lat) || lat > 84.0)
+        return 'Z';
+    if (lat >= 72.0)
+        return 'X';
+    if (lat < -80.0)
+        return 'Z';
+    static const char bands[] = "CDEFGHJKLMNPQRSTUVW"; // 8-degree bands from -80
+    const int index = int(std::floor((lat + 80.0) / 8.0));
+    return bands[index];
+}
+
+StartLine StartLine::make(double lat, double lon, double width, double course)
+{
+    StartLine line;
+    line.zone = utmZoneOf(lat, lon);
+    double e = 0, n = 0;
+    latLonToUtm(lat, lon, e, n);
+    const double theta1 = ((90.0 - course) + 90.0) * kDegToRad;
+    const double theta2 = ((90.0 - course) - 90.0) * kDegToRad;
+    line.x1 = e + width / 2.0 * std::cos(theta1);
+    line.y1 = n + width / 2.0 * std::sin(theta1);
+    line.x2 = e + width / 2.0 * std::cos(theta2);
+    line.y2 = n + width / 2.0 * std::sin(theta2);
+    const float dx = float(line.x1 - line.x2);
+    const float dy = float(line.y1 - line.y2);
+    line.length = double(std::sqrt(float(dx * dx) + float(dy * dy)));
+    line.a = line.y1 - line.y2;
+    line.b = line.x2 - line.x1;
+    line.c = line.x1 * line.y2 - line.y1 * line.x2;
+    return line;
+}
+
+double StartLine::signedDistance(double lat, double lon) const
+{
+    double e = 0, n = 0;
+    latLonToUtm(lat, lon, zone, e, n);
+    const float dx2 = float(e - x2), dy2 = float(n - y2);
+    const float dx1 = float(e - x1), dy1 = float(n - y1);
+    const double d2 = double(std::sqrt(float(dx2 * dx2) + float(dy2 * dy2)));
+    const double d1 = double(std::sqrt(float(dx1 * dx1) + float(dy1 * dy1)));
+    const double s = (d2 + length + d1) / 2.0;
+    double radicand = (s - length) * s * (s - d2) * (s - d1);
+    // Rounding can push the product below 0 for a position almost on the
+    // line's extension; the true value there is 0.
+    if (!(radicand > 0))
+        radicand = std::isnan(radicand) ? radicand : 0.0;
+    const double area = std::sqrt(radicand);
+    const double v = a * e + b * n + c;
+    if (v == 0)
+        return 0;
+    const double magnitude = 2.0 * area / length;
+    return v < 0 ? -magnitude : magnitude;
+}
+
+} // namespace Geodesy

@@ -1,0 +1,53 @@
+#pragma once
+
+// Geometry of the lap timer on the WGS-84 ellipsoid: the geodesic distance
+// (Vincenty's inverse problem), the UTM projection with its zone exceptions and
+// latitude band letter, and the signed distance of a position to a start line
+// laid across the course in the UTM plane. Pure functions; thread-safe.
+
+namespace Geodesy {
+
+// Degree-to-radian factor used by every operation here.
+inline constexpr double kDegToRad = 0.017453292519943295;
+
+// Distance in metres along the ellipsoid between two positions given in degrees.
+// 0 for coincident points and when the iteration does not converge (nearly
+// antipodal points); NaN when an input is NaN.
+double vincentyDistance(double lat1, double lon1, double lat2, double lon2);
+
+// The UTM zone a position falls in: the central meridian (degrees) after the
+// Norway and Svalbard exceptions, and whether the southern false northing applies.
+struct UtmZone
+{
+    double centralMeridian = 0;
+    bool south = false;
+    // Zone number 1..60 (for display and tests).
+    int number() const;
+};
+UtmZone utmZoneOf(double lat, double lon);
+
+// Easting and northing (metres) of a position projected in its own zone.
+void latLonToUtm(double lat, double lon, double &easting, double &northing);
+// The same, projected in the given zone (central meridian and hemisphere), so
+// that positions near a zone boundary or the equator share one plane.
+void latLonToUtm(double lat, double lon, const UtmZone &zone, double &easting, double &northing);
+
+// UTM latitude band: 'C'..'X' without I and O; 'Z' outside -80..84 and for NaN.
+char utmLetterDesignator(double lat);
+
+// A start line: a segment laid across the course, centred on a point, in the
+// UTM plane of that point's zone.
+struct StartLine
+{
+    UtmZone zone;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // end points P1 (left of travel), P2
+    double length = 0;                      // computed in single precision
+    double a = 0, b = 0, c = 0;             // A*E + B*N + C > 0 past the line
+
+    static StartLine make(double lat, double lon, double width, double course);
+    // Signed distance in metres to the line through P1 and P2: negative before it,
+    // positive past it, 0 exactly on it. Never NaN for a finite position.
+    double signedDistance(double lat, double lon) const;
+};
+
+} // namespace Geodesy

@@ -1,0 +1,118 @@
+#include "LapFinder.h"
+
+#include "GPS.h"
+
+StartLineChoice StartLineChoice::choose(int version, float headerLat, float headerLon, float headerCourse,
+                                        float storedLat, float storedLon, float storedCourse)
+{
+    StartLineChoice c;
+    if (version != 0 && headerLat != 0 && headerLon != 0 && headerCourse != 0) {
+        c.source = LogHeader;
+        c.lat = headerLat;
+        c.lon = headerLon;
+        c.course = headerCourse;
+    } else if (storedLat != 0 && storedLon != 0 && storedCourse != 0) {
+        c.source = Settings;
+        c.lat = storedLat;
+        c.lon = storedLon;
+        c.course = storedCourse;
+    }
+    return c;
+}
+
+void StartLineChoice::applyTo(GPS &timer) const
+{
+    if (source == None)
+        timer.setStartLine(0, 0, LapFinder::kStartLineWidth, 0);
+    else
+        timer.setStartLine(lat, lon, LapFinder::kStartLineWidth, course);
+}
+
+namespace LapFinder {
+
+QVariantMap fileErrorMap()
+{
+    return {{QStringLiteral("fileError"), QStringLiteral("Не могу открыть файл, ошибка!")}};
+}
+
+LapSearchResult findLaps(const LapSearchInput &input, const Progress &progress)
+{
+    GPS timer;
+    timer.setUtcOffset(input.utcOffset);
+    return findLaps(input, timer, progress);
+}
+
+LapSearchResult findLaps(const LapSearchInput &input, GPS &timer, const Progress &progress)
+{
+    LapSearchResult result;
+    QVariantMap &map = result.map;
+    map.insert(QStringLiteral("version"), input.version);
+    map.insert(QStringLiteral("fileName"), input.fileName);
+    map.insert(QStringLiteral("logRate"), input.rate);
+
+    if (!input.hasGps) {
+        StartLineChoice().applyTo(timer); // nothing of an earlier log stays behind
+        map.insert(QStringLiteral("lapsError"), QStringLiteral("Данные GPS не найдены\nв данном лог файле!"));
+        return result;
+    }
+
+    const StartLineChoice line =
+        StartLineChoice::choose(input.version, input.headerStartLat, input.headerStartLon,
+                                input.headerStartCourse, input.storedStartLat, input.storedStartLon,
+                                input.storedStartCourse);
+    line.applyTo(timer);
+    switch (line.source) {
+    case StartLineChoice::LogHeader:
+        map.insert(QStringLiteral("startPointLat"), input.headerStartLat);
+        map.insert(QStringLiteral("startPointLon"), input.headerStartLon);
+        map.insert(QStringLiteral("startPointCourse"), input.headerStartCourse);
+        break;
+    case StartLineChoice::Settings:
+        map.insert(QStringLiteral("startPointLat"), 0);
+        map.insert(QStringLiteral("startPointLon"), 0);
+        map.insert(QStringLiteral("startPointCourse"), 0);
+        break;
+    case StartLineChoice::None:
+        map.insert(QStringLiteral("lapsError"), QStringLiteral("Некорректные координаты\nстартовой линии!"));
+        return result;
+    }
+
+    const qsizetype n = input.gps.count();
+    quint64 lastProgress = 1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint64 p = quint64(100) * quint64(i) / quint64(n);
+        if (p != 0 && p != lastProgress) {
+            lastProgress = p;
+            if (progress)
+                progress(uint(p));
+        }
+        timer.processFix(input.gps.rawFix(i));
+    }
+
+    const QList<QVariantMap> laps = timer.lapsList();
+    result.refLapBytes = timer.refLapBytes();
+    result.compressedRefLap = timer.compressedRefLap();
+    if (laps.isEmpty()) {
+        map.insert(QStringLiteral("lapsError"), QStringLiteral("Круги не найдены"));
+        if (progress)
+            progress(100);
+        return result;
+    }
+
+    const QString best = timer.bestLapString();
+    QVariantList list;
+    list.reserve(laps.size());
+    for (const QVariantMap &lap : laps) {
+        if (lap.value(QStringLiteral("lapTimeString")).toString() == best)
+            map.insert(QStringLiteral("bestLapMsec"), lap.value(QStringLiteral("lapTimeMsecs")));
+        list.append(lap);
+    }
+    map.insert(QStringLiteral("lapsCount"), qlonglong(laps.size()));
+    map.insert(QStringLiteral("bestLapString"), best);
+    map.insert(QStringLiteral("lapsList"), list);
+    if (progress)
+        progress(100);
+    return result;
+}
+
+} // namespace LapFinder
