@@ -19,10 +19,22 @@ Item {
     readonly property real handleP: 0.8 * sliderH
     readonly property string valueText: (pseudoFloat ? (value / 1000).toFixed(2) : value.toString()) + units
 
+    // the declared properties may arrive in any order: keep value and the
+    // inner slider together only once all of them are set
+    property bool ready: false
+
     width: 200 * AppStyle.pixelScale
     height: width / 2.5
 
+    Component.onCompleted: {
+        ready = true
+        controlSlider.value = value
+        control.value = controlSlider.value
+    }
+
     onValueChanged: {
+        if (!ready)
+            return
         controlSlider.value = value
         // a number beyond the range ends at the bound, also when the inner
         // slider already rests there
@@ -33,11 +45,11 @@ Item {
         }
     }
     onMinimumValueChanged: {
-        if (value < minimumValue)
+        if (ready && value < minimumValue)
             value = minimumValue
     }
     onMaximumValueChanged: {
-        if (value > maximumValue)
+        if (ready && value > maximumValue)
             value = maximumValue
     }
 
@@ -110,7 +122,10 @@ Item {
         stepSize: control.stepSize
         snapMode: Slider.SnapAlways
 
-        onVisualPositionChanged: control.value = controlSlider.value
+        onVisualPositionChanged: {
+            if (control.ready)
+                control.value = controlSlider.value
+        }
 
         background: Rectangle {
             x: 0

@@ -26,7 +26,17 @@ Item {
         valueText = (isFloat ? curValue.toFixed(2) : Math.round(curValue).toString()) + units
     }
 
+    // the declared properties may arrive in any order: the inner slider
+    // writes back only once all of them are set
+    property bool ready: false
+    Component.onCompleted: {
+        ready = true
+        updateValue()
+    }
+
     function updateValue() {
+        if (!ready)
+            return
         updateText(sliderCenter.value)
         controlSlider.value = sliderCenter.value
     }
@@ -34,6 +44,8 @@ Item {
     onIsFloatChanged: updateText(sliderCenter.value)
     onUnitsChanged: updateText(sliderCenter.value)
     onValueChanged: {
+        if (!ready)
+            return
         // a number beyond the range ends at the bound, also when the inner
         // slider already rests there
         if (to >= from) {

@@ -35,21 +35,33 @@ Item {
         NumberAnimation { duration: 500; easing.type: Easing.Linear }
     }
 
-    onMinimumValueChanged: {
-        if (value < minimumValue)
-            value = minimumValue
+    // the declared properties may arrive in any order: clamp once they are
+    // all set, and on every change after that
+    property bool ready: false
+    Component.onCompleted: {
+        ready = true
+        clampValue()
     }
-    onMaximumValueChanged: {
-        if (value > maximumValue)
-            value = maximumValue
-    }
-    onValueChanged: {
+    function clampValue() {
         if (maximumValue > minimumValue) {
             if (value < minimumValue)
                 value = minimumValue
             else if (value > maximumValue)
                 value = maximumValue
         }
+    }
+
+    onMinimumValueChanged: {
+        if (ready && value < minimumValue)
+            value = minimumValue
+    }
+    onMaximumValueChanged: {
+        if (ready && value > maximumValue)
+            value = maximumValue
+    }
+    onValueChanged: {
+        if (ready)
+            clampValue()
     }
 
     function stepDown() {
