@@ -9,6 +9,7 @@ TestCase {
     when: windowShown
     width: 1280
     height: 800
+    visible: true
 
     ListModel {
         id: rows

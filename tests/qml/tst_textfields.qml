@@ -8,6 +8,7 @@ TestCase {
     when: windowShown
     width: 800
     height: 400
+    visible: true
 
     Component { id: textComp; MyTextField {} }
     Component { id: intComp; IntTextField {} }
