@@ -205,6 +205,7 @@ Item {
     // the dark backdrop; while loading it lies above everything with the busy view
     Rectangle {
         id: overlay
+        objectName: "overlay"
         anchors.fill: parent
         color: "#000000"
         opacity: 0.95
@@ -224,17 +225,20 @@ Item {
 
         Item {
             id: loadingView
+            objectName: "loadingView"
             anchors.fill: parent
             visible: basicDialog.isLoading
 
             BusyIndicator {
                 id: loadingIndicatorElement
+            objectName: "loadingIndicatorElement"
                 anchors.centerIn: parent
                 visible: basicDialog.isLoading
                 running: basicDialog.loadingProgressValue === 0
             }
             ProgressBar {
                 id: loadingProgress
+            objectName: "loadingProgress"
                 anchors.centerIn: parent
                 from: 0
                 to: 100
@@ -301,6 +305,7 @@ Item {
 
         Text {
             id: headerTitleText
+            objectName: "headerTitleText"
             x: 2.4 * backBtn.width
             width: headerBar.width - x
             height: headerBar.height
@@ -316,6 +321,7 @@ Item {
 
         Text {
             id: activePdmFunctionsLbl
+            objectName: "activePdmFunctionsLbl"
             anchors.right: parent.right
             anchors.rightMargin: 20 * basicDialog.s
             anchors.bottom: parent.bottom
@@ -471,6 +477,7 @@ Item {
     // the close button in the top right corner of an overlay
     Item {
         id: cornerClose
+        objectName: "cornerCloseIcon"
         width: 90 * basicDialog.s
         height: width
         x: basicDialog.width - 1.5 * width

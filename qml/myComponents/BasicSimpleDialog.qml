@@ -33,6 +33,7 @@ Item {
 
     Rectangle {
         id: backdrop
+        objectName: "backdrop"
         anchors.fill: parent
         color: "black"
         opacity: 0.7
@@ -45,6 +46,7 @@ Item {
 
     Item {
         id: cornerClose
+        objectName: "cornerCloseIcon"
         width: 90 * AppStyle.pixelScale
         height: width
         x: simpleDialog.width - 1.5 * width

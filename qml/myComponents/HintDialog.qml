@@ -53,6 +53,7 @@ Popup {
 
         Image {
             id: picture
+            objectName: "picture"
             anchors.fill: parent
             fillMode: Image.PreserveAspectFit
             source: hintDialog.pictureSource
@@ -62,6 +63,7 @@ Popup {
 
     BasicButton {
         id: backBtn
+        objectName: "backBtn"
         text: "Назад"
         color: hintDialog.acceptBtnColor
         textHorizontalAlignment: Text.AlignHCenter
@@ -73,6 +75,7 @@ Popup {
 
     BasicButton {
         id: okBtn
+        objectName: "okBtn"
         text: hintDialog.acceptBtnText
         color: hintDialog.acceptBtnColor
         textHorizontalAlignment: Text.AlignHCenter

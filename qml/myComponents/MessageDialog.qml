@@ -95,18 +95,31 @@ Popup {
     }
 
     background: Rectangle {
-        id: panel
         color: "#222"
         radius: 30 * box.s
         border.width: 1
         border.color: "#555"
+    }
+
+    // Everything laid on the panel, in the panel's coordinates. It lives in
+    // the content area so that its fields and buttons take the pointer; it
+    // has the keyboard focus outside prompts and handles Return and Enter.
+    Item {
+        id: panel
+        objectName: "panel"
+        x: -box.leftPadding
+        y: -box.topPadding
+        width: box.width
+        height: box.height
         focus: !box.isPrompt
 
         Keys.onReturnPressed: (event) => { box.tryAcceptByEnter(event); event.accepted = true }
         Keys.onEnterPressed: (event) => { box.tryAcceptByEnter(event); event.accepted = true }
 
+
         Item {
             id: cornerCloseIcon
+            objectName: "cornerCloseIcon"
             width: 60 * box.s
             height: width
             x: box.width
@@ -170,6 +183,7 @@ Popup {
 
         MyTextField {
             id: textInput
+            objectName: "textInput"
             visible: box.isTextInput
             width: 0.7 * box.width
             anchors.horizontalCenter: parent.horizontalCenter
@@ -179,6 +193,7 @@ Popup {
 
         IntTextField {
             id: intInput
+            objectName: "intInput"
             visible: box.isIntInput
             enabled: true
             width: 200 * box.s
@@ -191,6 +206,7 @@ Popup {
 
         FloatTextField {
             id: floatInput
+            objectName: "floatInput"
             visible: box.isFloatInput
             enabled: true
             floatDec: 2
@@ -241,6 +257,7 @@ Popup {
 
         BasicButton {
             id: okBtn
+            objectName: "okBtn"
             text: box.acceptBtnText
             color: box.acceptBtnColor
             textHorizontalAlignment: Text.AlignHCenter
@@ -254,6 +271,7 @@ Popup {
 
         BasicButton {
             id: cancelBtn
+            objectName: "cancelBtn"
             visible: box.isCancelBtnVisible
             text: box.cancelBtnText
             color: box.cancelBtnColor
@@ -279,6 +297,15 @@ Popup {
         floatInput.floatTo = floatTo
         floatInput.floatValue = floatValue
         floatInput.floatDec = floatDec
+        focusEntry()
+        // opening moves the focus through the popup, which drops a
+        // selection: select again once that has settled
+        Qt.callLater(focusEntry)
+    }
+
+    function focusEntry() {
+        if (answered)
+            return
         var field = isTextInput ? textInput : (isIntInput ? intInput : (isFloatInput ? floatInput : null))
         if (field) {
             field.forceActiveFocus()
