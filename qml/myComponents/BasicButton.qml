@@ -21,7 +21,7 @@ Button {
 
     readonly property bool hasCaption: text !== ""
     // caption metrics; an empty caption still measures one line
-    readonly property real captionHeight: hasCaption ? label.contentHeight : emptyMetrics.height
+    readonly property real captionHeight: hasCaption ? label.contentHeight : oneLine.contentHeight
     readonly property real captionWidth: hasCaption ? label.contentWidth : 0
     readonly property real iconHeight: isIcon ? 1.2 * captionHeight : 0
     readonly property real iconWidth: isIcon ? iconImage.width : 0
@@ -41,8 +41,11 @@ Button {
     topInset: 0
     bottomInset: 0
 
-    FontMetrics {
-        id: emptyMetrics
+    // one line of the caption font: the height of an empty caption
+    Text {
+        id: oneLine
+        visible: false
+        text: "A"
         font: label.font
     }
 
@@ -66,7 +69,8 @@ Button {
             id: iconImage
             source: control.icon.source
             height: control.iconHeight
-            width: implicitWidth
+            // width from the image's aspect ratio at the exact icon height
+            width: implicitHeight > 0 ? control.iconHeight * implicitWidth / implicitHeight : 0
             sourceSize.height: control.iconHeight
             fillMode: Image.PreserveAspectFit
             x: control.sideMargin

@@ -5,9 +5,15 @@ import QtQuick.Controls.Basic
 RadioButton {
     id: control
 
+    // the font follows the width, so the width must not follow the text:
+    // pages always set it; this is only a default
+    implicitWidth: 300 * AppStyle.pixelScale
+    implicitHeight: 50 * AppStyle.pixelScale
+
     font.pixelSize: {
         var size = Math.trunc(control.width / control.text.length * 1.5)
-        return isFinite(size) ? size : 0
+        // an empty text shows nothing; a font cannot have size 0, so keep 1
+        return isFinite(size) && size > 0 ? size : 1
     }
     font.family: AppStyle.fontFamily
     font.capitalization: Font.AllUppercase
