@@ -128,6 +128,12 @@ ComboBox {
         comboPopup.height = h + 3 * AppStyle.pixelScale
     }
 
+    // a combo box that goes while its list is open takes its backdrop along
+    Component.onDestruction: {
+        if (backdropInstance)
+            backdropInstance.destroy()
+    }
+
     onPressedChanged: {
         if (pressed)
             currentIndexCache = currentIndex

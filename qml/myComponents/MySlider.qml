@@ -99,6 +99,7 @@ Item {
 
     CircleButton {
         id: minBtn
+        objectName: "minBtn"
         width: control.sliderH
         height: control.sliderH
         x: -control.sliderH / 6
@@ -180,6 +181,7 @@ Item {
 
     CircleButton {
         id: plBtn
+        objectName: "plBtn"
         isPlus: true
         width: control.sliderH
         height: control.sliderH

@@ -93,6 +93,7 @@ Item {
 
     CircleButton {
         id: minusBtn
+        objectName: "minusBtn"
         width: controlSlider.sliderH
         height: controlSlider.sliderH
         x: -controlSlider.sliderH / 6
@@ -164,6 +165,7 @@ Item {
 
     CircleButton {
         id: plBtn1
+        objectName: "plBtn1"
         isPlus: true
         width: controlSlider.sliderH
         height: controlSlider.sliderH
