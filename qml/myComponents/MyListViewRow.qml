@@ -1,4 +1,5 @@
 import QtQuick
+import "ListRows.js" as ListRows
 
 // Row of the editable lists: blinks, moves within its list, removes itself
 // with an animation and scrolls its list to a row. Rows may declare
@@ -145,7 +146,7 @@ Rectangle {
         pendingIndex = -1
         rowRemoving = false
         listView.model.remove(index)
-        for (var i = 0; i < listView.count; ++i)
-            refreshRow(listView, i)
+        // this row goes with the removal: nothing of it may run after this
+        ListRows.refreshAll(listView)
     }
 }
