@@ -105,6 +105,39 @@ TestCase {
         verify(!s.checked)
     }
 
+    // worked example: H = 40, W = 280
+    function test_switch_parts() {
+        var s = createTemporaryObject(switchComp, tc, { text: "Звук" })
+        s.height = 40
+        wait(300)                              // the knob slides to its new place
+        var track = s.background.children[0]
+        var caption = s.background.children[1]
+        var knob = s.indicator.children[0]
+        compare(track.x, 2)
+        compare(track.width, 80)
+        fuzzyCompare(knob.width, 34.4, 1e-9)
+        fuzzyCompare(knob.x, 5.16, 1e-9)
+        compare(caption.x, 102)
+        compare(caption.width, 180)
+        compare(s.textPixelSize, 16)
+        s.checked = true
+        wait(300)
+        fuzzyCompare(knob.x, 41.968, 1e-9)
+        s.width = 100                          // no room for a caption
+        compare(caption.visible, false)
+    }
+
+    function test_label_style() {
+        var l = createTemporaryQmlObject("import VESKO 1.0; BasicLabel { text: \"подпись\" }", tc)
+        compare(l.font.capitalization, Font.AllUppercase)
+        compare(l.font.pixelSize, AppStyle.basicFontSize)
+        compare(l.font.family, AppStyle.fontFamily)
+        compare(l.color, Qt.color("black"))
+        compare(l.verticalAlignment, Text.AlignVCenter)
+        compare(l.topPadding, (Qt.platform.os === "windows" || Qt.platform.os === "android") ? -0.14 * l.contentHeight : 0)
+        compare(l.text, "подпись")             // the text keeps its case
+    }
+
     function test_radio_font_size_data() {
         return [
             { tag: "650 / 50 chars", w: 650, text: "x".repeat(50), px: 19 },
