@@ -56,6 +56,9 @@ Popup {
             objectName: "picture"
             anchors.fill: parent
             fillMode: Image.PreserveAspectFit
+            // vector pictures are drawn at the size shown
+            sourceSize.width: width
+            sourceSize.height: height
             source: hintDialog.pictureSource
             asynchronous: false
         }

@@ -167,7 +167,7 @@ ApplicationWindow {
                 delegate: MyListViewRow {
                     width: demoList.width
                     height: AppStyle.basicRowHeight
-                    ListIconWrapper { icon_src: "qrc:/VESKO/images/icons/settings/cloud_white.svg" }
+                    ListIconWrapper { icon_src: index % 2 ? "qrc:/VESKO/images/icons/close.svg" : "qrc:/VESKO/images/icons/arrow_down_black.svg" }
                     BasicLabel { x: 150 * gallery.s; height: parent.height; text: title; color: "#1a1a1a" }
                     Component.onCompleted: if (index === 1) blinkColor()
                 }
@@ -260,7 +260,7 @@ ApplicationWindow {
     // ---- page 9: hint pager ----
     Component {
         id: hintPager
-        HintDialog { hintsCount: 3; currIndex: 2; hintsPath: "qrc:/VESKO/images/icons/arrow_down"; hintsExt: ".svg" }
+        HintDialog { hintsCount: 3; currIndex: 2; hintsPath: "qrc:/gallery/hint_"; hintsExt: ".svg" }
     }
 
     Timer {
