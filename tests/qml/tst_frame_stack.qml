@@ -78,16 +78,23 @@ TestCase {
         return [
             { tag: "back button", how: "back" },
             { tag: "escape", how: "escape" },
-            { tag: "page call", how: "call" }
+            { tag: "page call", how: "call" },
+            { tag: "cancel button", how: "cancel" },
+            { tag: "save button", how: "save" }
         ]
     }
     function test_close_top_page(d) {
         var pages = push(["A", "B", "C"])
         var c = pages[2]
+        c.showDialogButtons = true
         if (d.how === "back")
             mouseClick(c.header.backButton)
         else if (d.how === "escape")
             keyClick(Qt.Key_Escape)
+        else if (d.how === "cancel")
+            mouseClick(c.cancelButton)
+        else if (d.how === "save")
+            mouseClick(c.saveButton)
         else
             c.destroyBasicDialog()
         tryCompare(settingsStackView, "depth", 2)
