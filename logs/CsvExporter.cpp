@@ -1,0 +1,302 @@
+#include "CsvExporter.h"
+
+#include "ByteIo.h"
+#include "CsvFormat.h"
+#include "GpsFixRecord.h"
+#include "PdmLogRecord.h"
+#include "Tools.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <zlib.h>
+
+namespace {
+
+enum class Kind : uint8_t { Skip, Sensor, FloatSensor, Unknown, Gps, Pdm, GainLoss };
+
+QString cleanName(const QString &name)
+{
+    QString t = Tools::transliterate(name);
+    t.replace(u',', u' ');
+    return t;
+}
+
+// Compressed output: one gzip stream (deflate level 9, memory level 8) fed piece by
+// piece, so the CSV is never held whole.
+class GzipWriter
+{
+public:
+    explicit GzipWriter(QIODevice *dev) : m_dev(dev)
+    {
+        m_ok = deflateInit2(&m_zs, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        m_open = m_ok;
+    }
+    ~GzipWriter()
+    {
+        if (m_open)
+            deflateEnd(&m_zs);
+    }
+    bool write(const char *data, size_t n) { return feed(data, n, Z_NO_FLUSH); }
+    bool finish() { return feed(nullptr, 0, Z_FINISH); }
+
+private:
+    bool feed(const char *data, size_t n, int flush)
+    {
+        if (!m_ok)
+            return false;
+        m_zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        m_zs.avail_in = uInt(n);
+        int ret;
+        do {
+            m_zs.next_out = reinterpret_cast<Bytef *>(m_buf);
+            m_zs.avail_out = sizeof(m_buf);
+            ret = deflate(&m_zs, flush);
+            if (ret == Z_STREAM_ERROR) {
+                m_ok = false;
+                return false;
+            }
+            const qint64 got = qint64(sizeof(m_buf) - m_zs.avail_out);
+            if (got > 0 && m_dev->write(m_buf, got) != got) {
+                m_ok = false;
+                return false;
+            }
+        } while (m_zs.avail_out == 0 || (flush == Z_FINISH && ret != Z_STREAM_END));
+        return true;
+    }
+
+    QIODevice *m_dev;
+    z_stream m_zs{};
+    bool m_ok = false;
+    bool m_open = false;
+    char m_buf[1 << 16];
+};
+
+} // namespace
+
+QString CsvExporter::sensorColumnName(uint8_t id, const LogExportSnapshot &snapshot)
+{
+    const LogExportSensor &s = snapshot.sensors[id];
+    if (!s.present)
+        return QStringLiteral("Channel %1").arg(id);
+    if (id < 100)
+        return s.englishShortName;
+    if (s.shortSensorName.isEmpty())
+        return QStringLiteral("Custom %1").arg(int(id) - 100);
+    return cleanName(s.shortSensorName);
+}
+
+bool CsvExporter::writeCsv(const VlogContents &log, const LogExportSnapshot &snapshot,
+                           const std::function<bool(const char *, size_t)> &sink,
+                           const std::function<void(uint)> &progress, size_t chunkBytes)
+{
+    const int n = log.channelIds.size();
+    std::vector<Kind> kinds(size_t(n), Kind::Skip);
+    std::vector<bool> sepAfter(size_t(n), false);
+    const uint8_t lastId = n > 0 ? uint8_t(log.channelIds.at(n - 1)) : 0;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t id = uint8_t(log.channelIds.at(i));
+        Kind k;
+        if (log.isMismatched(id) || id == 200)
+            k = Kind::Skip;
+        else if (id == 202)
+            k = Kind::Gps;
+        else if (id == 203)
+            k = Kind::Pdm;
+        else if (id == 204)
+            k = Kind::GainLoss;
+        else if (id >= 1 && id <= 199)
+            k = !snapshot.sensors[id].present ? Kind::Unknown
+                : snapshot.sensors[id].isFloat ? Kind::FloatSensor
+                                               : Kind::Sensor;
+        else
+            k = Kind::Skip; // the reader refuses every other id
+        kinds[size_t(i)] = k;
+        sepAfter[size_t(i)] = !(i == n - 1 || (n > 2 && lastId == 200 && i == n - 2));
+    }
+
+    std::string buf;
+    buf.reserve(chunkBytes + 8192);
+    const auto endLine = [&buf] {
+        if (!buf.empty() && buf.back() == ',')
+            buf.pop_back();
+        buf.push_back('\n');
+    };
+
+    // Header.
+    buf.append("Time,");
+    for (int i = 0; i < n; ++i) {
+        const uint8_t id = uint8_t(log.channelIds.at(i));
+        switch (kinds[size_t(i)]) {
+        case Kind::Skip:
+            continue;
+        case Kind::Sensor:
+        case Kind::FloatSensor:
+        case Kind::Unknown:
+            buf.append(sensorColumnName(id, snapshot).toStdString());
+            break;
+        case Kind::Gps:
+            buf.append("GpsLat,GpsLon,GpsSpeed(Knots),GpsCourse,GpsTime,GpsDate,GpsAltitude,GpsSatellites");
+            break;
+        case Kind::GainLoss:
+            buf.append("GpsGainLoss,");
+            break;
+        case Kind::Pdm: {
+            QString h = QStringLiteral("PDM_BoardTemp,PDM_TotalCurrent,PDM_Battery_Voltage,");
+            const auto name = [](const QStringList &l, int k) { return k < l.size() ? cleanName(l.at(k)) : QString(); };
+            for (int k = 1; k <= PdmLogRecord::Inputs; ++k)
+                h += QStringLiteral("PDM_Input State #%1 (%2),").arg(k, 2, 10, QLatin1Char('0')).arg(name(snapshot.pdmInputNames, k - 1));
+            const char *groups[] = {"PDM_Output State", "PDM_Output Current", "PDM_Output Overcurrent Flag",
+                                    "PDM_Output Fault Flag", "PDM_Output PWM Duty"};
+            for (const char *g : groups) {
+                for (int k = 1; k <= PdmLogRecord::Outputs; ++k)
+                    h += QStringLiteral("%1 #%2 (%3),").arg(QLatin1String(g)).arg(k, 2, 10, QLatin1Char('0')).arg(name(snapshot.pdmOutputNames, k - 1));
+            }
+            buf.append(h.toStdString());
+            break;
+        }
+        }
+        if (sepAfter[size_t(i)])
+            buf.push_back(',');
+    }
+    endLine();
+
+    const uint32_t s = log.samplesCount;
+    uint lastP = 1;
+    for (uint32_t r = 0; r < s; ++r) {
+        if (progress) {
+            const uint p = uint(uint64_t(r) * 100 / s);
+            if (p != 0 && p != lastP) {
+                progress(p);
+                lastP = p;
+            }
+        }
+        CsvFormat::appendUInt(buf, log.rate ? uint64_t(r) * 1000 / log.rate : 0);
+        buf.push_back(',');
+        for (int i = 0; i < n; ++i) {
+            const char *block = log.channelData.at(i);
+            switch (kinds[size_t(i)]) {
+            case Kind::Skip:
+                continue;
+            case Kind::Sensor:
+            case Kind::Unknown:
+                CsvFormat::appendInt(buf, ByteIo::get<int16_t>(block, qsizetype(r) * 2));
+                break;
+            case Kind::FloatSensor:
+                CsvFormat::appendHundredths(buf, ByteIo::get<int16_t>(block, qsizetype(r) * 2));
+                break;
+            case Kind::GainLoss:
+                buf.append("0,");
+                break;
+            case Kind::Gps: {
+                const GpsFixRecord g = GpsFixRecord::read(block + qsizetype(r) * GpsFixRecord::Size);
+                CsvFormat::appendFixed(buf, GpsFixRecord::coordinate(g.latRaw, g.latDiv), 6);
+                buf.push_back(',');
+                CsvFormat::appendFixed(buf, GpsFixRecord::coordinate(g.lonRaw, g.lonDiv), 6);
+                buf.push_back(',');
+                CsvFormat::appendFixed(buf, g.speedDiv ? float(g.speedRaw) / float(g.speedDiv) : 0.0f, 2);
+                buf.push_back(',');
+                CsvFormat::appendFixed(buf, g.courseDiv ? float(g.courseRaw) / float(g.courseDiv) : 0.0f, 2);
+                buf.push_back(',');
+                CsvFormat::appendTime(buf, g.hour, g.minute, g.second, g.microsecond / 1000);
+                buf.push_back(',');
+                CsvFormat::appendDate(buf, g.year, g.month, g.day);
+                buf.push_back(',');
+                CsvFormat::appendFixed(buf, float(g.altitude / 10), 2);
+                buf.push_back(',');
+                CsvFormat::appendUInt(buf, g.satellites);
+                break;
+            }
+            case Kind::Pdm: {
+                const char *p = block + qsizetype(r) * PdmLogRecord::Size;
+                namespace P = PdmLogRecord;
+                CsvFormat::appendInt(buf, ByteIo::get<int16_t>(p, P::BoardTemperature));
+                buf.push_back(',');
+                CsvFormat::appendFixed(buf, float(ByteIo::get<uint16_t>(p, P::TotalCurrent)) / 100.0f, 1);
+                buf.push_back(',');
+                CsvFormat::appendFixed(buf, float(ByteIo::get<uint16_t>(p, P::BattVoltage)) / 1000.0f, 1);
+                buf.push_back(',');
+                const auto bits = [&buf](uint32_t v, int count) {
+                    for (int k = 0; k < count; ++k) {
+                        buf.push_back((v >> k) & 1u ? '1' : '0');
+                        buf.push_back(',');
+                    }
+                };
+                bits(ByteIo::get<uint32_t>(p, P::InputsState), P::Inputs);
+                bits(ByteIo::get<uint32_t>(p, P::OutputsState), P::Outputs);
+                for (int k = 0; k < P::Outputs; ++k) {
+                    CsvFormat::appendFixed(buf, float(ByteIo::get<uint16_t>(p, P::OutputsCurrent + 2 * k)) / 100.0f, 1);
+                    buf.push_back(',');
+                }
+                bits(ByteIo::get<uint32_t>(p, P::OutputsOvercurrent), P::Outputs);
+                bits(ByteIo::get<uint32_t>(p, P::OutputsFault), P::Outputs);
+                for (int k = 0; k < P::Outputs; ++k) {
+                    if (snapshot.pdmOutputPwm[size_t(k)])
+                        CsvFormat::appendUInt(buf, ByteIo::get<uint8_t>(p, P::PwmDuties + k));
+                    else
+                        buf.push_back('0');
+                    buf.push_back(',');
+                }
+                break;
+            }
+            }
+            if (sepAfter[size_t(i)])
+                buf.push_back(',');
+        }
+        endLine();
+        if (buf.size() >= chunkBytes) {
+            if (!sink(buf.data(), buf.size()))
+                return false;
+            buf.clear();
+        }
+    }
+    return buf.empty() || sink(buf.data(), buf.size());
+}
+
+int CsvExporter::convertVlogToCSV(const QString &inputPath, const QString &outputPath, bool isNeedToCompress,
+                                  const LogExportSnapshot &snapshot)
+{
+    const auto fail = [this](const QString &text) {
+        emit hideBusy();
+        if (!text.isEmpty())
+            emit showInfoMessage(text);
+        emit progressMoving(100);
+        return 0;
+    };
+
+    QByteArray content;
+    VlogContents log;
+    const VlogReader::Result r = VlogReader::read(inputPath, content, log, snapshot.moduleSampleSizes);
+    if (r != VlogReader::Ok) {
+        emit hideBusy();
+        emit showInfoMessage(VlogReader::message(r));
+        return fail({});
+    }
+
+    const QString target = isNeedToCompress ? outputPath + QStringLiteral(".gzip") : outputPath;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Похоже нет прав для создания файлов"));
+
+    const auto progress = [this](uint p) { emit progressMoving(p); };
+    bool ok;
+    if (isNeedToCompress) {
+        GzipWriter gz(&file);
+        ok = writeCsv(log, snapshot, [&gz](const char *d, size_t n) { return gz.write(d, n); }, progress)
+             && gz.finish();
+    } else {
+        ok = writeCsv(log, snapshot,
+                      [&file](const char *d, size_t n) { return file.write(d, qint64(n)) == qint64(n); }, progress);
+    }
+    if (!ok || !file.commit()) {
+        file.cancelWriting();
+        return fail(QStringLiteral("Ошибка записи файла\n") + target);
+    }
+    // The compressed export replaces the plain one the user chose.
+    if (isNeedToCompress && QFile::exists(outputPath))
+        QFile::remove(outputPath);
+
+    emit hideBusy();
+    emit progressMoving(100);
+    emit exportFinished(target);
+    return 1;
+}
