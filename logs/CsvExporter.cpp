@@ -287,7 +287,8 @@ int CsvExporter::convertVlogToCSV(const QString &inputPath, const QString &outpu
         ok = writeCsv(log, snapshot,
                       [&file](const char *d, size_t n) { return file.write(d, qint64(n)) == qint64(n); }, progress);
     }
-    if (!ok || !file.commit()) {
+    // commit() does not see a failed final flush (a full disk): flush first.
+    if (!ok || !file.flush() || !file.commit()) {
         file.cancelWriting();
         return fail(QStringLiteral("Ошибка записи файла\n") + target);
     }

@@ -64,7 +64,8 @@ bool LogStore::copyFile(const QString &from, const QString &to)
             return false;
         }
     }
-    if (in.error() != QFileDevice::NoError) {
+    // commit() does not see a failed final flush (a full disk): flush first.
+    if (in.error() != QFileDevice::NoError || !out.flush()) {
         out.cancelWriting();
         return false;
     }

@@ -122,9 +122,14 @@ void LogTransfer::complete()
     // Written through a temporary file: the old log of that name stays until the new
     // one is complete on disk; a name that is no plain file name is refused.
     bool saved = false;
-    if (LocalPath::isSafeFileName(m_name + QStringLiteral(".vlog")) && !m_name.isEmpty()) {
+    if (LocalPath::isSafeFileName(m_name) && LocalPath::isSafeFileName(m_name + QStringLiteral(".vlog"))) {
         QSaveFile file(m_folder + m_name + QStringLiteral(".vlog"));
-        saved = file.open(QIODevice::WriteOnly) && file.write(m_buffer) == m_buffer.size() && file.commit();
+        // commit() does not see a failed final flush (a full disk): flush first.
+        saved = file.open(QIODevice::WriteOnly) && file.write(m_buffer) == m_buffer.size() && file.flush();
+        if (saved)
+            saved = file.commit();
+        else
+            file.cancelWriting();
     }
     if (saved)
         emit localLogsFileListUpdateSignal();
