@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QThreadPool>
+#include <QtConcurrent>
 #include <zlib.h>
 
 namespace {
@@ -85,96 +87,32 @@ QString CsvExporter::sensorColumnName(uint8_t id, const LogExportSnapshot &snaps
     return cleanName(s.shortSensorName);
 }
 
-bool CsvExporter::writeCsv(const VlogContents &log, const LogExportSnapshot &snapshot,
-                           const std::function<bool(const char *, size_t)> &sink,
-                           const std::function<void(uint)> &progress, size_t chunkBytes)
+namespace {
+
+struct Plan
 {
-    const int n = log.channelIds.size();
-    std::vector<Kind> kinds(size_t(n), Kind::Skip);
-    std::vector<bool> sepAfter(size_t(n), false);
-    const uint8_t lastId = n > 0 ? uint8_t(log.channelIds.at(n - 1)) : 0;
-    for (int i = 0; i < n; ++i) {
-        const uint8_t id = uint8_t(log.channelIds.at(i));
-        Kind k;
-        if (log.isMismatched(id) || id == 200)
-            k = Kind::Skip;
-        else if (id == 202)
-            k = Kind::Gps;
-        else if (id == 203)
-            k = Kind::Pdm;
-        else if (id == 204)
-            k = Kind::GainLoss;
-        else if (id >= 1 && id <= 199)
-            k = !snapshot.sensors[id].present ? Kind::Unknown
-                : snapshot.sensors[id].isFloat ? Kind::FloatSensor
-                                               : Kind::Sensor;
-        else
-            k = Kind::Skip; // the reader refuses every other id
-        kinds[size_t(i)] = k;
-        sepAfter[size_t(i)] = !(i == n - 1 || (n > 2 && lastId == 200 && i == n - 2));
-    }
+    std::vector<Kind> kinds;
+    std::vector<bool> sepAfter;
+};
 
-    std::string buf;
-    buf.reserve(chunkBytes + 8192);
-    const auto endLine = [&buf] {
-        if (!buf.empty() && buf.back() == ',')
-            buf.pop_back();
-        buf.push_back('\n');
-    };
+void endLine(std::string &buf)
+{
+    if (!buf.empty() && buf.back() == ',')
+        buf.pop_back();
+    buf.push_back('\n');
+}
 
-    // Header.
-    buf.append("Time,");
-    for (int i = 0; i < n; ++i) {
-        const uint8_t id = uint8_t(log.channelIds.at(i));
-        switch (kinds[size_t(i)]) {
-        case Kind::Skip:
-            continue;
-        case Kind::Sensor:
-        case Kind::FloatSensor:
-        case Kind::Unknown:
-            buf.append(sensorColumnName(id, snapshot).toStdString());
-            break;
-        case Kind::Gps:
-            buf.append("GpsLat,GpsLon,GpsSpeed(Knots),GpsCourse,GpsTime,GpsDate,GpsAltitude,GpsSatellites");
-            break;
-        case Kind::GainLoss:
-            buf.append("GpsGainLoss,");
-            break;
-        case Kind::Pdm: {
-            QString h = QStringLiteral("PDM_BoardTemp,PDM_TotalCurrent,PDM_Battery_Voltage,");
-            const auto name = [](const QStringList &l, int k) { return k < l.size() ? cleanName(l.at(k)) : QString(); };
-            for (int k = 1; k <= PdmLogRecord::Inputs; ++k)
-                h += QStringLiteral("PDM_Input State #%1 (%2),").arg(k, 2, 10, QLatin1Char('0')).arg(name(snapshot.pdmInputNames, k - 1));
-            const char *groups[] = {"PDM_Output State", "PDM_Output Current", "PDM_Output Overcurrent Flag",
-                                    "PDM_Output Fault Flag", "PDM_Output PWM Duty"};
-            for (const char *g : groups) {
-                for (int k = 1; k <= PdmLogRecord::Outputs; ++k)
-                    h += QStringLiteral("%1 #%2 (%3),").arg(QLatin1String(g)).arg(k, 2, 10, QLatin1Char('0')).arg(name(snapshot.pdmOutputNames, k - 1));
-            }
-            buf.append(h.toStdString());
-            break;
-        }
-        }
-        if (sepAfter[size_t(i)])
-            buf.push_back(',');
-    }
-    endLine();
-
-    const uint32_t s = log.samplesCount;
-    uint lastP = 1;
-    for (uint32_t r = 0; r < s; ++r) {
-        if (progress) {
-            const uint p = uint(uint64_t(r) * 100 / s);
-            if (p != 0 && p != lastP) {
-                progress(p);
-                lastP = p;
-            }
-        }
+// Data lines r0..r1-1, appended to `buf`.
+void formatRows(const VlogContents &log, const LogExportSnapshot &snapshot, const Plan &plan, uint32_t r0, uint32_t r1,
+                std::string &buf)
+{
+    const int n = int(plan.kinds.size());
+    for (uint32_t r = r0; r < r1; ++r) {
         CsvFormat::appendUInt(buf, log.rate ? uint64_t(r) * 1000 / log.rate : 0);
         buf.push_back(',');
         for (int i = 0; i < n; ++i) {
             const char *block = log.channelData.at(i);
-            switch (kinds[size_t(i)]) {
+            switch (plan.kinds[size_t(i)]) {
             case Kind::Skip:
                 continue;
             case Kind::Sensor:
@@ -239,17 +177,149 @@ bool CsvExporter::writeCsv(const VlogContents &log, const LogExportSnapshot &sna
                 break;
             }
             }
-            if (sepAfter[size_t(i)])
+            if (plan.sepAfter[size_t(i)])
                 buf.push_back(',');
         }
-        endLine();
-        if (buf.size() >= chunkBytes) {
-            if (!sink(buf.data(), buf.size()))
-                return false;
-            buf.clear();
-        }
+        endLine(buf);
     }
-    return buf.empty() || sink(buf.data(), buf.size());
+}
+
+} // namespace
+
+bool CsvExporter::writeCsv(const VlogContents &log, const LogExportSnapshot &snapshot,
+                           const std::function<bool(const char *, size_t)> &sink,
+                           const std::function<void(uint)> &progress, size_t chunkBytes, int threads)
+{
+    const int n = log.channelIds.size();
+    Plan plan;
+    plan.kinds.assign(size_t(n), Kind::Skip);
+    plan.sepAfter.assign(size_t(n), false);
+    const uint8_t lastId = n > 0 ? uint8_t(log.channelIds.at(n - 1)) : 0;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t id = uint8_t(log.channelIds.at(i));
+        Kind k;
+        if (log.isMismatched(id) || id == 200)
+            k = Kind::Skip;
+        else if (id == 202)
+            k = Kind::Gps;
+        else if (id == 203)
+            k = Kind::Pdm;
+        else if (id == 204)
+            k = Kind::GainLoss;
+        else if (id >= 1 && id <= 199)
+            k = !snapshot.sensors[id].present ? Kind::Unknown
+                : snapshot.sensors[id].isFloat ? Kind::FloatSensor
+                                               : Kind::Sensor;
+        else
+            k = Kind::Skip; // the reader refuses every other id
+        plan.kinds[size_t(i)] = k;
+        plan.sepAfter[size_t(i)] = !(i == n - 1 || (n > 2 && lastId == 200 && i == n - 2));
+    }
+
+    std::string header;
+    header.append("Time,");
+    for (int i = 0; i < n; ++i) {
+        const uint8_t id = uint8_t(log.channelIds.at(i));
+        switch (plan.kinds[size_t(i)]) {
+        case Kind::Skip:
+            continue;
+        case Kind::Sensor:
+        case Kind::FloatSensor:
+        case Kind::Unknown:
+            header.append(sensorColumnName(id, snapshot).toStdString());
+            break;
+        case Kind::Gps:
+            header.append("GpsLat,GpsLon,GpsSpeed(Knots),GpsCourse,GpsTime,GpsDate,GpsAltitude,GpsSatellites");
+            break;
+        case Kind::GainLoss:
+            header.append("GpsGainLoss,");
+            break;
+        case Kind::Pdm: {
+            QString h = QStringLiteral("PDM_BoardTemp,PDM_TotalCurrent,PDM_Battery_Voltage,");
+            const auto name = [](const QStringList &l, int k) { return k < l.size() ? cleanName(l.at(k)) : QString(); };
+            for (int k = 1; k <= PdmLogRecord::Inputs; ++k)
+                h += QStringLiteral("PDM_Input State #%1 (%2),").arg(k, 2, 10, QLatin1Char('0')).arg(name(snapshot.pdmInputNames, k - 1));
+            const char *groups[] = {"PDM_Output State", "PDM_Output Current", "PDM_Output Overcurrent Flag",
+                                    "PDM_Output Fault Flag", "PDM_Output PWM Duty"};
+            for (const char *g : groups) {
+                for (int k = 1; k <= PdmLogRecord::Outputs; ++k)
+                    h += QStringLiteral("%1 #%2 (%3),").arg(QLatin1String(g)).arg(k, 2, 10, QLatin1Char('0')).arg(name(snapshot.pdmOutputNames, k - 1));
+            }
+            header.append(h.toStdString());
+            break;
+        }
+        }
+        if (plan.sepAfter[size_t(i)])
+            header.push_back(',');
+    }
+    endLine(header);
+    if (!sink(header.data(), header.size()))
+        return false;
+
+    const uint32_t s = log.samplesCount;
+    if (s == 0)
+        return true;
+    // Rows per block, from the length of the first line; each round formats one
+    // block per thread while the previous round goes to the sink.
+    std::string first;
+    formatRows(log, snapshot, plan, 0, 1, first);
+    const uint32_t blockRows = uint32_t(qBound<size_t>(1, chunkBytes / qMax<size_t>(1, first.size()), 1u << 20));
+    threads = qMax(1, threads);
+    QThreadPool pool;
+    pool.setMaxThreadCount(threads);
+
+    uint lastP = 1;
+    const auto report = [&](uint32_t r0, uint32_t r1) {
+        if (!progress)
+            return;
+        for (uint32_t r = r0; r < r1; ++r) {
+            const uint p = uint(uint64_t(r) * 100 / s);
+            if (p != 0 && p != lastP) {
+                progress(p);
+                lastP = p;
+            }
+        }
+    };
+
+    std::vector<std::string> cur(static_cast<size_t>(threads)), next(static_cast<size_t>(threads));
+    const auto formatRound = [&](uint32_t r0, std::vector<std::string> &out) {
+        QList<int> parts;
+        for (int t = 0; t < threads; ++t)
+            parts.append(t);
+        for (std::string &o : out)
+            o.clear();
+        const auto one = [&](int t) {
+            const uint64_t a = uint64_t(r0) + uint64_t(t) * blockRows;
+            const uint64_t b = qMin<uint64_t>(s, a + blockRows);
+            if (a < b) {
+                out[size_t(t)].reserve(size_t(b - a) * (first.size() + 16));
+                formatRows(log, snapshot, plan, uint32_t(a), uint32_t(b), out[size_t(t)]);
+            }
+        };
+        if (threads == 1)
+            one(0);
+        else
+            QtConcurrent::blockingMap(&pool, parts, one);
+    };
+    const uint64_t roundRows = uint64_t(blockRows) * uint64_t(threads);
+    formatRound(0, cur);
+    for (uint64_t r0 = 0; r0 < s; r0 += roundRows) {
+        const uint64_t r1 = qMin<uint64_t>(s, r0 + roundRows);
+        QFuture<void> ahead;
+        if (r1 < s)
+            ahead = QtConcurrent::run(&pool, [&, r1] { formatRound(uint32_t(r1), next); });
+        report(uint32_t(r0), uint32_t(r1));
+        bool ok = true;
+        for (const std::string &part : cur) {
+            if (ok && !part.empty())
+                ok = sink(part.data(), part.size());
+        }
+        ahead.waitForFinished();
+        if (!ok)
+            return false;
+        std::swap(cur, next);
+    }
+    return true;
 }
 
 int CsvExporter::convertVlogToCSV(const QString &inputPath, const QString &outputPath, bool isNeedToCompress,

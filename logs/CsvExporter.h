@@ -9,6 +9,7 @@
 
 #include <QIODevice>
 #include <QObject>
+#include <QThread>
 #include <QString>
 #include <functional>
 #include <string>
@@ -26,11 +27,16 @@ public:
     int convertVlogToCSV(const QString &inputPath, const QString &outputPath, bool isNeedToCompress,
                          const LogExportSnapshot &snapshot);
 
-    // The CSV text of parsed contents, handed out in pieces of about `chunkBytes`.
-    // `progress` gets whole percents as the lines are built. False when `sink` fails.
+    // The CSV text of parsed contents, handed to `sink` in order, in pieces of about
+    // `chunkBytes`; lines are formatted by up to `threads` threads while earlier ones
+    // are being written. `progress` gets whole percents. False when `sink` fails.
     static bool writeCsv(const VlogContents &log, const LogExportSnapshot &snapshot,
                          const std::function<bool(const char *, size_t)> &sink,
-                         const std::function<void(uint)> &progress = {}, size_t chunkBytes = 1 << 20);
+                         const std::function<void(uint)> &progress = {}, size_t chunkBytes = 1 << 20,
+                         int threads = defaultThreads());
+
+    // Formatting threads of one export: a few, leaving cores for the rest.
+    static int defaultThreads() { return qBound(1, QThread::idealThreadCount() / 2, 4); }
 
     // The header cell of a sensor channel.
     static QString sensorColumnName(uint8_t id, const LogExportSnapshot &snapshot);

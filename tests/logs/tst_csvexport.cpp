@@ -126,6 +126,7 @@ private slots:
     void timeCells_data();
     void timeCells();
     void progressOncePerPercent();
+    void parallelFormattingKeepsLineOrder();
     void failuresEndTheExport_data();
     void failuresEndTheExport();
     void hundredthsMatchQt();
@@ -224,6 +225,45 @@ void TstCsvExport::progressOncePerPercent()
         expected << p;
     expected << 100;
     QCOMPARE(seen, expected);
+}
+
+void TstCsvExport::parallelFormattingKeepsLineOrder()
+{
+    Log log;
+    log.samples = 5000;
+    log.channels = {{3, sensorTrace(5000, 3), {}, 0, {}},
+                    {202, gpsDrive(5000, 50), {}, 0, {}},
+                    {203, pdmRun(5000), {}, 0, {}},
+                    {110, sensorTrace(5000, 110), {}, 1, {}}};
+    const QByteArray content = VlogBuilder::content(log);
+    VlogContents c;
+    QCOMPARE(VlogReader::parse(content, c), VlogReader::Ok);
+    const auto run = [&c](int threads, size_t chunk, int failAfter, bool *ok) {
+        QByteArray out;
+        int calls = 0;
+        *ok = CsvExporter::writeCsv(
+            c, goldenSnapshot(),
+            [&](const char *d, size_t n) {
+                if (++calls == failAfter)
+                    return false;
+                out.append(d, qsizetype(n));
+                return true;
+            },
+            {}, chunk, threads);
+        return out;
+    };
+    bool ok = false;
+    const QByteArray one = run(1, 1 << 20, 0, &ok);
+    QVERIFY(ok);
+    QCOMPARE(one.count('\n'), 5001);
+    for (int threads : {2, 3, 8}) {
+        QCOMPARE(run(threads, 4096, 0, &ok), one);
+        QVERIFY(ok);
+    }
+    // A sink that fails stops the export.
+    const QByteArray cut = run(3, 4096, 5, &ok);
+    QVERIFY(!ok);
+    QVERIFY(one.startsWith(cut) && cut.size() < one.size());
 }
 
 void TstCsvExport::failuresEndTheExport_data()
