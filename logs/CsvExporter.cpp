@@ -3,6 +3,7 @@
 #include "ByteIo.h"
 #include "CsvFormat.h"
 #include "GpsFixRecord.h"
+#include "GzipStreamWriter.h"
 #include "PdmLogRecord.h"
 #include "Tools.h"
 
@@ -22,56 +23,6 @@ QString cleanName(const QString &name)
     t.replace(u',', u' ');
     return t;
 }
-
-// Compressed output: one gzip stream (deflate level 9, memory level 8) fed piece by
-// piece, so the CSV is never held whole.
-class GzipWriter
-{
-public:
-    explicit GzipWriter(QIODevice *dev) : m_dev(dev)
-    {
-        m_ok = deflateInit2(&m_zs, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-        m_open = m_ok;
-    }
-    ~GzipWriter()
-    {
-        if (m_open)
-            deflateEnd(&m_zs);
-    }
-    bool write(const char *data, size_t n) { return feed(data, n, Z_NO_FLUSH); }
-    bool finish() { return feed(nullptr, 0, Z_FINISH); }
-
-private:
-    bool feed(const char *data, size_t n, int flush)
-    {
-        if (!m_ok)
-            return false;
-        m_zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
-        m_zs.avail_in = uInt(n);
-        int ret;
-        do {
-            m_zs.next_out = reinterpret_cast<Bytef *>(m_buf);
-            m_zs.avail_out = sizeof(m_buf);
-            ret = deflate(&m_zs, flush);
-            if (ret == Z_STREAM_ERROR) {
-                m_ok = false;
-                return false;
-            }
-            const qint64 got = qint64(sizeof(m_buf) - m_zs.avail_out);
-            if (got > 0 && m_dev->write(m_buf, got) != got) {
-                m_ok = false;
-                return false;
-            }
-        } while (m_zs.avail_out == 0 || (flush == Z_FINISH && ret != Z_STREAM_END));
-        return true;
-    }
-
-    QIODevice *m_dev;
-    z_stream m_zs{};
-    bool m_ok = false;
-    bool m_open = false;
-    char m_buf[1 << 16];
-};
 
 } // namespace
 
@@ -350,7 +301,7 @@ int CsvExporter::convertVlogToCSV(const QString &inputPath, const QString &outpu
     const auto progress = [this](uint p) { emit progressMoving(p); };
     bool ok;
     if (isNeedToCompress) {
-        GzipWriter gz(&file);
+        GzipStreamWriter gz(&file, defaultThreads());
         ok = writeCsv(log, snapshot, [&gz](const char *d, size_t n) { return gz.write(d, n); }, progress)
              && gz.finish();
     } else {

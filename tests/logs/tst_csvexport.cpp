@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <zlib.h>
 #include <sys/resource.h>
 
 using namespace VlogBuilder;
@@ -127,6 +128,7 @@ private slots:
     void timeCells();
     void progressOncePerPercent();
     void parallelFormattingKeepsLineOrder();
+    void largeGzipIsOneStreamOfTheSameCsv();
     void failuresEndTheExport_data();
     void failuresEndTheExport();
     void hundredthsMatchQt();
@@ -264,6 +266,34 @@ void TstCsvExport::parallelFormattingKeepsLineOrder()
     const QByteArray cut = run(3, 4096, 5, &ok);
     QVERIFY(!ok);
     QVERIFY(one.startsWith(cut) && cut.size() < one.size());
+}
+
+void TstCsvExport::largeGzipIsOneStreamOfTheSameCsv()
+{
+    // About 5 MB of CSV: several compressed blocks joined into one stream.
+    QTemporaryDir dir;
+    Log log;
+    log.samples = 12000;
+    log.channels = {{202, gpsDrive(12000, 50), {}, 0, {}}, {203, pdmRun(12000), {}, 0, {}}};
+    writeFile(dir.filePath(QStringLiteral("big.vlog")), file(log));
+    CsvExporter e;
+    QCOMPARE(e.convertVlogToCSV(dir.filePath(QStringLiteral("big.vlog")), dir.filePath(QStringLiteral("plain.csv")), false,
+                                goldenSnapshot()),
+             1);
+    QCOMPARE(e.convertVlogToCSV(dir.filePath(QStringLiteral("big.vlog")), dir.filePath(QStringLiteral("z.csv")), true,
+                                goldenSnapshot()),
+             1);
+    const QByteArray plain = readAll(dir.filePath(QStringLiteral("plain.csv")));
+    QVERIFY(plain.size() > 3 * (1 << 20));
+    const QByteArray gz = readAll(dir.filePath(QStringLiteral("z.csv.gzip")));
+    QByteArray back;
+    QVERIFY(gzipDecompress(gz, back, 1 << 28));
+    QCOMPARE(back.size(), plain.size());
+    QVERIFY(back == plain);
+    // The trailer holds the CRC-32 and length of the whole CSV.
+    QCOMPARE(ByteIo::get<uint32_t>(gz.constData(), gz.size() - 8),
+             uint32_t(crc32(0, reinterpret_cast<const Bytef *>(plain.constData()), uInt(plain.size()))));
+    QCOMPARE(ByteIo::get<uint32_t>(gz.constData(), gz.size() - 4), uint32_t(plain.size()));
 }
 
 void TstCsvExport::failuresEndTheExport_data()
