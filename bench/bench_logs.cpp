@@ -146,8 +146,8 @@ int main(int argc, char **argv)
         snap.sensors[size_t(id)].shortSensorName = QStringLiteral("Датчик %1").arg(id);
     }
 
-    std::printf("%-20s %9s %8s %8s %8s %8s %8s %8s %7s %7s %7s\n", "log", "content", "read s", "csv MB", "write s",
-                "csv s", "gzip9 s", "csvgz s", "csv/wr", "gz/gz9", "mem/sz");
+    std::printf("%-20s %9s %8s %8s %8s %8s %8s %8s %7s %7s %7s %7s\n", "log", "content", "read s", "csv MB", "write s",
+                "csv s", "gzip9 s", "csvgz s", "csv/wr", "(-read)", "gz/gz9", "mem/sz");
     for (Profile &p : profiles) {
         const QString vlog = dir.filePath(QStringLiteral("bench.vlog"));
         const QByteArray content = VlogBuilder::content(p.log);
@@ -173,12 +173,14 @@ int main(int argc, char **argv)
         const double tGzip9 = gzipBaseline(csv, dir.filePath(QStringLiteral("g.gz")));
         const qint64 peak = qMax(read.peakBytes, qMax(plain.peakBytes, gz.peakBytes));
 
-        std::printf("%-20s %8.1fM %8.3f %8.1f %8.3f %8.3f %8.3f %8.3f %7.2f %7.2f %7.2f\n", p.name, contentSize / 1e6,
-                    read.seconds, csvBytes / 1e6, tWrite, plain.seconds, tGzip9, gz.seconds, plain.seconds / tWrite,
-                    gz.seconds / tGzip9, double(peak) / double(contentSize));
+        std::printf("%-20s %8.1fM %8.3f %8.1f %8.3f %8.3f %8.3f %8.3f %7.2f %7.2f %7.2f %7.2f\n", p.name,
+                    contentSize / 1e6, read.seconds, csvBytes / 1e6, tWrite, plain.seconds, tGzip9, gz.seconds,
+                    plain.seconds / tWrite, (plain.seconds - read.seconds) / tWrite, gz.seconds / tGzip9,
+                    double(peak) / double(contentSize));
         QFile::remove(csv);
         QFile::remove(dir.filePath(QStringLiteral("z.csv.gzip")));
     }
-    std::printf("aims: csv/wr < 2, gz/gz9 < 1.2, mem/sz < 3 (peak resident growth over the log's content size)\n");
+    std::printf("aims: csv/wr < 2, gz/gz9 < 1.2, mem/sz < 3 (peak resident growth over the log's content size);\n"
+                "(-read): the export's time less the reading of the log, over the write time\n");
     return 0;
 }
