@@ -4,6 +4,8 @@
 #include "PdmRealtimeData.h"
 #include "TestSupport.h"
 
+#include <QJSEngine>
+#include <QQmlEngine>
 #include <QSequentialIterable>
 #include <QSignalSpy>
 #include <QtTest>
@@ -45,6 +47,8 @@ private slots:
     void funcState_data();
     void funcState();
     void setters();
+    void qmlView_data();
+    void qmlView();
 };
 
 void TstPdmRealtime::decode_data()
@@ -197,6 +201,46 @@ void TstPdmRealtime::setters()
     QCOMPARE(d.functionsState().size(), 8);
     QCOMPARE(changed.count(), 2);
     QVERIFY(!d.getFuncState(0));
+}
+
+void TstPdmRealtime::qmlView_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("temperature") << "live.boardTemperature" << "-10";
+    QTest::newRow("analog inputs") << "live.tic124AdcValues.length + ' ' + live.tic124AdcValues[23]" << "24 4095";
+    QTest::newRow("output current") << "live.outputsCurrent[31] / 100" << "12.5";
+    QTest::newRow("retries and duties") << "live.outputsRetriesDone[0] + live.pwmDuties[31]" << "103";
+    QTest::newRow("counters") << "live.countersValue[31]" << "254";
+    QTest::newRow("CAN analog") << "live.pdmCAN_AI[0]" << "-1";
+    QTest::newRow("ECU") << "live.ecuSensors[31]" << "-100";
+    QTest::newRow("function state") << "live.getFuncState(33) + ' ' + live.getFuncState(34)" << "true false";
+}
+
+void TstPdmRealtime::qmlView()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, result);
+
+    QByteArray payload(PdmRealtimeData::PayloadSize, '\0');
+    ByteIo::setI16(payload, 4, -10);
+    ByteIo::setU16(payload, 62, 4095);
+    ByteIo::setU16(payload, 170, 1250);
+    ByteIo::setU8(payload, 76, 3);
+    ByteIo::setU8(payload, 203, 100);
+    ByteIo::setU8(payload, 271, 254);
+    ByteIo::setI16(payload, 280, -1);
+    ByteIo::setI16(payload, 398, -100);
+    ByteIo::setU32(payload, 212, 0b10);
+    PdmRealtimeData d;
+    QVERIFY(d.loadFromPayload(payload));
+
+    QQmlEngine engine;
+    QQmlEngine::setObjectOwnership(&d, QQmlEngine::CppOwnership);
+    engine.globalObject().setProperty(QStringLiteral("live"), engine.newQObject(&d));
+    const QJSValue v = engine.evaluate(script);
+    QVERIFY2(!v.isError(), qPrintable(v.toString()));
+    QCOMPARE(v.toString(), result);
 }
 
 QTEST_GUILESS_MAIN(TstPdmRealtime)

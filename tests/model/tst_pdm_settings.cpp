@@ -324,7 +324,9 @@ void TstPdmSettings::qmlView_data()
     QTest::newRow("input") << "pdm.inputs[2].inputName + ' ' + pdm.inputs[2].config" << "Стоп 6";
     QTest::newRow("general") << "pdm.other.pdmsSerial.length + ' ' + pdm.other.deviceName" << "2 PDM";
     QTest::newRow("function usage") << "pdm.getFuncUsageInfo(199)" << "";
-    QTest::newRow("global order") << "pdm.getGlobalFuncListOrder().length" << "0";
+    QTest::newRow("global order")
+        << "var o = pdm.getGlobalFuncListOrder(); o.length + ' ' + o[0].funcId + ' ' + o[0].listIndex" << "1 150 0";
+    QTest::newRow("usage text") << "pdm.getFuncUsageInfo(150)" << "";
     QTest::newRow("flag from QML") << "pdm.outputsHasChanges = true; pdm.hasChanges" << "true";
     QTest::newRow("short output list refused") << "pdm.outputs = [pdm.outputs[0]]; pdm.outputs.length" << "32";
 }
@@ -343,6 +345,8 @@ void TstPdmSettings::qmlView()
     m.inputs().at(2)->setInputName(QStringLiteral("Стоп"));
     m.inputs().at(2)->setConfig(6);
     m.other()->setDeviceName(QStringLiteral("PDM"));
+    m.functions().at(150)->setConfigBits(1u << 6);
+    m.functions().at(150)->setListIndex(4);
 
     QQmlEngine engine;
     QQmlEngine::setObjectOwnership(&m, QQmlEngine::CppOwnership);
