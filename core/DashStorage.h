@@ -3,19 +3,62 @@
 #include "DeviceBlocks.h"
 
 #include <QByteArray>
+#include <cstdint>
+#include <functional>
 
-class QSettings;
+class Vesko;
 
-// The dash settings block (28,876 bytes) and its copy in the settings store
-// under "allSettingsData".
+// The dash settings block (28,876 bytes) and its copy in the settings store under
+// "allSettingsData": loading with the repairs made to every loaded block, the
+// factory defaults, the upgrade of the older 16,588-byte layout and the reset.
+// Every load ends by reloading the dash model from the block; defaults are written
+// into the block first and then loaded.
 class DashStorage
 {
 public:
     static constexpr const char *StoreKey = "allSettingsData";
+    static constexpr uint32_t ExtraInitMarker = 0x70809000;
+
+    explicit DashStorage(Vesko *kernel = nullptr) : kernel(kernel) {}
 
     QByteArray block = QByteArray(DashBlock::Size, '\0');
 
-    // Zeroes the block and copies a stored full-size block into it. False when
-    // the store holds no full-size block (the block stays zeroed).
-    bool loadStoredBlock(QSettings &store);
+    // Receives the stored UTC offset at every load (the lap timer's setUtcOffset).
+    std::function<void(uint32_t)> utcOffsetSink;
+
+    // keepCurrentBlock false: fill the block from the store (or the defaults) and
+    // derive the kernel's skin, mode, logging flag and Wi-Fi credentials. True: the
+    // caller has put a new block in memory and in the store; it is only repaired
+    // (and, when a repair changed it, stored again and queued back as AllData).
+    void loadDashBlock(bool keepCurrentBlock);
+
+    // A settings block received from the dash and already checked by the link:
+    // 28,876 bytes, or 16,588 of the older layout. A short block, or one whose
+    // extra section does not start with its marker, gets the default extra section
+    // with the old input assignments carried over; when that switched the gear
+    // sensor to digital inputs and the dash is online, the repaired block is queued
+    // back as AllData. Then: stored and synced, repaired and loaded into the model
+    // (loadDashBlock(true)); configChangedSignal, syncCompletedSignal and
+    // newConfigDownloadedFromVesko. Returns false (nothing changes) for any other size.
+    bool storeReceivedBlock(const QByteArray &data);
+
+    void loadDefaultAllSettings();
+    void loadDefaultSkinsSettings();
+    void loadDefaultExtraSettings();
+    bool transferOldExtraSettings();
+    void resetVeskoSettings();
+
+    // Stores the whole block under "allSettingsData" (and syncs when asked).
+    void saveToStore(bool sync);
+
+    // The block rules without the kernel, for the operations above and the tests.
+    static void writeDefaultSkins(QByteArray &block);
+    static void writeDefaultExtra(QByteArray &block);
+    static void writeDefaultCommonAndAnalog(QByteArray &block, uint16_t utcOffset);
+    static bool transferOldAssignments(QByteArray &block);
+    // The current local offset from UTC, low 16 bits, as the dash keeps it.
+    static uint16_t localUtcOffset16();
+
+private:
+    Vesko *kernel;
 };

@@ -3,12 +3,54 @@
 #include "DeviceBlocks.h"
 
 #include <QByteArray>
+#include <QString>
+#include <cstdint>
 
-class QSettings;
+class Vesko;
 
-// The PDM settings block (40,960 bytes) and its copy in the settings store.
+// The PDM settings block (40,960 bytes, CRC at offset 0 over bytes 4..40,959) and
+// its copy in the settings store under "pdmCommonSettings": loading with the CRC
+// test, the factory defaults, applying the model (always the whole block) and the
+// settings password, whose SHA-512 digest travels in the block and in the headers
+// of the messages to the PDM. The digest is never written anywhere else.
 class PdmStorage
 {
 public:
+    static constexpr const char *StoreKey = "pdmCommonSettings";
+    static constexpr const char *SerialKey = "pdmSerialNumber";
+
+    explicit PdmStorage(Vesko *kernel = nullptr) : kernel(kernel) {}
+
     QByteArray block = QByteArray(PdmBlock::Size, '\0');
+
+    // CRC, store, and when connected to the PDM queue the block (PdmDEFAULTCommonSettings
+    // when isDefault, else PdmCommonSettings); configChangedSignal.
+    void commitPdmBlock(bool isDefault);
+    // keepCurrentBlock false: read the stored block (defaults when it is missing or
+    // its CRC is wrong). True: the caller has put a received block in memory and in
+    // the store; only the stored copy is tested. Then the model and the Wi-Fi keys.
+    void loadPdmBlock(bool keepCurrentBlock);
+    void loadDefaultPdmSettings(bool isForceReset);
+    void applyNewPdmSettings();
+    void setPdmPasswordSettings(const QString &password, bool upload);
+
+    // A settings block received from the PDM, already checked by the link for its
+    // size: copied into memory and stored as received, then loadPdmBlock(true) (a
+    // wrong CRC gives the defaults, queued to the PDM); configChangedSignal,
+    // syncCompletedSignal and newConfigDownloadedFromVesko. Returns false (nothing
+    // changes) when the data is not 40,960 bytes.
+    bool storeReceivedBlock(const QByteArray &data);
+
+    // Block rules without the kernel.
+    static bool crcMatches(const QByteArray &block);
+    static void updateCrc(QByteArray &block);
+    static void writeDefaults(QByteArray &block, uint32_t serial);
+    static QByteArray passwordDigest(const QString &password);
+    // The copy written to a settings file: password flag and digest cleared, CRC
+    // recomputed over the copy.
+    static QByteArray exportCopy(const QByteArray &block);
+
+private:
+    bool connectedToPdm() const;
+    Vesko *kernel;
 };

@@ -1,14 +1,50 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
 class Vesko;
 
-// Import and export of ".vesko7" and ".ostrel" settings files, start-line
-// ".vsl" and reference-lap ".vrl" files and the user logo.
+// Import and export of ".vesko7" and ".ostrel" settings files, start-line ".vsl"
+// and reference-lap ".vrl" files and the user logo, and the hand-over of a ".vlog"
+// to the lap analysis. Files are written through a temporary file that replaces
+// the old one only when everything was written; compressed files are checked
+// against their expected size before anything is decompressed.
 class SettingsFiles
 {
 public:
+    // The longest compressed logo the dash takes.
+    static constexpr int MaxLogoCompressed = 32592;
+    // Files are read whole; nothing this program writes comes near this size.
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+
     explicit SettingsFiles(Vesko *kernel) : kernel(kernel) {}
 
+    // Sources for the two exports that belong to the lap timer: the start-line
+    // record of the analysed log (76 bytes) and the compressed reference lap of the
+    // last analysis. Empty (or unset) means there is nothing to export.
+    std::function<QByteArray()> logStartLineRecord;
+    std::function<QByteArray()> compressedRefLap;
+
+    void exportFile(const QString &filePath, int deviceId, int fileType);
+    void loadDataFromFile(const QString &filePath, int deviceId, int fileType);
+
+    // qUncompress of a qCompress'd file whose 4-byte big-endian size prefix is one of
+    // `sizes`; empty for anything else (a raw file, a tampered prefix, a bad stream).
+    static QByteArray uncompressChecked(const QByteArray &file, const QList<int> &sizes);
+    // Writes `data` to `path` through QSaveFile; false when anything failed (the old
+    // file, if any, is then untouched).
+    static bool writeFileAtomically(const QString &path, const QByteArray &data);
+
 private:
-    [[maybe_unused]] Vesko *kernel;
+    void importDash(const QByteArray &data);
+    void importPdm(const QByteArray &data);
+    void importStartLine(const QByteArray &data);
+    void importRefLap(const QByteArray &record);
+    void importLogo(const QByteArray &raw);
+    void message(const char *utf8) const;
+
+    Vesko *kernel;
 };

@@ -47,12 +47,8 @@ Vesko::Vesko(QObject *parent) : QObject(parent)
     initCircuitSensors();
     // The analog sensor presets are built here by the model's preset catalogue.
 
-    // PDM block: the PDM settings storage loads it from the store and builds the
-    // defaults when nothing valid is stored.
-    pdmStorage.block.fill('\0', PdmBlock::Size);
-    // Dash block: the same for the dash; a stored full-size block is taken as it is.
-    if (dashStorage.loadStoredBlock(settingsStore))
-        currentVeskoSettings->loadFromStruct(&dashStorage.block);
+    pdmStorage.loadPdmBlock(false);
+    dashStorage.loadDashBlock(false);
 
     logTransferTimer = makeTimer(this, 5000);
     connect(logTransferTimer, &QTimer::timeout, this, &Vesko::logDataTimeout);
@@ -521,34 +517,45 @@ void Vesko::wifi_preparePacketToSend(uint32_t packetNum, QByteArray *nextPacketW
 
 // ---------------------------------------------------------------- settings (with the storage)
 
-void Vesko::loadDefaultExtraSettings() {}
+void Vesko::loadDefaultExtraSettings()
+{
+    dashStorage.loadDefaultExtraSettings();
+}
 bool Vesko::transferOldExtraSettings()
 {
-    return false;
+    return dashStorage.transferOldExtraSettings();
 }
-void Vesko::loadDefaultSkinsSettings() {}
-void Vesko::loadDefaultAllSettings() {}
-void Vesko::resetVeskoSettings() {}
+void Vesko::loadDefaultSkinsSettings()
+{
+    dashStorage.loadDefaultSkinsSettings();
+}
+void Vesko::loadDefaultAllSettings()
+{
+    dashStorage.loadDefaultAllSettings();
+}
+void Vesko::resetVeskoSettings()
+{
+    dashStorage.resetVeskoSettings();
+}
 void Vesko::saveNewSkinPos(int s_index, int p_index)
 {
-    Q_UNUSED(s_index);
-    Q_UNUSED(p_index);
+    dashApply.saveNewSkinPos(s_index, p_index);
 }
 void Vesko::saveNewSkinSettings(int settingsIndex, int settingsValue)
 {
-    Q_UNUSED(settingsIndex);
-    Q_UNUSED(settingsValue);
+    dashApply.saveNewSkinSettings(settingsIndex, settingsValue);
 }
 void Vesko::setPwmDuty(int duty, int lcdOrLeds, int needSend)
 {
-    Q_UNUSED(duty);
-    Q_UNUSED(lcdOrLeds);
-    Q_UNUSED(needSend);
+    dashApply.setPwmDuty(duty, lcdOrLeds, needSend);
 }
-void Vesko::changeSkinMode() {}
+void Vesko::changeSkinMode()
+{
+    dashApply.changeSkinMode();
+}
 void Vesko::applyNewVeskoSettings(bool isFull)
 {
-    Q_UNUSED(isFull);
+    dashApply.applyNewVeskoSettings(isFull);
 }
 void Vesko::applyNewVeskoSettings()
 {
@@ -556,25 +563,23 @@ void Vesko::applyNewVeskoSettings()
 }
 void Vesko::setPdmPasswordSettings(QString password, bool upload)
 {
-    Q_UNUSED(password);
-    Q_UNUSED(upload);
+    pdmStorage.setPdmPasswordSettings(password, upload);
 }
 void Vesko::loadDefaultPdmSettings(bool isForceReset)
 {
-    Q_UNUSED(isForceReset);
+    pdmStorage.loadDefaultPdmSettings(isForceReset);
 }
-void Vesko::applyNewPdmSettings() {}
+void Vesko::applyNewPdmSettings()
+{
+    pdmStorage.applyNewPdmSettings();
+}
 void Vesko::loadDataFromFile(QString filePath, int deviceId_settings, int fileType)
 {
-    Q_UNUSED(filePath);
-    Q_UNUSED(deviceId_settings);
-    Q_UNUSED(fileType);
+    settingsFiles.loadDataFromFile(filePath, deviceId_settings, fileType);
 }
 void Vesko::exportFile(QString filePath, int deviceId_settings, int fileType)
 {
-    Q_UNUSED(filePath);
-    Q_UNUSED(deviceId_settings);
-    Q_UNUSED(fileType);
+    settingsFiles.exportFile(filePath, deviceId_settings, fileType);
 }
 QVariantMap Vesko::getDashDescription()
 {

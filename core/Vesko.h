@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Catalogues.h"
+#include "DashApply.h"
 #include "DashStorage.h"
 #include "DataHandler.h"
 #include "DeviceLink.h"
@@ -41,6 +42,11 @@ class QTimer;
 class Vesko : public QObject
 {
     Q_OBJECT
+    // The settings storage, apply and file services write the kernel state they own.
+    friend class DashStorage;
+    friend class DashApply;
+    friend class PdmStorage;
+    friend class SettingsFiles;
     Q_PROPERTY(bool IsDEBUG READ isDebug CONSTANT)
     Q_PROPERTY(bool IsMobile MEMBER IsMobile)
     Q_PROPERTY(bool IsPdmEeepromOk READ isPdmEeepromOk WRITE setIsPdmEeepromOk NOTIFY syncCompletedSignal)
@@ -158,6 +164,9 @@ public:
     SendQueue &sendQueueRef() { return sendQueue; }
     QByteArray &dashBlock() { return dashStorage.block; }
     QByteArray &pdmBlock() { return pdmStorage.block; }
+    DashStorage &dashStorageRef() { return dashStorage; }
+    PdmStorage &pdmStorageRef() { return pdmStorage; }
+    SettingsFiles &settingsFilesRef() { return settingsFiles; }
     QString getDataFolder() const { return dataFolder; }
 
 signals:
@@ -331,8 +340,8 @@ private:
     QSettings settingsStore;
     PdmRealtimeData *pdmRealtimeData = nullptr;
     QByteArray logicWorkArea;
-    DashStorage dashStorage;
-    PdmStorage pdmStorage;
+    DashStorage dashStorage{this};
+    PdmStorage pdmStorage{this};
     QByteArray pdmAdcRawData;
     QByteArray pdmBoardInfoData;
 
@@ -356,6 +365,7 @@ private:
     ReplyHandler replyHandler{this};
     DataHandler dataHandler{this};
     SettingsFiles settingsFiles{this};
+    DashApply dashApply{this};
     Flasher flasher;
     QTimer *logTransferTimer = nullptr;
     QTimer *incomingFileTimer = nullptr;

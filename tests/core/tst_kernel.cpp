@@ -251,7 +251,11 @@ void TstKernel::wifiCredentials()
     QSettings s;
     QCOMPARE(s.value(ssidKey).toString(), QStringLiteral("Трасса-5"));
     QCOMPARE(s.value(passKey).toString(), QStringLiteral("pa:ss"));
-    QCOMPARE(s.allKeys().size(), 2);
+    // Besides the two settings blocks the kernel stores at its first start, only the credentials.
+    QStringList keys = s.allKeys();
+    keys.removeAll(QStringLiteral("allSettingsData"));
+    keys.removeAll(QStringLiteral("pdmCommonSettings"));
+    QCOMPARE(keys.size(), 2);
 }
 
 void TstKernel::getSensor_data()

@@ -1,0 +1,195 @@
+#include "DashApply.h"
+
+#include "ByteIo.h"
+#include "DeviceBlocks.h"
+#include "Vesko.h"
+#include "VeskoEnums.h"
+
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+
+struct PwmKind { uint8_t command; int upperEnd; };
+
+// lcdOrLeds 0, 1 and 3 name the three brightness values; slot in pendingPwm.
+int pwmSlot(int lcdOrLeds)
+{
+    switch (lcdOrLeds) {
+    case 0: return 0;
+    case 1: return 1;
+    case 3: return 2;
+    default: return -1;
+    }
+}
+
+constexpr PwmKind PwmKinds[3] = {
+    {VeskoEnums::SetLcdPwm, 100}, {VeskoEnums::SetLedsPwm, 100}, {VeskoEnums::SetLightSensorSensivity, 255}};
+
+} // namespace
+
+DashApply::Choice DashApply::choiceForMask(int mask, uint8_t currSkin)
+{
+    switch (mask) {
+    case SkinsPosBit: return {VeskoEnums::SkinsPosData, currSkin};
+    case SensorsBit: return {VeskoEnums::AllSensorData, 0};
+    case CustomSensorsBit: return {VeskoEnums::AllCustomSensorData, 0};
+    case CommonBit: return {VeskoEnums::CommonSettingsData, 0};
+    case CustomAnalogBit: return {VeskoEnums::CustomAnalogSensorsData, 0};
+    case ExtraBit: return {VeskoEnums::DashExtraSettingsData, 0};
+    default: return {VeskoEnums::AllData, 0};
+    }
+}
+
+bool DashApply::firmwareTakesExtraSection(const QString &v)
+{
+    if (v.size() != 5)
+        return true;
+    bool ok = false;
+    const double n = v.mid(1, 4).toDouble(&ok);
+    const double version = ok ? n : 0.0;
+    return version > 0.945 || version == 0.0;
+}
+
+void DashApply::applyNewVeskoSettings(bool isFull)
+{
+    VeskoSettings *m = kernel->currentVeskoSettings;
+    if (!m->hasChanges() && !isFull)
+        return;
+    QByteArray &b = kernel->dashBlock();
+    int mask = 0;
+    if (m->skinsPosHasChanges() && m->saveSkinsPosToStruct(b))
+        mask |= SkinsPosBit;
+    if (m->sensorsHasChanges() && m->saveSensorsToStruct(b))
+        mask |= SensorsBit;
+    if (m->customSensorsHasChanges() && m->saveCustomSensorsToStruct(b, true))
+        mask |= CustomSensorsBit;
+    if (m->commonSettingsHasChanges() && m->saveCommonToStruct(b))
+        mask |= CommonBit;
+    if (m->customAnalogSensorsHasChanges() && m->saveCustomAnalogSensorsToStruct(b))
+        mask |= CustomAnalogBit;
+    if (m->extraSettingsHasChanges() && m->saveExtraToStruct(b))
+        mask |= ExtraBit;
+    if (m->hasChanges())
+        m->setHasChanges(false);
+
+    kernel->dashStorage.saveToStore(true);
+    emit kernel->configChangedSignal();
+
+    if (kernel->getVeskoStatus() != VeskoEnums::veskoOnline)
+        return;
+    Choice c{VeskoEnums::AllData, 0};
+    if (!isFull) {
+        c = choiceForMask(mask, ByteIo::u8(b, DashBlock::CommonOffset));
+        if (c.type == VeskoEnums::DashExtraSettingsData && !firmwareTakesExtraSection(kernel->currFirmwareVersion)) {
+            emit kernel->showInfoMessage(QStringLiteral("Версия прошивки Vesko устарела, новые настройки не будут "
+                                                        "применены.\n\nВам нужно выполнить обновление."));
+            return;
+        }
+    }
+    kernel->sendToVeskoQueue(VeskoEnums::FlashData, c.type, c.parameter);
+}
+
+void DashApply::saveNewSkinSettings(int settingsIndex, int settingsValue)
+{
+    VeskoSettings *m = kernel->currentVeskoSettings;
+    const int skin = kernel->curSkinNum;
+    // The skin number comes from the device's block: rows past the ten the model
+    // holds, and indexes past the 24 bytes of a row, are not written.
+    if (skin >= VeskoSettings::Skins || settingsIndex < 0 || settingsIndex >= ThePreferenceTransport::SkinSettingsSize)
+        return;
+    m->commonSettings()->setSkinsSettingsValue(skin, settingsIndex, settingsValue);
+    m->setCommonSettingsHasChanges(true);
+    applyNewVeskoSettings(false);
+    emit kernel->configChangedSignal();
+}
+
+void DashApply::saveNewSkinPos(int s_index, int p_index)
+{
+    VeskoSettings *m = kernel->currentVeskoSettings;
+    const int skin = kernel->curSkinNum;
+    const int mode = kernel->curSkinMode;
+    if (skin >= VeskoSettings::Skins || mode >= VeskoSettings::Modes || p_index < 0 || p_index >= VeskoSettings::Cells)
+        return;
+    m->setSkinPos(skin, mode, p_index, s_index);
+    m->setSkinsPosHasChanges(true);
+    applyNewVeskoSettings(false);
+    emit kernel->configChangedSignal();
+}
+
+void DashApply::changeSkinMode()
+{
+    const int skin = kernel->curSkinNum;
+    int modes = 0;
+    if (skin < VeskoSettings::Skins) {
+        const QList<QList<quint8>> rows = kernel->currentVeskoSettings->commonSettings()->skinsSettings();
+        if (skin < rows.size() && !rows.at(skin).isEmpty())
+            modes = rows.at(skin).at(VeskoEnums::ModesCount);
+    }
+    const int mode = kernel->curSkinMode;
+    kernel->curSkinMode = uint8_t(mode < modes - 1 ? mode + 1 : 0);
+    emit kernel->skinModeChanged(kernel->curSkinMode);
+    kernel->sendToVeskoQueue(VeskoEnums::CommandMessage, VeskoEnums::ChangeScreen, kernel->curSkinMode);
+}
+
+void DashApply::setPwmDuty(int duty, int lcdOrLeds, int needSend)
+{
+    const int slot = pwmSlot(lcdOrLeds);
+    if (slot < 0)
+        return;
+    ThePreferenceTransport *common = kernel->currentVeskoSettings->commonSettings();
+    const int current = slot == 0 ? common->lcdPwmDuty() : slot == 1 ? common->shiftLightPwmDuty()
+                                                                     : common->lightSensorSensivity();
+    if (current == duty)
+        return;
+    const auto v = quint8(duty);
+    if (slot == 0)
+        common->setLcdPwmDuty(v);
+    else if (slot == 1)
+        common->setShiftLightPwmDuty(v);
+    else
+        common->setLightSensorSensivity(v);
+    kernel->currentVeskoSettings->setCommonSettingsHasChanges(true);
+
+    if (needSend == 0 || kernel->getVeskoStatus() != VeskoEnums::veskoOnline)
+        return;
+    const PwmKind &kind = PwmKinds[slot];
+    if (lastPwmCommandTime.isValid() && lastPwmCommandTime.elapsed() < PwmMinIntervalMs && duty > 0
+        && duty < kind.upperEnd) {
+        // Held back, not lost: the newest value of this kind goes when the interval ends.
+        pendingPwm[size_t(slot)] = duty;
+        if (!pwmTimer) {
+            pwmTimer = new QTimer(kernel);
+            QObject::connect(pwmTimer, &QTimer::timeout, kernel, [this] { sendPendingPwm(); });
+        }
+        if (!pwmTimer->isActive())
+            pwmTimer->start(int(std::max<qint64>(1, PwmMinIntervalMs - lastPwmCommandTime.elapsed())));
+        return;
+    }
+    pendingPwm[size_t(slot)] = -1;
+    kernel->sendToVeskoQueue(VeskoEnums::CommandMessage, kind.command, uint(duty));
+    lastPwmCommandTime.start();
+}
+
+void DashApply::sendPendingPwm()
+{
+    if (lastPwmCommandTime.isValid() && lastPwmCommandTime.elapsed() < PwmMinIntervalMs) {
+        pwmTimer->start(int(std::max<qint64>(1, PwmMinIntervalMs - lastPwmCommandTime.elapsed())));
+        return;
+    }
+    pwmTimer->stop();
+    if (kernel->getVeskoStatus() != VeskoEnums::veskoOnline) {
+        pendingPwm.fill(-1);
+        return;
+    }
+    bool sent = false;
+    for (size_t i = 0; i < pendingPwm.size(); ++i) {
+        if (pendingPwm[i] < 0)
+            continue;
+        kernel->sendToVeskoQueue(VeskoEnums::CommandMessage, PwmKinds[i].command, uint(pendingPwm[i]));
+        pendingPwm[i] = -1;
+        sent = true;
+    }
+    if (sent)
+        lastPwmCommandTime.start();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class QTimer;
+class Vesko;
+
+// Writing the edited dash model back into the kernel's block, storing it and
+// queueing what changed (one section alone, else the whole block), and the small
+// edits of the current skin and the brightness made from the pages.
+class DashApply
+{
+public:
+    // Bits of the changed-sections mask.
+    enum Section : int {
+        SkinsPosBit = 1, SensorsBit = 2, CustomSensorsBit = 4, CommonBit = 8, CustomAnalogBit = 16, ExtraBit = 32
+    };
+    static constexpr int PwmMinIntervalMs = 100;
+
+    explicit DashApply(Vesko *kernel) : kernel(kernel) {}
+
+    void applyNewVeskoSettings(bool isFull);
+    void saveNewSkinSettings(int settingsIndex, int settingsValue);
+    void saveNewSkinPos(int s_index, int p_index);
+    void changeSkinMode();
+    void setPwmDuty(int duty, int lcdOrLeds, int needSend);
+
+    // The data type and parameter queued for a mask of changed sections.
+    struct Choice { uint8_t type; uint32_t parameter; };
+    static Choice choiceForMask(int mask, uint8_t currSkin);
+    // The extra section alone may go to firmware newer than 0.945 (or of unknown
+    // version); older firmware does not know it.
+    static bool firmwareTakesExtraSection(const QString &currFirmwareVersion);
+
+private:
+    void sendPendingPwm();
+
+    Vesko *kernel;
+    QElapsedTimer lastPwmCommandTime; // invalid until the first brightness command
+    // A brightness value held back by the rate limit, per kind (lcd, leds, light
+    // sensor): sent when the interval has passed, so the last choice always arrives.
+    std::array<int, 3> pendingPwm{-1, -1, -1};
+    QTimer *pwmTimer = nullptr;
+};

@@ -1,0 +1,201 @@
+#include "PdmStorage.h"
+
+#include "BoardRecords.h"
+#include "ByteIo.h"
+#include "Tools.h"
+#include "Vesko.h"
+#include "VeskoEnums.h"
+
+#include <QCryptographicHash>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <cstring>
+
+namespace {
+using namespace ByteIo;
+constexpr int OutputRecord = 92, KeypadRecord = 1456;
+constexpr int CanSection = PdmSettings::CustomCanOffset;
+} // namespace
+
+// ---------------------------------------------------------------- block rules
+
+bool PdmStorage::crcMatches(const QByteArray &b)
+{
+    return b.size() == PdmBlock::Size && u32(b, 0) == Tools::calcCrc32(b.constData() + 4, PdmBlock::Size - 4);
+}
+
+void PdmStorage::updateCrc(QByteArray &b)
+{
+    setU32(b, 0, Tools::calcCrc32(b.constData() + 4, PdmBlock::Size - 4));
+}
+
+void PdmStorage::writeDefaults(QByteArray &b, uint32_t serial)
+{
+    b.fill('\0', PdmBlock::Size);
+    setU32(b, 4, serial);
+    setU8(b, 8, 0);      // ecuProtocol
+    setU8(b, 9, 3);      // canbusBaud: 1000 kbit/s
+    setU16(b, 10, 13000); // pwmFreq
+
+    const BoardRecords::PdmBoardRecord &board = BoardRecords::pdmBoardRev2();
+    for (int k = 0; k < PdmSettings::Outputs; ++k) {
+        const int o = PdmSettings::OutputsOffset + OutputRecord * k;
+        const uint8_t r = board.recommendedCurrent[size_t(k)];
+        setU32(b, o + 32, 1u); // shut down with the master shutdown
+        setU16(b, o + 36, r < 20 ? 1000 : 1500);
+        setU8(b, o + 38, r < 20 ? 40 : 80);
+        setU8(b, o + 39, r);
+        setU8(b, o + 41, 3);
+        setU16(b, o + 42, 2000);
+        setU8(b, o + 46, 60);
+    }
+
+    setU16(b, PdmSettings::InputConfigOffset + 2 * 19, 0x07);
+    writeUtf8Field(b, PdmSettings::InputNamesOffset + PdmSettings::InputNameSize * 19, PdmSettings::InputNameSize,
+                   QStringLiteral("Служеб. кнопка"));
+
+    for (int k = 0; k < PdmSettings::Keypads; ++k) {
+        const int o = PdmSettings::KeypadsOffset + KeypadRecord * k;
+        setU8(b, o + 0, 246);
+        setU8(b, o + 1, 255);
+        setU8(b, o + 2, 255);
+        setU8(b, o + 3, 255);
+        setU8(b, o + 4, 2);
+        setU8(b, o + 5, VeskoEnums::Device_Keypad7);
+        setU16(b, o + 6, 0xFFFF);
+        setU16(b, o + 1312, 280);
+    }
+
+    for (int k = 0; k < 8; ++k) {
+        setU32(b, CanSection + 8 * k, 0x500 + k);
+        setU16(b, CanSection + 8 * k + 4, uint16_t(8u << 10)); // frame size 8
+        setU16(b, CanSection + 8 * k + 6, 2000);
+        const int out = CanSection + 64 + 200 * k;
+        setU32(b, out, 0x550 + k);
+        setU8(b, out + 4, uint8_t(8u << 2)); // frame size 8
+        setU16(b, out + 6, 100);
+    }
+    std::memset(b.data() + CanSection + 3584, 0xFF, 8);
+    updateCrc(b);
+}
+
+QByteArray PdmStorage::passwordDigest(const QString &password)
+{
+    return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha512);
+}
+
+QByteArray PdmStorage::exportCopy(const QByteArray &block)
+{
+    QByteArray copy = block;
+    if (copy.size() != PdmBlock::Size)
+        return {};
+    copy[PdmBlock::PasswordFlagByte] = char(uint8_t(copy.at(PdmBlock::PasswordFlagByte)) & 0x7F);
+    std::memset(copy.data() + PdmBlock::PasswordDigestOffset, 0, PdmBlock::PasswordDigestSize);
+    updateCrc(copy);
+    return copy;
+}
+
+// ---------------------------------------------------------------- operations
+
+bool PdmStorage::connectedToPdm() const
+{
+    return kernel->getVeskoStatus() == VeskoEnums::veskoOnline && kernel->getDeviceId() == VeskoEnums::Device_Ostrel;
+}
+
+void PdmStorage::commitPdmBlock(bool isDefault)
+{
+    updateCrc(block);
+    QSettings &st = kernel->store();
+    st.setValue(QLatin1String(StoreKey), block);
+    st.sync();
+    if (connectedToPdm())
+        kernel->sendToVeskoQueue(VeskoEnums::FlashData,
+                                 isDefault ? VeskoEnums::PdmDEFAULTCommonSettings : VeskoEnums::PdmCommonSettings, 0);
+    emit kernel->configChangedSignal();
+}
+
+void PdmStorage::loadPdmBlock(bool keepCurrentBlock)
+{
+    QSettings &st = kernel->store();
+    if (!keepCurrentBlock)
+        block.fill('\0', PdmBlock::Size);
+    st.sync();
+    const QByteArray stored = st.value(QLatin1String(StoreKey)).toByteArray();
+    if (crcMatches(stored)) {
+        if (!keepCurrentBlock)
+            block = stored;
+    } else {
+        loadDefaultPdmSettings(false);
+    }
+    kernel->currentPdmSettings->loadFromStruct(&block);
+    kernel->pdmSsidWifi = st.value(QStringLiteral("pdmSsidWifi")).toString();
+    kernel->pdmPassWifi = st.value(QStringLiteral("pdmPassWifi")).toString();
+}
+
+void PdmStorage::loadDefaultPdmSettings(bool isForceReset)
+{
+    writeDefaults(block, kernel->store().value(QLatin1String(SerialKey), 0u).toUInt());
+    commitPdmBlock(isForceReset);
+    kernel->currentPdmSettings->loadFromStruct(&block);
+}
+
+void PdmStorage::applyNewPdmSettings()
+{
+    PdmSettings *m = kernel->currentPdmSettings;
+    if (m->otherHasChanges())
+        m->saveOtherToStruct(block);
+    if (m->inputsHasChanges())
+        m->saveInputsToStruct(block);
+    if (m->outputsHasChanges())
+        m->saveOutputsToStruct(block);
+    if (m->keypadsHasChanges())
+        m->saveKeypadsToStruct(block);
+    if (m->customCanHasChanges())
+        m->saveCanToStruct(block);
+    m->saveFunctionsToStruct(block);
+    if (m->hasChanges())
+        m->setHasChanges(false);
+    commitPdmBlock(false);
+}
+
+void PdmStorage::setPdmPasswordSettings(const QString &password, bool upload)
+{
+    if (!connectedToPdm() || password.size() <= 2) {
+        emit kernel->showInfoMessage(QStringLiteral("Ошибка, Пароль НЕ установлен"));
+        return;
+    }
+    const QByteArray digest = passwordDigest(password);
+
+    PdmSettings *m = kernel->currentPdmSettings;
+    if (PdmOtherSettings *other = m->other()) {
+        const QSignalBlocker quiet(other);
+        other->setPasswordHash(digest);
+        other->setIsPasswordProtectionSet(true);
+    }
+    m->setOtherHasChanges(true);
+
+    std::memcpy(block.data() + PdmBlock::PasswordDigestOffset, digest.constData(), PdmBlock::PasswordDigestSize);
+    block[PdmBlock::PasswordFlagByte] = char(uint8_t(block.at(PdmBlock::PasswordFlagByte)) | 0x80);
+    updateCrc(block);
+    emit kernel->newPdmSettingsPasswordSignal();
+
+    if (upload)
+        applyNewPdmSettings();
+    else
+        kernel->sendToVeskoQueue(VeskoEnums::CommandMessage, VeskoEnums::GetSettings, 0);
+}
+
+bool PdmStorage::storeReceivedBlock(const QByteArray &data)
+{
+    if (data.size() != PdmBlock::Size)
+        return false;
+    block = data;
+    QSettings &st = kernel->store();
+    st.setValue(QLatin1String(StoreKey), block);
+    st.sync();
+    loadPdmBlock(true);
+    emit kernel->configChangedSignal();
+    emit kernel->syncCompletedSignal();
+    emit kernel->newConfigDownloadedFromVesko();
+    return true;
+}

@@ -1,0 +1,283 @@
+#include "SettingsFiles.h"
+
+#include "ByteIo.h"
+#include "DeviceBlocks.h"
+#include "LocalPath.h"
+#include "PdmStorage.h"
+#include "RefLapRecord.h"
+#include "StartLineRecord.h"
+#include "Vesko.h"
+#include "VeskoEnums.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+using E = VeskoEnums;
+constexpr int StartLineLatOffset = DashBlock::CommonOffset + 688;
+} // namespace
+
+void SettingsFiles::message(const char *utf8) const
+{
+    emit kernel->showInfoMessage(QString::fromUtf8(utf8));
+}
+
+QByteArray SettingsFiles::uncompressChecked(const QByteArray &file, const QList<int> &sizes)
+{
+    if (file.size() < 4)
+        return {};
+    const quint32 claimed = qFromBigEndian<quint32>(file.constData());
+    if (!sizes.contains(int(claimed)) || claimed > quint32(PdmBlock::Size))
+        return {};
+    const QByteArray data = qUncompress(file);
+    return data.size() == int(claimed) ? data : QByteArray();
+}
+
+bool SettingsFiles::writeFileAtomically(const QString &path, const QByteArray &data)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(data) != data.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    // commit() of this Qt version does not report a failed final flush.
+    if (!f.flush()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+// ---------------------------------------------------------------- export
+
+void SettingsFiles::exportFile(const QString &filePath, int deviceId, int fileType)
+{
+    const QString path = LocalPath::fromUrlOrPath(filePath);
+    QSettings &st = kernel->store();
+    QByteArray data;
+    switch (fileType) {
+    case E::Settings_FileType:
+        if (deviceId == E::Device_Vesko7) {
+            kernel->dashStorage.saveToStore(true);
+            data = qCompress(kernel->dashBlock());
+        } else if (deviceId == E::Device_Ostrel) {
+            QByteArray &b = kernel->pdmBlock();
+            ByteIo::setU32(b, 4, st.value(QLatin1String(PdmStorage::SerialKey), 0u).toUInt());
+            PdmStorage::updateCrc(b);
+            st.setValue(QLatin1String(PdmStorage::StoreKey), b);
+            st.sync();
+            data = qCompress(PdmStorage::exportCopy(b));
+        }
+        break;
+    case E::StartLine_FileType: {
+        const QByteArray &b = kernel->dashBlock();
+        StartLineRecord r;
+        r.name = st.value(QStringLiteral("startPointName"), QStringLiteral("без имени")).toString();
+        r.latitude = ByteIo::f32(b, StartLineLatOffset);
+        r.longitude = ByteIo::f32(b, StartLineLatOffset + 4);
+        r.course = ByteIo::f32(b, StartLineLatOffset + 8);
+        data = r.toVslFile();
+        break;
+    }
+    case E::StartLineInLog_FileType: {
+        const QByteArray record = logStartLineRecord ? logStartLineRecord() : QByteArray();
+        if (record.size() == StartLineRecord::kSize)
+            data = qCompress(record);
+        break;
+    }
+    case E::RefLap_FileType: {
+        // No stored lap means nothing to export, not an empty file.
+        const QByteArray record = st.value(QStringLiteral("refLapData")).toByteArray();
+        if (RefLapRecord::holdsLap(record))
+            data = RefLapRecord::toVrlFile(record);
+        break;
+    }
+    case E::RefLapInLog_FileType:
+        data = compressedRefLap ? compressedRefLap() : QByteArray();
+        break;
+    default:
+        break;
+    }
+
+    if (data.isEmpty()) {
+        message("Упс, с настройками что-то не то");
+        return;
+    }
+    if (!writeFileAtomically(path, data)) {
+        message("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения");
+        return;
+    }
+    message("Файл сохранен успешно");
+}
+
+// ---------------------------------------------------------------- import
+
+void SettingsFiles::loadDataFromFile(const QString &filePath, int deviceId, int fileType)
+{
+    const QString path = LocalPath::fromUrlOrPath(filePath);
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        message("Упс, файл не найден!\n\nПроверьте разрешения доступа или недопустимые символы в имени файла");
+        return;
+    }
+    if (fileType == E::Vlog_FileType) {
+        if (deviceId == E::Device_Vesko7)
+            emit kernel->incomingVlog_signal(path);
+        return;
+    }
+
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        message("Ошибка чтения файла, пожалуйста проверьте привелегии приложения");
+        return;
+    }
+    const QByteArray raw = f.size() > MaxFileSize ? QByteArray() : f.readAll();
+    f.close();
+
+    const bool dash = deviceId == E::Device_Vesko7;
+    switch (fileType) {
+    case E::Settings_FileType:
+        if (deviceId == E::Device_Ostrel) {
+            const QByteArray data = uncompressChecked(raw, {PdmBlock::Size});
+            if (PdmStorage::crcMatches(data))
+                importPdm(data);
+            else
+                message("Упс, с файлом что-то не то");
+        } else if (dash) {
+            const QByteArray data = uncompressChecked(raw, {DashBlock::Size, DashBlock::OldSize});
+            if (data.isEmpty())
+                message("Упс, с файлом что-то не то");
+            else
+                importDash(data);
+        }
+        break;
+    case E::StartLine_FileType:
+        if (dash) {
+            const QByteArray data = uncompressChecked(raw, {StartLineRecord::kSize});
+            if (StartLineRecord::fromBytes(data))
+                importStartLine(data);
+            else
+                message("Упс, с файлом что-то не то");
+        }
+        break;
+    case E::RefLap_FileType:
+        if (dash) {
+            const QByteArray record = RefLapRecord::fromVrlFile(raw);
+            if (record.isEmpty())
+                emit kernel->showInfoMessage(RefLapRecord::badFileMessage());
+            else
+                importRefLap(record);
+        }
+        break;
+    case E::UserLogoSvg_FileType:
+        if (dash) {
+            if (f.size() > MaxFileSize)
+                message("Файл слишком большого размера!");
+            else
+                importLogo(raw);
+        }
+        break;
+    case E::Unknown_FileType: {
+        const QByteArray data = uncompressChecked(
+            raw, {DashBlock::Size, DashBlock::OldSize, PdmBlock::Size, StartLineRecord::kSize});
+        if (data.size() == DashBlock::Size || data.size() == DashBlock::OldSize)
+            importDash(data);
+        else if (data.size() == PdmBlock::Size && PdmStorage::crcMatches(data))
+            importPdm(data);
+        else if (data.size() == StartLineRecord::kSize && StartLineRecord::fromBytes(data))
+            importStartLine(data);
+        else if (!data.isEmpty())
+            message("Упс, с файлом что-то не то");
+        else
+            message("Неизвестный файл!!");
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SettingsFiles::importDash(const QByteArray &data)
+{
+    kernel->settingsFileLoaded = 1;
+    QByteArray &b = kernel->dashBlock();
+    std::memcpy(b.data(), data.constData(), size_t(data.size()));
+    if (data.size() == DashBlock::OldSize) {
+        kernel->dashStorage.loadDefaultExtraSettings();
+        kernel->dashStorage.transferOldExtraSettings();
+    }
+    kernel->dashStorage.saveToStore(true);
+    kernel->dashStorage.loadDashBlock(true);
+    message("Настройки Vesko 7 загружены");
+    emit kernel->configChangedSignal();
+    emit kernel->newConfigDownloadedFromVesko();
+    if (kernel->getVeskoStatus() != E::veskoOffline && kernel->getDeviceId() == E::Device_Vesko7) {
+        kernel->sendQueueRef().clear();
+        kernel->sendToVeskoQueue(E::FlashData, E::AllData, 0);
+        kernel->sendToVeskoQueue(E::CommandMessage, E::ChangeScreen, kernel->curSkinMode);
+    }
+}
+
+void SettingsFiles::importPdm(const QByteArray &data)
+{
+    kernel->pdmBlock() = data;
+    kernel->pdmStorage.commitPdmBlock(false);
+    kernel->currentPdmSettings->loadFromStruct(&kernel->pdmBlock());
+    emit kernel->newConfigDownloadedFromVesko();
+    message("Настройки OSTREL загружены");
+}
+
+void SettingsFiles::importStartLine(const QByteArray &data)
+{
+    const auto r = StartLineRecord::fromBytes(data);
+    if (!r)
+        return;
+    // The name is everything up to the first zero of the 60-byte field.
+    const QString name = ByteIo::readUtf8Field(data, 0, StartLineRecord::kNameWidth);
+    QSettings &st = kernel->store();
+    st.setValue(QStringLiteral("startPointName"), name);
+    st.sync();
+    VeskoSettings *m = kernel->currentVeskoSettings;
+    GpsAccelerationMeasureSettings *gps = m->commonSettings()->gpsAccelerationMeasureSettings();
+    if (gps) {
+        gps->setStartPointDirect(r->latitude, r->longitude, r->course);
+        emit gps->dataChanged();
+    }
+    if (!m->commonSettingsHasChanges())
+        m->setCommonSettingsHasChanges(true);
+    message("Настройки стартовой линии загружены");
+    kernel->applyNewVeskoSettings(false);
+}
+
+void SettingsFiles::importRefLap(const QByteArray &record)
+{
+    QSettings &st = kernel->store();
+    st.setValue(QStringLiteral("refLapData"), record);
+    st.sync();
+    emit kernel->refLapDataRecieved();
+    message("Настройки лучшего круга загружены");
+    if (kernel->getVeskoStatus() == E::veskoOnline)
+        kernel->sendToVeskoQueue(E::FlashData, E::RefLapData, 0);
+}
+
+void SettingsFiles::importLogo(const QByteArray &raw)
+{
+    kernel->userLogoCompressed = qCompress(raw);
+    if (kernel->userLogoCompressed.size() > MaxLogoCompressed) {
+        message("Файл слишком большого размера!");
+        kernel->userLogoCompressed.clear();
+        return;
+    }
+    if (kernel->getVeskoStatus() == E::veskoOnline) {
+        kernel->sendToVeskoQueue(E::FlashData, E::UserLogoData, 0);
+        message("Файл передается, проверьте на экране Vesko.");
+    } else {
+        message("Нет подключения к устройству!");
+    }
+}
