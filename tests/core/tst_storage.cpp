@@ -1,0 +1,477 @@
+// Dash and PDM settings storage: what the kernel leaves in the settings store and
+// in its blocks at start, after the repairs of a stored block, the old-layout
+// upgrade, the reset, the PDM CRC fallback and the settings password.
+#include "ByteIo.h"
+#include "DashStorage.h"
+#include "DeviceBlocks.h"
+#include "Gzip.h"
+#include "OutgoingMessage.h"
+#include "PdmStorage.h"
+#include "RunGuard.h"
+#include "Tools.h"
+#include "Vesko.h"
+#include "VeskoEnums.h"
+
+#include <QCryptographicHash>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+using E = VeskoEnums;
+constexpr int C = DashBlock::CommonOffset;
+constexpr int X = DashBlock::ExtraOffset;
+
+QByteArray storedDash()
+{
+    QSettings s;
+    s.sync();
+    return s.value(QStringLiteral("allSettingsData")).toByteArray();
+}
+
+QByteArray storedPdm()
+{
+    QSettings s;
+    s.sync();
+    return s.value(QStringLiteral("pdmCommonSettings")).toByteArray();
+}
+
+void storeDash(const QByteArray &b)
+{
+    QSettings s;
+    s.setValue(QStringLiteral("allSettingsData"), b);
+    s.sync();
+}
+
+// A default block as the kernel builds it at a first start.
+QByteArray defaultDashBlock()
+{
+    QSettings().clear();
+    Vesko k;
+    return k.dashBlock();
+}
+
+QList<SendQueueItem> queued(Vesko &k)
+{
+    return k.sendQueueRef().items();
+}
+
+} // namespace
+
+class TstStorage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { QSettings().clear(); }
+
+    void emptyStoreGivesDefaults_data();
+    void emptyStoreGivesDefaults();
+    void repairs_data();
+    void repairs();
+    void oldLayoutUpgrade();
+    void receivedBlockRepairsGoBack();
+    void resetKeepsWifi();
+    void pdmDefaults_data();
+    void pdmDefaults();
+    void corruptPdmFallsBackWithSerial();
+    void pdmDefaultsQueued_data();
+    void pdmDefaultsQueued();
+    void pdmApplySendsWholeBlock();
+    void pdmPassword_data();
+    void pdmPassword();
+};
+
+void TstStorage::initTestCase()
+{
+    QVERIFY(qEnvironmentVariable("VESKO_LOOPBACK_ONLY") == QLatin1String("1"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vesko"));
+    QVERIFY(RunGuard::global().startAsPrimary());
+}
+
+void TstStorage::emptyStoreGivesDefaults_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("mode 0 cells") << 0 << 4 << qint64(0x01030D02);
+    QTest::newRow("mode 4 cell 2") << 34 * 4 + 2 << 1 << qint64(13);
+    QTest::newRow("skin 0 row") << C + 4 << 4 << qint64(0x04000B05);
+    QTest::newRow("mode configs") << C + 4 + 13 << 2 << qint64(0x0101);
+    QTest::newRow("can baud, ecu, isRu") << C + 1 << 3 << qint64(0x010403);
+    QTest::newRow("ewp Kp") << C + 246 << 2 << qint64(3500);
+    QTest::newRow("brightness") << C + 252 << 4 << qint64(0x64030014);
+    QTest::newRow("settingsVer") << C + 268 << 1 << qint64(1);
+    QTest::newRow("wheel") << C + 300 << 4 << qint64(118375);
+    QTest::newRow("gear 5") << C + 304 + 8 << 2 << qint64(753);
+    QTest::newRow("gear 24") << C + 304 + 46 << 2 << qint64(500);
+    QTest::newRow("fan 2") << C + 361 << 4 << qint64(0x6E780201);
+    QTest::newRow("stoichiometry") << C + 494 << 2 << qint64(1470);
+    QTest::newRow("logging") << C + 496 << 2 << qint64(0x1E1E);
+    QTest::newRow("oil level 16") << C + 592 + 32 << 2 << qint64(400);
+    QTest::newRow("oil level 17") << C + 592 + 34 << 2 << qint64(0);
+    QTest::newRow("gps config") << C + 678 << 2 << qint64(2);
+    QTest::newRow("tank type, rows") << DashBlock::UserAnalogOffset + 32 << 2 << qint64(0x0203);
+    QTest::newRow("extra marker") << X << 4 << qint64(0x70809000);
+    QTest::newRow("extra correction 9") << X + 40 << 4 << qint64(1000);
+    QTest::newRow("can in 15 id") << X + 428 + 120 << 4 << qint64(0x60F);
+    QTest::newRow("can in 15 timeout") << X + 434 + 120 << 2 << qint64(1000);
+    QTest::newRow("can out 7 id") << X + 556 + 1400 << 4 << qint64(0x657);
+    QTest::newRow("can out 7 rate") << X + 562 + 1400 << 2 << qint64(100);
+    QTest::newRow("frame masks") << X + 4588 + 12 << 4 << qint64(0xFFFFFFFF);
+    QTest::newRow("keypad 1 colours") << X + 9884 + 576 << 4 << qint64(0xFFFFFFF6);
+    QTest::newRow("keypad 1 type, serial") << X + 9884 + 576 + 4 << 4 << qint64(0xFFFF0802);
+    QTest::newRow("keypad 1 can id") << X + 9884 + 576 + 520 << 2 << qint64(280);
+}
+
+void TstStorage::emptyStoreGivesDefaults()
+{
+    QFETCH(int, offset);
+    QFETCH(int, width);
+    QFETCH(qint64, value);
+    Vesko k;
+    const QByteArray stored = storedDash();
+    QCOMPARE(stored.size(), DashBlock::Size);
+    QCOMPARE(stored, k.dashBlock());
+    qint64 got = 0;
+    for (int i = 0; i < width; ++i)
+        got |= qint64(uint8_t(stored.at(offset + i))) << (8 * i);
+    QCOMPARE(got, value);
+
+    QCOMPARE(ByteIo::u16(stored, C + 276), DashStorage::localUtcOffset16());
+    QCOMPARE(ByteIo::readUtf8Field(stored, DashBlock::UserAnalogOffset, 32), QStringLiteral("Бак"));
+    QCOMPARE(ByteIo::f32(stored, DashBlock::UserAnalogOffset + 52), 90.0f);
+    QCOMPARE(k.getCurSkinNum(), 0);
+    QCOMPARE(k.getCurSkinMode(), 0);
+    QCOMPARE(k.getCurrentVeskoSettings()->commonSettings()->lcdPwmDuty(), quint8(20));
+    QCOMPARE(k.property("ssidWifi").toString(), QString());
+}
+
+void TstStorage::repairs_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("checkOffset");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("logsFlag");
+    // settingsVer 0 takes the CAN speed of the ECU protocol.
+    QTest::newRow("ver 0, ecu 1: 500 kbit/s") << C + 268 << 0 << C + 1 << 2 << true << false;
+    QTest::newRow("ver 0, ecu 0: disabled") << C + 2 << 0 << C + 1 << 0xFF << true << false;
+    QTest::newRow("ver 0, ecu 21: untouched") << C + 268 << 0 << C + 1 << 3 << true << false;
+    QTest::newRow("ver 0, ecu 21: ver 1") << C + 268 << 0 << C + 268 << 1 << true << false;
+    QTest::newRow("ver 2 becomes 1, baud kept") << C + 268 << 2 << C + 1 << 3 << true << false;
+    QTest::newRow("stoichiometry 5001") << C + 494 << 5001 << C + 494 << 1470 << true << false;
+    QTest::newRow("stoichiometry 5000 stays") << C + 494 << 5000 << C + 494 << 5000 << false << false;
+    QTest::newRow("stoichiometry 0") << C + 494 << 0 << C + 494 << 1470 << true << false;
+    QTest::newRow("modes count 3") << C + 4 << 3 << C + 4 << 5 << true << false;
+    QTest::newRow("logging on at 30 Hz") << C + 496 << 0x1F << C + 497 << 30 << false << true;
+    QTest::newRow("logging on at 25 Hz") << C + 497 << 25 << C + 497 << 25 << false << false;
+    QTest::newRow("logging on at 100 Hz") << C + 497 << 100 << C + 497 << 100 << false << true;
+}
+
+void TstStorage::repairs()
+{
+    QFETCH(int, offset);
+    QFETCH(int, value);
+    QFETCH(int, checkOffset);
+    QFETCH(int, expected);
+    QFETCH(bool, stored);
+    QFETCH(bool, logsFlag);
+    QByteArray b = defaultDashBlock();
+    QSettings().clear();
+    if (QByteArray(QTest::currentDataTag()).contains("ecu")) {
+        const int ecu = QByteArray(QTest::currentDataTag()).contains("ecu 1") ? 1
+                      : QByteArray(QTest::currentDataTag()).contains("ecu 21") ? 21 : 0;
+        b[C + 2] = char(ecu);
+        b[C + 268] = 0;
+    }
+    if (QByteArray(QTest::currentDataTag()).contains("logging"))
+        b[C + 496] = char(uint8_t(b.at(C + 496)) | 1);
+    if (offset == C + 494)
+        ByteIo::setU16(b, offset, uint16_t(value));
+    else
+        b[offset] = char(value);
+    storeDash(b);
+
+    Vesko k;
+    QCOMPARE(int(uint8_t(k.dashBlock().at(checkOffset))) | (checkOffset == C + 494 ? int(uint8_t(k.dashBlock().at(checkOffset + 1))) << 8 : 0),
+             expected);
+    // A repair that changes the block stores it; a block that needed none stays as stored.
+    QCOMPARE(storedDash() == b, !stored);
+    QCOMPARE(storedDash(), stored ? k.dashBlock() : b);
+    QCOMPARE(k.isLogsSettingsMustBeChanged(), logsFlag);
+    QVERIFY(queued(k).isEmpty());
+}
+
+void TstStorage::oldLayoutUpgrade()
+{
+    QByteArray b = defaultDashBlock().left(DashBlock::OldSize);
+    QSettings().clear();
+    ByteIo::setU32(b, C + 280, 1111);
+    ByteIo::setU32(b, C + 292, 4444);
+    b[C + 278] = char(0x85); // lamp 5, inverse and pull-up
+    b[C + 279] = char(0x47); // bit 6: skipped
+    b[C + 353] = char(0x22); // input 1 to lamp 34 (a gear lamp)
+    b[C + 576 + 15] = char(0x0A); // module channel 15 to lamp 10
+    storeDash(b);
+    Vesko k;
+    const QByteArray s = storedDash();
+    QCOMPARE(s.size(), DashBlock::Size);
+    QCOMPARE(s, k.dashBlock());
+    QCOMPARE(s.left(DashBlock::SensorsOffset), b.left(DashBlock::SensorsOffset));
+    QCOMPARE(ByteIo::u32(s, X), 0x70809000u);
+    QCOMPARE(ByteIo::u32(s, X + 4), 1111u);
+    QCOMPARE(ByteIo::u32(s, X + 16), 4444u);
+    QCOMPARE(ByteIo::u32(s, X + 20), 1000u);
+    QCOMPARE(s.mid(X + 44 + 4 * 5, 4).toHex(), QByteArray("04000300"));
+    QCOMPARE(s.mid(X + 44 + 4 * 7, 4).toHex(), QByteArray("00000000"));
+    QCOMPARE(s.mid(X + 44 + 4 * 34, 4).toHex(), QByteArray("0c050000"));
+    QCOMPARE(s.mid(X + 44 + 4 * 10, 4).toHex(), QByteArray("1e0f0000"));
+    // The gear sensor now reads the digital inputs.
+    QCOMPARE(int(s.at(DashBlock::SensorsOffset + 19 * 60 + 29)), int(E::InputSourceDigital_IO));
+    QCOMPARE(ByteIo::u16(s, X + 428 + 6), 1000);
+}
+
+void TstStorage::receivedBlockRepairsGoBack()
+{
+    QByteArray b = defaultDashBlock();
+    ByteIo::setU16(b, C + 276, uint16_t(DashStorage::localUtcOffset16() + 60));
+
+    // At start-up the repaired block is only stored.
+    QSettings().clear();
+    storeDash(b);
+    {
+        Vesko k;
+        QCOMPARE(ByteIo::u16(storedDash(), C + 276), DashStorage::localUtcOffset16());
+        QVERIFY(queued(k).isEmpty());
+    }
+
+    // A block from the dash that needed the same repair goes back to it.
+    Vesko k;
+    k.setVeskoStatus(E::veskoOnline);
+    k.setDeviceId(E::Device_Vesko7);
+    QSignalSpy synced(&k, &Vesko::syncCompletedSignal);
+    QSignalSpy downloaded(&k, &Vesko::newConfigDownloadedFromVesko);
+    QVERIFY(k.dashStorageRef().storeReceivedBlock(b));
+    QCOMPARE(ByteIo::u16(storedDash(), C + 276), DashStorage::localUtcOffset16());
+    QCOMPARE(storedDash(), k.dashBlock());
+    QCOMPARE(queued(k).size(), 1);
+    QCOMPARE(int(queued(k).at(0).dataOrCommand), int(E::AllData));
+    QCOMPARE(synced.count(), 1);
+    QCOMPARE(downloaded.count(), 1);
+    QVERIFY(!k.dashStorageRef().storeReceivedBlock(QByteArray(100, '\0')));
+}
+
+void TstStorage::resetKeepsWifi()
+{
+    Vesko k;
+    QSettings s;
+    s.setValue(QStringLiteral("ssidWifi"), QStringLiteral("Трасса"));
+    s.setValue(QStringLiteral("passWifi"), QStringLiteral("secret"));
+    s.setValue(QStringLiteral("startPointName"), QStringLiteral("Старт"));
+    s.setValue(QStringLiteral("refLapData"), QByteArray(78, 'x'));
+    s.sync();
+    k.dashBlock()[C + 252] = 77;
+    k.dashStorageRef().saveToStore(true);
+
+    k.resetVeskoSettings();
+    s.sync();
+    QCOMPARE(s.value(QStringLiteral("ssidWifi")).toString(), QStringLiteral("Трасса"));
+    QCOMPARE(s.value(QStringLiteral("passWifi")).toString(), QStringLiteral("secret"));
+    QVERIFY(!s.contains(QStringLiteral("startPointName")));
+    QVERIFY(!s.contains(QStringLiteral("refLapData")));
+    QCOMPARE(int(k.dashBlock().at(C + 252)), 20);
+    QCOMPARE(storedDash(), k.dashBlock());
+    QVERIFY(queued(k).isEmpty());
+}
+
+void TstStorage::pdmDefaults_data()
+{
+    QTest::addColumn<int>("output");
+    QTest::addColumn<int>("maxCurrent");
+    QTest::addColumn<int>("inrushDelay");
+    QTest::addColumn<int>("maxInrush");
+    QTest::newRow("1") << 1 << 25 << 1500 << 80;
+    QTest::newRow("8") << 8 << 8 << 1000 << 40;
+    QTest::newRow("28") << 28 << 15 << 1000 << 40;
+    QTest::newRow("30") << 30 << 0 << 1000 << 40;
+}
+
+void TstStorage::pdmDefaults()
+{
+    QFETCH(int, output);
+    QFETCH(int, maxCurrent);
+    QFETCH(int, inrushDelay);
+    QFETCH(int, maxInrush);
+    Vesko k;
+    const QByteArray b = storedPdm();
+    QCOMPARE(b, k.pdmBlock());
+    QVERIFY(PdmStorage::crcMatches(b));
+    const int o = 4096 + 92 * output;
+    QCOMPARE(int(ByteIo::u8(b, o + 39)), maxCurrent);
+    QCOMPARE(int(ByteIo::u16(b, o + 36)), inrushDelay);
+    QCOMPARE(int(ByteIo::u8(b, o + 38)), maxInrush);
+    QCOMPARE(ByteIo::u32(b, o + 32), 1u);
+    QCOMPARE(b.mid(o + 41, 6).toHex(), QByteArray("03d00700003c")); // retries, delay, min duty
+    QCOMPARE(ByteIo::u16(b, 10), 13000);
+    QCOMPARE(int(ByteIo::u8(b, 9)), 3);
+    QCOMPARE(ByteIo::u16(b, 2048 + 38), 7);
+    QCOMPARE(ByteIo::readUtf8Field(b, 2672 + 32 * 19, 32), QStringLiteral("Служеб. кнопка"));
+    QCOMPARE(b.mid(24640 + 1456 * 3, 8).toHex(), QByteArray("f6ffffff0208ffff"));
+    QCOMPARE(ByteIo::u16(b, 24640 + 1456 * 3 + 1312), 280);
+    QCOMPARE(b.mid(30464 + 8 * 7, 8).toHex(), QByteArray("070500000020d007"));
+    QCOMPARE(b.mid(30464 + 64 + 200 * 7, 8).toHex(), QByteArray("5705000020006400"));
+    QCOMPARE(b.mid(34048, 9).toHex(), QByteArray("ffffffffffffffff00"));
+    QCOMPARE(int(uint8_t(b.at(19)) & 0x80), 0);
+    QCOMPARE(b.mid(20, 64), QByteArray(64, '\0'));
+    QCOMPARE(k.getCurrentPdmSettings()->outputs().at(1)->property("maxCurrent").toInt(), 25);
+}
+
+void TstStorage::corruptPdmFallsBackWithSerial()
+{
+    QByteArray good;
+    {
+        Vesko k;
+        k.pdmBlock()[300] = 42;
+        k.pdmStorageRef().commitPdmBlock(false);
+        good = storedPdm();
+    }
+    QVERIFY(PdmStorage::crcMatches(good));
+    QByteArray bad = good;
+    bad[100] = char(bad.at(100) ^ 1);
+    QSettings s;
+    s.setValue(QStringLiteral("pdmCommonSettings"), bad);
+    s.setValue(QStringLiteral("pdmSerialNumber"), 31337u);
+    s.sync();
+
+    Vesko k;
+    QCOMPARE(int(k.pdmBlock().at(300)), 0);
+    QCOMPARE(ByteIo::u32(k.pdmBlock(), 4), 31337u);
+    QVERIFY(PdmStorage::crcMatches(k.pdmBlock()));
+    QCOMPARE(storedPdm(), k.pdmBlock());
+
+    // A good stored block is taken as it is.
+    s.setValue(QStringLiteral("pdmCommonSettings"), good);
+    s.sync();
+    Vesko k2;
+    QCOMPARE(k2.pdmBlock(), good);
+}
+
+void TstStorage::pdmDefaultsQueued_data()
+{
+    QTest::addColumn<int>("device");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<int>("type");
+    QTest::newRow("PDM, reset") << int(E::Device_Ostrel) << true << int(E::PdmDEFAULTCommonSettings);
+    QTest::newRow("PDM, plain") << int(E::Device_Ostrel) << false << int(E::PdmCommonSettings);
+    QTest::newRow("dash") << int(E::Device_Vesko7) << true << -1;
+}
+
+void TstStorage::pdmDefaultsQueued()
+{
+    QFETCH(int, device);
+    QFETCH(bool, force);
+    QFETCH(int, type);
+    Vesko k;
+    k.setVeskoStatus(E::veskoOnline);
+    k.setDeviceId(uint(device));
+    k.pdmBlock()[300] = 9;
+    k.loadDefaultPdmSettings(force);
+    QCOMPARE(int(k.pdmBlock().at(300)), 0);
+    const QList<SendQueueItem> q = queued(k);
+    QCOMPARE(q.size(), type < 0 ? 0 : 1);
+    if (type >= 0)
+        QCOMPARE(int(q.at(0).dataOrCommand), type);
+}
+
+void TstStorage::pdmApplySendsWholeBlock()
+{
+    Vesko k;
+    k.setVeskoStatus(E::veskoOnline);
+    k.setDeviceId(E::Device_Ostrel);
+    PdmSettings *m = k.getCurrentPdmSettings();
+    m->other()->setPwmFreq(2000);
+    k.applyNewPdmSettings(); // no flag raised: the general settings stay, the block still goes
+    QCOMPARE(ByteIo::u16(k.pdmBlock(), 10), 13000);
+    QCOMPARE(queued(k).size(), 1);
+    m->setOtherHasChanges(true);
+    k.applyNewPdmSettings();
+    QCOMPARE(ByteIo::u16(k.pdmBlock(), 10), 2000);
+    QVERIFY(!m->hasChanges());
+    QVERIFY(PdmStorage::crcMatches(k.pdmBlock()));
+    QCOMPARE(storedPdm(), k.pdmBlock());
+
+    OutgoingContext ctx;
+    ctx.veskoStatus = E::veskoOnline;
+    ctx.deviceId = E::Device_Ostrel;
+    ctx.pdmBlock = k.pdmBlock();
+    const OutgoingMessage msg = buildOutgoingMessage(ctx, E::FlashData, queued(k).last().dataOrCommand, 0);
+    QByteArray payload;
+    QVERIFY(gzipDecompress(msg.payload, payload));
+    QCOMPARE(payload, k.pdmBlock());
+}
+
+void TstStorage::pdmPassword_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("abc, ask") << "abc" << int(E::Device_Ostrel) << false << true;
+    QTest::newRow("Пароль_1, upload") << "Пароль_1" << int(E::Device_Ostrel) << true << true;
+    QTest::newRow("two characters") << "ab" << int(E::Device_Ostrel) << false << false;
+    QTest::newRow("connected to the dash") << "abcdef" << int(E::Device_Vesko7) << true << false;
+}
+
+void TstStorage::pdmPassword()
+{
+    QFETCH(QString, password);
+    QFETCH(int, device);
+    QFETCH(bool, upload);
+    QFETCH(bool, accepted);
+    Vesko k;
+    k.setVeskoStatus(E::veskoOnline);
+    k.setDeviceId(uint(device));
+    const QByteArray before = k.pdmBlock();
+    QSignalSpy info(&k, &Vesko::showInfoMessage);
+    QSignalSpy newPassword(&k, &Vesko::newPdmSettingsPasswordSignal);
+    k.setPdmPasswordSettings(password, upload);
+
+    if (!accepted) {
+        QCOMPARE(info.count(), 1);
+        QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Ошибка, Пароль НЕ установлен"));
+        QCOMPARE(k.pdmBlock(), before);
+        QVERIFY(queued(k).isEmpty());
+        return;
+    }
+    const QByteArray digest = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha512);
+    QCOMPARE(info.count(), 0);
+    QCOMPARE(newPassword.count(), 1);
+    QCOMPARE(k.pdmBlock().mid(20, 64), digest);
+    QVERIFY(uint8_t(k.pdmBlock().at(19)) & 0x80);
+    QVERIFY(PdmStorage::crcMatches(k.pdmBlock()));
+    QCOMPARE(k.getCurrentPdmSettings()->other()->passwordHash(), digest);
+    QVERIFY(k.getCurrentPdmSettings()->other()->isPasswordProtectionSet());
+
+    const SendQueueItem item = queued(k).last();
+    QCOMPARE(int(item.action), upload ? int(E::FlashData) : int(E::CommandMessage));
+    QCOMPARE(int(item.dataOrCommand), upload ? int(E::PdmCommonSettings) : int(E::GetSettings));
+    if (upload)
+        QCOMPARE(storedPdm().mid(20, 64), digest);
+
+    // Every PDM settings message and the settings request carry the digest in the header.
+    OutgoingContext ctx;
+    ctx.veskoStatus = E::veskoOnline;
+    ctx.deviceId = E::Device_Ostrel;
+    ctx.pdmBlock = k.pdmBlock();
+    for (auto [action, type] : {std::pair{E::FlashData, int(E::PdmCommonSettings)},
+                                std::pair{E::CommandMessage, int(E::GetSettings)}}) {
+        const OutgoingMessage msg = buildOutgoingMessage(ctx, action, uint(type), 0);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(msg.header.passwordHash.data()), 64), digest);
+    }
+}
+
+QTEST_GUILESS_MAIN(TstStorage)
+#include "tst_storage.moc"
