@@ -30,6 +30,7 @@
 #include <memory>
 
 struct OutgoingContext;
+class KernelFlasherPort;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
@@ -159,6 +160,14 @@ public:
     QByteArray &dashBlock() { return dashStorage.block; }
     QByteArray &pdmBlock() { return pdmStorage.block; }
     QString getDataFolder() const { return dataFolder; }
+    Flasher &flasherRef() { return *flasher; }
+
+    // ---- boot-loader dialogues, called by the receive path ----
+    // One line of text outside any frame (the dash boot loader's dialogue).
+    void handleBootText(QByteArray line);
+    // DeviceSerialNum from the PDM boot loader and the flashing commands: ReadyToFlash,
+    // ErrorMessage, FlashPacketVerify, FlashPacketTimeout, FlashPacketBadCrc, FlashingAbort.
+    void handleFlashCommand(const PacketHeader &header);
 
 signals:
     void syncCompletedSignal();
@@ -356,7 +365,9 @@ private:
     ReplyHandler replyHandler{this};
     DataHandler dataHandler{this};
     SettingsFiles settingsFiles{this};
-    Flasher flasher;
+    friend class KernelFlasherPort;
+    std::unique_ptr<KernelFlasherPort> flasherPort;
+    std::unique_ptr<Flasher> flasher;
     QTimer *logTransferTimer = nullptr;
     QTimer *incomingFileTimer = nullptr;
     QTimer *downloadWatchdogTimer = nullptr;
