@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Device emulator for the configurator's Wi-Fi link: a TCP peer on loopback that
-plays the dash (sender 0) or the PDM (sender 4).
+plays the dash (sender 0) or the PDM (sender 4), and after PrepareToFlash their boot
+loaders (the dash's text dialogue, the PDM's frames from sender 5) taking the image as
+numbered packets (see README.md).
 
 Written from the protocol description only: its framing, CRC and block handling are
 its own, so that a mistake in the program's codec cannot pass on both sides.
@@ -23,6 +25,7 @@ Control lines on stdin (also usable by hand):
     send cmd NUM PARAM [EXTRA]    send a command frame
     send data TYPE SIZE           send a data frame with SIZE pattern bytes
     live SIZE                     size of the PDM live-data payload (400; 399 for a faulty firmware)
+    flash-fault SPEC              boot-loader behaviour, as --flash-fault (see FlashFaults)
     quit
 """
 
