@@ -174,6 +174,7 @@ public:
     void queueCommand(uint8_t command, uint32_t parameter) override { enqueue(command, parameter); }
     qint64 writeRaw(const QByteArray &bytes) override
     {
+        rawWrites << bytes;
         if (socket.state() != QAbstractSocket::ConnectedState)
             return -1;
         return socket.write(bytes);
@@ -220,6 +221,7 @@ public:
     QString serialHash, firmware;
     QList<int> statusHistory;
     QList<uint> progressShown;
+    QByteArrayList rawWrites;
     QList<qint64> progressAt;
     qint64 messageAt = 0;
     QStringList messages, popUps;
@@ -339,6 +341,8 @@ class TstFlasher : public QObject
 private slots:
     void packetFormat_data();
     void packetFormat();
+    void dashHandshakeLines_data();
+    void dashHandshakeLines();
     void dashSuccess_data();
     void dashSuccess();
     void dashErrors_data();
@@ -400,6 +404,49 @@ void TstFlasher::packetFormat()
     QCOMPARE(u32(head + 4), uint32_t(dataLength));
     QCOMPARE(u32(head + 8) != 0, hasFirstHalf);
     QCOMPARE(p.mid(head + 16), image.mid(int(g.headerPart) + number * int(g.packetSize), dataLength));
+}
+
+void TstFlasher::dashHandshakeLines_data()
+{
+    QTest::addColumn<QByteArrayList>("lines");
+    QTest::addColumn<int>("imageSize"); // 0: no image loaded
+    QTest::addColumn<QByteArrayList>("writes");
+    QTest::addColumn<int>("status");
+    const QByteArray connectLine("CONNECT\x07\r\n");
+    QTest::newRow("bootloader with a 128-character hash: CONNECT")
+        << QByteArrayList{"bootloader:" + QByteArray(128, 'a')} << 0 << QByteArrayList{connectLine}
+        << int(E::veskoOffline);
+    QTest::newRow("bootloader with 127 characters: no CONNECT")
+        << QByteArrayList{"bootloader:" + QByteArray(127, 'a')} << 0 << QByteArrayList{} << int(E::veskoOffline);
+    QTest::newRow("BOOT without a version: CONNECT again") << QByteArrayList{"BOOT:"} << 0
+                                                           << QByteArrayList{connectLine} << int(E::veskoOffline);
+    QTest::newRow("BOOT with a version and an image: the FLASH line")
+        << QByteArrayList{"BOOT:S1.15"} << 245760 << QByteArrayList{QByteArray("245760FLASH\x0b\r\n")}
+        << int(E::veskoBootOnline);
+    QTest::newRow("BOOT without an image: boot loader online, nothing written")
+        << QByteArrayList{"BOOT:S1.15"} << 0 << QByteArrayList{} << int(E::veskoBootOnline);
+    QTest::newRow("a line without a colon is ignored") << QByteArrayList{"BOOT", "W"} << 245760 << QByteArrayList{}
+                                                       << int(E::veskoOffline);
+}
+
+void TstFlasher::dashHandshakeLines()
+{
+    QFETCH(QByteArrayList, lines);
+    QFETCH(int, imageSize);
+    QFETCH(QByteArrayList, writes);
+    QFETCH(int, status);
+    Harness h; // no device: the lines are fed by hand
+    if (imageSize)
+        h.flasher.flashFirmware(h.dataFolder(), h.writeFirmware(pattern(imageSize, 1)));
+    QCOMPARE(h.flasher.imageLoaded(), imageSize > 0);
+    for (const QByteArray &line : lines)
+        h.flasher.onBootText(line);
+    QCOMPARE(h.rawWrites, writes);
+    QCOMPARE(h.status, status);
+    if (lines.first().startsWith("bootloader"))
+        QCOMPARE(h.device, int(E::Device_Vesko7Boot));
+    QCOMPARE(h.flasher.oldBootLoaderTimerActive(), !writes.isEmpty() && writes.first().contains("FLASH"));
+    QVERIFY(h.messages.isEmpty());
 }
 
 void TstFlasher::dashSuccess_data()
