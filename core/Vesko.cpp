@@ -28,6 +28,58 @@ QTimer *makeTimer(QObject *owner, int intervalMs)
 }
 } // namespace
 
+// The flasher's view of the kernel: link state, socket, send queue and signals.
+class KernelFlasherPort : public FlasherPort
+{
+public:
+    explicit KernelFlasherPort(Vesko *kernel) : k(kernel) {}
+
+    int linkStatus() const override { return k->veskoStatus; }
+    void setLinkStatus(int status) override { k->setVeskoStatus(uint8_t(status)); }
+    int deviceId() const override { return k->deviceId; }
+    void setDeviceId(int id) override { k->setDeviceId(uint(id)); }
+    void queueCommand(uint8_t command, uint32_t parameter) override
+    {
+        k->sendToVeskoQueue(VeskoEnums::CommandMessage, command, parameter);
+    }
+    qint64 writeRaw(const QByteArray &bytes) override
+    {
+        QTcpSocket *s = k->link.socket;
+        if (!s || s->state() != QAbstractSocket::ConnectedState)
+            return -1;
+        return s->write(bytes);
+    }
+    void reconnect() override
+    {
+        if (!k->link.socket)
+            return;
+        k->link.socket->abort();
+        k->link.connectToDevice();
+    }
+    void replyArrived() override
+    {
+        k->waitingReply = 0;
+        k->sendQueue.replyArrived();
+    }
+    bool keepOnlineRunning() const override { return k->link.keepOnlineTimer && k->link.keepOnlineTimer->isActive(); }
+    void restartKeepOnline() override
+    {
+        if (k->link.keepOnlineTimer)
+            k->link.keepOnlineTimer->start();
+    }
+    QString serialHashText() const override { return k->serialHashText; }
+    void setSerialHashText(const QString &text) override { k->serialHashText = text; }
+    void setDashFirmwareVersion(const QString &version) override { k->setCurrFirmwareVersion(version); }
+    void progress(uint percent) override { emit k->progressMoving(percent); }
+    void infoMessage(const QString &text) override { emit k->showInfoMessage(text); }
+    void popUp(const QString &text) override { emit k->popUpSignal(text); }
+    void hideBusy() override { emit k->hideBusy(); }
+    void refreshFirmwareList() override { k->getLocalFirmwaresList(); }
+
+private:
+    Vesko *k;
+};
+
 Vesko::Vesko(QObject *parent) : QObject(parent)
 {
     analogGroupsNames = Catalogues::analogGroupsNames();
@@ -35,6 +87,8 @@ Vesko::Vesko(QObject *parent) : QObject(parent)
     defaultCanBaudByEcu = Catalogues::defaultCanBaudByEcu();
 
     receiveParser.reset();
+    flasherPort = std::make_unique<KernelFlasherPort>(this);
+    flasher = std::make_unique<Flasher>(*flasherPort);
     dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vesko/");
 
     buildCatalogues();
@@ -505,14 +559,33 @@ void Vesko::wifi_headerParseTimeout() {}
 
 void Vesko::flashFirmware(QString fileName)
 {
-    Q_UNUSED(fileName);
+    flasher->flashFirmware(dataFolder, fileName);
 }
-void Vesko::wifi_flashingTimeout() {}
-void Vesko::wifi_kostilStariyBootTimeout() {}
+
+void Vesko::wifi_flashingTimeout()
+{
+    flasher->flashingTimeout();
+}
+
+void Vesko::wifi_kostilStariyBootTimeout()
+{
+    flasher->oldBootLoaderTimeout();
+}
+
 void Vesko::wifi_preparePacketToSend(uint32_t packetNum, QByteArray *nextPacketWithCrc)
 {
-    Q_UNUSED(packetNum);
-    Q_UNUSED(nextPacketWithCrc);
+    if (nextPacketWithCrc)
+        *nextPacketWithCrc = flasher->preparePacket(packetNum);
+}
+
+void Vesko::handleBootText(QByteArray line)
+{
+    flasher->onBootText(line);
+}
+
+void Vesko::handleFlashCommand(const PacketHeader &header)
+{
+    flasher->onFlashCommand(header);
 }
 
 // ---------------------------------------------------------------- settings (with the storage)

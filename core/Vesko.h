@@ -31,6 +31,7 @@
 #include <memory>
 
 struct OutgoingContext;
+class KernelFlasherPort;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
@@ -168,6 +169,14 @@ public:
     PdmStorage &pdmStorageRef() { return pdmStorage; }
     SettingsFiles &settingsFilesRef() { return settingsFiles; }
     QString getDataFolder() const { return dataFolder; }
+    Flasher &flasherRef() { return *flasher; }
+
+    // ---- boot-loader dialogues, called by the receive path ----
+    // One line of text outside any frame (the dash boot loader's dialogue).
+    void handleBootText(QByteArray line);
+    // DeviceSerialNum from the PDM boot loader and the flashing commands: ReadyToFlash,
+    // ErrorMessage, FlashPacketVerify, FlashPacketTimeout, FlashPacketBadCrc, FlashingAbort.
+    void handleFlashCommand(const PacketHeader &header);
 
 signals:
     void syncCompletedSignal();
@@ -366,7 +375,9 @@ private:
     DataHandler dataHandler{this};
     SettingsFiles settingsFiles{this};
     DashApply dashApply{this};
-    Flasher flasher;
+    friend class KernelFlasherPort;
+    std::unique_ptr<KernelFlasherPort> flasherPort;
+    std::unique_ptr<Flasher> flasher;
     QTimer *logTransferTimer = nullptr;
     QTimer *incomingFileTimer = nullptr;
     QTimer *downloadWatchdogTimer = nullptr;
