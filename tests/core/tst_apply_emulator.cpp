@@ -1,0 +1,184 @@
+// Apply against the device emulator: the message the kernel queues, built by our
+// codec and sent over loopback, must leave the emulated device holding exactly the
+// kernel's bytes (the emulator parses and stores on its own).
+#include "DeviceBlocks.h"
+#include "OutgoingMessage.h"
+#include "RunGuard.h"
+#include "TestSupport.h"
+#include "Vesko.h"
+#include "VeskoEnums.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+using E = VeskoEnums;
+
+class Emulator
+{
+public:
+    ~Emulator()
+    {
+        if (proc.state() != QProcess::NotRunning) {
+            proc.write("quit\n");
+            if (!proc.waitForFinished(2000))
+                proc.kill();
+            proc.waitForFinished(2000);
+        }
+    }
+
+    bool start(const QStringList &args)
+    {
+        savedPath = dir.filePath(QStringLiteral("block.bin"));
+        proc.setProgram(QStringLiteral("python3"));
+        proc.setArguments(QStringList{TestSupport::testsDir() + QStringLiteral("/emulator/emulator.py"),
+                                      QStringLiteral("--log"), dir.filePath(QStringLiteral("frames.log")),
+                                      QStringLiteral("--save-block"), savedPath}
+                          + args);
+        proc.start();
+        if (!proc.waitForStarted(5000))
+            return false;
+        QElapsedTimer t;
+        t.start();
+        while (!proc.canReadLine() && t.elapsed() < 10000)
+            proc.waitForReadyRead(100);
+        const quint16 port = quint16(proc.readLine().trimmed().toUInt());
+        if (port == 0)
+            return false;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        return socket.waitForConnected(5000);
+    }
+
+    // Sends one queue entry as the kernel's codec builds it and waits for the answer.
+    void send(const OutgoingContext &ctx, const SendQueueItem &item)
+    {
+        const OutgoingMessage m = buildOutgoingMessage(ctx, item.action, item.dataOrCommand, item.parameter);
+        socket.write(m.headerBytes() + (m.isData ? m.payload : QByteArray()));
+        socket.waitForBytesWritten(2000);
+        QElapsedTimer t;
+        t.start();
+        while (socket.bytesAvailable() == 0 && t.elapsed() < 5000)
+            socket.waitForReadyRead(50);
+    }
+
+    QByteArray savedBlock() const
+    {
+        QFile f(savedPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString savedPath;
+    QProcess proc;
+    QTcpSocket socket;
+};
+
+OutgoingContext contextOf(Vesko &k)
+{
+    OutgoingContext ctx;
+    ctx.veskoStatus = k.getVeskoStatus();
+    ctx.deviceId = k.getDeviceId();
+    ctx.currFirmwareVersion = k.getCurrFirmwareVersion();
+    ctx.dashBlock = k.dashBlock();
+    ctx.pdmBlock = k.pdmBlock();
+    return ctx;
+}
+
+using Setup = std::function<void(Vesko &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class TstApplyEmulator : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { QSettings().clear(); }
+    void deviceHoldsTheKernelBytes_data();
+    void deviceHoldsTheKernelBytes();
+};
+
+void TstApplyEmulator::initTestCase()
+{
+    QVERIFY(qEnvironmentVariable("VESKO_LOOPBACK_ONLY") == QLatin1String("1"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vesko"));
+    QVERIFY(RunGuard::global().startAsPrimary());
+}
+
+void TstApplyEmulator::deviceHoldsTheKernelBytes_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("offset"); // compared range of the saved block; size -1: nothing stored
+    QTest::addColumn<int>("size");
+
+    const Setup common = [](Vesko &k) {
+        k.getCurrentVeskoSettings()->commonSettings()->setLcdPwmDuty(66);
+        k.getCurrentVeskoSettings()->setCommonSettingsHasChanges(true);
+        k.applyNewVeskoSettings();
+    };
+    QTest::newRow("dash, common alone") << QStringList{QStringLiteral("--mode"), QStringLiteral("dash")}
+                                        << int(E::Device_Vesko7) << common << int(E::CommonSettingsData)
+                                        << DashBlock::CommonOffset << DashBlock::CommonSize;
+    QTest::newRow("dash, skins and common")
+        << QStringList{QStringLiteral("--mode"), QStringLiteral("dash")} << int(E::Device_Vesko7)
+        << Setup([common](Vesko &k) {
+               k.getCurrentVeskoSettings()->setSkinPos(0, 1, 20, 102);
+               k.getCurrentVeskoSettings()->setSkinsPosHasChanges(true);
+               common(k);
+           })
+        << int(E::AllData) << 0 << DashBlock::Size;
+    const QStringList pdm{QStringLiteral("--mode"), QStringLiteral("pdm"), QStringLiteral("--pdm-password"),
+                          QStringLiteral("Гараж_7")};
+    QTest::newRow("PDM, password set") << pdm << int(E::Device_Ostrel)
+                                       << Setup([](Vesko &k) { k.setPdmPasswordSettings(QStringLiteral("Гараж_7"), true); })
+                                       << int(E::PdmCommonSettings) << 0 << PdmBlock::Size;
+    QTest::newRow("PDM, other password") << pdm << int(E::Device_Ostrel)
+                                         << Setup([](Vesko &k) { k.setPdmPasswordSettings(QStringLiteral("abc"), true); })
+                                         << int(E::PdmCommonSettings) << 0 << -1;
+}
+
+void TstApplyEmulator::deviceHoldsTheKernelBytes()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, device);
+    QFETCH(Setup, setup);
+    QFETCH(int, type);
+    QFETCH(int, offset);
+    QFETCH(int, size);
+    Emulator emu;
+    if (!emu.start(args))
+        QSKIP("python3 or the emulator is not available");
+
+    Vesko k;
+    k.setCurrFirmwareVersion(QStringLiteral("S1.15"));
+    k.setVeskoStatus(E::veskoOnline);
+    k.setDeviceId(uint(device));
+    setup(k);
+    const QList<SendQueueItem> q = k.sendQueueRef().items();
+    QCOMPARE(q.size(), 1);
+    QCOMPARE(int(q.at(0).dataOrCommand), type);
+    emu.send(contextOf(k), q.at(0));
+
+    const QByteArray saved = emu.savedBlock();
+    if (size < 0) {
+        QVERIFY(saved.isEmpty());
+        return;
+    }
+    const QByteArray &kernelBlock = device == E::Device_Ostrel ? k.pdmBlock() : k.dashBlock();
+    QCOMPARE(saved.mid(offset, size), kernelBlock.mid(offset, size));
+}
+
+QTEST_GUILESS_MAIN(TstApplyEmulator)
+#include "tst_apply_emulator.moc"
