@@ -52,8 +52,8 @@ QTimer *makeTimer(QObject *owner, int intervalMs)
 
 Vesko::Vesko(QObject *parent) : QObject(parent)
 {
-    analogGroupsNames = Catalogues::analogGroupsNames();
-    inputSourceNames = Catalogues::inputSourceNames();
+    analogGroupsNames = DashCatalogues::analogGroupsNames();
+    inputSourceNames = DashCatalogues::inputSourceNames();
     defaultCanBaudByEcu = Catalogues::defaultCanBaudByEcu();
 
     receiveParser.reset();
