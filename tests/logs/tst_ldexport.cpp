@@ -401,6 +401,22 @@ void TstLdExport::userSensorNames()
     QCOMPARE(v.name, QStringLiteral("Voda"));
     QCOMPARE(v.decimals, uint16_t(0));
     QCOMPARE(v.samples, int16Samples(VlogBuilder::sensorTrace(s, 103)));
+
+    // An old-format log carries no user-sensor names: the sensor's own name stands in.
+    VlogBuilder::Log old;
+    old.version = 0;
+    old.rate = 10;
+    old.samples = s;
+    old.channels = {sensor(1, s), sensor(102, s)};
+    LogExportSnapshot snap = snapshot();
+    snap.sensors[102].shortSensorName = QStringLiteral("Масло");
+    const Written o = exportLog(VlogBuilder::file(old), QStringLiteral("old.ld"), snap);
+    QCOMPARE(o.result, 1);
+    const LdFile of = readLd(o.file);
+    QVERIFY2(of.error.isEmpty(), qPrintable(of.error));
+    QCOMPARE(of.channels.size(), 2);
+    QCOMPARE(of.channels.at(1).name, QStringLiteral("Maslo"));
+    QCOMPARE(of.channels.at(1).samples, int16Samples(VlogBuilder::sensorTrace(s, 102)));
 }
 
 void TstLdExport::failures_data()
