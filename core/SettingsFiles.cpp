@@ -128,7 +128,7 @@ void SettingsFiles::loadDataFromFile(const QString &filePath, int deviceId, int 
     }
     if (fileType == E::Vlog_FileType) {
         if (deviceId == E::Device_Vesko7)
-            emit kernel->incomingVlog_signal(path);
+            kernel->logStore.openExternalVlog(path);
         return;
     }
 

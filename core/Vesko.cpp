@@ -123,6 +123,8 @@ Vesko::Vesko(QObject *parent) : QObject(parent)
     initCircuitSensors();
     // The analog sensor presets are built here by the model's preset catalogue.
 
+    settingsFiles.logStartLineRecord = [this] { return logStartLineRecord.toBytes(); };
+    settingsFiles.compressedRefLap = [this] { return lastSearchRefLap; };
     pdmStorage.loadPdmBlock(false);
     dashStorage.loadDashBlock(false);
 

@@ -2,6 +2,8 @@
 // the best-lap and start-line operations on its result, the log reader's messages,
 // the local log folder, the LD export through the export entry, the update-server
 // probe (against the loopback test server) and the board descriptions.
+#include "ByteIo.h"
+#include "DeviceBlocks.h"
 #include "BoardRecords.h"
 #include "RefLapRecord.h"
 #include "TrackGenerator.h"
@@ -124,7 +126,10 @@ void TstKernelServices::lapSearchAndBestLap()
     QVERIFY(gps);
     QCOMPARE(gps->property("startPointLat").toFloat(), float(Circuit().lat));
     QCOMPARE(gps->property("startPointCourse").toFloat(), float(Circuit().course));
-    QCOMPARE(k.getCurrentVeskoSettings()->commonSettingsHasChanges(), true);
+    // Applied: the start point is in the dash block and its stored copy, the flag cleared.
+    QCOMPARE(k.getCurrentVeskoSettings()->commonSettingsHasChanges(), false);
+    QCOMPARE(ByteIo::f32(k.dashBlock(), DashBlock::CommonOffset + 688), float(Circuit().lat));
+    QCOMPARE(QSettings().value(QStringLiteral("allSettingsData")).toByteArray(), k.dashBlock());
 
     // A start line of the log kept for export, and applied with its name.
     shown.clear();

@@ -314,6 +314,14 @@ void TstSettingsFiles::startLine()
     QCOMPARE(ByteIo::f32(record, 64), 32.25f);
     QCOMPARE(ByteIo::u32(record, 72), Tools::calcCrc32(record.constData(), 72));
 
+    // The start line of the analysed log.
+    k.setStartLineLogFileData(QStringLiteral("Трасса"), 55.5f, 37.25f, 120.0f, false);
+    k.exportFile(path, E::Device_Vesko7, E::StartLineInLog_FileType);
+    const auto inLog = StartLineRecord::fromVslFile(readFile(path));
+    QVERIFY(inLog);
+    QCOMPARE(inLog->name, QStringLiteral("Трасса"));
+    QCOMPARE(inLog->course, 120.0f);
+
     // A name filling all 60 bytes, read as type 0 whatever the device: offline, so
     // the model and the block change and nothing is queued.
     writeFile(path, qCompress(startLineRecord(QByteArray(60, 'N'), 59.75f)));
