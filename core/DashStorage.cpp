@@ -252,8 +252,6 @@ void DashStorage::loadDashBlock(bool keepCurrentBlock)
             setU16(block, C + OffsetFromUtc, offset);
             changed = true;
         }
-        if (utcOffsetSink)
-            utcOffsetSink(u16(block, C + OffsetFromUtc));
         bool stoichiometryRewritten = false;
         const uint16_t st16 = u16(block, C + Stoichiometry);
         if (st16 == 0 || st16 > 5000) {

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <cstdint>
-#include <functional>
 
 class Vesko;
 
@@ -22,9 +21,6 @@ public:
     explicit DashStorage(Vesko *kernel = nullptr) : kernel(kernel) {}
 
     QByteArray block = QByteArray(DashBlock::Size, '\0');
-
-    // Receives the stored UTC offset at every load (the lap timer's setUtcOffset).
-    std::function<void(uint32_t)> utcOffsetSink;
 
     // keepCurrentBlock false: fill the block from the store (or the defaults) and
     // derive the kernel's skin, mode, logging flag and Wi-Fi credentials. True: the
