@@ -1,5 +1,6 @@
 #include "Vesko.h"
 
+#include "ByteIo.h"
 #include "Endpoints.h"
 #include "OutgoingMessage.h"
 #include "Platform.h"
@@ -10,12 +11,14 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 constexpr int LogicWorkAreaSize = 180632;
@@ -116,23 +119,32 @@ void Vesko::initCircuitSensors()
 
 void Vesko::setUpDeviceLink()
 {
-    receiveParser.reset();
     link.setUp(this);
     QTcpSocket *socket = link.socket;
     connect(socket, &QTcpSocket::readyRead, this, &Vesko::onWifiDataReady);
     connect(socket, &QTcpSocket::connected, this, &Vesko::onWifiConnected);
     connect(socket, &QTcpSocket::disconnected, this, &Vesko::onWifiDisconnected);
     connect(socket, &QTcpSocket::errorOccurred, this, &Vesko::onWifiError);
-    link.connectToDevice();
-    connect(link.keepOnlineTimer, &QTimer::timeout, this, &Vesko::wifi_keepOnlineTimeout);
-    connect(link.checkOnlineTimer, &QTimer::timeout, this, &Vesko::wifi_checkOnlineTimeout);
+    connect(link.rxTimer, &QTimer::timeout, this, &Vesko::wifi_headerParseTimeout);
     connect(link.flashingTimer, &QTimer::timeout, this, &Vesko::wifi_flashingTimeout);
-    connect(link.headerWaitTimer, &QTimer::timeout, this, &Vesko::wifi_gotHeaderTimeout);
-    connect(link.sendQueueTimer, &QTimer::timeout, this, &Vesko::wifi_sendToVeskoTimeout);
     connect(link.oldBootLoaderTimer, &QTimer::timeout, this, &Vesko::wifi_kostilStariyBootTimeout);
-    connect(link.headerByteTimer, &QTimer::timeout, this, &Vesko::wifi_headerParseTimeout);
-    link.keepOnlineTimer->start();
-    link.checkOnlineTimer->start();
+
+    sendQueue.setLinkStateProvider([this] {
+        return SendQueue::LinkState{veskoStatus, deviceId, link.socketConnected(), logTransferTimer->isActive()};
+    });
+    connect(&sendQueue, &SendQueue::sendRequested, this,
+            [this](const SendQueueItem &item) { sendToVesko(item.action, item.dataOrCommand, item.parameter); });
+    connect(&sendQueue, &SendQueue::showBusyWithTimeout, this, &Vesko::showBusyWithTimeout);
+    connect(&sendQueue, &SendQueue::pdmRealtimeResetRequested, this, [this] {
+        // The live values start from zero with every start of the loop.
+        pdmLiveBytes.clear();
+    });
+    connect(&sendQueue, &SendQueue::keepOnlineRestartRequested, this, [this] { link.restartKeepOnline(); });
+    connect(&sendQueue, &SendQueue::checkOnlineRestartRequested, this,
+            [this](int ms) { link.restartCheckOnline(ms); });
+
+    link.supervisor->start();
+    link.connectToDevice();
 }
 
 void Vesko::requestClientUpdate()
@@ -486,24 +498,225 @@ void Vesko::sendToVeskoQueue(uint action, uint dataOrCommand, uint parameter)
     sendQueue.enqueue(uint8_t(action), uint8_t(dataOrCommand), parameter);
 }
 
-// Supervision, reception and replies arrive with the device link.
-void Vesko::goWifiOffline() {}
-void Vesko::onWifiConnected() {}
-void Vesko::onWifiDisconnected() {}
+void Vesko::goWifiOffline()
+{
+    setVeskoStatus(VeskoEnums::veskoOffline);
+    if (link.socket)
+        link.socket->close();
+    serialHashText.clear();
+}
+
+void Vesko::onWifiConnected()
+{
+    link.onConnected();
+}
+
+void Vesko::onWifiDisconnected()
+{
+    link.onDisconnected();
+}
+
 void Vesko::onWifiError(QAbstractSocket::SocketError socketError)
 {
     Q_UNUSED(socketError);
+    link.onError();
 }
-void Vesko::wifi_keepOnlineTimeout() {}
-void Vesko::wifi_checkOnlineTimeout() {}
-void Vesko::wifi_sendToVeskoTimeout() {}
+
+void Vesko::wifi_keepOnlineTimeout()
+{
+    if (link.supervisor)
+        link.supervisor->keepOnlineTick();
+}
+
+void Vesko::wifi_checkOnlineTimeout()
+{
+    if (link.supervisor)
+        link.supervisor->checkOnlineTick();
+}
+
+void Vesko::wifi_sendToVeskoTimeout()
+{
+    sendQueue.tick();
+}
+
 void Vesko::onWifiDataReady()
 {
-    if (link.socket)
-        link.socket->readAll();
+    link.onReadyRead();
 }
-void Vesko::wifi_gotHeaderTimeout() {}
-void Vesko::wifi_headerParseTimeout() {}
+
+// One receive timer serves the 50 ms header gap and the 3 s payload wait.
+void Vesko::wifi_gotHeaderTimeout()
+{
+    link.expireReceive();
+}
+
+void Vesko::wifi_headerParseTimeout()
+{
+    link.expireReceive();
+}
+
+// ---------------------------------------------------------------- what the device sends
+
+namespace {
+
+bool firmwareHasExtraSection(const QString &version)
+{
+    if (version.size() != 5)
+        return false;
+    bool ok = false;
+    const double v = version.mid(1, 4).toDouble(&ok);
+    return ok && v > 0.945;
+}
+
+constexpr uint32_t ExtraInitMarker = 0x70809000;
+
+} // namespace
+
+bool Vesko::storeReceivedDashBlock(const QByteArray &payload)
+{
+    if (payload.size() != DashBlock::Size && payload.size() != DashBlock::OldSize) {
+        emit hideBusy();
+        emit showInfoMessage(QStringLiteral("Получены настройки неверного размера (%1 байт), сохранённые "
+                                            "настройки не изменены")
+                                 .arg(payload.size()));
+        return false;
+    }
+    QByteArray &block = dashStorage.block;
+    if (block.size() != DashBlock::Size)
+        block.resize(DashBlock::Size);
+    block.replace(0, payload.size(), payload);
+    const bool oldLayout = payload.size() == DashBlock::OldSize
+        || ByteIo::u32(block, DashBlock::ExtraOffset) != ExtraInitMarker;
+    if (oldLayout) {
+        loadDefaultExtraSettings();
+        const bool moved = transferOldExtraSettings();
+        if (moved && veskoStatus != VeskoEnums::veskoOffline && deviceId == VeskoEnums::Device_Vesko7)
+            sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::AllData, 0);
+        else if (!moved && firmwareHasExtraSection(currFirmwareVersion))
+            sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::DashExtraSettingsData, 0);
+    }
+    settingsStore.setValue(QLatin1String(DashStorage::StoreKey), block);
+    settingsStore.sync();
+    currentVeskoSettings->loadFromStruct(&block);
+    settingsSynchronised = true;
+    emit hideBusy();
+    emit popUpSignal(QStringLiteral("все настройки загружены из vesko"));
+    emit configChangedSignal();
+    emit newConfigDownloadedFromVesko();
+    emit syncCompletedSignal();
+    return true;
+}
+
+bool Vesko::storeReceivedPdmBlock(const QByteArray &payload)
+{
+    // Checked before anything is stored: a bad block must neither replace the stored
+    // one nor make the program answer with its defaults, which would wipe the PDM.
+    const bool valid = payload.size() == PdmBlock::Size
+        && ByteIo::u32(payload, 0) == Tools::calcCrc32(payload.constData() + 4, PdmBlock::Size - 4);
+    if (!valid) {
+        emit hideBusy();
+        emit showInfoMessage(QStringLiteral("Получены повреждённые настройки PDM, сохранённые настройки не "
+                                            "изменены"));
+        return false;
+    }
+    pdmStorage.block = payload;
+    settingsStore.setValue(QStringLiteral("pdmCommonSettings"), payload);
+    settingsStore.sync();
+    // The PDM model is reloaded from the block here once it reads one.
+    settingsSynchronised = true;
+    emit hideBusy();
+    emit popUpSignal(QStringLiteral("все настройки загружены из PDM"));
+    emit configChangedSignal();
+    emit newConfigDownloadedFromVesko();
+    emit syncCompletedSignal();
+    return true;
+}
+
+void Vesko::receiveLogList(const QByteArray &payload)
+{
+    if (payload.size() % 9 != 0)
+        return;
+    logListBytes = payload;
+    emit logsFileListUpdateSignal();
+}
+
+void Vesko::receiveLogChunk(const QByteArray &chunk, uint32_t parameter)
+{
+    const qsizetype held = logDataBuffer.size();
+    if (firmwareNumber > 114) {
+        // The parameter is the log offset just past this chunk.
+        if (int32_t(parameter) < chunk.size())
+            return;
+        if (qsizetype(parameter) - chunk.size() != held) {
+            sendToVesko(VeskoEnums::CommandMessage, VeskoEnums::LogPacketCrcBAD, uint(held));
+            return;
+        }
+        if (logTotalSize == 0)
+            return;
+    } else {
+        // The first chunk announces the size.
+        if (logTotalSize == 0)
+            logTotalSize = parameter;
+        if (logTotalSize == 0)
+            return;
+    }
+    logDataBuffer.append(chunk);
+    sendToVesko(VeskoEnums::CommandMessage, VeskoEnums::LogPacketVerify, uint(logDataBuffer.size()));
+    logRetryCount = 0;
+    if (uint32_t(logDataBuffer.size()) < logTotalSize) {
+        logTransferTimer->start(5000);
+        emit progressMoving(std::max<uint>(1, uint(quint64(logDataBuffer.size()) * 100 / logTotalSize)));
+        return;
+    }
+    logTransferTimer->stop();
+    link.restartCheckOnline(6000);
+    if (qUncompress(logDataBuffer).isEmpty()) {
+        resetLogTransfer();
+        emit progressMoving(100);
+        emit showInfoMessage(QStringLiteral("Ошибка передачи лога, пожалуйста попробуйте еще раз"));
+        return;
+    }
+    // The name comes from the pages and becomes part of a path: a plain file name only.
+    const QString name = logNameToSave.trimmed();
+    const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+    QSaveFile out(dataFolder + name + QStringLiteral(".vlog"));
+    if (!plain || !out.open(QIODevice::WriteOnly) || out.write(logDataBuffer) != logDataBuffer.size()
+        || !out.commit()) {
+        emit showInfoMessage(
+            QStringLiteral("Ошибка сохранения лога в память, пожалуйста проверьте привелегии приложения"));
+    } else {
+        emit localLogsFileListUpdateSignal();
+    }
+    resetLogTransfer();
+}
+
+void Vesko::resetLogTransfer()
+{
+    logRetryCount = 0;
+    logTotalSize = 0;
+    logNameToSave.clear();
+    logDataBuffer.clear();
+    logTransferTimer->stop();
+    emit progressMoving(100);
+}
+
+void Vesko::receivePdmLiveData(const QByteArray &payload)
+{
+    // The live-data model reads these bytes once it lands.
+    pdmLiveBytes = payload;
+    emit newPdmRealtimeDataRecieved();
+}
+
+void Vesko::handleBootText(const QByteArray &line)
+{
+    Q_UNUSED(line); // the boot-loader dialogue of the flasher
+}
+
+void Vesko::handleFlashCommand(const PacketHeader &header)
+{
+    Q_UNUSED(header); // the PDM boot loader's flashing replies, for the flasher
+}
 
 // ---------------------------------------------------------------- firmware (with the flasher)
 

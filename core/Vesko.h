@@ -41,6 +41,9 @@ class QTimer;
 class Vesko : public QObject
 {
     Q_OBJECT
+    friend class DeviceLink;
+    friend class ReplyHandler;
+    friend class DataHandler;
     Q_PROPERTY(bool IsDEBUG READ isDebug CONSTANT)
     Q_PROPERTY(bool IsMobile MEMBER IsMobile)
     Q_PROPERTY(bool IsPdmEeepromOk READ isPdmEeepromOk WRITE setIsPdmEeepromOk NOTIFY syncCompletedSignal)
@@ -159,6 +162,25 @@ public:
     QByteArray &dashBlock() { return dashStorage.block; }
     QByteArray &pdmBlock() { return pdmStorage.block; }
     QString getDataFolder() const { return dataFolder; }
+
+    // ---- what the device sends, as the link's handlers pass it on ----
+    // A settings block read from the dash (16,588 or 28,876 bytes) or the PDM (40,960
+    // bytes with its CRC at offset 0): checked, copied into the kernel's block, stored,
+    // loaded into the model, announced. A block that fails the check changes nothing
+    // and is reported to the user; false then.
+    bool storeReceivedDashBlock(const QByteArray &payload);
+    bool storeReceivedPdmBlock(const QByteArray &payload);
+    // The device's log list (9-byte entries) and one chunk of a device log.
+    void receiveLogList(const QByteArray &payload);
+    void receiveLogChunk(const QByteArray &chunk, uint32_t parameter);
+    // A 400-byte block of PDM live values.
+    void receivePdmLiveData(const QByteArray &payload);
+    // Ends a device log download.
+    void resetLogTransfer();
+    // Text lines of the dash's boot loader, and the PDM boot loader's flashing replies.
+    void handleBootText(const QByteArray &line);
+    void handleFlashCommand(const PacketHeader &header);
+    const QByteArray &pdmRealtimePayload() const { return pdmLiveBytes; }
 
 signals:
     void syncCompletedSignal();
@@ -335,6 +357,7 @@ private:
     PdmStorage pdmStorage;
     QByteArray pdmAdcRawData;
     QByteArray pdmBoardInfoData;
+    QByteArray pdmLiveBytes;
 
     // firmware and update state
     QString currFirmwareVersion;
@@ -349,10 +372,9 @@ private:
     QString dataFolder;
 
     // services
-    DeviceLink link;
+    DeviceLink link{this};
     SendQueue sendQueue;
     ReceiveParser receiveParser;
-    SendQueueItem lastSentItem;
     ReplyHandler replyHandler{this};
     DataHandler dataHandler{this};
     SettingsFiles settingsFiles{this};

@@ -542,11 +542,12 @@ void TstKernel::linkRefusesForbiddenHost()
         Endpoints::reload();
     });
     QObject owner;
-    DeviceLink link;
+    DeviceLink link(nullptr);
     link.setUp(&owner);
     QVERIFY(!link.connectToDevice());
     QCOMPARE(link.socket->state(), QAbstractSocket::UnconnectedState);
-    QCOMPARE(owner.findChildren<QTimer *>().size(), 7);
+    // The receive timer and the two flashing timers; supervision owns its own two.
+    QCOMPARE(owner.findChildren<QTimer *>().size(), 3);
 }
 
 QTEST_MAIN(TstKernel)
