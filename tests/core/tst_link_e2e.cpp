@@ -1,186 +1,22 @@
 // The real kernel against the device emulator over loopback TCP: connecting and
-// synchronising, reading settings blocks, resend requests, live data, log
-// downloads, faults on the wire and reconnecting. What is asserted is what the
-// user sees (kernel signals, properties, stored bytes, files) and what the device
-// received (the emulator's frame log).
+// synchronising, reading settings blocks, refused blocks, resend requests and
+// reconnecting. What is asserted is what the user sees (kernel signals,
+// properties, stored bytes) and what the device received (the emulator's frame log).
 #include "ByteIo.h"
 #include "DeviceBlocks.h"
-#include "Endpoints.h"
+#include "LinkEmulator.h"
 #include "RunGuard.h"
-#include "TestSupport.h"
 #include "Tools.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
 
-#include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-namespace {
-
+using namespace LinkTest;
 using E = VeskoEnums;
-
-// One frame the emulator received, from its frame log.
-struct Frame
-{
-    int action = -1;
-    int type = -1;
-    quint32 parameter = 0;
-    quint32 crc = 0;
-    QByteArray payload;
-};
-
-class Emulator
-{
-public:
-    ~Emulator()
-    {
-        if (proc.state() != QProcess::NotRunning) {
-            proc.write("quit\n");
-            if (!proc.waitForFinished(2000))
-                proc.kill();
-            proc.waitForFinished(2000);
-        }
-    }
-
-    bool start(const QStringList &args)
-    {
-        logPath = dir.filePath(QStringLiteral("frames.log"));
-        proc.setProgram(QStringLiteral("python3"));
-        proc.setArguments(QStringList{TestSupport::testsDir() + QStringLiteral("/emulator/emulator.py"),
-                                      QStringLiteral("--log"), logPath} + args);
-        proc.start();
-        if (!proc.waitForStarted(5000))
-            return false;
-        QElapsedTimer t;
-        t.start();
-        while (!proc.canReadLine() && t.elapsed() < 10000)
-            proc.waitForReadyRead(100);
-        port = quint16(proc.readLine().trimmed().toUInt());
-        return port != 0;
-    }
-
-    // A file for --block.
-    QString writeBlock(const QByteArray &block)
-    {
-        const QString path = dir.filePath(QStringLiteral("block.bin"));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return {};
-        f.write(block);
-        return path;
-    }
-
-    void control(const QByteArray &line)
-    {
-        proc.write(line + '\n');
-        proc.waitForBytesWritten(1000);
-    }
-
-    QList<Frame> frames() const
-    {
-        QList<Frame> out;
-        QFile f(logPath);
-        if (!f.open(QIODevice::ReadOnly))
-            return out;
-        while (!f.atEnd()) {
-            const QByteArray line = f.readLine().trimmed();
-            if (!line.startsWith("RX a="))
-                continue;
-            Frame fr;
-            for (const QByteArray &w : line.split(' ')) {
-                if (w.startsWith("a="))
-                    fr.action = w.mid(2).toInt();
-                else if (w.startsWith("t="))
-                    fr.type = w.mid(2).toInt();
-                else if (w.startsWith("p="))
-                    fr.parameter = w.mid(2).toUInt();
-                else if (w.startsWith("crc="))
-                    fr.crc = w.mid(4).toUInt(nullptr, 16);
-                else if (w.startsWith("P="))
-                    fr.payload = QByteArray::fromHex(w.mid(2));
-            }
-            out << fr;
-        }
-        return out;
-    }
-
-    int count(int action, int type) const
-    {
-        int n = 0;
-        for (const Frame &f : frames())
-            n += f.action == action && f.type == type;
-        return n;
-    }
-
-    QTemporaryDir dir;
-    QString logPath;
-    QProcess proc;
-    quint16 port = 0;
-};
-
-// A kernel whose link points at the emulator.
-std::unique_ptr<Vesko> kernelFor(const Emulator &emu)
-{
-    qputenv("VESKO_DEVICE_HOST", "127.0.0.1");
-    qputenv("VESKO_DEVICE_PORT", QByteArray::number(emu.port));
-    Endpoints::reload();
-    return std::make_unique<Vesko>();
-}
-
-QStringList texts(const QSignalSpy &spy)
-{
-    QStringList r;
-    for (const QList<QVariant> &args : spy)
-        r << args.at(0).toString();
-    return r;
-}
-
-QByteArray dashBlock(quint32 seed)
-{
-    QByteArray b = TestSupport::randomBlock(DashBlock::Size, seed);
-    ByteIo::put<uint32_t>(b, DashBlock::ExtraOffset, 0x70809000u);
-    return b;
-}
-
-QByteArray pdmBlock(quint32 seed, const QByteArray &password = {})
-{
-    QByteArray b = TestSupport::randomBlock(PdmBlock::Size, seed);
-    b[PdmBlock::PasswordFlagByte] = char(uchar(b[PdmBlock::PasswordFlagByte]) & 0x7F);
-    if (!password.isEmpty()) {
-        b[PdmBlock::PasswordFlagByte] = char(uchar(b[PdmBlock::PasswordFlagByte]) | 0x80);
-        b.replace(PdmBlock::PasswordDigestOffset, PdmBlock::PasswordDigestSize,
-                  QCryptographicHash::hash(password, QCryptographicHash::Sha512));
-    }
-    ByteIo::put<uint32_t>(b, 0, Tools::calcCrc32(b.constData() + 4, PdmBlock::Size - 4));
-    return b;
-}
-
-QByteArray &kernelBlock(Vesko &k, bool pdm)
-{
-    return pdm ? k.pdmBlock() : k.dashBlock();
-}
-
-// The program's commands in the order they first reached the device.
-QList<int> firstCommands(const QList<Frame> &frames)
-{
-    QList<int> order;
-    for (const Frame &f : frames)
-        if (f.action == E::CommandMessage && !order.contains(f.type))
-            order << f.type;
-    return order;
-}
-
-const QString Synced = QStringLiteral("Подключен и синхронизирован");
-
-} // namespace
 
 class TstLinkE2e : public QObject
 {
@@ -196,12 +32,6 @@ private slots:
     void refusedBlocks();
     void resendRequests_data();
     void resendRequests();
-    void liveData_data();
-    void liveData();
-    void logDownload_data();
-    void logDownload();
-    void wireFaults_data();
-    void wireFaults();
     void reconnectAfterDrop();
 };
 
@@ -413,147 +243,6 @@ void TstLinkE2e::resendRequests()
     QVERIFY(emu.count(E::FlashData, E::CommonSettingsData) >= 2);
     QTest::qWait(500);
     QCOMPARE(info.count(), 1);
-}
-
-void TstLinkE2e::liveData_data()
-{
-    QTest::addColumn<int>("size");
-    QTest::newRow("400 bytes") << 400;
-    QTest::newRow("399 bytes") << 399;
-}
-
-void TstLinkE2e::liveData()
-{
-    QFETCH(int, size);
-    Emulator emu;
-    const QByteArray block = pdmBlock(51);
-    QVERIFY(emu.start({"--mode", "pdm", "--block", emu.writeBlock(block), "--live-size", QString::number(size),
-                       "--live-interval", "100"}));
-    auto k = kernelFor(emu);
-    k->pdmBlock() = block;
-    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
-    QSignalSpy info(k.get(), &Vesko::showInfoMessage);
-    QSignalSpy live(k.get(), &Vesko::newPdmRealtimeDataRecieved);
-    QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 6000);
-
-    k->setProperty("isPdmRealtimeModeOn", true);
-    k->sendToVeskoQueue(E::CommandMessage, E::PdmStartRealTimeDataLoop, 1);
-    if (size == 400) {
-        QTRY_VERIFY_WITH_TIMEOUT(live.count() >= 3, 5000);
-        QCOMPARE(k->pdmRealtimePayload().size(), 400);
-        QCOMPARE(ByteIo::u16(k->pdmRealtimePayload(), 12), uint16_t(13800));
-        QCOMPARE(info.count(), 0);
-        return;
-    }
-    // A block of the wrong size: told once, the loop stopped, the link still works.
-    QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 5000);
-    QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Версия клиента и прошивки устройства несовместимы!"));
-    QTRY_VERIFY_WITH_TIMEOUT(emu.count(E::CommandMessage, E::PdmStartRealTimeDataLoop) == 2, 3000);
-    QCOMPARE(emu.frames().last().parameter, 0u);
-    QCOMPARE(live.count(), 0);
-    QCOMPARE(k->property("isPdmRealtimeModeOn").toBool(), false);
-
-    QSignalSpy board(k.get(), &Vesko::newPdmBoardInfoRecieved);
-    k->sendToVeskoQueue(E::CommandMessage, E::GetBoardInfo, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(board.count(), 1, 5000);
-    QCOMPARE(info.count(), 1);
-    QCOMPARE(k->getVeskoStatus(), int(E::veskoOnline));
-}
-
-void TstLinkE2e::logDownload_data()
-{
-    QTest::addColumn<QString>("firmware");
-    QTest::addColumn<QByteArray>("fault");
-    QTest::newRow("end-offset protocol") << "S1.15" << QByteArray();
-    QTest::newRow("end-offset protocol, bad chunk") << "S1.15" << QByteArray("fault bad-payload-crc d7 1");
-    QTest::newRow("end-offset protocol, stalled chunk") << "S1.15" << QByteArray("fault stall d7 1");
-    QTest::newRow("total-size protocol") << "S1.10" << QByteArray();
-    QTest::newRow("total-size protocol, bad chunk") << "S1.10" << QByteArray("fault bad-payload-crc d7 1");
-    QTest::newRow("total-size protocol, stalled chunk") << "S1.10" << QByteArray("fault stall d7 1");
-}
-
-void TstLinkE2e::logDownload()
-{
-    QFETCH(QString, firmware);
-    QFETCH(QByteArray, fault);
-    Emulator emu;
-    const QByteArray block = dashBlock(61);
-    QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(block), "--firmware", firmware, "--logs", "2",
-                       "--log-size", "6000", "--log-chunk", "1024"}));
-    auto k = kernelFor(emu);
-    k->dashBlock() = block;
-    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
-    QSignalSpy list(k.get(), &Vesko::logsFileListUpdateSignal);
-    QSignalSpy saved(k.get(), &Vesko::localLogsFileListUpdateSignal);
-    QSignalSpy info(k.get(), &Vesko::showInfoMessage);
-    QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 6000);
-
-    k->sendToVeskoQueue(E::CommandMessage, E::GetLogFilesList, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(list.count(), 1, 5000);
-
-    if (!fault.isEmpty())
-        emu.control(fault);
-    k->setProperty("logNameToSave", QStringLiteral("run-1"));
-    k->sendToVeskoQueue(E::CommandMessage, E::GetLogFile, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 12000);
-    QCOMPARE(info.count(), 0);
-
-    QFile file(k->getDataFolder() + QStringLiteral("run-1.vlog"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    QCOMPARE(qUncompress(bytes).size(), 6000);
-    // Every chunk was acknowledged with the bytes held; a bad or stalled chunk was
-    // asked again from where the program stood.
-    QList<quint32> verified, bad;
-    for (const Frame &f : emu.frames()) {
-        if (f.action == E::CommandMessage && f.type == E::LogPacketVerify)
-            verified << f.parameter;
-        if (f.action == E::CommandMessage && f.type == E::LogPacketCrcBAD)
-            bad << f.parameter;
-    }
-    QCOMPARE(verified.last(), quint32(bytes.size()));
-    for (int i = 1; i < verified.size(); ++i)
-        QVERIFY(verified.at(i) > verified.at(i - 1));
-    QCOMPARE(bad.isEmpty(), fault.isEmpty());
-    for (quint32 b : bad)
-        QVERIFY(b % 1024 == 0);
-}
-
-void TstLinkE2e::wireFaults_data()
-{
-    QTest::addColumn<QByteArray>("fault");
-    QTest::addColumn<bool>("synced");
-    QTest::addColumn<bool>("askedAgain");
-    // Faults on the sync answer (c4) or on the serial identity (d8).
-    QTest::newRow("garbage before the header") << QByteArray("garbage c4") << true << false;
-    QTest::newRow("header split, 30 ms gap") << QByteArray("split30 c4") << true << false;
-    QTest::newRow("header split, 60 ms gap") << QByteArray("split60 c4") << false << true;
-    QTest::newRow("bad header CRC") << QByteArray("bad-header-crc c4") << false << false;
-    QTest::newRow("bad payload CRC") << QByteArray("bad-payload-crc d8") << true << true;
-    QTest::newRow("stalled payload") << QByteArray("stall d8") << true << true;
-    QTest::newRow("two frames in one write") << QByteArray("pair d8") << true << false;
-}
-
-void TstLinkE2e::wireFaults()
-{
-    QFETCH(QByteArray, fault);
-    QFETCH(bool, synced);
-    QFETCH(bool, askedAgain);
-    Emulator emu;
-    const QByteArray block = dashBlock(71);
-    QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(block), "--fault",
-                       QString::fromLatin1(fault).replace(QLatin1Char(' '), QLatin1Char(':'))}));
-    auto k = kernelFor(emu);
-    k->dashBlock() = block;
-    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
-    QTRY_COMPARE_WITH_TIMEOUT(k->getVeskoStatus(), int(E::veskoOnline), 5000);
-    if (synced)
-        QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 8000);
-    else
-        QTest::qWait(2500);
-    QCOMPARE(texts(popUps).contains(Synced), synced);
-    QCOMPARE(emu.count(E::CommandMessage, E::AskResendPrevPacket) > 0, askedAgain);
-    QCOMPARE(k->getVeskoStatus(), int(E::veskoOnline));
 }
 
 void TstLinkE2e::reconnectAfterDrop()
