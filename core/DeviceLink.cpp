@@ -5,9 +5,12 @@
 #include "Vesko.h"
 #include "VeskoEnums.h"
 
+#include <QLoggingCategory>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcLink, "vesko.link", QtInfoMsg)
 
 namespace {
 
@@ -110,13 +113,16 @@ void DeviceLink::armRxTimer()
 
 void DeviceLink::onConnected()
 {
+    lastError.clear();
+    qCInfo(lcLink) << "connected to" << socket->peerName() << socket->peerPort();
     kernel->sendQueue.clear();
     supervisor->onConnected();
 }
 
 void DeviceLink::onDisconnected()
 {
-    kernel->setVeskoStatus(E::veskoOffline);
+    qCInfo(lcLink) << "disconnected";
+    setVeskoStatus(E::veskoOffline);
     supervisor->onDisconnected();
     kernel->receiveParser.reset();
     armRxTimer();
@@ -128,7 +134,12 @@ void DeviceLink::onDisconnected()
 
 void DeviceLink::onError()
 {
-    kernel->setVeskoStatus(E::veskoOffline);
+    // Refused connections repeat every second while no device is there: said once.
+    if (socket->errorString() != lastError) {
+        lastError = socket->errorString();
+        qCInfo(lcLink) << "socket error:" << lastError;
+    }
+    setVeskoStatus(E::veskoOffline);
     kernel->receiveParser.reset();
     armRxTimer();
     emit kernel->popUpSignal(LinkSupervisor::NoLinkText);
@@ -293,6 +304,8 @@ bool DeviceLink::logBufferEmpty() const
 
 void DeviceLink::setVeskoStatus(int status)
 {
+    if (status != kernel->veskoStatus)
+        qCInfo(lcLink) << "status" << kernel->veskoStatus << "->" << status;
     kernel->setVeskoStatus(uint8_t(status));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QString>
 
 struct OutgoingMessage;
 class QObject;
@@ -85,4 +86,5 @@ private:
 
     Vesko *kernel;
     QElapsedTimer clock;
+    QString lastError;
 };

@@ -143,7 +143,7 @@ void ReplyHandler::keepOnline(const PacketHeader &h)
         if (k.veskoStatus >= E::veskoBootOnline)
             return;
         k.setDeviceId(E::Device_OstrelBoot);
-        k.setVeskoStatus(E::veskoBootOnline);
+        k.link.setVeskoStatus(E::veskoBootOnline);
         k.sendToVeskoQueue(E::CommandMessage, E::DeviceSerialNum, 0);
         updateFirmwareText(h, true);
         break;
@@ -151,7 +151,7 @@ void ReplyHandler::keepOnline(const PacketHeader &h)
         if (k.veskoStatus != E::veskoOnline) {
             emit k.popUpSignal(QStringLiteral("есть связь с PDM"));
             k.link.setKeepOnlineInterval(1000);
-            k.setVeskoStatus(E::veskoOnline);
+            k.link.setVeskoStatus(E::veskoOnline);
             k.setDeviceId(E::Device_Ostrel);
             k.sendToVeskoQueue(E::CommandMessage, E::DeviceSerialNum, 0);
         }
@@ -167,7 +167,7 @@ void ReplyHandler::keepOnline(const PacketHeader &h)
         if (k.veskoStatus != E::veskoOnline) {
             emit k.popUpSignal(QStringLiteral("есть связь"));
             k.link.setKeepOnlineInterval(1000);
-            k.setVeskoStatus(E::veskoOnline);
+            k.link.setVeskoStatus(E::veskoOnline);
             k.serialHashText.clear();
             k.setDeviceId(E::Device_Vesko7);
         }
