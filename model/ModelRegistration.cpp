@@ -49,6 +49,28 @@ static void registerExtraSettingsQmlTypes()
 }
 // ---- end of extra settings block ----
 
+// ---- PDM settings model and live data ----
+#include "PdmOtherSettings.h"
+#include "PdmOutputSettings.h"
+#include "PdmRealtimeData.h"
+#include "PdmSettings.h"
+#include "PdmTicInput.h"
+
+static void registerPdmQmlTypes()
+{
+    static const char *uri = "VESKO";
+    const QString reason = QStringLiteral("Read-only type");
+    qmlRegisterUncreatableType<PdmOtherSettings>(uri, 1, 0, "PdmOtherSettings", reason);
+    qmlRegisterUncreatableType<PdmOutputSettings>(uri, 1, 0, "PdmOutputSettings", reason);
+    qmlRegisterUncreatableType<PdmTicInput>(uri, 1, 0, "PdmTicInput", reason);
+    qmlRegisterUncreatableType<PdmSettings>(uri, 1, 0, "PdmSettings", reason);
+    qmlRegisterUncreatableType<PdmRealtimeData>(uri, 1, 0, "PdmRealtimeData", reason);
+
+    qRegisterMetaType<QList<PdmTicInput *>>("QList<PdmTicInput*>");
+    qRegisterMetaType<QList<PdmOutputSettings *>>("QList<PdmOutputSettings*>");
+}
+// ---- end of PDM block ----
+
 void registerModelQmlTypes()
 {
     const QString reason = QStringLiteral("Read-only type");
@@ -75,4 +97,5 @@ void registerModelQmlTypes()
     qmlRegisterAnonymousSequentialContainer<QList<QList<QList<quint8>>>>("VESKO", 1);
 
     registerExtraSettingsQmlTypes();
+    registerPdmQmlTypes();
 }

@@ -1,0 +1,94 @@
+#pragma once
+
+// The dash's log list and the chunked download of one log, as a state machine fed
+// by the link (received list, chunks, replies, payload events) and answering through
+// signals: what to send at once, what to queue, progress and notices. No socket here.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariantList>
+#include <cstdint>
+
+class LogTransfer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Intervals
+    {
+        int afterRequestMs = 15000; // watchdog after GetLogFile
+        int afterChunkMs = 5000;    // watchdog after a chunk or a link event
+    };
+    static constexpr int MaxRetries = 5;
+    static constexpr uint32_t NewProtocolAfterBuild = 114; // builds above: parameter = end offset
+
+    explicit LogTransfer(QObject *parent = nullptr);
+
+    void setIntervals(Intervals i) { m_intervals = i; }
+    void setLogFolderPath(const QString &folder) { m_folder = folder; }
+    void setLinkOffline(bool offline) { m_offline = offline; }
+
+    QString logNameToSave() const { return m_name; }
+    void setLogNameToSave(const QString &name) { m_name = name; }
+
+    // --- the device's log list ---
+    // A LogsFileListData payload: whole 9-byte records replace the list.
+    void onLogsFileListData(const QByteArray &payload);
+    QVariantList logsFilesList() const;
+    QByteArray logsFileListBytes() const { return m_listBytes; }
+
+    // --- the download ---
+    // GetLogFile is about to be sent: progress 1, empty buffer, watchdog 15 s.
+    void onGetLogFileSent();
+    // The dash's reply to GetLogFile: the file's total size.
+    void onGetLogFileReply(uint32_t total);
+    // A LogFileData payload whose CRC matched.
+    void onLogFileData(const QByteArray &payload, uint32_t parameter, uint32_t firmwareBuild);
+    // A complete LogFileData payload failed its CRC.
+    void onLogFileDataBadCrc();
+    // Payload bytes of any message arrived.
+    void onPayloadBytes();
+    // A payload stalled past the link's payload timer. Returns true when it answered
+    // with LogPacketCrcBAD (queued); false leaves the link's own resend request.
+    bool onPayloadStalled(bool isLogFileData);
+    // The watchdog's expiry (connected to the internal timer; public for the kernel slot).
+    void logDataTimeout();
+    void resetLogTransfer();
+
+    // The send queue holds back while this is true.
+    bool isActive() const { return m_timer.isActive(); }
+    // The link's online check must not give up while bytes are held.
+    bool holdsBytes() const { return !m_buffer.isEmpty(); }
+    QByteArray logTransferBuffer() const { return m_buffer; }
+    uint32_t logTransferTotal() const { return m_total; }
+    uint8_t logRetryCount() const { return m_retries; }
+    int watchdogInterval() const { return m_timer.interval(); }
+
+signals:
+    // Send a command at once (action CommandMessage), bypassing the queue.
+    void sendNow(uint command, uint parameter);
+    // Append a command to the send queue.
+    void queueCommand(uint command, uint parameter);
+    // Restart the link's online check with this interval.
+    void restartOnlineCheck(int ms);
+    void progressMoving(uint progress);
+    void showInfoMessage(const QString &infoMessageText);
+    void hideBusy();
+    void logsFileListUpdateSignal();
+    void localLogsFileListUpdateSignal();
+
+private:
+    void complete();
+    void startWatchdog(int ms) { m_timer.start(ms); }
+
+    Intervals m_intervals;
+    QTimer m_timer;
+    QByteArray m_listBytes;
+    QByteArray m_buffer;
+    uint32_t m_total = 0;
+    uint8_t m_retries = 0;
+    bool m_offline = false;
+    QString m_name;
+    QString m_folder;
+};

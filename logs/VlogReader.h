@@ -1,0 +1,87 @@
+#pragma once
+
+// Reader of the dash's ".vlog" log files: a qCompress container around either the
+// current layout (20-byte header, id table, block length table, user-sensor flags
+// and names, column-wise blocks) or the old one (7-byte header, id table, blocks).
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+// Bytes per sample of the module channels 200..215; 0 = the channel is refused.
+using ModuleSampleSizes = std::array<uint16_t, 16>;
+
+// The parsed log. It owns its lists, not the samples: `channelData` points into the
+// decompressed buffer the reader was given, which must outlive every use.
+struct VlogContents
+{
+    uint8_t version = 0;        // byte 0 of the content; 0 = old layout
+    uint8_t rate = 0;           // samples per second of every channel
+    uint8_t channelsCount = 0;  // N
+    uint32_t samplesCount = 0;  // S from the header
+    QByteArray channelIds;      // one id per channel, in file order
+    QList<const char *> channelData;  // start of each channel's block
+    QList<uint32_t> blockSamples;     // block length / bytes per sample (current layout only)
+    QByteArray mismatchedIds;   // ids whose blockSamples differs from S
+    float startLat = 0;
+    float startLon = 0;
+    float startCourse = 0;
+    QByteArray customFlags;     // one byte per user-sensor channel, file order
+    QStringList customNames;    // one name per user-sensor channel, file order
+    uint8_t customCount = 0;
+    QString logFileName;        // without its folder
+
+    // Channel i holds at least S whole samples in its block.
+    bool isMismatched(uint8_t id) const { return mismatchedIds.contains(char(id)); }
+};
+
+class VlogReader
+{
+public:
+    enum Result {
+        Ok = 0,
+        FileNotFound,       // "Похоже файл не найден"
+        Damaged,            // nothing decompresses
+        OldIdsDontFit,      // old layout: the id table runs past the end
+        Structure1201,      // current layout: tables or lengths do not add up
+        Rate1202,           // rate 0 (or a current header shorter than 20 bytes)
+        NoSampleSize1203,   // a channel id without a sample size
+        OldLength1204,      // old layout: the content length does not add up
+    };
+
+    // The kernel's table: 200 -> 8, 202 -> 80, 203 -> 336, 204 -> 2, others 0.
+    static constexpr ModuleSampleSizes defaultModuleSampleSizes()
+    {
+        ModuleSampleSizes t{};
+        t[0] = 8;
+        t[2] = 80;
+        t[3] = 336;
+        t[4] = 2;
+        return t;
+    }
+
+    // Largest decompressed content accepted (a day of logging is far below it).
+    static constexpr qsizetype MaxContentSize = 512 * 1024 * 1024;
+
+    // Reads, decompresses and parses the file. `content` receives the decompressed
+    // bytes, `out` (created empty by the caller) the record.
+    static Result read(const QString &path, QByteArray &content, VlogContents &out,
+                       const ModuleSampleSizes &sizes = defaultModuleSampleSizes());
+
+    // Parses decompressed content already in memory (sets no file name).
+    static Result parse(const QByteArray &content, VlogContents &out,
+                        const ModuleSampleSizes &sizes = defaultModuleSampleSizes());
+
+    // The qUncompress layout, with the size prefix checked against MaxContentSize
+    // before anything is allocated. False (and `out` empty) when nothing decompresses.
+    static bool uncompress(const QByteArray &container, QByteArray &out, qsizetype maxSize = MaxContentSize);
+
+    // Bytes per sample of a channel id; 0 when the id has none.
+    static uint32_t bytesPerSample(uint8_t id, const ModuleSampleSizes &sizes = defaultModuleSampleSizes());
+
+    // The text shown for a failure; empty for Ok.
+    static QString message(Result r);
+};

@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// Push button: filled rounded rectangle, capitalised italic caption, an
+// optional icon left of the caption and an optional list icon at the right
+// edge. Sizes itself from its caption and icon unless width/height are set.
+Button {
+    id: control
+
+    property string color: "#67AA43"
+    property string borderColor: "#000000"
+    property real borderWidth: 0
+    property real radius: 0.1 * height
+    property int fontSize: AppStyle.basicFontSize * 1.2
+    property string fontColor: "#fff"
+    property int textHorizontalAlignment: Text.AlignHCenter
+    property string listRightIcon: ""
+    property bool isIcon: String(icon.source) !== ""
+    property alias buttonIcon: iconImage
+    property alias buttonLabel: label
+
+    readonly property bool hasCaption: text !== ""
+    // caption metrics; an empty caption still measures one line
+    readonly property real captionHeight: hasCaption ? label.contentHeight : oneLine.contentHeight
+    readonly property real captionWidth: hasCaption ? label.contentWidth : 0
+    readonly property real iconHeight: isIcon ? 1.2 * captionHeight : 0
+    readonly property real iconWidth: isIcon ? iconImage.width : 0
+    readonly property real sideMargin: 1.5 * (height - iconHeight) / 2
+
+    implicitHeight: 1.8 * captionHeight
+    implicitWidth: 2 * sideMargin
+                   + (isIcon ? iconWidth + (hasCaption ? 20 * AppStyle.pixelScale : 0) : 0)
+                   + captionWidth
+
+    leftPadding: 0
+    rightPadding: 0
+    topPadding: 0
+    bottomPadding: 0
+    leftInset: 0
+    rightInset: 0
+    topInset: 0
+    bottomInset: 0
+
+    // one line of the caption font: the height of an empty caption
+    Text {
+        id: oneLine
+        visible: false
+        text: "A"
+        font: label.font
+    }
+
+    background: Rectangle {
+        implicitWidth: 0
+        implicitHeight: 0
+        radius: control.radius
+        border.width: control.borderWidth
+        border.color: control.borderColor
+        color: !control.enabled ? "#444" : (control.pressed ? "#F0D438" : control.color)
+        Behavior on color {
+            ColorAnimation { duration: 600; easing.type: Easing.Linear }
+        }
+    }
+
+    contentItem: Item {
+        implicitWidth: 0
+        implicitHeight: 0
+
+        Image {
+            id: iconImage
+            source: control.icon.source
+            height: control.iconHeight
+            // width from the image's aspect ratio at the exact icon height
+            width: implicitHeight > 0 ? control.iconHeight * implicitWidth / implicitHeight : 0
+            sourceSize.height: control.iconHeight
+            fillMode: Image.PreserveAspectFit
+            x: control.sideMargin
+            anchors.verticalCenter: parent.verticalCenter
+            visible: control.isIcon
+            smooth: true
+        }
+
+        Text {
+            id: label
+            text: control.text
+            x: control.isIcon ? iconImage.x + control.iconWidth + control.sideMargin
+                              : 25 * AppStyle.pixelScale
+            width: control.width - 25 * AppStyle.pixelScale - x
+            height: control.captionHeight
+            y: (control.height - control.captionHeight) / 2 * 1.1
+            horizontalAlignment: control.textHorizontalAlignment
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.NoWrap
+            elide: Text.ElideNone
+            color: !control.enabled ? "gray" : (control.pressed ? "#333" : control.fontColor)
+            font.family: AppStyle.fontFamily
+            font.italic: true
+            font.capitalization: Font.AllUppercase
+            font.pixelSize: control.fontSize
+            smooth: true
+        }
+
+        Image {
+            id: rightIcon
+            readonly property int iconH: 0.3 * control.height
+            source: control.listRightIcon
+            visible: control.listRightIcon !== ""
+            height: iconH
+            width: implicitWidth
+            sourceSize.height: iconH
+            fillMode: Image.PreserveAspectFit
+            anchors.right: parent.right
+            anchors.rightMargin: 0.3 * control.height
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}

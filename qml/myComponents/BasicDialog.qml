@@ -1,0 +1,559 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The frame of the settings pages and of most overlays. Page mode
+// (fullScreen): a header bar with back button, icon, title, the PDM
+// operations counter, an extra button and "Применить"; the panel fills the
+// rest. Overlay mode: a centred panel over a dark backdrop. Pages close it
+// through destroyBasicDialog(): a modal frame fades and destroys itself, a
+// page of the settings stack fades and leaves the stack.
+Item {
+    id: basicDialog
+
+    // flags
+    property bool fullScreen: false
+    property bool isModal: false
+    property bool showDialogButtons: false
+    property bool centerButtons: true
+    property bool destroyOnCancel: true
+    property bool destroyOnOverlayClick: true
+    property bool showWithAnimation: false
+    property bool customBackButtonFunction: false
+    property bool isLoading: false
+    property bool confirmBeforeDestroy: false
+
+    // sizes
+    readonly property real s: AppStyle.pixelScale
+    property int workingWidth: (AppStyle.isMobile && typeof vesko !== "undefined")
+                               ? 0.99 * vesko.dialogsWidth : 0.9 * width
+    property int workingHeight: (AppStyle.isMobile && typeof vesko !== "undefined")
+                                ? 0.99 * vesko.dialogsHeight : 0.9 * height
+    property int backgroundItemWidth: 0
+    property int backgroundItemHeight: 0
+
+    // texts and values
+    property string headerIcon: ""
+    property string extraButton: ""
+    property string messageText: ""
+    property int loadingProgressValue: 0
+
+    // parts the pages reach into
+    property alias header: headerBar
+    property alias extraButtonRight: extraBtn
+    property alias applyButtonRight: applyBtn
+    property alias scaleAnimationOnShow: showAnimation
+    property alias backgroundItem: panel
+    property alias dialogTitle: titleText
+    property alias dialogText: bodyText
+    property alias saveButton: saveBtn
+    property alias cancelButton: cancelBtn
+    property alias cornerCloseIcon: cornerClose
+
+    // services of the main window, when there is one
+    readonly property bool syncDialogOn: typeof isSyncDialogOn !== "undefined" && isSyncDialogOn === true
+    readonly property bool pdmSettingsOnScreen: typeof isPdmSettingsOnScreen !== "undefined"
+                                                && isPdmSettingsOnScreen === true
+    readonly property real menuHeight: typeof mainMenuLeft !== "undefined" && mainMenuLeft
+                                       ? mainMenuLeft.height : height
+    readonly property bool closing: opacityAndDestroy.running || opacityAndStackBack.running
+
+    signal progressMove(int progress)
+    signal onAccepted()
+    signal onCanceled()
+
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    x: 0
+    y: 0
+    opacity: 0
+    focus: true
+
+    function updateBackgroundItemSize() {
+        panel.width = (backgroundItemWidth !== 0 && backgroundItemWidth < workingWidth)
+                      ? backgroundItemWidth : workingWidth
+        panel.height = (backgroundItemHeight !== 0 && backgroundItemHeight < workingHeight)
+                       ? backgroundItemHeight : workingHeight
+    }
+
+    function destroyBasicDialog() {
+        if (isLoading && loadingProgressValue > 0)
+            return
+        if (closing)
+            return
+        enabled = false
+        opacityAndShow.stop()
+        if (isModal) {
+            if (parent)
+                parent.forceActiveFocus()
+            opacityAndDestroy.start()
+        } else {
+            opacityAndStackBack.start()
+        }
+    }
+
+    // What the back button and the Back/Escape keys do.
+    function backAction() {
+        if (confirmBeforeDestroy && typeof basicDialog.confirmFunction === "function") {
+            basicDialog.confirmFunction()
+            return
+        }
+        if (customBackButtonFunction && typeof basicDialog.customBackButtonAction === "function") {
+            basicDialog.customBackButtonAction()
+            return
+        }
+        destroyBasicDialog()
+    }
+
+    // After the fade of a frame that is not modal: a page of the settings
+    // stack leaves it. Only this page goes, also when it is not on top.
+    function leaveStack() {
+        if (!fullScreen)
+            return
+        var stack = typeof settingsStackView !== "undefined" ? settingsStackView : null
+        if (!stack)
+            return
+        var index = basicDialog.StackView.index
+        if (index < 0 || basicDialog.StackView.view !== stack) {
+            // not a page of the stack: leave the stack alone
+            basicDialog.destroy()
+            return
+        }
+        if (stack.depth > 1 && index > 0) {
+            if (stack.currentItem === basicDialog)
+                stack.pop()
+            else
+                stack.pop(stack.get(index - 1))
+            stack.forceActiveFocus()
+        } else {
+            stack.destroy()
+        }
+    }
+
+    onProgressMove: function(progress) {
+        if (progress === 100) {
+            isLoading = false
+            loadingProgressValue = 0
+            return
+        }
+        if (progress !== 0 && progress < 100 && !isLoading)
+            isLoading = true
+        if (progress > loadingProgressValue || progress === 0)
+            loadingProgressValue = progress
+    }
+
+    onShowWithAnimationChanged: {
+        if (showWithAnimation) {
+            showAnimation.restart()
+        } else {
+            showAnimation.stop()
+            panel.scale = 1
+        }
+    }
+
+    Keys.priority: Keys.BeforeItem
+    Keys.onReleased: function(event) {
+        if (isLoading) {
+            event.accepted = false
+            return
+        }
+        if (event.key !== Qt.Key_Back && event.key !== Qt.Key_Escape) {
+            event.accepted = false
+            return
+        }
+        event.accepted = true
+        if (destroyOnCancel)
+            backAction()
+        else
+            basicDialog.visible = false
+    }
+
+    NumberAnimation {
+        id: opacityAndShow
+        target: basicDialog
+        property: "opacity"
+        to: 1
+        duration: 200
+        easing.type: basicDialog.isLoading ? Easing.InQuart : Easing.OutQuad
+        running: true
+    }
+    NumberAnimation {
+        id: opacityAndDestroy
+        target: basicDialog
+        property: "opacity"
+        to: 0
+        duration: 200
+        onFinished: basicDialog.destroy()
+    }
+    NumberAnimation {
+        id: opacityAndStackBack
+        target: basicDialog
+        property: "opacity"
+        to: 0
+        duration: 200
+        onFinished: basicDialog.leaveStack()
+    }
+    NumberAnimation {
+        id: showAnimation
+        target: panel
+        property: "scale"
+        from: 0
+        to: 1.0
+        duration: 800
+        easing.type: Easing.OutElastic
+    }
+
+    // the dark backdrop; while loading it lies above everything with the busy view
+    Rectangle {
+        id: overlay
+        objectName: "overlay"
+        anchors.fill: parent
+        color: "#000000"
+        opacity: 0.95
+        z: basicDialog.isLoading ? 2 : 0
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: {
+                if (!basicDialog.destroyOnOverlayClick || basicDialog.isLoading)
+                    return
+                if (basicDialog.destroyOnCancel)
+                    basicDialog.destroyBasicDialog()
+                else
+                    basicDialog.visible = false
+            }
+        }
+
+        Item {
+            id: loadingView
+            objectName: "loadingView"
+            anchors.fill: parent
+            visible: basicDialog.isLoading
+
+            BusyIndicator {
+                id: loadingIndicatorElement
+            objectName: "loadingIndicatorElement"
+                anchors.centerIn: parent
+                visible: basicDialog.isLoading
+                running: basicDialog.loadingProgressValue === 0
+            }
+            ProgressBar {
+                id: loadingProgress
+            objectName: "loadingProgress"
+                anchors.centerIn: parent
+                from: 0
+                to: 100
+                value: basicDialog.loadingProgressValue
+                visible: basicDialog.isLoading && basicDialog.loadingProgressValue > 0
+                width: basicDialog.width / 3
+                height: width / 15
+            }
+            MouseArea {
+                anchors.fill: parent
+            }
+        }
+    }
+
+    Rectangle {
+        id: headerBar
+        property alias backButton: backBtn
+        color: "#1A1A1A"
+        opacity: 1
+        width: basicDialog.width
+        height: 70 * basicDialog.s
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: false
+
+        MouseArea {
+            anchors.fill: parent
+        }
+
+        Button {
+            id: backBtn
+            width: headerBar.height
+            height: headerBar.height
+            padding: 0
+            background: Rectangle {
+                color: "#2385b2"
+                opacity: backBtn.pressed ? 0.8 : 1
+            }
+            contentItem: Item {
+                Image {
+                    readonly property int side: 0.6 * backBtn.height
+                    anchors.centerIn: parent
+                    source: "qrc:/VESKO/images/icons/list_left.svg"
+                    sourceSize.height: side
+                    height: side
+                    fillMode: Image.PreserveAspectFit
+                    opacity: backBtn.pressed ? 0.8 : 1
+                }
+            }
+            onClicked: basicDialog.backAction()
+        }
+
+        Image {
+            id: headerIconImage
+            readonly property int side: 0.55 * headerBar.height
+            x: backBtn.width + 0.25 * headerBar.height
+            anchors.verticalCenter: parent.verticalCenter
+            source: basicDialog.headerIcon
+            visible: basicDialog.headerIcon !== ""
+            sourceSize.height: side
+            height: side
+            fillMode: Image.PreserveAspectFit
+        }
+
+        Text {
+            id: headerTitleText
+            objectName: "headerTitleText"
+            x: 2.4 * backBtn.width
+            width: headerBar.width - x
+            height: headerBar.height
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            color: "white"
+            font.family: AppStyle.fontFamily
+            font.capitalization: Font.AllUppercase
+            font.pixelSize: headerBar.width / 15 / 3
+            text: titleText.text
+        }
+
+        Text {
+            id: activePdmFunctionsLbl
+            objectName: "activePdmFunctionsLbl"
+            anchors.right: parent.right
+            anchors.rightMargin: 20 * basicDialog.s
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 10 * basicDialog.s
+            horizontalAlignment: Text.AlignRight
+            color: "white"
+            opacity: 0.7
+            font.family: AppStyle.fontFamily
+            font.capitalization: Font.AllUppercase
+            font.pixelSize: 20 * basicDialog.s
+            text: "использовано операций "
+                  + (DevSettings.pdm ? DevSettings.pdm.activePdmFunctions : 0) + " / 200"
+            visible: basicDialog.pdmSettingsOnScreen && !applyBtn.visible && !extraBtn.visible
+        }
+
+        Button {
+            id: extraBtn
+            width: headerBar.height
+            height: headerBar.height
+            anchors.top: parent.top
+            anchors.right: parent.right
+            padding: 0
+            visible: basicDialog.extraButton !== ""
+            background: Rectangle {
+                color: "#2385b2"
+                opacity: extraBtn.pressed ? 0.8 : 1
+            }
+            contentItem: Item {
+                Image {
+                    readonly property int side: 0.7 * extraBtn.height
+                    anchors.centerIn: parent
+                    source: basicDialog.extraButton === "refresh"
+                            ? "qrc:/VESKO/images/icons/settings/cloud_white.svg"
+                            : basicDialog.extraButton
+                    sourceSize.height: side
+                    height: side
+                    fillMode: Image.PreserveAspectFit
+                    opacity: extraBtn.pressed ? 0.8 : 1
+                }
+            }
+        }
+
+        Button {
+            id: applyBtn
+            width: 3 * height
+            height: headerBar.height
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.rightMargin: extraBtn.visible ? extraBtn.width + 2 : 0
+            padding: 0
+            visible: false
+            background: Rectangle {
+                color: applyBtn.enabled ? "#2385b2" : "gray"
+                opacity: applyBtn.pressed ? 0.8 : 1
+            }
+            contentItem: BasicLabel {
+                text: "Применить"
+                color: "white"
+                horizontalAlignment: Text.AlignHCenter
+                opacity: applyBtn.pressed ? 0.8 : 1
+            }
+        }
+    }
+
+    Rectangle {
+        id: panel
+        color: basicDialog.isLoading ? "transparent" : "#F4F5F7"
+        opacity: 1
+        width: basicDialog.fullScreen ? basicDialog.width : 0
+        height: basicDialog.fullScreen ? basicDialog.height - headerBar.height : 0
+        anchors.top: parent.top
+        anchors.topMargin: headerBar.visible ? headerBar.height : (basicDialog.menuHeight - height) / 2
+        anchors.horizontalCenter: parent.horizontalCenter
+
+        MouseArea {
+            anchors.fill: parent
+        }
+
+        Text {
+            id: titleText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: AppStyle.basicTitleSize
+            font.family: AppStyle.fontFamily
+            font.capitalization: Font.AllUppercase
+            smooth: true
+            wrapMode: Text.Wrap
+            visible: !basicDialog.fullScreen
+        }
+
+        Text {
+            id: bodyText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: AppStyle.basicFontSize
+            font.family: AppStyle.fontFamily
+            font.capitalization: Font.AllUppercase
+            smooth: true
+            wrapMode: Text.Wrap
+        }
+
+        component FrameButton: Button {
+            id: frameButton
+            property string faceColor: "#2385b2"
+            padding: 0
+            background: Rectangle {
+                radius: 0.2 * frameButton.height
+                color: frameButton.faceColor
+            }
+            contentItem: Text {
+                text: frameButton.text
+                color: frameButton.pressed ? "black" : "white"
+                font.pixelSize: frameButton.height / 2.5
+                font.family: AppStyle.fontFamily
+                font.capitalization: Font.AllUppercase
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                smooth: true
+            }
+        }
+
+        FrameButton {
+            id: cancelBtn
+            width: basicDialog.width / 5
+            height: basicDialog.width / 22
+            text: "Отмена"
+            faceColor: "#999"
+            visible: basicDialog.showDialogButtons
+            onClicked: {
+                basicDialog.onCanceled()
+                if (basicDialog.destroyOnCancel)
+                    basicDialog.destroyBasicDialog()
+            }
+        }
+
+        FrameButton {
+            id: saveBtn
+            width: basicDialog.width / 5
+            height: basicDialog.width / 22
+            text: "Сохранить"
+            faceColor: "#2385b2"
+            visible: basicDialog.showDialogButtons
+            opacity: enabled ? 1 : 0.5
+            onClicked: {
+                if (basicDialog.destroyOnCancel)
+                    basicDialog.destroyBasicDialog()
+                else
+                    basicDialog.visible = false
+            }
+        }
+    }
+
+    // the close button in the top right corner of an overlay
+    Item {
+        id: cornerClose
+        objectName: "cornerCloseIcon"
+        width: 90 * basicDialog.s
+        height: width
+        x: basicDialog.width - 1.5 * width
+        y: width / 2
+        z: 10
+        visible: !cancelBtn.visible && !basicDialog.fullScreen && !basicDialog.isLoading
+                 && !basicDialog.syncDialogOn
+
+        Rectangle {
+            id: cornerSquare
+            anchors.centerIn: parent
+            width: 0.7 * parent.width
+            height: width
+            color: "#efefef"
+            border.width: 1
+            border.color: "darkGray"
+            radius: 0.05 * width
+
+            Image {
+                readonly property int side: cornerSquare.width / 2.5
+                anchors.centerIn: parent
+                source: "qrc:/VESKO/images/icons/close.svg"
+                width: side
+                height: side
+                sourceSize.width: side
+                sourceSize.height: side
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: basicDialog.destroyBasicDialog()
+        }
+    }
+
+    Component.onCompleted: {
+        if (!isModal)
+            isModal = typeof settingsStackView === "undefined"
+        forceActiveFocus()
+        if (fullScreen) {
+            headerBar.visible = true
+        } else {
+            headerBar.visible = false
+            updateBackgroundItemSize()
+        }
+        var h
+        if (cancelBtn.parent) {
+            h = cancelBtn.height
+            if (centerButtons) {
+                cancelBtn.anchors.left = panel.horizontalCenter
+                cancelBtn.anchors.leftMargin = 0.5 * h
+            } else {
+                cancelBtn.anchors.right = panel.right
+                cancelBtn.anchors.rightMargin = 0.5 * h
+            }
+            cancelBtn.anchors.bottom = panel.bottom
+            cancelBtn.anchors.bottomMargin = 0.5 * h
+        }
+        if (saveBtn.parent) {
+            h = saveBtn.height
+            if (centerButtons)
+                saveBtn.anchors.right = panel.horizontalCenter
+            else
+                saveBtn.anchors.right = cancelBtn.left
+            saveBtn.anchors.rightMargin = 0.5 * h
+            saveBtn.anchors.bottom = panel.bottom
+            saveBtn.anchors.bottomMargin = 0.5 * h
+        }
+        titleText.width = panel.width
+        titleText.anchors.horizontalCenter = panel.horizontalCenter
+        titleText.anchors.top = panel.top
+        titleText.anchors.topMargin = 25 * s
+        bodyText.width = 0.9 * panel.width
+        bodyText.anchors.horizontalCenter = panel.horizontalCenter
+        bodyText.anchors.top = titleText.bottom
+        bodyText.anchors.topMargin = 25 * s
+        if (showWithAnimation)
+            showAnimation.restart()
+    }
+}

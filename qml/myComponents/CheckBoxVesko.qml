@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// On/off switch: a pill track with a sliding knob and a capitalised caption
+// right of the track. A click anywhere on it, caption included, flips it.
+CheckBox {
+    id: control
+
+    property string uncheckedColor: "white"
+    property string checkedColor: "#66aa42"
+    property string uncheckedTextColor: "gray"
+    property string checkedTextColor: "black"
+    property real textPixelSize: 0.4 * height
+
+    tristate: false
+    height: AppStyle.checkboxHeight
+    width: 7 * height
+    opacity: enabled ? 1 : 0.5
+    padding: 0
+    spacing: 0
+
+    Behavior on opacity {
+        NumberAnimation { duration: 500; easing.type: Easing.Linear }
+    }
+
+    contentItem: Item {}
+
+    background: Item {
+        implicitWidth: 0
+        implicitHeight: 0
+
+        Rectangle {
+            id: track
+            x: control.height / 20
+            width: 2 * control.height
+            height: control.height
+            anchors.verticalCenter: parent.verticalCenter
+            radius: control.height
+            border.width: 1
+            border.color: control.enabled && control.checked ? control.checkedColor : "gray"
+            color: !control.enabled ? "transparent"
+                                    : (control.checked ? control.checkedColor : control.uncheckedColor)
+            Behavior on color {
+                ColorAnimation { duration: 500; easing.type: Easing.Linear }
+            }
+        }
+
+        Text {
+            id: caption
+            x: track.x + track.width + control.height / 2
+            width: Math.max(0, control.width - 2 * control.height - control.height / 2)
+            height: control.height
+            text: control.text
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            clip: true
+            visible: width > 0
+            color: control.checked ? control.checkedTextColor : control.uncheckedTextColor
+            font.family: AppStyle.fontFamily
+            font.capitalization: Font.AllUppercase
+            font.pixelSize: control.textPixelSize
+            smooth: true
+            Behavior on color {
+                ColorAnimation { duration: 500; easing.type: Easing.Linear }
+            }
+        }
+    }
+
+    indicator: Item {
+        x: 0
+        y: -0.5
+        width: control.height
+        height: control.height
+
+        Rectangle {
+            id: knob
+            readonly property real d: 0.86 * control.height
+            width: d
+            height: d
+            radius: d / 2
+            anchors.verticalCenter: parent.verticalCenter
+            x: control.checked ? 1.22 * d : 0.15 * d
+            border.width: 1
+            border.color: control.enabled && control.checked ? "white" : "gray"
+            color: !control.enabled ? "transparent"
+                                    : (control.checked ? "white" : control.uncheckedColor)
+            Behavior on x {
+                NumberAnimation { duration: 150; easing.type: Easing.Linear }
+            }
+            Behavior on color {
+                ColorAnimation { duration: 500; easing.type: Easing.Linear }
+            }
+        }
+    }
+}

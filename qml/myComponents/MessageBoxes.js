@@ -1,0 +1,29 @@
+.pragma library
+
+// Opens a MessageDialog on the given parent item and connects the caller's
+// handlers: a function is called with the box on acceptance; an object may
+// carry `accepted` and `canceled` functions. Used where the main window's
+// createDialog is not at hand (a control shown in a window of its own).
+function open(parentItem, props, handlers) {
+    var component = Qt.createComponent("qrc:/VESKO/qml/myComponents/MessageDialog.qml")
+    if (component.status === 3 /* Component.Error */) {
+        console.log("MessageDialog component error:", component.errorString())
+        return null
+    }
+    if (component.status !== 1 /* Component.Ready */)
+        return null
+    var box = component.createObject(parentItem, props || {})
+    if (!box) {
+        console.log("MessageDialog createObject failed")
+        return null
+    }
+    if (typeof handlers === "function") {
+        box.onAccepted.connect(function() { handlers(box) })
+    } else if (handlers) {
+        if (typeof handlers.accepted === "function")
+            box.onAccepted.connect(function() { handlers.accepted(box) })
+        if (typeof handlers.canceled === "function")
+            box.onCanceled.connect(function() { handlers.canceled(box) })
+    }
+    return box
+}

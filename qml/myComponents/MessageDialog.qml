@@ -1,0 +1,317 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The modal message box: a notice, a question (with cancel), a text prompt
+// or an integer/decimal prompt. It opens itself once created and removes
+// itself when answered; creators read the answer from the box in their
+// onAccepted handler.
+Popup {
+    id: box
+
+    property string dialogTitle: "Внимание!"
+    property string dialogText: ""
+    property string acceptBtnText: "Ок"
+    property string acceptBtnColor: "#67AA43"
+    property string cancelBtnText: "Отмена"
+    property string cancelBtnColor: "#67AA43"
+    property int acceptBtnDelay: 0
+    property bool isCancelBtnVisible: false
+    property bool isExitBtnVisible: false
+    property bool isTextInput: false
+    property bool isIntInput: false
+    property bool isFloatInput: false
+    property int intValue: 0
+    property int intFrom: 0
+    property int intTo: 10000
+    property real floatValue: 0
+    property real floatFrom: 0
+    property real floatTo: 10000
+    property int floatDec: 2
+
+    readonly property real s: AppStyle.pixelScale
+    readonly property bool isNumberInput: isIntInput || isFloatInput
+    readonly property bool isPrompt: isTextInput || isNumberInput
+    property real minWidth: isNumberInput ? 500 * s : 400 * s
+    property real calcWidth: cancelBtn.width + okBtn.width + 5 * (25 * s)
+    readonly property real numberOffset: dialogText === "" ? 10 * s : 40 * s + dialogTextLbl.contentHeight
+
+    property bool delayRunning: false
+    property bool answered: false
+
+    signal onAccepted()
+    signal onCanceled()
+
+    function acceptClicked() {
+        if (answered)
+            return
+        answered = true
+        if (isTextInput)
+            dialogText = textInput.text.trim()
+        intValue = intInput.intValue
+        floatValue = floatInput.floatValue
+        console.log("OK clicked")
+        onAccepted()
+        close()
+        destroy()
+    }
+
+    function cancelClicked() {
+        if (answered)
+            return
+        answered = true
+        onCanceled()
+        close()
+        destroy()
+    }
+
+    function canAcceptByEnter() {
+        return opened && !answered && okBtn.enabled && (isPrompt || !isCancelBtnVisible)
+    }
+
+    function tryAcceptByEnter(event) {
+        if (canAcceptByEnter()) {
+            event.accepted = true
+            acceptClicked()
+        }
+    }
+
+    width: (isCancelBtnVisible && calcWidth > minWidth) ? calcWidth : minWidth
+    height: buttonsRow.height + dialogTitleLbl.height
+            + (isPrompt ? 2 * AppStyle.textInputHeight : dialogTextLbl.height) + 45 * s
+    anchors.centerIn: parent
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+
+    // Escape hides the box: nothing refers to it any more, so it goes.
+    onClosed: destroy()
+
+    Timer {
+        id: acceptBtnTimer
+        interval: Math.max(0, box.acceptBtnDelay)
+        repeat: false
+        running: false
+        onTriggered: box.delayRunning = false
+    }
+
+    background: Rectangle {
+        color: "#222"
+        radius: 30 * box.s
+        border.width: 1
+        border.color: "#555"
+    }
+
+    // Everything laid on the panel, in the panel's coordinates. It lives in
+    // the content area so that its fields and buttons take the pointer; it
+    // has the keyboard focus outside prompts and handles Return and Enter.
+    Item {
+        id: panel
+        objectName: "panel"
+        x: -box.leftPadding
+        y: -box.topPadding
+        width: box.width
+        height: box.height
+        focus: !box.isPrompt
+
+        Keys.onReturnPressed: (event) => { box.tryAcceptByEnter(event); event.accepted = true }
+        Keys.onEnterPressed: (event) => { box.tryAcceptByEnter(event); event.accepted = true }
+
+
+        Item {
+            id: cornerCloseIcon
+            objectName: "cornerCloseIcon"
+            width: 60 * box.s
+            height: width
+            x: box.width
+            y: -60 * box.s
+            z: 10
+            visible: box.isExitBtnVisible
+
+            Rectangle {
+                id: closeSquare
+                anchors.centerIn: parent
+                width: 0.7 * parent.width
+                height: width
+                color: "#efefef"
+                border.width: 1
+                border.color: "darkGray"
+                radius: 0.05 * width
+
+                Image {
+                    anchors.centerIn: parent
+                    readonly property int side: closeSquare.width / 2.5
+                    source: "qrc:/VESKO/images/icons/close.svg"
+                    width: side
+                    height: side
+                    sourceSize.width: side
+                    sourceSize.height: side
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: box.destroy()
+            }
+        }
+
+        BasicLabel {
+            id: dialogTitleLbl
+            width: 0.9 * box.width
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 30 * box.s
+            padding: 30 * box.s
+            text: box.dialogTitle
+            color: "white"
+            font.pixelSize: AppStyle.basicTitleSize
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+
+        BasicLabel {
+            id: dialogTextLbl
+            width: box.width
+            anchors.top: dialogTitleLbl.bottom
+            leftPadding: 20 * box.s
+            rightPadding: 20 * box.s
+            bottomPadding: 20 * box.s
+            topPadding: -10 * box.s
+            text: box.dialogText
+            color: "white"
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            visible: !box.isTextInput
+        }
+
+        MyTextField {
+            id: textInput
+            objectName: "textInput"
+            visible: box.isTextInput
+            width: 0.7 * box.width
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: dialogTitleLbl.bottom
+            anchors.topMargin: 20 * box.s
+        }
+
+        IntTextField {
+            id: intInput
+            objectName: "intInput"
+            visible: box.isIntInput
+            enabled: true
+            width: 200 * box.s
+            height: AppStyle.textInputHeight
+            font.pixelSize: height / 2
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: dialogTitleLbl.bottom
+            anchors.topMargin: box.numberOffset
+        }
+
+        FloatTextField {
+            id: floatInput
+            objectName: "floatInput"
+            visible: box.isFloatInput
+            enabled: true
+            floatDec: 2
+            width: 200 * box.s
+            height: AppStyle.textInputHeight
+            font.pixelSize: height / 2
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: dialogTitleLbl.bottom
+            anchors.topMargin: box.numberOffset
+        }
+
+        Text {
+            id: lowerRangeLbl
+            visible: box.isNumberInput
+            height: AppStyle.textInputHeight
+            anchors.right: intInput.left
+            anchors.rightMargin: 20 * box.s
+            anchors.top: dialogTitleLbl.bottom
+            anchors.topMargin: box.numberOffset
+            text: "от " + (box.isIntInput ? box.intFrom : box.floatFrom)
+            color: "white"
+            opacity: 0.7
+            font.pixelSize: Math.max(1, height / 2)
+            verticalAlignment: Text.AlignVCenter
+        }
+
+        Text {
+            id: upperRangeLbl
+            visible: box.isNumberInput
+            height: AppStyle.textInputHeight
+            anchors.left: intInput.right
+            anchors.leftMargin: 20 * box.s
+            anchors.top: dialogTitleLbl.bottom
+            anchors.topMargin: box.numberOffset
+            text: "до " + (box.isIntInput ? box.intTo : box.floatTo)
+            color: "white"
+            opacity: 0.7
+            font.pixelSize: Math.max(1, height / 2)
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    Item {
+        id: buttonsRow
+        width: parent.width
+        height: okBtn.height + 15 * box.s
+        anchors.bottom: parent.bottom
+
+        BasicButton {
+            id: okBtn
+            objectName: "okBtn"
+            text: box.acceptBtnText
+            color: box.acceptBtnColor
+            textHorizontalAlignment: Text.AlignHCenter
+            enabled: box.acceptBtnDelay > 0 ? !box.delayRunning
+                                            : (!box.isTextInput || textInput.text.trim() !== "")
+            anchors.right: parent.right
+            anchors.rightMargin: 25 * box.s
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: box.acceptClicked()
+        }
+
+        BasicButton {
+            id: cancelBtn
+            objectName: "cancelBtn"
+            visible: box.isCancelBtnVisible
+            text: box.cancelBtnText
+            color: box.cancelBtnColor
+            textHorizontalAlignment: Text.AlignHCenter
+            anchors.left: parent.left
+            anchors.leftMargin: 25 * box.s
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: box.cancelClicked()
+        }
+    }
+
+    Component.onCompleted: {
+        textInput.text = dialogText
+        open()
+        if (acceptBtnDelay > 0) {
+            delayRunning = true
+            acceptBtnTimer.start()
+        }
+        intInput.intFrom = intFrom
+        intInput.intTo = intTo
+        intInput.intValue = intValue
+        floatInput.floatFrom = floatFrom
+        floatInput.floatTo = floatTo
+        floatInput.floatValue = floatValue
+        floatInput.floatDec = floatDec
+        focusEntry()
+        // opening moves the focus through the popup, which drops a
+        // selection: select again once that has settled
+        Qt.callLater(focusEntry)
+    }
+
+    function focusEntry() {
+        if (answered)
+            return
+        var field = isTextInput ? textInput : (isIntInput ? intInput : (isFloatInput ? floatInput : null))
+        if (field) {
+            field.forceActiveFocus()
+            field.selectAll()
+        } else {
+            panel.forceActiveFocus()
+        }
+    }
+}

@@ -1,0 +1,298 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Qt5Compat.GraphicalEffects
+
+// Drop-down list of the settings pages. Rows whose `disabled` field is true
+// are listed but cannot be chosen; the popup is as wide as the widest row
+// and is placed where it fits the window; a dark backdrop covers the window
+// while it is open. Created disabled: pages fill it, select the stored row
+// and then enable it.
+ComboBox {
+    id: control
+
+    property string comboColor: "#2385b2"
+    property string textColor: "#fff"
+    property string borderColor: "transparent"
+    property bool uppercase: true
+    property bool focusHighlight: false
+    property int currentIndexCache: 0
+    property string disabledRole: "disabled"
+    property real listFontPixelSize: AppStyle.isMobile ? control.height / 2.4 : 18 * AppStyle.pixelScale
+    property string listFontFamily: "Helvetica"
+    property int listFontCapitalization: Font.MixedCase
+    property real listRowHeight: AppStyle.isMobile ? control.height : 40 * AppStyle.pixelScale
+    property real popupCalculatedWidth: 1.1 * control.width
+    property Item backdropInstance: null
+    property int placementTries: 0
+
+    enabled: false
+    opacity: enabled ? 1 : 0.5
+    width: 300 * AppStyle.pixelScale
+    height: AppStyle.comboHeight
+    textRole: "text"
+    leftPadding: 0
+    rightPadding: 0
+    topPadding: 0
+    bottomPadding: 0
+    indicator: Item {}
+
+    function getModelItem(idx) {
+        if (idx < 0 || model === undefined || model === null || model.count === undefined
+                || idx >= model.count)
+            return null
+        return model.get(idx)
+    }
+
+    function getModelText(idx) {
+        var item = getModelItem(idx)
+        if (!item)
+            return ""
+        if (item[textRole] !== undefined)
+            return item[textRole]
+        if (item.text !== undefined)
+            return item.text
+        return ""
+    }
+
+    function isIndexDisabled(idx) {
+        var item = getModelItem(idx)
+        return item ? item[disabledRole] === true : false
+    }
+
+    function estimatePopupWidthFromModel() {
+        var w = control.width
+        if (model === undefined || model === null || model.count === undefined)
+            return w
+        for (var i = 0; i < model.count; ++i) {
+            textMeasurer.text = getModelText(i)
+            w = Math.max(w, textMeasurer.advanceWidth)
+        }
+        return w + 30 * AppStyle.pixelScale
+    }
+
+    function updatePopupWidth() {
+        popupCalculatedWidth = Math.max(1.1 * control.width, estimatePopupWidthFromModel())
+    }
+
+    function updatePopupHeight() {
+        if (!comboPopup.visible)
+            return
+        var win = control.Window.window
+        if (!win)
+            return
+        if (popupList.count === 0 || !popupList.itemAtIndex(0)) {
+            // an empty list never gets a row: nothing to place
+            if (model === undefined || model === null || control.count === 0)
+                return
+            if (++placementTries < 100)
+                Qt.callLater(control.updatePopupHeight)
+            return
+        }
+        placementTries = 0
+        var corner = control.mapToItem(null, 0, 0)
+        var cx = corner.x
+        var cy = corner.y
+        var cw = control.width
+        var ch = control.height
+        var W = win.width
+        var H = win.height
+        var r = listRowHeight
+        var c = popupList.contentHeight
+        var pw = comboPopup.width
+        var m = 5 * AppStyle.pixelScale
+        var above = cy
+        var below = H - (cy + ch)
+        var left = cx
+        var right = W - (cx + cw)
+        var visibleRows = Math.floor((Math.max(above, below) - 20) / r)
+        var contentRows = Math.ceil(c / r)
+        var rows, h, x, y
+        if (c <= below - m || c <= above - m) {
+            rows = Math.min(contentRows, visibleRows)
+            h = rows * r
+            y = below >= above ? ch + m : -(h + m)
+            x = -0.05 * cw
+        } else {
+            rows = Math.min(contentRows, Math.floor((H - 2 * m) / r))
+            h = rows * r
+            if (right >= pw + m)
+                x = cw + m
+            else if (left >= pw + m)
+                x = -pw - m
+            else
+                x = -0.05 * cw
+            y = -cy + (H - h) / 2
+        }
+        comboPopup.x = x
+        comboPopup.y = y
+        comboPopup.height = h + 3 * AppStyle.pixelScale
+    }
+
+    // a combo box that goes while its list is open takes its backdrop along
+    Component.onDestruction: {
+        if (backdropInstance)
+            backdropInstance.destroy()
+    }
+
+    onPressedChanged: {
+        if (pressed)
+            currentIndexCache = currentIndex
+    }
+
+    onActivated: function(index) {
+        if (isIndexDisabled(index))
+            currentIndex = currentIndexCache
+        else
+            focusHighlight = false
+    }
+
+    TextMetrics {
+        id: textMeasurer
+        font.pixelSize: control.listFontPixelSize > 0 ? control.listFontPixelSize : 1
+        font.family: control.listFontFamily
+        font.capitalization: control.listFontCapitalization
+        font.bold: true
+    }
+
+    Component {
+        id: backdropComponent
+        Rectangle {
+            id: backdrop
+            anchors.fill: parent
+            color: "black"
+            opacity: 0.7
+            MouseArea {
+                anchors.fill: parent
+                onClicked: comboPopup.close()
+            }
+        }
+    }
+
+    background: Rectangle {
+        id: comboBackground
+        color: (control.pressed || control.down) ? "#FF512F" : control.comboColor
+        radius: 0.07 * height
+        border.width: control.focusHighlight ? 6 * AppStyle.pixelScale : 2 * AppStyle.pixelScale
+        border.color: control.focusHighlight ? "#FF512F" : control.borderColor
+
+        Image {
+            id: arrow
+            readonly property int sourceWidth: comboBackground.height / 3
+            anchors.right: parent.right
+            anchors.rightMargin: sourceWidth / 2
+            anchors.verticalCenter: parent.verticalCenter
+            width: sourceWidth
+            height: sourceWidth * 203 / 405
+            sourceSize.width: sourceWidth
+            fillMode: Image.PreserveAspectFit
+            source: (control.pressed || control.comboColor === "#333")
+                    ? "qrc:/VESKO/images/icons/arrow_down.svg"
+                    : "qrc:/VESKO/images/icons/arrow_down_black.svg"
+        }
+    }
+
+    contentItem: Item {
+        Text {
+            readonly property real margin: control.height / 3
+            x: margin
+            width: parent.width - 3 * margin
+            height: control.height
+            text: control.currentText
+            color: control.pressed ? "white" : control.textColor
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: AppStyle.basicFontSize
+            font.family: AppStyle.fontFamily
+            font.capitalization: control.uppercase ? Font.AllUppercase : Font.MixedCase
+            clip: true
+            smooth: true
+        }
+    }
+
+    delegate: ItemDelegate {
+        id: rowDelegate
+        readonly property bool itemDisabled: control.isIndexDisabled(index)
+        readonly property bool isCurrent: control.currentIndex === index
+        width: comboPopup.width - 2
+        height: control.listRowHeight
+        enabled: !itemDisabled
+        opacity: itemDisabled ? 0.6 : 1.0
+        highlighted: !itemDisabled && control.highlightedIndex === index
+
+        contentItem: Text {
+            text: control.getModelText(index)
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            color: rowDelegate.itemDisabled ? "#999999" : "white"
+            font.bold: rowDelegate.isCurrent
+            font.pixelSize: control.listFontPixelSize > 0 ? control.listFontPixelSize : 1
+            font.family: control.listFontFamily
+            font.capitalization: control.listFontCapitalization
+        }
+        background: Rectangle {
+            color: rowDelegate.itemDisabled ? "#222222" : (rowDelegate.isCurrent ? "#FF512F" : "transparent")
+            opacity: rowDelegate.isCurrent ? 0.8 : 1
+            border.width: 1 * AppStyle.pixelScale
+            border.color: (!rowDelegate.itemDisabled && rowDelegate.highlighted && !rowDelegate.isCurrent)
+                          ? "#aaa" : "transparent"
+            radius: 0.02 * rowDelegate.width
+        }
+    }
+
+    popup: Popup {
+        id: comboPopup
+        x: -0.05 * control.width
+        y: control.height - 1
+        width: control.popupCalculatedWidth
+        padding: 1
+        modal: false
+
+        contentItem: ListView {
+            id: popupList
+            clip: true
+            implicitHeight: contentHeight
+            model: comboPopup.visible ? control.delegateModel : null
+            currentIndex: control.highlightedIndex
+
+            ScrollIndicator.vertical: ScrollIndicator {
+                active: true
+                visible: true
+                onActiveChanged: {
+                    if (!active)
+                        active = true
+                }
+            }
+        }
+
+        background: Rectangle {
+            radius: 7 * AppStyle.pixelScale
+            color: "#333333"
+            opacity: 0.85
+            layer.enabled: true
+            layer.effect: DropShadow {
+                horizontalOffset: 0
+                verticalOffset: 0
+                radius: 16
+                samples: 33
+                color: control.visualFocus ? "#330066ff" : "#aaaaaa"
+                transparentBorder: true
+            }
+        }
+
+        onVisibleChanged: {
+            if (visible) {
+                control.placementTries = 0
+                control.updatePopupWidth()
+                Qt.callLater(control.updatePopupHeight)
+                if (!control.backdropInstance) {
+                    var win = control.Window.window
+                    if (win)
+                        control.backdropInstance = backdropComponent.createObject(win.contentItem)
+                }
+            } else if (control.backdropInstance) {
+                control.backdropInstance.destroy()
+                control.backdropInstance = null
+            }
+        }
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// Single-line text field with the program's size, colours and frame. Enter
+// on an acceptable text gives the keyboard focus up.
+TextField {
+    id: control
+
+    property string backColor: "white"
+    property string borderColor: AppStyle.borderColor
+    property bool autoSelectAll: false
+
+    height: AppStyle.textInputHeight
+    width: 200 * AppStyle.pixelScale
+    font.pixelSize: height / 2
+    selectByMouse: true
+    color: "#1a1a1a"
+    opacity: enabled ? 1 : 0.7
+
+    background: Rectangle {
+        color: control.backColor
+        radius: 0.03 * control.height
+        border.width: 1 * AppStyle.pixelScale
+        border.color: control.borderColor
+    }
+
+    onAccepted: control.focus = false
+    onActiveFocusChanged: {
+        if (activeFocus && autoSelectAll && AppStyle.isMobile)
+            selectAll()
+    }
+}

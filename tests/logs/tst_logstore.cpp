@@ -1,0 +1,312 @@
+// The local log folder: its list, import, export copy, delete and the hand-over of
+// a log from outside, as files on disk and notices.
+#include "LocalPath.h"
+#include "LogStore.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <utime.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes, qint64 mtime = 0)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    if (mtime) {
+        utimbuf t{time_t(mtime), time_t(mtime)};
+        utime(QFile::encodeName(path).constData(), &t);
+    }
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList messages(const QSignalSpy &spy)
+{
+    QStringList out;
+    for (const auto &a : spy)
+        out << a.at(0).toString();
+    return out;
+}
+
+} // namespace
+
+class TstLogStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void listsVlogFilesNewestFirst();
+    void folderIsCreated();
+    void import_data();
+    void import();
+    void importFailureIsReported();
+    void exportCopy_data();
+    void exportCopy();
+    void deleteOnlyInsideTheFolder();
+    void externalVlog_data();
+    void externalVlog();
+    void localPath_data();
+    void localPath();
+    void safeFileName_data();
+    void safeFileName();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QString logs() const { return m_tmp->path() + QStringLiteral("/Vesko/"); }
+};
+
+void TstLogStore::init()
+{
+    m_tmp = std::make_unique<QTemporaryDir>();
+}
+
+void TstLogStore::listsVlogFilesNewestFirst()
+{
+    LogStore s;
+    s.setupLogDir(logs());
+    QVERIFY(s.localLogsFilesList().isEmpty());
+    writeFile(logs() + QStringLiteral("b.vlog"), "bb", 1700000000);
+    writeFile(logs() + QStringLiteral("a.vlog"), "a", 1700000000);
+    writeFile(logs() + QStringLiteral(".c.vlog"), "ccc", 1600000000);
+    writeFile(logs() + QStringLiteral("D.VLOG"), "dddd", 1800000000);
+    writeFile(logs() + QStringLiteral("e.txt"), "e", 1900000000);
+    writeFile(logs() + QStringLiteral("fw_1_2_3_ABC.bin"), "f", 1900000000);
+    QDir(logs()).mkdir(QStringLiteral("g.vlog"));
+
+    const QVariantList rows = s.localLogsFilesList();
+    QStringList names;
+    for (const QVariant &r : rows)
+        names << r.toMap().value(QStringLiteral("name")).toString();
+    QCOMPARE(names, (QStringList{"D.VLOG", "a.vlog", "b.vlog", ".c.vlog"}));
+    const QVariantMap a = rows.at(1).toMap();
+    QCOMPARE(a.value("path").toString(), logs() + QStringLiteral("a.vlog"));
+    QCOMPARE(a.value("apath").toString(), logs() + QStringLiteral("a.vlog"));
+    QCOMPARE(a.value("size").toLongLong(), 1LL);
+    QCOMPARE(a.value("size").typeId(), QMetaType::LongLong);
+    const QDateTime born = QFileInfo(logs() + QStringLiteral("a.vlog")).birthTime();
+    QCOMPARE(a.value("date").toString(),
+             born.isValid() ? QLocale::c().toString(born, QStringLiteral("dd MMM hh:mm")) : QString());
+}
+
+void TstLogStore::folderIsCreated()
+{
+    LogStore s;
+    s.setupLogDir(logs());
+    QVERIFY(QFileInfo(logs()).isDir());
+    QCOMPARE(s.logFolderPath(), logs());
+}
+
+void TstLogStore::import_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("asUrl");
+    QTest::newRow("plain path") << "run.vlog" << false;
+    QTest::newRow("file URL") << "run.vlog" << true;
+    QTest::newRow("URL with escapes") << "my \"run\" 1%.vlog" << true;
+    QTest::newRow("Cyrillic name") << "заезд 2.vlog" << true;
+}
+
+void TstLogStore::import()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, asUrl);
+    const QString src = m_tmp->filePath(fileName);
+    writeFile(src, "log bytes");
+    LogStore s;
+    s.setupLogDir(logs());
+    QSignalSpy listed(&s, &LogStore::localLogsFileListUpdateSignal);
+    const QString arg = asUrl ? QUrl::fromLocalFile(src).toString(QUrl::FullyEncoded) : src;
+    QCOMPARE(s.importVlog(arg), QString());
+    QCOMPARE(readAll(logs() + fileName), QByteArray("log bytes"));
+    QCOMPARE(listed.count(), 1);
+    // A second import of the same name copies nothing and names the file.
+    writeFile(src, "changed");
+    QCOMPARE(s.importVlog(arg), fileName + QLatin1Char('\n'));
+    QCOMPARE(readAll(logs() + fileName), QByteArray("log bytes"));
+    QCOMPARE(listed.count(), 1);
+}
+
+void TstLogStore::importFailureIsReported()
+{
+    LogStore s;
+    s.setupLogDir(logs());
+    QSignalSpy info(&s, &LogStore::showInfoMessage);
+    const QString missing = m_tmp->filePath(QStringLiteral("gone.vlog"));
+    QCOMPARE(s.importVlog(missing), QString());
+    QCOMPARE(messages(info), QStringList{QStringLiteral("Не удалось импортировать файл\n") + missing});
+    QVERIFY(!QFile::exists(logs() + QStringLiteral("gone.vlog")));
+}
+
+void TstLogStore::exportCopy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("targetAfter");
+    QTest::newRow("new file") << "new" << "Успешно экспортирован лог\n%T" << QByteArray("LOG");
+    QTest::newRow("over an existing file") << "over" << "Успешно экспортирован лог\n%T" << QByteArray("LOG");
+    QTest::newRow("onto itself") << "self" << "Нельзя экспортировать лог в тот же файл\n%T" << QByteArray("LOG");
+    QTest::newRow("missing source") << "nosrc" << "Похоже файл не найден" << QByteArray("old");
+    QTest::newRow("folder missing") << "nodir" << "Ошибка сохранения файла, пожалуйста проверьте привелегии приложения"
+                                    << QByteArray();
+    QTest::newRow("disk full") << "full" << "Ошибка сохранения файла, пожалуйста проверьте привелегии приложения"
+                               << QByteArray("old");
+}
+
+void TstLogStore::exportCopy()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, targetAfter);
+    LogStore s;
+    s.setupLogDir(logs());
+    const QString src = logs() + QStringLiteral("run.vlog");
+    const QByteArray big(kind == QLatin1String("full") ? 64 * 1024 : 3, 'L');
+    if (kind != QLatin1String("nosrc"))
+        writeFile(src, kind == QLatin1String("full") ? big : QByteArray("LOG"));
+    QString target = m_tmp->filePath(QStringLiteral("out.vlog"));
+    if (kind == QLatin1String("self"))
+        target = src;
+    else if (kind == QLatin1String("nodir"))
+        target = m_tmp->filePath(QStringLiteral("nope/out.vlog"));
+    else if (kind != QLatin1String("new"))
+        writeFile(target, "old");
+
+    QSignalSpy info(&s, &LogStore::showInfoMessage);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    if (kind == QLatin1String("full")) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    }
+    const bool ok = s.exportVlog(src, target);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    QCOMPARE(messages(info), QStringList{message.replace(QStringLiteral("%T"), target)});
+    QCOMPARE(ok, message.startsWith(QStringLiteral("Успешно")));
+    QCOMPARE(readAll(target), targetAfter);
+    if (kind == QLatin1String("self"))
+        QCOMPARE(readAll(src), QByteArray("LOG"));
+    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files).size(), kind == QLatin1String("new") || kind == QLatin1String("over")
+                                                                         || kind == QLatin1String("nosrc") || kind == QLatin1String("full")
+                                                                     ? 1
+                                                                     : 0);
+}
+
+void TstLogStore::deleteOnlyInsideTheFolder()
+{
+    LogStore s;
+    s.setupLogDir(logs());
+    QSignalSpy listed(&s, &LogStore::localLogsFileListUpdateSignal);
+    writeFile(logs() + QStringLiteral("x.vlog"), "x");
+    const QString outside = m_tmp->filePath(QStringLiteral("outside.vlog"));
+    writeFile(outside, "o");
+    s.deleteFileWithAbsolutePath(outside);
+    s.deleteFileWithAbsolutePath(logs() + QStringLiteral("../outside.vlog"));
+    s.deleteFileWithAbsolutePath(logs() + QStringLiteral("missing.vlog"));
+    QVERIFY(QFile::exists(outside));
+    s.deleteFileWithAbsolutePath(logs() + QStringLiteral("x.vlog"));
+    QVERIFY(!QFile::exists(logs() + QStringLiteral("x.vlog")));
+    QCOMPARE(listed.count(), 4);
+}
+
+void TstLogStore::externalVlog_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("plain") << "ext.vlog" << true;
+    QTest::newRow("quote in the name") << "a \"b\".vlog" << true;
+    QTest::newRow("missing") << "none.vlog" << false;
+}
+
+void TstLogStore::externalVlog()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    const QString path = m_tmp->filePath(name);
+    if (exists)
+        writeFile(path, "v");
+    const QVariantMap info = LogStore::incomingVlogInfo(path);
+    QCOMPARE(info.isEmpty(), !exists);
+    if (exists) {
+        QCOMPARE(info.value("fileType").toInt(), 2);
+        QCOMPARE(info.value("deviceId").toInt(), 0);
+        QCOMPARE(info.value("isImport").toBool(), true);
+        QCOMPARE(info.value("url").toString(), path);
+        QCOMPARE(info.value("fileName").toString(), name);
+    }
+    LogStore s;
+    s.setupLogDir(logs());
+    QSignalSpy open(&s, &LogStore::incomingVlog_signal);
+    QSignalSpy msg(&s, &LogStore::showInfoMessage);
+    s.openExternalVlog(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    if (exists) {
+        QCOMPARE(open.count(), 1);
+        QCOMPARE(open.at(0).at(0).toString(), path);
+    } else {
+        QCOMPARE(messages(msg), QStringList{QStringLiteral(
+                                    "Упс, файл не найден!\n\nПроверьте разрешения доступа или недопустимые символы в имени файла")});
+    }
+    QVERIFY(s.localLogsFilesList().isEmpty()); // not copied into the store
+}
+
+void TstLogStore::localPath_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("URL") << "file:///home/u/logs/run.vlog" << "/home/u/logs/run.vlog";
+    QTest::newRow("escapes") << "file:///home/u/My%20Logs/%22a%22%25.csv" << "/home/u/My Logs/\"a\"%.csv";
+    QTest::newRow("Cyrillic escapes") << "file:///tmp/%D0%BB%D0%BE%D0%B3.vlog" << "/tmp/лог.vlog";
+    QTest::newRow("host") << "file://server/share/x.vlog" << "//server/share/x.vlog";
+    QTest::newRow("plain absolute path stays absolute") << "/x.csv" << "/x.csv";
+    QTest::newRow("plain path with percent") << "/tmp/100%25.csv" << "/tmp/100%25.csv";
+    QTest::newRow("drive path") << "D:/x.csv" << "D:/x.csv";
+}
+
+void TstLogStore::localPath()
+{
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    QCOMPARE(LocalPath::fromUrlOrPath(in), out);
+}
+
+void TstLogStore::safeFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("ordinary") << "2024_05_12" << true;
+    QTest::newRow("leading space") << " session" << true;
+    QTest::newRow("Cyrillic") << "Заезд 1" << true;
+    QTest::newRow("consolation is no device") << "console" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("drive") << "C:x" << false;
+    QTest::newRow("control") << "a\nb" << false;
+    QTest::newRow("device") << "nul" << false;
+    QTest::newRow("device with extension") << "COM1.vlog" << false;
+    QTest::newRow("LPT9") << "lpt9" << false;
+}
+
+void TstLogStore::safeFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QCOMPARE(LocalPath::isSafeFileName(name), safe);
+}
+
+QTEST_GUILESS_MAIN(TstLogStore)
+#include "tst_logstore.moc"

@@ -1,0 +1,417 @@
+// The device log list and the chunked download, fed chunk by chunk as the link
+// would: acknowledgements sent, progress, the stored bytes, retries and endings.
+#include "LogTransfer.h"
+#include "VeskoEnums.h"
+
+#include "../fixtures/VlogBuilder.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using Sent = QList<QPair<uint, uint>>;
+
+Sent sent(const QSignalSpy &spy)
+{
+    Sent out;
+    for (const auto &args : spy)
+        out.append({args.at(0).toUInt(), args.at(1).toUInt()});
+    return out;
+}
+
+QList<uint> progress(const QSignalSpy &spy)
+{
+    QList<uint> out;
+    for (const auto &args : spy)
+        out.append(args.at(0).toUInt());
+    return out;
+}
+
+QStringList messages(const QSignalSpy &spy)
+{
+    QStringList out;
+    for (const auto &args : spy)
+        out.append(args.at(0).toString());
+    return out;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A real log, a few kilobytes compressed.
+QByteArray sampleLog()
+{
+    VlogBuilder::Log log;
+    log.samples = 200;
+    log.channels = {{1, VlogBuilder::sensorTrace(200, 1), {}, 0, {}}, {202, VlogBuilder::gpsDrive(200, 50), {}, 0, {}}};
+    return VlogBuilder::file(log);
+}
+
+constexpr uint Verify = VeskoEnums::LogPacketVerify;
+constexpr uint CrcBad = VeskoEnums::LogPacketCrcBAD;
+const QString kSaveError = QStringLiteral("Ошибка сохранения лога в память, пожалуйста проверьте привелегии приложения");
+
+} // namespace
+
+class TstLogTransfer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void fileList_data();
+    void fileList();
+    void downloadStoresExactBytes_data();
+    void downloadStoresExactBytes();
+    void newProtocolRefusals();
+    void oldProtocolIgnoresChunkWithoutTotal();
+    void badCrcChunkAsksAgain();
+    void progressSteps();
+    void retriesThenAbandons();
+    void offlineAbandonsAtFirstExpiry();
+    void payloadEventsRearmWatchdog();
+    void strayChunkWhileIdleIsIgnored();
+    void undecompressableLogIsNotWritten();
+    void refusedNameWritesNothing_data();
+    void refusedNameWritesNothing();
+    void failedWriteKeepsOldFile();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString folder() const { return m_dir->path() + QLatin1Char('/'); }
+    void start(LogTransfer &t, const QString &name)
+    {
+        t.setLogFolderPath(folder());
+        t.setLogNameToSave(name);
+        t.onGetLogFileSent();
+    }
+};
+
+void TstLogTransfer::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+}
+
+void TstLogTransfer::fileList_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QVariantList>("rows");
+    const auto rec = [](int pct, uint32_t s, uint32_t e) {
+        QByteArray r(1, char(pct));
+        VlogBuilder::putLe(r, s, 4);
+        VlogBuilder::putLe(r, e, 4);
+        return r;
+    };
+    const auto row = [](int pct, const char *sd, const char *st, const char *ed, const char *et) {
+        return QVariantMap{{"percent", pct}, {"startDate", sd}, {"startTime", st}, {"endDate", ed}, {"endTime", et}};
+    };
+    // 1700000000 = 14 Nov 2023 22:13:20 at offset 0.
+    QTest::newRow("two records") << rec(37, 1700000000, 1700003600) + rec(255, 1700086400, 1700086460)
+                                 << QVariantList{row(37, "14 Nov", "22:13", "14 Nov", "23:13"),
+                                                 row(255, "15 Nov", "22:13", "15 Nov", "22:14")};
+    QTest::newRow("clock never set") << rec(5, 1498851807, 1700000000)
+                                     << QVariantList{row(5, "", "", "", "")};
+    QTest::newRow("one second after") << rec(5, 1498851808, 1498851808)
+                                      << QVariantList{row(5, "30 Jun", "19:43", "30 Jun", "19:43")};
+    QTest::newRow("empty payload empties the list") << QByteArray() << QVariantList{};
+}
+
+void TstLogTransfer::fileList()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(QVariantList, rows);
+    qputenv("TZ", "Asia/Vladivostok"); // the list must not follow the PC's zone
+    LogTransfer t;
+    QSignalSpy updated(&t, &LogTransfer::logsFileListUpdateSignal);
+    QSignalSpy busy(&t, &LogTransfer::hideBusy);
+    t.onLogsFileListData(QByteArray(9, '\x01'));
+    t.onLogsFileListData(payload);
+    QCOMPARE(t.logsFilesList(), rows);
+    QCOMPARE(updated.count(), 2);
+    // A payload that is no whole number of records leaves the list as it was.
+    t.onLogsFileListData(QByteArray(10, '\x02'));
+    QCOMPARE(t.logsFilesList(), rows);
+    QCOMPARE(updated.count(), 2);
+    QCOMPARE(busy.count(), 3);
+}
+
+void TstLogTransfer::downloadStoresExactBytes_data()
+{
+    QTest::addColumn<uint>("build");
+    QTest::addColumn<int>("chunk");
+    QTest::newRow("build 115, end offsets") << 115u << 1000;
+    QTest::newRow("build 114, totals") << 114u << 1000;
+    QTest::newRow("build 115, one chunk") << 115u << 1;
+    QTest::newRow("build 0, uneven chunks") << 0u << 777;
+}
+
+void TstLogTransfer::downloadStoresExactBytes()
+{
+    QFETCH(uint, build);
+    QFETCH(int, chunk);
+    const QByteArray log = sampleLog();
+    if (chunk == 1)
+        chunk = int(log.size());
+    // An old log of the same name is replaced.
+    QFile old(folder() + QStringLiteral(" session 3.vlog"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+    old.close();
+
+    LogTransfer t;
+    QSignalSpy now(&t, &LogTransfer::sendNow);
+    QSignalSpy prog(&t, &LogTransfer::progressMoving);
+    QSignalSpy listed(&t, &LogTransfer::localLogsFileListUpdateSignal);
+    QSignalSpy online(&t, &LogTransfer::restartOnlineCheck);
+    QSignalSpy info(&t, &LogTransfer::showInfoMessage);
+    start(t, QStringLiteral(" session 3"));
+    QCOMPARE(t.watchdogInterval(), 15000);
+    if (build > 114)
+        t.onGetLogFileReply(uint32_t(log.size()));
+
+    Sent expected;
+    for (qsizetype at = 0; at < log.size(); at += chunk) {
+        const QByteArray piece = log.mid(at, chunk);
+        const uint param = build > 114 ? uint(at + piece.size()) : uint(log.size());
+        // On old firmware only the first chunk's parameter counts.
+        t.onLogFileData(piece, at > 0 && build <= 114 ? 7u : param, build);
+        expected.append({Verify, uint(at + piece.size())});
+        if (at + piece.size() < log.size()) {
+            QVERIFY(t.isActive());
+            QCOMPARE(t.watchdogInterval(), 5000);
+        }
+    }
+    QCOMPARE(sent(now), expected);
+    QCOMPARE(readAll(folder() + QStringLiteral(" session 3.vlog")), log);
+    QCOMPARE(listed.count(), 1);
+    QCOMPARE(online.count(), 1);
+    QCOMPARE(online.at(0).at(0).toInt(), 6000);
+    QVERIFY(info.isEmpty());
+    QCOMPARE(progress(prog).first(), 1u);
+    QCOMPARE(progress(prog).last(), 100u);
+    // Back to idle: nothing held, name cleared, watchdog stopped.
+    QVERIFY(!t.isActive());
+    QVERIFY(t.logTransferBuffer().isEmpty());
+    QCOMPARE(t.logTransferTotal(), 0u);
+    QVERIFY(t.logNameToSave().isEmpty());
+    QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 1); // no temporary left behind
+}
+
+void TstLogTransfer::newProtocolRefusals()
+{
+    const QByteArray log = sampleLog();
+    LogTransfer t;
+    QSignalSpy now(&t, &LogTransfer::sendNow);
+    start(t, QStringLiteral("run"));
+    // Before the total is known: ignored without an answer.
+    t.onLogFileData(log.left(100), 100, 115);
+    QVERIFY(now.isEmpty());
+    t.onGetLogFileReply(uint32_t(log.size()));
+    t.onLogFileData(log.left(100), 100, 115);
+    // The same chunk again, a chunk from the future, and one whose end is before its length.
+    t.onLogFileData(log.left(100), 100, 115);
+    t.onLogFileData(log.mid(200, 100), 300, 115);
+    t.onLogFileData(log.mid(100, 100), 50, 115);
+    t.onLogFileData(log.mid(100, 100), uint(-5), 115);
+    t.onLogFileData(log.mid(100, 100), 200, 115);
+    QCOMPARE(sent(now), (Sent{{Verify, 100}, {CrcBad, 100}, {CrcBad, 100}, {Verify, 200}}));
+    QCOMPARE(t.logTransferBuffer(), log.left(200));
+}
+
+void TstLogTransfer::oldProtocolIgnoresChunkWithoutTotal()
+{
+    LogTransfer t;
+    QSignalSpy now(&t, &LogTransfer::sendNow);
+    start(t, QStringLiteral("run"));
+    t.onLogFileData(QByteArray(10, 'a'), 0, 114);
+    QVERIFY(now.isEmpty());
+    QVERIFY(t.logTransferBuffer().isEmpty());
+    // A reply to GetLogFile sets the total first; chunk parameters are then ignored.
+    t.onGetLogFileReply(50);
+    t.onLogFileData(QByteArray(10, 'a'), 0, 114);
+    QCOMPARE(sent(now), (Sent{{Verify, 10}}));
+    QCOMPARE(t.logTransferTotal(), 50u);
+}
+
+void TstLogTransfer::badCrcChunkAsksAgain()
+{
+    const QByteArray log = sampleLog();
+    LogTransfer t;
+    QSignalSpy now(&t, &LogTransfer::sendNow);
+    start(t, QStringLiteral("crc"));
+    t.onGetLogFileReply(uint32_t(log.size()));
+    t.onLogFileData(log.left(500), 500, 115);
+    t.logDataTimeout();
+    t.logDataTimeout();
+    QCOMPARE(t.logRetryCount(), uint8_t(2));
+    t.onLogFileDataBadCrc();
+    QCOMPARE(t.logRetryCount(), uint8_t(0));
+    QCOMPARE(t.watchdogInterval(), 5000);
+    t.onLogFileData(log.mid(500), uint(log.size()), 115);
+    QCOMPARE(sent(now), (Sent{{Verify, 500}, {CrcBad, 500}, {CrcBad, 500}, {CrcBad, 500}, {Verify, uint(log.size())}}));
+    QCOMPARE(readAll(folder() + QStringLiteral("crc.vlog")), log);
+}
+
+void TstLogTransfer::progressSteps()
+{
+    LogTransfer t;
+    QSignalSpy prog(&t, &LogTransfer::progressMoving);
+    start(t, QStringLiteral("p"));
+    t.onGetLogFileReply(1000);
+    t.onLogFileData(QByteArray(5, 'x'), 5, 115);
+    t.onLogFileData(QByteArray(994, 'x'), 999, 115);
+    t.onLogFileData(QByteArray(1, 'x'), 1000, 115); // complete (does not decompress)
+    const QList<uint> p = progress(prog);
+    QCOMPARE(p.mid(0, 3), (QList<uint>{1, 1, 99}));
+    QCOMPARE(p.last(), 100u);
+}
+
+void TstLogTransfer::retriesThenAbandons()
+{
+    LogTransfer t;
+    t.setIntervals({60, 20});
+    QSignalSpy now(&t, &LogTransfer::sendNow);
+    QSignalSpy info(&t, &LogTransfer::showInfoMessage);
+    QSignalSpy prog(&t, &LogTransfer::progressMoving);
+    start(t, QStringLiteral("stall"));
+    QCOMPARE(t.watchdogInterval(), 60);
+    QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 5000);
+    QCOMPARE(messages(info), QStringList{QStringLiteral("Упс, что-то пошло не так")});
+    QCOMPARE(sent(now), Sent(5, {CrcBad, 0}));
+    QCOMPARE(progress(prog).last(), 100u);
+    QVERIFY(!t.isActive());
+    QVERIFY(t.logNameToSave().isEmpty());
+
+    // After one accepted chunk the retries count again from zero and ask from there.
+    now.clear();
+    info.clear();
+    start(t, QStringLiteral("stall"));
+    t.onGetLogFileReply(100);
+    t.onLogFileData(QByteArray(40, 'x'), 40, 115);
+    QCOMPARE(t.watchdogInterval(), 20);
+    QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 5000);
+    QCOMPARE(sent(now), (Sent{{Verify, 40}} + Sent(5, {CrcBad, 40})));
+}
+
+void TstLogTransfer::offlineAbandonsAtFirstExpiry()
+{
+    LogTransfer t;
+    t.setIntervals({20, 20});
+    t.setLinkOffline(true);
+    QSignalSpy now(&t, &LogTransfer::sendNow);
+    QSignalSpy info(&t, &LogTransfer::showInfoMessage);
+    start(t, QStringLiteral("off"));
+    QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 5000);
+    QVERIFY(now.isEmpty());
+}
+
+void TstLogTransfer::payloadEventsRearmWatchdog()
+{
+    LogTransfer t;
+    QSignalSpy queued(&t, &LogTransfer::queueCommand);
+    // Idle: nothing to rearm; a stalled non-log message is left to the link.
+    t.onPayloadBytes();
+    QVERIFY(!t.isActive());
+    QVERIFY(!t.onPayloadStalled(false));
+    start(t, QStringLiteral("x"));
+    t.onPayloadBytes();
+    QCOMPARE(t.watchdogInterval(), 5000);
+    QVERIFY(t.onPayloadStalled(true));
+    t.onGetLogFileReply(100);
+    t.onLogFileData(QByteArray(30, 'x'), 30, 115);
+    QVERIFY(t.onPayloadStalled(false));
+    QCOMPARE(sent(queued), (Sent{{CrcBad, 0}, {CrcBad, 30}}));
+    QVERIFY(t.holdsBytes());
+}
+
+void TstLogTransfer::strayChunkWhileIdleIsIgnored()
+{
+    LogTransfer t;
+    t.setLogFolderPath(folder());
+    QSignalSpy now(&t, &LogTransfer::sendNow);
+    t.onLogFileData(QByteArray(10, 'x'), 100, 114);
+    t.onLogFileDataBadCrc();
+    t.onGetLogFileReply(100);
+    QVERIFY(now.isEmpty());
+    QVERIFY(!t.isActive());
+    QCOMPARE(t.logTransferTotal(), 0u);
+}
+
+void TstLogTransfer::undecompressableLogIsNotWritten()
+{
+    LogTransfer t;
+    QSignalSpy info(&t, &LogTransfer::showInfoMessage);
+    QSignalSpy listed(&t, &LogTransfer::localLogsFileListUpdateSignal);
+    start(t, QStringLiteral("bad"));
+    t.onLogFileData(QByteArray(64, 'x'), 64, 114);
+    QCOMPARE(messages(info), QStringList{QStringLiteral("Ошибка передачи лога, пожалуйста попробуйте еще раз")});
+    QVERIFY(listed.isEmpty());
+    QVERIFY(QDir(folder()).entryList(QDir::Files).isEmpty());
+    QVERIFY(!t.isActive());
+}
+
+void TstLogTransfer::refusedNameWritesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("parent folder") << QStringLiteral("../escape");
+    QTest::newRow("separator") << QStringLiteral("a/b");
+    QTest::newRow("backslash") << QStringLiteral("a\\b");
+    QTest::newRow("dot dot") << QStringLiteral("..");
+    QTest::newRow("device name") << QStringLiteral("CON");
+}
+
+void TstLogTransfer::refusedNameWritesNothing()
+{
+    QFETCH(QString, name);
+    QDir(folder()).mkdir(QStringLiteral("a"));
+    const QByteArray log = sampleLog();
+    LogTransfer t;
+    QSignalSpy info(&t, &LogTransfer::showInfoMessage);
+    start(t, name);
+    t.onLogFileData(log, uint(log.size()), 114);
+    QCOMPARE(messages(info), QStringList{kSaveError});
+    QVERIFY(QDir(folder()).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(folder() + QStringLiteral("a")).isEmpty());
+    QVERIFY(!QFileInfo::exists(m_dir->path() + QStringLiteral("/../escape.vlog")));
+}
+
+void TstLogTransfer::failedWriteKeepsOldFile()
+{
+    const QString target = folder() + QStringLiteral("keep.vlog");
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the earlier download");
+    old.close();
+
+    const QByteArray log = sampleLog();
+    LogTransfer t;
+    QSignalSpy info(&t, &LogTransfer::showInfoMessage);
+    QSignalSpy listed(&t, &LogTransfer::localLogsFileListUpdateSignal);
+    start(t, QStringLiteral("keep"));
+    // Writes beyond 1 KiB fail (as on a full disk), even for root.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    t.onLogFileData(log, uint(log.size()), 114);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    QVERIFY(log.size() > 1024);
+    QCOMPARE(messages(info), QStringList{kSaveError});
+    QVERIFY(listed.isEmpty());
+    QCOMPARE(readAll(target), QByteArray("the earlier download"));
+    QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("keep.vlog")});
+    QVERIFY(!t.isActive());
+}
+
+QTEST_GUILESS_MAIN(TstLogTransfer)
+#include "tst_logtransfer.moc"

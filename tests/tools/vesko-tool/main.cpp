@@ -1,0 +1,117 @@
+// vesko-tool: runs the program's log code from the command line.
+//   vesko-tool info IN.vlog               the reader's result as JSON
+//   vesko-tool csv IN.vlog OUT.csv [--gzip]   the CSV export (OUT.csv.gzip with --gzip)
+// Sensor names come from the log itself (user sensors); built-in sensors, which
+// take their names from the dash settings in the program, are headed "Channel <id>".
+#include "CsvExporter.h"
+#include "VlogReader.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: vesko-tool info IN.vlog\n"
+                         "       vesko-tool csv IN.vlog OUT.csv [--gzip]\n");
+    return 2;
+}
+
+QString failureCode(VlogReader::Result r)
+{
+    switch (r) {
+    case VlogReader::Ok: return {};
+    case VlogReader::FileNotFound: return QStringLiteral("not-found");
+    case VlogReader::Damaged: return QStringLiteral("damaged");
+    case VlogReader::OldIdsDontFit: return QStringLiteral("old-ids");
+    case VlogReader::Structure1201: return QStringLiteral("1201");
+    case VlogReader::Rate1202: return QStringLiteral("1202");
+    case VlogReader::NoSampleSize1203: return QStringLiteral("1203");
+    case VlogReader::OldLength1204: return QStringLiteral("1204");
+    }
+    return {};
+}
+
+int info(const QString &path)
+{
+    QByteArray content;
+    VlogContents log;
+    const VlogReader::Result r = VlogReader::read(path, content, log);
+    QJsonObject o;
+    o.insert(QStringLiteral("file"), log.logFileName);
+    o.insert(QStringLiteral("ok"), r == VlogReader::Ok);
+    o.insert(QStringLiteral("failureCode"), r == VlogReader::Ok ? QJsonValue() : QJsonValue(failureCode(r)));
+    o.insert(QStringLiteral("message"), VlogReader::message(r));
+    o.insert(QStringLiteral("contentBytes"), qint64(content.size()));
+    if (r == VlogReader::Ok) {
+        o.insert(QStringLiteral("version"), log.version);
+        o.insert(QStringLiteral("rate"), log.rate);
+        o.insert(QStringLiteral("samples"), qint64(log.samplesCount));
+        QJsonArray ids, blocks, mismatched;
+        for (char id : log.channelIds)
+            ids.append(uint8_t(id));
+        for (uint32_t b : log.blockSamples)
+            blocks.append(qint64(b));
+        for (char id : log.mismatchedIds)
+            mismatched.append(uint8_t(id));
+        o.insert(QStringLiteral("channelIds"), ids);
+        o.insert(QStringLiteral("blockSamples"), blocks);
+        o.insert(QStringLiteral("mismatchedIds"), mismatched);
+        o.insert(QStringLiteral("startLine"), QJsonArray{log.startLat, log.startLon, log.startCourse});
+        QJsonArray custom;
+        for (int k = 0; k < log.customNames.size(); ++k)
+            custom.append(QJsonObject{{QStringLiteral("name"), log.customNames.at(k)},
+                                      {QStringLiteral("hundredths"), log.customFlags.at(k) != 0}});
+        o.insert(QStringLiteral("customChannels"), custom);
+    }
+    std::fputs(QJsonDocument(o).toJson(QJsonDocument::Indented).constData(), stdout);
+    return r == VlogReader::Ok ? 0 : 1;
+}
+
+int csv(const QString &in, const QString &out, bool gzip)
+{
+    // User-sensor names and flags from the log itself.
+    LogExportSnapshot snap;
+    {
+        QByteArray content;
+        VlogContents log;
+        if (VlogReader::read(in, content, log) == VlogReader::Ok) {
+            int k = 0;
+            for (char c : log.channelIds) {
+                const uint8_t id = uint8_t(c);
+                if (id >= 100 && id <= 131 && k < log.customNames.size()) {
+                    LogExportSensor &s = snap.sensors[id];
+                    s.present = s.custom = true;
+                    s.isFloat = log.customFlags.at(k) != 0;
+                    s.shortSensorName = log.customNames.at(k);
+                    ++k;
+                }
+            }
+        }
+    }
+    CsvExporter e;
+    QObject::connect(&e, &CsvExporter::showInfoMessage, [](const QString &t) {
+        std::fprintf(stderr, "%s\n", t.toUtf8().constData());
+    });
+    QObject::connect(&e, &CsvExporter::exportFinished, [](const QString &p) {
+        std::fprintf(stdout, "%s\n", p.toUtf8().constData());
+    });
+    return e.convertVlogToCSV(in, out, gzip, snap) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("info"))
+        return info(args[1]);
+    if ((args.size() == 3 || (args.size() == 4 && args[3] == QLatin1String("--gzip"))) && args[0] == QLatin1String("csv"))
+        return csv(args[1], args[2], args.size() == 4);
+    return usage();
+}
