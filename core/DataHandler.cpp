@@ -22,7 +22,6 @@ void DataHandler::handle(const QByteArray &payload, uint8_t type, uint32_t param
         k.storeReceivedPdmBlock(payload);
         break;
     case E::LogsFileListData:
-        emit k.hideBusy();
         k.receiveLogList(payload);
         break;
     case E::LogFileData:

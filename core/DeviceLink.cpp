@@ -211,8 +211,7 @@ void DeviceLink::dispatch(const RxEvent &e)
             const uint32_t len = e.header.payloadLength;
             emit k.progressMoving(len == 0 ? 1u : std::max<uint32_t>(1, uint32_t(quint64(e.received) * 100 / len)));
         }
-        if (k.logTransferTimer->isActive())
-            k.logTransferTimer->start(5000);
+        k.logTransfer.onPayloadBytes();
         break;
     case RxEvent::Data:
         afterPayload(e);
@@ -221,10 +220,8 @@ void DeviceLink::dispatch(const RxEvent &e)
     case RxEvent::PayloadCrcBad:
         afterPayload(e);
         if (type == E::LogFileData) {
-            // Sent at once: the queue stays frozen while the log download runs.
-            k.logTransferTimer->start(5000);
-            k.logRetryCount = 0;
-            k.sendToVesko(E::CommandMessage, E::LogPacketCrcBAD, uint(k.logDataBuffer.size()));
+            // Answered at once by the download (LogPacketCrcBAD with the bytes held).
+            k.logTransfer.onLogFileDataBadCrc();
         } else if (!k.isPdmRealtimeModeOn) {
             k.sendQueue.enqueue(E::CommandMessage, E::AskResendPrevPacket, 0);
         }
@@ -245,13 +242,9 @@ void DeviceLink::dispatch(const RxEvent &e)
         restartKeepOnline();
         if (type != E::LogFileData)
             emit k.progressMoving(100);
-        if (k.logTransferTimer->isActive())
-            k.logTransferTimer->start(5000);
-        if (!k.logDataBuffer.isEmpty())
-            k.sendToVesko(E::CommandMessage, E::LogPacketCrcBAD, uint(k.logDataBuffer.size()));
-        else if (e.header.action == E::FlashData && type == E::LogFileData)
-            k.sendToVesko(E::CommandMessage, E::LogPacketCrcBAD, 0);
-        else if (!k.isPdmRealtimeModeOn)
+        if (k.logTransfer.onPayloadStalled(type == E::LogFileData))
+            break; // the download asked for the chunk again
+        if (!k.isPdmRealtimeModeOn)
             k.sendQueue.enqueue(E::CommandMessage, E::AskResendPrevPacket, 0);
         break;
     case RxEvent::BootLine:
@@ -299,13 +292,14 @@ bool DeviceLink::payloadPending() const
 
 bool DeviceLink::logBufferEmpty() const
 {
-    return kernel->logDataBuffer.isEmpty();
+    return !kernel->logTransfer.holdsBytes();
 }
 
 void DeviceLink::setVeskoStatus(int status)
 {
     if (status != kernel->veskoStatus)
         qCInfo(lcLink) << "status" << kernel->veskoStatus << "->" << status;
+    kernel->logTransfer.setLinkOffline(status == E::veskoOffline);
     kernel->setVeskoStatus(uint8_t(status));
 }
 

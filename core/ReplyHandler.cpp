@@ -109,7 +109,7 @@ void ReplyHandler::handle(const PacketHeader &h)
         emit k.hideBusy();
         break;
     case E::GetLogFile:
-        k.logTotalSize = h.parameter;
+        k.logTransfer.onGetLogFileReply(h.parameter);
         break;
     case E::GetTrip:
         emit k.hideBusy();

@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -57,8 +56,7 @@ Vesko::Vesko(QObject *parent) : QObject(parent)
     if (dashStorage.loadStoredBlock(settingsStore))
         currentVeskoSettings->loadFromStruct(&dashStorage.block);
 
-    logTransferTimer = makeTimer(this, 5000);
-    connect(logTransferTimer, &QTimer::timeout, this, &Vesko::logDataTimeout);
+    setUpLogTransfer();
 
     if (RunGuard::global().isPrimaryInstance())
         setUpDeviceLink();
@@ -130,7 +128,7 @@ void Vesko::setUpDeviceLink()
     connect(link.oldBootLoaderTimer, &QTimer::timeout, this, &Vesko::wifi_kostilStariyBootTimeout);
 
     sendQueue.setLinkStateProvider([this] {
-        return SendQueue::LinkState{veskoStatus, deviceId, link.socketConnected(), logTransferTimer->isActive()};
+        return SendQueue::LinkState{veskoStatus, deviceId, link.socketConnected(), logTransfer.isActive()};
     });
     connect(&sendQueue, &SendQueue::sendRequested, this,
             [this](const SendQueueItem &item) { sendToVesko(item.action, item.dataOrCommand, item.parameter); });
@@ -145,6 +143,22 @@ void Vesko::setUpDeviceLink()
 
     link.supervisor->start();
     link.connectToDevice();
+}
+
+void Vesko::setUpLogTransfer()
+{
+    logTransfer.setLogFolderPath(dataFolder);
+    connect(&logTransfer, &LogTransfer::sendNow, this,
+            [this](uint command, uint parameter) { sendToVesko(VeskoEnums::CommandMessage, command, parameter); });
+    // The queue is held while the download runs: its requests go at once as well.
+    connect(&logTransfer, &LogTransfer::queueCommand, this,
+            [this](uint command, uint parameter) { sendToVesko(VeskoEnums::CommandMessage, command, parameter); });
+    connect(&logTransfer, &LogTransfer::restartOnlineCheck, this, [this](int ms) { link.restartCheckOnline(ms); });
+    connect(&logTransfer, &LogTransfer::progressMoving, this, &Vesko::progressMoving);
+    connect(&logTransfer, &LogTransfer::showInfoMessage, this, &Vesko::showInfoMessage);
+    connect(&logTransfer, &LogTransfer::hideBusy, this, &Vesko::hideBusy);
+    connect(&logTransfer, &LogTransfer::logsFileListUpdateSignal, this, &Vesko::logsFileListUpdateSignal);
+    connect(&logTransfer, &LogTransfer::localLogsFileListUpdateSignal, this, &Vesko::localLogsFileListUpdateSignal);
 }
 
 void Vesko::requestClientUpdate()
@@ -275,7 +289,7 @@ VESKO_TEXT_SETTER(setDownloadingFileName, downloadingFileName)
 
 QVariantList Vesko::getLogsFilesList() const
 {
-    return {}; // decoded from logListBytes by the log service
+    return logTransfer.logsFilesList();
 }
 
 QVariantList Vesko::getLocalLogsFilesList() const
@@ -482,9 +496,8 @@ void Vesko::sendToVesko(uint action, uint dataOrCommand, uint i_parameter)
             emit showBusyWithTimeout(3000);
             break;
         case VeskoEnums::GetLogFile:
-            emit progressMoving(1);
-            logDataBuffer.clear();
-            logTransferTimer->start(15000);
+            logTransfer.setLogNameToSave(logNameToSave);
+            logTransfer.onGetLogFileSent();
             break;
         default:
             break;
@@ -634,71 +647,17 @@ bool Vesko::storeReceivedPdmBlock(const QByteArray &payload)
 
 void Vesko::receiveLogList(const QByteArray &payload)
 {
-    if (payload.size() % 9 != 0)
-        return;
-    logListBytes = payload;
-    emit logsFileListUpdateSignal();
+    logTransfer.onLogsFileListData(payload);
 }
 
 void Vesko::receiveLogChunk(const QByteArray &chunk, uint32_t parameter)
 {
-    const qsizetype held = logDataBuffer.size();
-    if (firmwareNumber > 114) {
-        // The parameter is the log offset just past this chunk.
-        if (int32_t(parameter) < chunk.size())
-            return;
-        if (qsizetype(parameter) - chunk.size() != held) {
-            sendToVesko(VeskoEnums::CommandMessage, VeskoEnums::LogPacketCrcBAD, uint(held));
-            return;
-        }
-        if (logTotalSize == 0)
-            return;
-    } else {
-        // The first chunk announces the size.
-        if (logTotalSize == 0)
-            logTotalSize = parameter;
-        if (logTotalSize == 0)
-            return;
-    }
-    logDataBuffer.append(chunk);
-    sendToVesko(VeskoEnums::CommandMessage, VeskoEnums::LogPacketVerify, uint(logDataBuffer.size()));
-    logRetryCount = 0;
-    if (uint32_t(logDataBuffer.size()) < logTotalSize) {
-        logTransferTimer->start(5000);
-        emit progressMoving(std::max<uint>(1, uint(quint64(logDataBuffer.size()) * 100 / logTotalSize)));
-        return;
-    }
-    logTransferTimer->stop();
-    link.restartCheckOnline(6000);
-    if (qUncompress(logDataBuffer).isEmpty()) {
-        resetLogTransfer();
-        emit progressMoving(100);
-        emit showInfoMessage(QStringLiteral("Ошибка передачи лога, пожалуйста попробуйте еще раз"));
-        return;
-    }
-    // The name comes from the pages and becomes part of a path: a plain file name only.
-    const QString name = logNameToSave.trimmed();
-    const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-    QSaveFile out(dataFolder + name + QStringLiteral(".vlog"));
-    if (!plain || !out.open(QIODevice::WriteOnly) || out.write(logDataBuffer) != logDataBuffer.size()
-        || !out.commit()) {
-        emit showInfoMessage(
-            QStringLiteral("Ошибка сохранения лога в память, пожалуйста проверьте привелегии приложения"));
-    } else {
-        emit localLogsFileListUpdateSignal();
-    }
-    resetLogTransfer();
+    logTransfer.onLogFileData(chunk, parameter, firmwareNumber);
 }
 
 void Vesko::resetLogTransfer()
 {
-    logRetryCount = 0;
-    logTotalSize = 0;
-    logNameToSave.clear();
-    logDataBuffer.clear();
-    logTransferTimer->stop();
-    emit progressMoving(100);
+    logTransfer.resetLogTransfer();
 }
 
 void Vesko::receivePdmLiveData(const QByteArray &payload)
@@ -800,7 +759,10 @@ void Vesko::deleteFileWithAbsolutePath(QString filename)
 {
     Q_UNUSED(filename);
 }
-void Vesko::logDataTimeout() {}
+void Vesko::logDataTimeout()
+{
+    logTransfer.logDataTimeout();
+}
 QString Vesko::importVlog(QString inputPath)
 {
     Q_UNUSED(inputPath);

@@ -5,6 +5,7 @@
 #include "DataHandler.h"
 #include "DeviceLink.h"
 #include "Flasher.h"
+#include "LogTransfer.h"
 #include "Logic.h"
 #include "PdmRealtimeData.h"
 #include "PdmSettings.h"
@@ -170,7 +171,7 @@ public:
     // and is reported to the user; false then.
     bool storeReceivedDashBlock(const QByteArray &payload);
     bool storeReceivedPdmBlock(const QByteArray &payload);
-    // The device's log list (9-byte entries) and one chunk of a device log.
+    // The device's log list (9-byte entries) and one chunk of a device log, for the download.
     void receiveLogList(const QByteArray &payload);
     void receiveLogChunk(const QByteArray &chunk, uint32_t parameter);
     // A 400-byte block of PDM live values.
@@ -306,6 +307,7 @@ private:
     void setupLogDir();
     void initCircuitSensors();
     void setUpDeviceLink();
+    void setUpLogTransfer();
     void requestClientUpdate();
     OutgoingContext outgoingContext() const;
 
@@ -379,7 +381,6 @@ private:
     DataHandler dataHandler{this};
     SettingsFiles settingsFiles{this};
     Flasher flasher;
-    QTimer *logTransferTimer = nullptr;
     QTimer *incomingFileTimer = nullptr;
     QTimer *downloadWatchdogTimer = nullptr;
     QTimer *serverPingTimer = nullptr;
@@ -387,12 +388,9 @@ private:
     QNetworkReply *currentDownloadReply = nullptr;
 
     // logs
-    QByteArray logListBytes;
-    QByteArray logDataBuffer;
+    LogTransfer logTransfer;
     QByteArray userLogoCompressed;
     std::unique_ptr<QDir> localLogsDir;
     QString logNameToSave;
-    uint32_t logTotalSize = 0;
-    uint8_t logRetryCount = 0;
     uint8_t settingsFileLoaded = 0;
 };
