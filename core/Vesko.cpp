@@ -133,10 +133,8 @@ void Vesko::setUpDeviceLink()
     connect(&sendQueue, &SendQueue::sendRequested, this,
             [this](const SendQueueItem &item) { sendToVesko(item.action, item.dataOrCommand, item.parameter); });
     connect(&sendQueue, &SendQueue::showBusyWithTimeout, this, &Vesko::showBusyWithTimeout);
-    connect(&sendQueue, &SendQueue::pdmRealtimeResetRequested, this, [this] {
-        // The live values start from zero with every start of the loop.
-        pdmLiveBytes.clear();
-    });
+    // The live values start from zero with every start of the loop.
+    connect(&sendQueue, &SendQueue::pdmRealtimeResetRequested, this, [this] { pdmRealtimeData->reset(); });
     connect(&sendQueue, &SendQueue::keepOnlineRestartRequested, this, [this] { link.restartKeepOnline(); });
     connect(&sendQueue, &SendQueue::checkOnlineRestartRequested, this,
             [this](int ms) { link.restartCheckOnline(ms); });
@@ -635,7 +633,7 @@ bool Vesko::storeReceivedPdmBlock(const QByteArray &payload)
     pdmStorage.block = payload;
     settingsStore.setValue(QStringLiteral("pdmCommonSettings"), payload);
     settingsStore.sync();
-    // The PDM model is reloaded from the block here once it reads one.
+    currentPdmSettings->loadFromStruct(&pdmStorage.block);
     settingsSynchronised = true;
     emit hideBusy();
     emit popUpSignal(QStringLiteral("все настройки загружены из PDM"));
@@ -662,9 +660,8 @@ void Vesko::resetLogTransfer()
 
 void Vesko::receivePdmLiveData(const QByteArray &payload)
 {
-    // The live-data model reads these bytes once it lands.
-    pdmLiveBytes = payload;
-    emit newPdmRealtimeDataRecieved();
+    if (pdmRealtimeData->loadFromPayload(payload))
+        emit newPdmRealtimeDataRecieved();
 }
 
 void Vesko::handleBootText(const QByteArray &line)

@@ -181,7 +181,6 @@ public:
     // Text lines of the dash's boot loader, and the PDM boot loader's flashing replies.
     void handleBootText(const QByteArray &line);
     void handleFlashCommand(const PacketHeader &header);
-    const QByteArray &pdmRealtimePayload() const { return pdmLiveBytes; }
 
 signals:
     void syncCompletedSignal();
@@ -359,7 +358,6 @@ private:
     PdmStorage pdmStorage;
     QByteArray pdmAdcRawData;
     QByteArray pdmBoardInfoData;
-    QByteArray pdmLiveBytes;
 
     // firmware and update state
     QString currFirmwareVersion;

@@ -56,7 +56,7 @@ void TstLinkTransfer::liveData()
     QFETCH(int, size);
     Emulator emu;
     const QByteArray block = pdmBlock(51);
-    QVERIFY(emu.start({"--mode", "pdm", "--block", emu.writeBlock(block), "--live-size", QString::number(size),
+    QVERIFY(emu.start({"--mode", "pdm", "--serial", "4242", "--block", emu.writeBlock(block), "--live-size", QString::number(size),
                        "--live-interval", "100"}));
     auto k = kernelFor(emu);
     k->pdmBlock() = block;
@@ -69,8 +69,8 @@ void TstLinkTransfer::liveData()
     k->sendToVeskoQueue(E::CommandMessage, E::PdmStartRealTimeDataLoop, 1);
     if (size == 400) {
         QTRY_VERIFY_WITH_TIMEOUT(live.count() >= 3, 5000);
-        QCOMPARE(k->pdmRealtimePayload().size(), 400);
-        QCOMPARE(ByteIo::u16(k->pdmRealtimePayload(), 10), uint16_t(13800));
+        QCOMPARE(k->getPdmRealtimeData()->battVoltage(), 13800u);
+        QCOMPARE(k->getPdmRealtimeData()->pdmSerialNumber(), 4242u);
         QCOMPARE(info.count(), 0);
         return;
     }
