@@ -16,13 +16,6 @@ namespace {
 
 using E = VeskoEnums;
 
-QTimer *makeTimer(QObject *owner, int intervalMs)
-{
-    auto *t = new QTimer(owner);
-    t->setInterval(intervalMs);
-    return t;
-}
-
 bool isSettingsBlock(uint8_t type)
 {
     return type == E::AllData || type == E::PdmCommonSettings;
@@ -51,8 +44,6 @@ void DeviceLink::setUp(QObject *owner)
     supervisor = new LinkSupervisor(this, owner);
     rxTimer = new QTimer(owner);
     rxTimer->setSingleShot(true);
-    flashingTimer = makeTimer(owner, 10000);
-    oldBootLoaderTimer = makeTimer(owner, 4000);
 }
 
 bool DeviceLink::connectToDevice()
@@ -73,12 +64,6 @@ void DeviceLink::write(const OutgoingMessage &message)
     socket->waitForBytesWritten(100);
     if (message.isData)
         socket->write(message.payload);
-}
-
-void DeviceLink::writeRaw(const QByteArray &bytes)
-{
-    if (socket && socket->state() == QAbstractSocket::ConnectedState)
-        socket->write(bytes);
 }
 
 // ---------------------------------------------------------------- socket events

@@ -14,7 +14,7 @@ class QTimer;
 class Vesko;
 
 // The TCP link to the device's access point. Owns the socket, the keep-online and
-// check-online supervision, the receive timer and the flashing timers; feeds every
+// check-online supervision and the receive timer (the flasher keeps its own); feeds every
 // read to the kernel's receive state machine and turns its events into calls on the
 // kernel's send queue and its reply and data handlers.
 class DeviceLink : public LinkHost
@@ -24,9 +24,8 @@ public:
     ~DeviceLink() override;
 
     // Creates the socket (unlimited read buffer, low delay, keep-alive), the
-    // supervision and the timers as children of owner, wires them to the kernel and
-    // starts connecting. Nothing leaves the machine when the endpoints
-    // configuration forbids the device host.
+    // supervision and the receive timer as children of owner. The kernel connects
+    // their signals and starts connecting.
     void setUp(QObject *owner);
     bool isSetUp() const { return socket != nullptr; }
 
@@ -37,8 +36,6 @@ public:
     // waits again, then writes the payload of a data message. Nothing is written
     // when the socket is not connected.
     void write(const OutgoingMessage &message);
-    // Raw bytes (boot-loader text lines) on a connected socket.
-    void writeRaw(const QByteArray &bytes);
 
     // Socket and timer events.
     void onReadyRead();
@@ -55,9 +52,7 @@ public:
 
     LinkSupervisor *supervisor = nullptr;
     QTcpSocket *socket = nullptr;
-    QTimer *rxTimer = nullptr;            // the receive path's next deadline (50 ms gap, 3 s payload)
-    QTimer *flashingTimer = nullptr;      // 10000 ms
-    QTimer *oldBootLoaderTimer = nullptr; // 4000 ms
+    QTimer *rxTimer = nullptr; // the receive path's next deadline (50 ms gap, 3 s payload)
 
     // LinkHost
     int veskoStatus() const override;

@@ -185,7 +185,7 @@ void ReplyHandler::updateFirmwareText(const PacketHeader &h, bool pdm)
     const QByteArray digits = raw.mid(1, 3);
     raw.insert(2, '.');
     const QString text = pdm ? QString::fromUtf8(raw) : QString::fromLocal8Bit(raw);
-    QString &current = pdm ? k.pdmCurrFirmwareVersion : k.currFirmwareVersion;
+    const QString current = pdm ? k.pdmCurrFirmwareVersion : k.currFirmwareVersion;
     if (!pdm) {
         bool ok = false;
         const uint n = QString::fromLatin1(digits).toUInt(&ok);
@@ -193,10 +193,12 @@ void ReplyHandler::updateFirmwareText(const PacketHeader &h, bool pdm)
     }
     if (text == current)
         return;
-    current = text;
+    if (pdm)
+        k.setPdmCurrFirmwareVersion(text);
+    else
+        k.setCurrFirmwareVersion(text);
     k.settingsStore.setValue(QLatin1String(pdm ? "pdmCurrFirmwareVersion" : "currFirmwareVersion"), text);
     k.settingsStore.sync();
-    emit k.availableFirmwaresChanged();
     k.getLocalFirmwaresList();
 }
 

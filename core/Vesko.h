@@ -4,7 +4,11 @@
 #include "DashStorage.h"
 #include "DataHandler.h"
 #include "DeviceLink.h"
+#include "Downloader.h"
 #include "Flasher.h"
+#include "LogExportDispatch.h"
+#include "LogLapSearch.h"
+#include "LogStore.h"
 #include "LogTransfer.h"
 #include "Logic.h"
 #include "PdmRealtimeData.h"
@@ -14,8 +18,10 @@
 #include "ReplyHandler.h"
 #include "SendQueue.h"
 #include "SettingsFiles.h"
+#include "StartLineRecord.h"
 #include "TheSensorConfig.h"
 #include "VeskoSettings.h"
+#include "VlogReader.h"
 
 #include <QAbstractSocket>
 #include <QDateTime>
@@ -31,9 +37,12 @@
 #include <memory>
 
 struct OutgoingContext;
+class KernelFlasherPort;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
+class UpdateHost;
+class UpdateService;
 
 // The one back-end object the pages talk to (QML type VeskoKernel, instance
 // veskoKernel). It keeps the public names the pages bind to and hands the work
@@ -71,7 +80,7 @@ class Vesko : public QObject
                    NOTIFY availableFirmwaresChanged)
     Q_PROPERTY(QString downloadingFileName READ getDownloadingFileName WRITE setDownloadingFileName
                    NOTIFY availableFirmwaresChanged)
-    Q_PROPERTY(QString logNameToSave MEMBER logNameToSave)
+    Q_PROPERTY(QString logNameToSave READ getLogNameToSave WRITE setLogNameToSave)
     Q_PROPERTY(QString ssidWifi MEMBER ssidWifi)
     Q_PROPERTY(QString passWifi MEMBER passWifi)
     Q_PROPERTY(QString pdmSsidWifi MEMBER pdmSsidWifi)
@@ -117,18 +126,20 @@ public:
     void writeVeskoStatus(int v);
     int getDeviceId() const { return deviceId; }
     QQmlListProperty<TheSensorConfig> getCircuitSensors();
-    QVariantList getAvailableFirmwares() const { return availableFirmwares; }
+    QVariantList getAvailableFirmwares() const;
     void setAvailableFirmwares(const QVariantList &v);
-    QString getUpdatesHistory() const { return updatesHistory; }
+    QString getUpdatesHistory() const;
     void setUpdatesHistory(const QString &v);
-    QString getPdmUpdatesHistory() const { return pdmUpdatesHistory; }
+    QString getPdmUpdatesHistory() const;
     void setPdmUpdatesHistory(const QString &v);
     QString getCurrFirmwareVersion() const { return currFirmwareVersion; }
     void setCurrFirmwareVersion(const QString &v);
     QString getPdmCurrFirmwareVersion() const { return pdmCurrFirmwareVersion; }
     void setPdmCurrFirmwareVersion(const QString &v);
-    QString getDownloadingFileName() const { return downloadingFileName; }
+    QString getDownloadingFileName() const;
     void setDownloadingFileName(const QString &v);
+    QString getLogNameToSave() const;
+    void setLogNameToSave(const QString &v);
     QVariantList getLogsFilesList() const;
     QVariantList getLocalLogsFilesList() const;
     QVariantMap getPdmDescription() const;
@@ -138,7 +149,7 @@ public:
     uint getVeskoBoardVer() const { return veskoBoardVer; }
     void setVeskoBoardVer(uint v);
     uint getDevConnType() const { return dev_conn_type; }
-    bool getIsServerOnline() const { return isServerOnline; }
+    bool getIsServerOnline() const;
     void setIsServerOnline(bool v);
     Logic *getLogic() const { return logic.get(); }
     PdmSettings *getCurrentPdmSettings() const { return currentPdmSettings; }
@@ -163,6 +174,14 @@ public:
     QByteArray &dashBlock() { return dashStorage.block; }
     QByteArray &pdmBlock() { return pdmStorage.block; }
     QString getDataFolder() const { return dataFolder; }
+    Flasher &flasherRef() { return *flasher; }
+
+    // ---- boot-loader dialogues, called by the receive path ----
+    // One line of text outside any frame (the dash boot loader's dialogue).
+    void handleBootText(QByteArray line);
+    // DeviceSerialNum from the PDM boot loader and the flashing commands: ReadyToFlash,
+    // ErrorMessage, FlashPacketVerify, FlashPacketTimeout, FlashPacketBadCrc, FlashingAbort.
+    void handleFlashCommand(const PacketHeader &header);
 
     // ---- what the device sends, as the link's handlers pass it on ----
     // A settings block read from the dash (16,588 or 28,876 bytes) or the PDM (40,960
@@ -178,9 +197,22 @@ public:
     void receivePdmLiveData(const QByteArray &payload);
     // Ends a device log download.
     void resetLogTransfer();
-    // Text lines of the dash's boot loader, and the PDM boot loader's flashing replies.
-    void handleBootText(const QByteArray &line);
-    void handleFlashCommand(const PacketHeader &header);
+
+    LogStore &logStoreRef() { return logStore; }
+    LogTransfer &logTransferRef() { return logTransfer; }
+    LogExportDispatch &logExportRef() { return logExport; }
+    UpdateService &updateServiceRef() { return *updateService; }
+
+    // ---- logs ----
+    // Reads a ".vlog" file with the kernel's module sample sizes. On failure it has
+    // raised hideBusy and shown the reader's message, and the record is to be dropped.
+    bool readVlogFile(const QString &path, QByteArray &content, VlogContents &out);
+    // What a log export reads of the settings, copied now (GUI thread).
+    LogExportSnapshot logExportSnapshot();
+    // The start line of the analysed log, as setStartLineLogFileData left it.
+    const StartLineRecord &getLogStartLineRecord() const { return logStartLineRecord; }
+    // The best lap of the log last searched, qCompress'd; empty without a complete lap.
+    QByteArray lastSearchCompressedRefLap() const { return lastSearchRefLap; }
 
 signals:
     void syncCompletedSignal();
@@ -299,15 +331,19 @@ public slots:
     void checkFirmwareVersion();
     void ping_remote_timeout();
     void update_client_downloaded();
-    void downloading_failed(int error);
+    void downloading_failed(Downloader::DL_Errors error);
 
 private:
     void buildCatalogues();
     void setupLogDir();
     void initCircuitSensors();
     void setUpDeviceLink();
-    void setUpLogTransfer();
-    void requestClientUpdate();
+    void setUpLinkToLogTransfer();
+    void setUpUpdateService();
+    LogLapSearch::StoredStart storedLapSettings() const;
+    void setStartLinePoint(float lat, float lon, float course);
+    void setUpLogServices();
+    class KernelUpdateHost;
     OutgoingContext outgoingContext() const;
 
     static qsizetype circuitCount(QQmlListProperty<TheSensorConfig> *list);
@@ -324,7 +360,6 @@ private:
     bool IsMobile = true;
     bool settingsSynchronised = false;
     bool IsLogsSettingsMustBeChanged = false;
-    bool isServerOnline = false;
     const uint8_t dev_conn_type = 0; // Connection_Wifi
     QString passWifi, ssidWifi, pdmPassWifi, pdmSsidWifi;
 
@@ -364,11 +399,8 @@ private:
     uint32_t firmwareNumber = 0;
     QString pdmCurrFirmwareVersion;
     QString serialHashText;
-    QString updatesHistory, pdmUpdatesHistory;
-    QVariantList availableFirmwares;
     QDateTime updateNoticeTime;
     bool updateNoticeShown = false;
-    QString downloadingFileName;
     QString dataFolder;
 
     // services
@@ -378,17 +410,19 @@ private:
     ReplyHandler replyHandler{this};
     DataHandler dataHandler{this};
     SettingsFiles settingsFiles{this};
-    Flasher flasher;
+    friend class KernelFlasherPort;
+    std::unique_ptr<KernelFlasherPort> flasherPort;
+    std::unique_ptr<Flasher> flasher;
     QTimer *incomingFileTimer = nullptr;
-    QTimer *downloadWatchdogTimer = nullptr;
-    QTimer *serverPingTimer = nullptr;
-    QNetworkAccessManager *networkManager = nullptr;
-    QNetworkReply *currentDownloadReply = nullptr;
+    std::unique_ptr<UpdateHost> updateHost;
+    std::unique_ptr<UpdateService> updateService;
 
     // logs
-    LogTransfer logTransfer;
     QByteArray userLogoCompressed;
-    std::unique_ptr<QDir> localLogsDir;
-    QString logNameToSave;
+    LogStore logStore;
+    LogTransfer logTransfer;
+    LogExportDispatch logExport{&logStore};
+    StartLineRecord logStartLineRecord;
+    QByteArray lastSearchRefLap; // qCompress'd best lap of the log last searched
     uint8_t settingsFileLoaded = 0;
 };

@@ -550,8 +550,8 @@ void TstKernel::linkRefusesForbiddenHost()
     link.setUp(&owner);
     QVERIFY(!link.connectToDevice());
     QCOMPARE(link.socket->state(), QAbstractSocket::UnconnectedState);
-    // The receive timer and the two flashing timers; supervision owns its own two.
-    QCOMPARE(owner.findChildren<QTimer *>().size(), 3);
+    // The receive timer; supervision and the flasher own theirs.
+    QCOMPARE(owner.findChildren<QTimer *>().size(), 1);
 }
 
 QTEST_MAIN(TstKernel)
