@@ -658,7 +658,7 @@ void Vesko::sendToVeskoQueue(uint action, uint dataOrCommand, uint parameter)
 
 void Vesko::goWifiOffline()
 {
-    setVeskoStatus(VeskoEnums::veskoOffline);
+    link.setVeskoStatus(VeskoEnums::veskoOffline);
     if (link.socket)
         link.socket->close();
     serialHashText.clear();
