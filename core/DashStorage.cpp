@@ -291,27 +291,6 @@ void DashStorage::loadDashBlock(bool keepCurrentBlock)
     emit kernel->skinModeChanged(kernel->curSkinMode);
 }
 
-bool DashStorage::storeReceivedBlock(const QByteArray &data)
-{
-    if (data.size() != DashBlock::Size && data.size() != DashBlock::OldSize)
-        return false;
-    std::memcpy(block.data(), data.constData(), size_t(data.size()));
-    bool gearSwitched = false;
-    if (data.size() == DashBlock::OldSize || u32(block, X) != ExtraInitMarker) {
-        writeDefaultExtra(block);
-        gearSwitched = transferOldAssignments(block);
-    }
-    saveToStore(true);
-    loadDashBlock(true);
-    if (gearSwitched && kernel->getVeskoStatus() != VeskoEnums::veskoOffline
-        && kernel->getDeviceId() == VeskoEnums::Device_Vesko7)
-        kernel->sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::AllData, 0);
-    emit kernel->configChangedSignal();
-    emit kernel->syncCompletedSignal();
-    emit kernel->newConfigDownloadedFromVesko();
-    return true;
-}
-
 void DashStorage::resetVeskoSettings()
 {
     QSettings &st = kernel->store();

@@ -28,15 +28,6 @@ public:
     // (and, when a repair changed it, stored again and queued back as AllData).
     void loadDashBlock(bool keepCurrentBlock);
 
-    // A settings block received from the dash and already checked by the link:
-    // 28,876 bytes, or 16,588 of the older layout. A short block, or one whose
-    // extra section does not start with its marker, gets the default extra section
-    // with the old input assignments carried over; when that switched the gear
-    // sensor to digital inputs and the dash is online, the repaired block is queued
-    // back as AllData. Then: stored and synced, repaired and loaded into the model
-    // (loadDashBlock(true)); configChangedSignal, syncCompletedSignal and
-    // newConfigDownloadedFromVesko. Returns false (nothing changes) for any other size.
-    bool storeReceivedBlock(const QByteArray &data);
 
     void loadDefaultAllSettings();
     void loadDefaultSkinsSettings();

@@ -185,17 +185,3 @@ void PdmStorage::setPdmPasswordSettings(const QString &password, bool upload)
         kernel->sendToVeskoQueue(VeskoEnums::CommandMessage, VeskoEnums::GetSettings, 0);
 }
 
-bool PdmStorage::storeReceivedBlock(const QByteArray &data)
-{
-    if (data.size() != PdmBlock::Size)
-        return false;
-    block = data;
-    QSettings &st = kernel->store();
-    st.setValue(QLatin1String(StoreKey), block);
-    st.sync();
-    loadPdmBlock(true);
-    emit kernel->configChangedSignal();
-    emit kernel->syncCompletedSignal();
-    emit kernel->newConfigDownloadedFromVesko();
-    return true;
-}

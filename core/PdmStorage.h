@@ -34,12 +34,6 @@ public:
     void applyNewPdmSettings();
     void setPdmPasswordSettings(const QString &password, bool upload);
 
-    // A settings block received from the PDM, already checked by the link for its
-    // size: copied into memory and stored as received, then loadPdmBlock(true) (a
-    // wrong CRC gives the defaults, queued to the PDM); configChangedSignal,
-    // syncCompletedSignal and newConfigDownloadedFromVesko. Returns false (nothing
-    // changes) when the data is not 40,960 bytes.
-    bool storeReceivedBlock(const QByteArray &data);
 
     // Block rules without the kernel.
     static bool crcMatches(const QByteArray &block);

@@ -30,6 +30,7 @@
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -83,12 +84,8 @@ public:
         k->waitingReply = 0;
         k->sendQueue.replyArrived();
     }
-    bool keepOnlineRunning() const override { return k->link.keepOnlineTimer && k->link.keepOnlineTimer->isActive(); }
-    void restartKeepOnline() override
-    {
-        if (k->link.keepOnlineTimer)
-            k->link.keepOnlineTimer->start();
-    }
+    bool keepOnlineRunning() const override { return k->link.supervisor && k->link.supervisor->keepOnlineActive(); }
+    void restartKeepOnline() override { k->link.restartKeepOnline(); }
     QString serialHashText() const override { return k->serialHashText; }
     void setSerialHashText(const QString &text) override { k->serialHashText = text; }
     void setDashFirmwareVersion(const QString &version) override { k->setCurrFirmwareVersion(version); }
@@ -127,9 +124,6 @@ Vesko::Vesko(QObject *parent) : QObject(parent)
     settingsFiles.compressedRefLap = [this] { return lastSearchRefLap; };
     pdmStorage.loadPdmBlock(false);
     dashStorage.loadDashBlock(false);
-
-    logTransferTimer = makeTimer(this, 5000);
-    connect(logTransferTimer, &QTimer::timeout, this, &Vesko::logDataTimeout);
 
     if (RunGuard::global().isPrimaryInstance())
         setUpDeviceLink();
@@ -237,23 +231,39 @@ void Vesko::initCircuitSensors()
 
 void Vesko::setUpDeviceLink()
 {
-    receiveParser.reset();
     link.setUp(this);
+    setUpLinkToLogTransfer();
     QTcpSocket *socket = link.socket;
     connect(socket, &QTcpSocket::readyRead, this, &Vesko::onWifiDataReady);
     connect(socket, &QTcpSocket::connected, this, &Vesko::onWifiConnected);
     connect(socket, &QTcpSocket::disconnected, this, &Vesko::onWifiDisconnected);
     connect(socket, &QTcpSocket::errorOccurred, this, &Vesko::onWifiError);
+    connect(link.rxTimer, &QTimer::timeout, this, &Vesko::wifi_headerParseTimeout);
+
+    sendQueue.setLinkStateProvider([this] {
+        return SendQueue::LinkState{veskoStatus, deviceId, link.socketConnected(), logTransfer.isActive()};
+    });
+    connect(&sendQueue, &SendQueue::sendRequested, this,
+            [this](const SendQueueItem &item) { sendToVesko(item.action, item.dataOrCommand, item.parameter); });
+    connect(&sendQueue, &SendQueue::showBusyWithTimeout, this, &Vesko::showBusyWithTimeout);
+    // The live values start from zero with every start of the loop.
+    connect(&sendQueue, &SendQueue::pdmRealtimeResetRequested, this, [this] { pdmRealtimeData->reset(); });
+    connect(&sendQueue, &SendQueue::keepOnlineRestartRequested, this, [this] { link.restartKeepOnline(); });
+    connect(&sendQueue, &SendQueue::checkOnlineRestartRequested, this,
+            [this](int ms) { link.restartCheckOnline(ms); });
+
+    link.supervisor->start();
     link.connectToDevice();
-    connect(link.keepOnlineTimer, &QTimer::timeout, this, &Vesko::wifi_keepOnlineTimeout);
-    connect(link.checkOnlineTimer, &QTimer::timeout, this, &Vesko::wifi_checkOnlineTimeout);
-    connect(link.flashingTimer, &QTimer::timeout, this, &Vesko::wifi_flashingTimeout);
-    connect(link.headerWaitTimer, &QTimer::timeout, this, &Vesko::wifi_gotHeaderTimeout);
-    connect(link.sendQueueTimer, &QTimer::timeout, this, &Vesko::wifi_sendToVeskoTimeout);
-    connect(link.oldBootLoaderTimer, &QTimer::timeout, this, &Vesko::wifi_kostilStariyBootTimeout);
-    connect(link.headerByteTimer, &QTimer::timeout, this, &Vesko::wifi_headerParseTimeout);
-    link.keepOnlineTimer->start();
-    link.checkOnlineTimer->start();
+}
+
+void Vesko::setUpLinkToLogTransfer()
+{
+    connect(&logTransfer, &LogTransfer::sendNow, this,
+            [this](uint command, uint parameter) { sendToVesko(VeskoEnums::CommandMessage, command, parameter); });
+    // The queue is held while the download runs: its requests go at once as well.
+    connect(&logTransfer, &LogTransfer::queueCommand, this,
+            [this](uint command, uint parameter) { sendToVesko(VeskoEnums::CommandMessage, command, parameter); });
+    connect(&logTransfer, &LogTransfer::restartOnlineCheck, this, [this](int ms) { link.restartCheckOnline(ms); });
 }
 
 // ---------------------------------------------------------------- properties
@@ -630,9 +640,7 @@ void Vesko::sendToVesko(uint action, uint dataOrCommand, uint i_parameter)
             emit showBusyWithTimeout(3000);
             break;
         case VeskoEnums::GetLogFile:
-            emit progressMoving(1);
-            logDataBuffer.clear();
-            logTransferTimer->start(15000);
+            logTransfer.onGetLogFileSent();
             break;
         default:
             break;
@@ -646,24 +654,160 @@ void Vesko::sendToVeskoQueue(uint action, uint dataOrCommand, uint parameter)
     sendQueue.enqueue(uint8_t(action), uint8_t(dataOrCommand), parameter);
 }
 
-// Supervision, reception and replies arrive with the device link.
-void Vesko::goWifiOffline() {}
-void Vesko::onWifiConnected() {}
-void Vesko::onWifiDisconnected() {}
+void Vesko::goWifiOffline()
+{
+    link.setVeskoStatus(VeskoEnums::veskoOffline);
+    if (link.socket)
+        link.socket->close();
+    serialHashText.clear();
+}
+
+void Vesko::onWifiConnected()
+{
+    link.onConnected();
+}
+
+void Vesko::onWifiDisconnected()
+{
+    link.onDisconnected();
+}
+
 void Vesko::onWifiError(QAbstractSocket::SocketError socketError)
 {
     Q_UNUSED(socketError);
+    link.onError();
 }
-void Vesko::wifi_keepOnlineTimeout() {}
-void Vesko::wifi_checkOnlineTimeout() {}
-void Vesko::wifi_sendToVeskoTimeout() {}
+
+void Vesko::wifi_keepOnlineTimeout()
+{
+    if (link.supervisor)
+        link.supervisor->keepOnlineTick();
+}
+
+void Vesko::wifi_checkOnlineTimeout()
+{
+    if (link.supervisor)
+        link.supervisor->checkOnlineTick();
+}
+
+void Vesko::wifi_sendToVeskoTimeout()
+{
+    sendQueue.tick();
+}
+
 void Vesko::onWifiDataReady()
 {
-    if (link.socket)
-        link.socket->readAll();
+    link.onReadyRead();
 }
-void Vesko::wifi_gotHeaderTimeout() {}
-void Vesko::wifi_headerParseTimeout() {}
+
+// One receive timer serves the 50 ms header gap and the 3 s payload wait.
+void Vesko::wifi_gotHeaderTimeout()
+{
+    link.expireReceive();
+}
+
+void Vesko::wifi_headerParseTimeout()
+{
+    link.expireReceive();
+}
+
+// ---------------------------------------------------------------- what the device sends
+
+namespace {
+
+bool firmwareHasExtraSection(const QString &version)
+{
+    if (version.size() != 5)
+        return false;
+    bool ok = false;
+    const double v = version.mid(1, 4).toDouble(&ok);
+    return ok && v > 0.945;
+}
+
+constexpr uint32_t ExtraInitMarker = 0x70809000;
+
+} // namespace
+
+bool Vesko::storeReceivedDashBlock(const QByteArray &payload)
+{
+    if (payload.size() != DashBlock::Size && payload.size() != DashBlock::OldSize) {
+        emit hideBusy();
+        emit showInfoMessage(QStringLiteral("Получены настройки неверного размера (%1 байт), сохранённые "
+                                            "настройки не изменены")
+                                 .arg(payload.size()));
+        return false;
+    }
+    QByteArray &block = dashStorage.block;
+    if (block.size() != DashBlock::Size)
+        block.resize(DashBlock::Size);
+    block.replace(0, payload.size(), payload);
+    const bool oldLayout = payload.size() == DashBlock::OldSize
+        || ByteIo::u32(block, DashBlock::ExtraOffset) != ExtraInitMarker;
+    if (oldLayout) {
+        loadDefaultExtraSettings();
+        const bool moved = transferOldExtraSettings();
+        if (moved && veskoStatus != VeskoEnums::veskoOffline && deviceId == VeskoEnums::Device_Vesko7)
+            sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::AllData, 0);
+        else if (!moved && firmwareHasExtraSection(currFirmwareVersion))
+            sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::DashExtraSettingsData, 0);
+    }
+    settingsStore.setValue(QLatin1String(DashStorage::StoreKey), block);
+    settingsStore.sync();
+    dashStorage.loadDashBlock(true);
+    settingsSynchronised = true;
+    emit hideBusy();
+    emit popUpSignal(QStringLiteral("все настройки загружены из vesko"));
+    emit configChangedSignal();
+    emit newConfigDownloadedFromVesko();
+    emit syncCompletedSignal();
+    return true;
+}
+
+bool Vesko::storeReceivedPdmBlock(const QByteArray &payload)
+{
+    // Checked before anything is stored: a bad block must neither replace the stored
+    // one nor make the program answer with its defaults, which would wipe the PDM.
+    const bool valid = payload.size() == PdmBlock::Size
+        && ByteIo::u32(payload, 0) == Tools::calcCrc32(payload.constData() + 4, PdmBlock::Size - 4);
+    if (!valid) {
+        emit hideBusy();
+        emit showInfoMessage(QStringLiteral("Получены повреждённые настройки PDM, сохранённые настройки не "
+                                            "изменены"));
+        return false;
+    }
+    pdmStorage.block = payload;
+    settingsStore.setValue(QStringLiteral("pdmCommonSettings"), payload);
+    settingsStore.sync();
+    pdmStorage.loadPdmBlock(true);
+    settingsSynchronised = true;
+    emit hideBusy();
+    emit popUpSignal(QStringLiteral("все настройки загружены из PDM"));
+    emit configChangedSignal();
+    emit newConfigDownloadedFromVesko();
+    emit syncCompletedSignal();
+    return true;
+}
+
+void Vesko::receiveLogList(const QByteArray &payload)
+{
+    logTransfer.onLogsFileListData(payload);
+}
+
+void Vesko::receiveLogChunk(const QByteArray &chunk, uint32_t parameter)
+{
+    logTransfer.onLogFileData(chunk, parameter, firmwareNumber);
+}
+
+void Vesko::resetLogTransfer()
+{
+    logTransfer.resetLogTransfer();
+}
+
+void Vesko::receivePdmLiveData(const QByteArray &payload)
+{
+    if (pdmRealtimeData->loadFromPayload(payload))
+        emit newPdmRealtimeDataRecieved();
+}
 
 // ---------------------------------------------------------------- firmware (with the flasher)
 
@@ -829,7 +973,10 @@ void Vesko::deleteFileWithAbsolutePath(QString filename)
 {
     logStore.deleteFileWithAbsolutePath(filename);
 }
-void Vesko::logDataTimeout() {}
+void Vesko::logDataTimeout()
+{
+    logTransfer.logDataTimeout();
+}
 QString Vesko::importVlog(QString inputPath)
 {
     return logStore.importVlog(inputPath);

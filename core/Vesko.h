@@ -57,6 +57,9 @@ class Vesko : public QObject
     friend class DashApply;
     friend class PdmStorage;
     friend class SettingsFiles;
+    friend class DeviceLink;
+    friend class ReplyHandler;
+    friend class DataHandler;
     Q_PROPERTY(bool IsDEBUG READ isDebug CONSTANT)
     Q_PROPERTY(bool IsMobile MEMBER IsMobile)
     Q_PROPERTY(bool IsPdmEeepromOk READ isPdmEeepromOk WRITE setIsPdmEeepromOk NOTIFY syncCompletedSignal)
@@ -188,6 +191,21 @@ public:
     // DeviceSerialNum from the PDM boot loader and the flashing commands: ReadyToFlash,
     // ErrorMessage, FlashPacketVerify, FlashPacketTimeout, FlashPacketBadCrc, FlashingAbort.
     void handleFlashCommand(const PacketHeader &header);
+
+    // ---- what the device sends, as the link's handlers pass it on ----
+    // A settings block read from the dash (16,588 or 28,876 bytes) or the PDM (40,960
+    // bytes with its CRC at offset 0): checked, copied into the kernel's block, stored,
+    // loaded into the model, announced. A block that fails the check changes nothing
+    // and is reported to the user; false then.
+    bool storeReceivedDashBlock(const QByteArray &payload);
+    bool storeReceivedPdmBlock(const QByteArray &payload);
+    // The device's log list (9-byte entries) and one chunk of a device log, for the download.
+    void receiveLogList(const QByteArray &payload);
+    void receiveLogChunk(const QByteArray &chunk, uint32_t parameter);
+    // A 400-byte block of PDM live values.
+    void receivePdmLiveData(const QByteArray &payload);
+    // Ends a device log download.
+    void resetLogTransfer();
 
     LogStore &logStoreRef() { return logStore; }
     LogTransfer &logTransferRef() { return logTransfer; }
@@ -329,6 +347,7 @@ private:
     void setupLogDir();
     void initCircuitSensors();
     void setUpDeviceLink();
+    void setUpLinkToLogTransfer();
     void setUpUpdateService();
     LogLapSearch::StoredStart storedLapSettings() const;
     void setStartLinePoint(float lat, float lon, float course);
@@ -394,10 +413,9 @@ private:
     QString dataFolder;
 
     // services
-    DeviceLink link;
+    DeviceLink link{this};
     SendQueue sendQueue;
     ReceiveParser receiveParser;
-    SendQueueItem lastSentItem;
     ReplyHandler replyHandler{this};
     DataHandler dataHandler{this};
     SettingsFiles settingsFiles{this};
@@ -405,21 +423,16 @@ private:
     friend class KernelFlasherPort;
     std::unique_ptr<KernelFlasherPort> flasherPort;
     std::unique_ptr<Flasher> flasher;
-    QTimer *logTransferTimer = nullptr;
     QTimer *incomingFileTimer = nullptr;
     std::unique_ptr<UpdateHost> updateHost;
     std::unique_ptr<UpdateService> updateService;
 
     // logs
-    QByteArray logListBytes;
-    QByteArray logDataBuffer;
     QByteArray userLogoCompressed;
     LogStore logStore;
     LogTransfer logTransfer;
     LogExportDispatch logExport{&logStore};
     StartLineRecord logStartLineRecord;
     QByteArray lastSearchRefLap; // qCompress'd best lap of the log last searched
-    uint32_t logTotalSize = 0;
-    uint8_t logRetryCount = 0;
     uint8_t settingsFileLoaded = 0;
 };

@@ -258,9 +258,13 @@ void TstApply::pwmRateLimit()
     Vesko k;
     k.setVeskoStatus(E::veskoOnline);
     ThePreferenceTransport *common = k.getCurrentVeskoSettings()->commonSettings();
-    auto commands = [&k] {
+    // What was queued: items the queue already handed to the link, then those waiting.
+    QList<SendQueueItem> handed;
+    connect(&k.sendQueueRef(), &SendQueue::sendRequested, this,
+            [&handed](const SendQueueItem &i) { handed.append(i); });
+    auto commands = [&k, &handed] {
         QList<QPair<int, int>> r;
-        for (const SendQueueItem &i : k.sendQueueRef().items())
+        for (const SendQueueItem &i : handed + k.sendQueueRef().items())
             if (i.action == E::CommandMessage)
                 r.append({i.dataOrCommand, int(i.parameter)});
         return r;

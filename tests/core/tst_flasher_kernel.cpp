@@ -50,6 +50,11 @@ void TstFlasherKernel::dashDialogueThroughTheKernel()
     QVERIFY(device.waitForNewConnection(5000));
     QTcpSocket *conn = device.nextPendingConnection();
     QTRY_COMPARE(k.deviceLink().socket->state(), QAbstractSocket::ConnectedState);
+    // Only the boot-loader dialogue on this wire: the link's first KeepOnline and its
+    // poll stay off it.
+    k.sendQueueRef().clear();
+    k.deviceLink().supervisor->setKeepOnlineInterval(3600 * 1000);
+    k.deviceLink().supervisor->restartKeepOnline();
     QSignalSpy info(&k, &Vesko::showInfoMessage);
     QSignalSpy progress(&k, &Vesko::progressMoving);
     QSignalSpy popUps(&k, &Vesko::popUpSignal);

@@ -493,6 +493,10 @@ void TstKernel::trafficGoesToConfiguredPeers()
     // The link connects to the configured device address.
     QVERIFY(device.waitConnected());
     QTRY_COMPARE(k.deviceLink().socket->state(), QAbstractSocket::ConnectedState);
+    // This peer never answers: keep the link's own KeepOnline poll off the wire.
+    k.sendQueueRef().clear();
+    k.deviceLink().supervisor->setKeepOnlineInterval(3600 * 1000);
+    k.deviceLink().supervisor->restartKeepOnline();
     k.setDeviceId(VeskoEnums::Device_Vesko7);
 
     // Offline, a command other than KeepOnline is not sent; KeepOnline is.
@@ -546,11 +550,12 @@ void TstKernel::linkRefusesForbiddenHost()
         Endpoints::reload();
     });
     QObject owner;
-    DeviceLink link;
+    DeviceLink link(nullptr);
     link.setUp(&owner);
     QVERIFY(!link.connectToDevice());
     QCOMPARE(link.socket->state(), QAbstractSocket::UnconnectedState);
-    QCOMPARE(owner.findChildren<QTimer *>().size(), 7);
+    // The receive timer; supervision and the flasher own theirs.
+    QCOMPARE(owner.findChildren<QTimer *>().size(), 1);
 }
 
 QTEST_MAIN(TstKernel)

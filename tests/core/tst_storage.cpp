@@ -254,14 +254,14 @@ void TstStorage::receivedBlockRepairsGoBack()
     k.setDeviceId(E::Device_Vesko7);
     QSignalSpy synced(&k, &Vesko::syncCompletedSignal);
     QSignalSpy downloaded(&k, &Vesko::newConfigDownloadedFromVesko);
-    QVERIFY(k.dashStorageRef().storeReceivedBlock(b));
+    QVERIFY(k.storeReceivedDashBlock(b));
     QCOMPARE(ByteIo::u16(storedDash(), C + 276), DashStorage::localUtcOffset16());
     QCOMPARE(storedDash(), k.dashBlock());
     QCOMPARE(queued(k).size(), 1);
     QCOMPARE(int(queued(k).at(0).dataOrCommand), int(E::AllData));
     QCOMPARE(synced.count(), 1);
     QCOMPARE(downloaded.count(), 1);
-    QVERIFY(!k.dashStorageRef().storeReceivedBlock(QByteArray(100, '\0')));
+    QVERIFY(!k.storeReceivedDashBlock(QByteArray(100, '\0')));
 }
 
 void TstStorage::resetKeepsWifi()

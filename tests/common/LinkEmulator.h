@@ -1,0 +1,62 @@
+#pragma once
+
+// The device emulator (tests/emulator/emulator.py) as a child process, its frame
+// log, and a kernel whose device link points at it.
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class Vesko;
+
+namespace LinkTest {
+
+// One frame the emulator received, from its frame log.
+struct Frame
+{
+    int action = -1;
+    int type = -1;
+    quint32 parameter = 0;
+    quint32 crc = 0;
+    QByteArray payload;
+};
+
+class Emulator
+{
+public:
+    ~Emulator();
+    // Starts it with these options; false when it did not report its port.
+    bool start(const QStringList &args);
+    // A file for --block.
+    QString writeBlock(const QByteArray &block);
+    // One control line on its standard input.
+    void control(const QByteArray &line);
+    QList<Frame> frames() const;
+    int count(int action, int type) const;
+
+    QTemporaryDir dir;
+    QString logPath;
+    QProcess proc;
+    quint16 port = 0;
+};
+
+// A kernel whose link points at the emulator (the endpoints are reloaded first).
+std::unique_ptr<Vesko> kernelFor(const Emulator &emu);
+// The first argument of every emission, as text.
+QStringList texts(const QSignalSpy &spy);
+// A dash block with the extra section's marker, and a PDM block with its CRC (and
+// the digest of a password when one is given).
+QByteArray dashBlock(quint32 seed);
+QByteArray pdmBlock(quint32 seed, const QByteArray &password = {});
+QByteArray &kernelBlock(Vesko &k, bool pdm);
+// The program's commands in the order they first reached the device.
+QList<int> firstCommands(const QList<Frame> &frames);
+
+extern const QString Synced; // "Подключен и синхронизирован"
+
+} // namespace LinkTest

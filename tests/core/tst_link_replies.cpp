@@ -1,0 +1,357 @@
+// Command replies and data messages as the kernel's handlers take them: the
+// signals the pages see, what is queued for the device, the model values and the
+// files written. The kernel here has no device link (it is not the running
+// instance), so nothing leaves the process.
+#include "DataHandler.h"
+#include "PacketHeader.h"
+#include "ReplyHandler.h"
+#include "TheCustomAnalogSensor.h"
+#include "ThePreferenceTransport.h"
+#include "Vesko.h"
+#include "VeskoEnums.h"
+#include "VeskoSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMetaMethod>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using E = VeskoEnums;
+
+// Every kernel signal, recorded as "name:arg,arg".
+class Recorder
+{
+public:
+    explicit Recorder(Vesko *k)
+    {
+        const QMetaObject *mo = k->metaObject();
+        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+            const QMetaMethod m = mo->method(i);
+            if (m.methodType() != QMetaMethod::Signal)
+                continue;
+            spies.push_back(std::make_unique<QSignalSpy>(k, m));
+        }
+    }
+    QStringList emitted() const
+    {
+        QStringList out;
+        for (const auto &spy : spies) {
+            const QString name = QString::fromLatin1(spy->signal()).section(QLatin1Char('('), 0, 0);
+            for (const QList<QVariant> &args : *spy) {
+                QStringList a;
+                for (const QVariant &v : args)
+                    a << (v.canConvert<QString>() ? v.toString() : QString::fromLatin1(v.typeName()));
+                out << (a.isEmpty() ? name : name + QLatin1Char(':') + a.join(QLatin1Char(',')));
+            }
+        }
+        return out;
+    }
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+};
+
+// The queued items as "action:command:parameter" (the parameter left out when it is a clock).
+QStringList queued(Vesko &k)
+{
+    QStringList out;
+    for (const SendQueueItem &i : k.sendQueueRef().items()) {
+        const bool clock = i.action == E::CommandMessage && i.dataOrCommand == E::CheckSettingsSync;
+        out << (clock ? QStringLiteral("%1:%2:t").arg(i.action).arg(i.dataOrCommand)
+                      : QStringLiteral("%1:%2:%3").arg(i.action).arg(i.dataOrCommand).arg(i.parameter));
+    }
+    return out;
+}
+
+PacketHeader reply(int command, int sender, quint32 parameter, int extra)
+{
+    PacketHeader h;
+    h.action = E::CommandMessage;
+    h.dataOrCommand = uint8_t(command);
+    h.sender = uint8_t(sender);
+    h.parameter = parameter;
+    h.extraByte = uint8_t(extra);
+    return h;
+}
+
+quint32 text4(const char *s)
+{
+    return quint32(uchar(s[0])) | quint32(uchar(s[1])) << 8 | quint32(uchar(s[2])) << 16 | quint32(uchar(s[3])) << 24;
+}
+
+} // namespace
+
+class TstLinkReplies : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void commandReplies_data();
+    void commandReplies();
+    void firmwareVersion();
+    void calibrationsReachTheModel();
+    void dataMessages_data();
+    void dataMessages();
+    void logFileName_data();
+    void logFileName();
+};
+
+void TstLinkReplies::init()
+{
+    QSettings store;
+    store.clear();
+    store.sync();
+}
+
+void TstLinkReplies::commandReplies_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("sender");
+    QTest::addColumn<quint32>("parameter");
+    QTest::addColumn<int>("extra");
+    QTest::addColumn<QStringList>("signals_");
+    QTest::addColumn<QStringList>("absent");
+    QTest::addColumn<QStringList>("queue");
+
+    const QString gear = QStringLiteral("для калибровки, вы должны находиться в движении на выбранной передаче\n "
+                                        "скорость должна превышать 30км/ч, а обороты двигателя выше 1000об/мин");
+    const QString speed = QStringLiteral(
+        "для калибровки, вы должны находиться в движении\n\nлибо проверьте подключение датчика к нужному порту");
+
+    QTest::newRow("dash answers KeepOnline") << 0 << 0 << 0 << text4("S115") << 0
+        << QStringList{"popUpSignal:есть связь", "veskoStatusChangedSignal"} << QStringList{} << QStringList{"1:1:0"};
+    QTest::newRow("PDM answers KeepOnline") << 0 << 0 << 4 << text4("P102") << 1
+        << QStringList{"popUpSignal:есть связь с PDM", "deviceIdChanged"} << QStringList{} << QStringList{"1:36:0"};
+    QTest::newRow("PDM boot loader while flashing") << 4 << 0 << 5 << text4("B100") << 0
+        << QStringList{"popUpSignal:PDM в режиме\nобновления"} << QStringList{"veskoStatusChangedSignal"}
+        << QStringList{};
+    QTest::newRow("settings match") << 1 << 4 << 0 << 1u << 2
+        << QStringList{"popUpSignal:Подключен и синхронизирован", "skinModeChanged:2", "configChangedSignal",
+                       "syncCompletedSignal", "hideBusy"}
+        << QStringList{"showSyncDiaglog:false"} << QStringList{};
+    QTest::newRow("settings differ, skin mode unknown") << 1 << 4 << 0 << 0u << 255
+        << QStringList{"showSyncDiaglog:false"} << QStringList{"skinModeChanged:255", "syncCompletedSignal"}
+        << QStringList{};
+    QTest::newRow("PDM settings match") << 1 << 43 << 4 << 1u << 1
+        << QStringList{"popUpSignal:Подключен и синхронизирован", "syncCompletedSignal"} << QStringList{}
+        << QStringList{};
+    QTest::newRow("password refused for a write") << 1 << 63 << 4 << 1u << 0
+        << QStringList{"showSyncDiaglog:true"} << QStringList{"showPdmSettingsPasswordDialog:false"} << QStringList{};
+    QTest::newRow("password refused for a read") << 1 << 63 << 4 << 0u << 0
+        << QStringList{"syncCompletedSignal", "showPdmSettingsPasswordDialog:false"} << QStringList{}
+        << QStringList{};
+    QTest::newRow("PDM serial") << 1 << 36 << 4 << 555u << 0 << QStringList{"pdmSerialNumChanged", "hideBusy"}
+        << QStringList{} << QStringList{"1:43:0"};
+    QTest::newRow("gear value") << 1 << 16 << 0 << 1234u << 3
+        << QStringList{"newGearCalibrationValueRecieved:3,1234,true"} << QStringList{} << QStringList{};
+    QTest::newRow("all gears, standing still") << 1 << 17 << 0 << 0u << 3 << QStringList{"showInfoMessage:" + gear}
+        << QStringList{} << QStringList{};
+    QTest::newRow("speed input value") << 1 << 22 << 0 << 98u << 2
+        << QStringList{"newSpeedInputCorrectionRecieved:2,98"} << QStringList{} << QStringList{};
+    QTest::newRow("speed input, standing still") << 1 << 20 << 0 << 0u << 0
+        << QStringList{"showInfoMessage:" + speed} << QStringList{} << QStringList{};
+    QTest::newRow("trip") << 1 << 33 << 0 << 4242u << 0 << QStringList{"tripValueRecieved:4242", "hideBusy"}
+        << QStringList{} << QStringList{};
+    QTest::newRow("analog calibration of sensor 40") << 1 << 8 << 0 << 3100u << 40
+        << QStringList{"popUpSignal:Ок"} << QStringList{} << QStringList{};
+    QTest::newRow("flashing reply") << 1 << 39 << 5 << 1u << 0 << QStringList{} << QStringList{"hideBusy"}
+        << QStringList{};
+}
+
+void TstLinkReplies::commandReplies()
+{
+    QFETCH(int, status);
+    QFETCH(int, command);
+    QFETCH(int, sender);
+    QFETCH(quint32, parameter);
+    QFETCH(int, extra);
+    QFETCH(QStringList, signals_);
+    QFETCH(QStringList, absent);
+    QFETCH(QStringList, queue);
+    Vesko k;
+    k.setVeskoStatus(uint8_t(status));
+    ReplyHandler replies(&k);
+    Recorder rec(&k);
+    replies.handle(reply(command, sender, parameter, extra));
+    const QStringList got = rec.emitted();
+    for (const QString &s : signals_)
+        QVERIFY2(got.contains(s), qPrintable(s + " missing from " + got.join(" | ")));
+    for (const QString &s : absent)
+        QVERIFY2(!got.contains(s), qPrintable(s));
+    QCOMPARE(queued(k), queue);
+}
+
+void TstLinkReplies::firmwareVersion()
+{
+    Vesko k;
+    ReplyHandler replies(&k);
+    QSignalSpy firmware(&k, &Vesko::availableFirmwaresChanged);
+    replies.handle(reply(E::KeepOnline, E::Device_Vesko7, text4("S115"), 0));
+    QCOMPARE(k.getCurrFirmwareVersion(), QStringLiteral("S1.15"));
+    QCOMPARE(k.store().value("currFirmwareVersion").toString(), QStringLiteral("S1.15"));
+    QVERIFY(firmware.count() >= 1);
+    const int refreshed = firmware.count();
+    // The same answer again (online now) stores nothing more and asks the serial
+    // again only while it is unknown.
+    k.sendQueueRef().clear();
+    replies.handle(reply(E::KeepOnline, E::Device_Vesko7, text4("S115"), 0));
+    QCOMPARE(firmware.count(), refreshed);
+    QCOMPARE(queued(k), QStringList{"1:1:0"});
+    replies.handle(reply(E::KeepOnline, E::Device_Ostrel, text4("P102"), 0));
+    QCOMPARE(k.getPdmCurrFirmwareVersion(), QStringLiteral("P1.02"));
+}
+
+void TstLinkReplies::calibrationsReachTheModel()
+{
+    Vesko k;
+    ReplyHandler replies(&k);
+    VeskoSettings *dash = k.getCurrentVeskoSettings();
+
+    replies.handle(reply(E::AnalogCalibrationCommandMax, 0, 3100, 3));
+    const QList<QList<float>> table = dash->customAnalogSensors().at(3)->analogTable();
+    QCOMPARE(table.at(1).at(0), 100.0f);
+    QCOMPARE(table.at(1).at(1), 3100.0f);
+    // The calibration is applied at once: the flags are down and the block holds it.
+    std::list<QByteArray> copies; // each loaded model keeps its block
+    auto storedModel = [&k, &copies] {
+        auto *m = new VeskoSettings(&k);
+        copies.push_back(k.dashBlock());
+        m->loadFromStruct(&copies.back());
+        return m;
+    };
+    QVERIFY(!dash->customAnalogSensorsHasChanges());
+    QCOMPARE(storedModel()->customAnalogSensors().at(3)->analogTable().at(1).at(1), 3100.0f);
+
+    GpsAccelerationMeasureSettings *gps = dash->commonSettings()->gpsAccelerationMeasureSettings();
+    replies.handle(reply(E::AccelerometerCalibration, 0, 0xFFFE0003u, 0));
+    QCOMPARE(gps->accXCalibrationValue(), qint16(3));
+    QCOMPARE(gps->accYCalibrationValue(), qint16(-2));
+    QVERIFY(!dash->commonSettingsHasChanges());
+    QCOMPARE(storedModel()->commonSettings()->gpsAccelerationMeasureSettings()->accYCalibrationValue(), qint16(-2));
+
+    // Degrees·10^7 plus minutes·10^5: 55° 30.12345' and 37° 30.54321', course 90.50°;
+    // then the same without a course.
+    QSignalSpy info(&k, &Vesko::showInfoMessage);
+    for (int course : {9050, 0}) {
+        PacketHeader h = reply(E::StartLineCalibration, 0, 0, 0);
+        const qint32 values[3] = {553012345, 373054321, course};
+        memcpy(h.passwordHash.data(), values, sizeof values);
+        replies.handle(h);
+    }
+    QCOMPARE(gps->startPointLat(), float(55 + 3012345 / 6000000.0));
+    QCOMPARE(gps->startPointLon(), float(37 + 3054321 / 6000000.0));
+    QCOMPARE(info.count(), 3);
+    QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Настройки стартовой линии применены"));
+    QCOMPARE(info.at(2).at(0).toString(),
+             QStringLiteral("Не удалось распознать курс, калибровку нужно делать в движении!"));
+}
+
+void TstLinkReplies::dataMessages_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QStringList>("signals_");
+    QTest::addColumn<QStringList>("absent");
+    QTest::addColumn<QStringList>("queue");
+
+    QByteArray adc;
+    for (quint16 v : {1, 2, 3, 4, 5, 6})
+        adc.append(reinterpret_cast<const char *>(&v), 2);
+    for (quint32 v : {7u, 8u, 9u, 10u, 70000u})
+        adc.append(reinterpret_cast<const char *>(&v), 4);
+
+    QTest::newRow("reference lap refused by the dash") << 22 << QByteArray(1, char(0x81))
+        << QStringList{"showInfoMessage:Ошибка #178, не могу скачать лучший круг", "refLapDataRecieved"}
+        << QStringList{} << QStringList{};
+    QTest::newRow("no reference lap") << 22 << QByteArray(1, '\0') << QStringList{"refLapDataRecieved"}
+        << QStringList{"showInfoMessage:Ошибка #178, не могу скачать лучший круг"} << QStringList{};
+    QTest::newRow("dash ADC values") << 25 << adc << QStringList{"newRawAdcDataRecievedFromVesko:QVariantList"}
+        << QStringList{"showInfoMessage:Ошибка #179"} << QStringList{};
+    QTest::newRow("dash ADC values, 31 bytes") << 25 << adc.left(31) << QStringList{"showInfoMessage:Ошибка #179"}
+        << QStringList{"newRawAdcDataRecievedFromVesko:QVariantList"} << QStringList{};
+    QTest::newRow("log list of three") << 6 << QByteArray(27, '\1') << QStringList{"logsFileListUpdateSignal"}
+        << QStringList{} << QStringList{};
+    QTest::newRow("log list of 28 bytes") << 6 << QByteArray(28, '\1') << QStringList{"hideBusy"}
+        << QStringList{"logsFileListUpdateSignal"} << QStringList{};
+    QTest::newRow("dash identity") << 8 << QByteArray(64, '\x5a') << QStringList{"veskoSerialNumChanged"}
+        << QStringList{} << QStringList{"1:4:t"};
+    QTest::newRow("dash identity, short hash") << 8 << QByteArray(32, '\x5a') << QStringList{"hideBusy"}
+        << QStringList{"veskoSerialNumChanged"} << QStringList{};
+    QTest::newRow("board info") << 16 << QByteArray(64, '\2') << QStringList{"newPdmBoardInfoRecieved"}
+        << QStringList{} << QStringList{};
+    QTest::newRow("a type never requested") << 9 << QByteArray(10, '\3') << QStringList{"hideBusy"}
+        << QStringList{} << QStringList{};
+}
+
+void TstLinkReplies::dataMessages()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, payload);
+    QFETCH(QStringList, signals_);
+    QFETCH(QStringList, absent);
+    QFETCH(QStringList, queue);
+    Vesko k;
+    k.store().setValue("refLapData", QByteArray("old lap"));
+    DataHandler data(&k);
+    Recorder rec(&k);
+    data.handle(payload, uint8_t(type), 777, 3);
+    const QStringList got = rec.emitted();
+    for (const QString &s : signals_)
+        QVERIFY2(got.contains(s), qPrintable(s + " missing from " + got.join(" | ")));
+    for (const QString &s : absent)
+        QVERIFY2(!got.contains(s), qPrintable(s));
+    QCOMPARE(queued(k), queue);
+    if (type == E::RefLapData)
+        QVERIFY(!k.store().contains("refLapData"));
+    if (type == E::VeskoSerialNumData) {
+        QCOMPARE(k.getVeskoBoardVer(), 3u);
+        QCOMPARE(k.veskoSerialNum(), payload.size() == 64 ? 777u : 0u);
+    }
+}
+
+void TstLinkReplies::logFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("plain name") << "run-1" << true;
+    QTest::newRow("parent folder") << "../run-1" << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("absolute path") << "/tmp/run-1" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+// A whole log in one chunk (size-first protocol) is written under the name the
+// page chose before GetLogFile, which must stay a plain file name inside the data folder.
+void TstLinkReplies::logFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, saved);
+    Vesko k;
+    k.setProperty("logNameToSave", name);
+    k.setVeskoStatus(E::veskoOnline);
+    k.sendToVesko(E::CommandMessage, E::GetLogFile, 0);
+    QSignalSpy info(&k, &Vesko::showInfoMessage);
+    QSignalSpy local(&k, &Vesko::localLogsFileListUpdateSignal);
+    const QByteArray log = qCompress(QByteArray(5000, 'x'));
+    k.receiveLogChunk(log, uint32_t(log.size()));
+    QCOMPARE(local.count(), saved ? 1 : 0);
+    QCOMPARE(info.count(), saved ? 0 : 1);
+    if (saved) {
+        QFile f(k.getDataFolder() + name + QStringLiteral(".vlog"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), log);
+    } else {
+        QCOMPARE(info.at(0).at(0).toString(),
+                 QStringLiteral("Ошибка сохранения лога в память, пожалуйста проверьте привелегии приложения"));
+        QVERIFY(!QFile::exists(k.getDataFolder() + QStringLiteral("../run-1.vlog")));
+    }
+}
+
+QTEST_MAIN(TstLinkReplies)
+#include "tst_link_replies.moc"

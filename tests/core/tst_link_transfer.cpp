@@ -1,0 +1,189 @@
+// The real kernel against the device emulator over loopback TCP: PDM live data,
+// log downloads in both firmware protocols, and faults on the wire (garbage, split
+// headers, bad CRCs, stalls, two frames in one write).
+#include "ByteIo.h"
+#include "DeviceBlocks.h"
+#include "LinkEmulator.h"
+#include "RunGuard.h"
+#include "Tools.h"
+#include "Vesko.h"
+#include "VeskoEnums.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace LinkTest;
+using E = VeskoEnums;
+
+class TstLinkTransfer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void liveData_data();
+    void liveData();
+    void logDownload_data();
+    void logDownload();
+    void wireFaults_data();
+    void wireFaults();
+};
+
+void TstLinkTransfer::initTestCase()
+{
+    // Only the running instance owns a device link.
+    QVERIFY(RunGuard::global().startAsPrimary());
+}
+
+void TstLinkTransfer::init()
+{
+    QSettings store;
+    store.clear();
+    store.sync();
+}
+
+void TstLinkTransfer::liveData_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("400 bytes") << 400;
+    QTest::newRow("399 bytes") << 399;
+}
+
+void TstLinkTransfer::liveData()
+{
+    QFETCH(int, size);
+    Emulator emu;
+    const QByteArray block = pdmBlock(51);
+    QVERIFY(emu.start({"--mode", "pdm", "--serial", "4242", "--block", emu.writeBlock(block), "--live-size", QString::number(size),
+                       "--live-interval", "100"}));
+    auto k = kernelFor(emu);
+    k->pdmBlock() = block;
+    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
+    QSignalSpy info(k.get(), &Vesko::showInfoMessage);
+    QSignalSpy live(k.get(), &Vesko::newPdmRealtimeDataRecieved);
+    QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 6000);
+
+    k->setProperty("isPdmRealtimeModeOn", true);
+    k->sendToVeskoQueue(E::CommandMessage, E::PdmStartRealTimeDataLoop, 1);
+    if (size == 400) {
+        QTRY_VERIFY_WITH_TIMEOUT(live.count() >= 3, 5000);
+        QCOMPARE(k->getPdmRealtimeData()->battVoltage(), 13800u);
+        QCOMPARE(k->getPdmRealtimeData()->pdmSerialNumber(), 4242u);
+        QCOMPARE(info.count(), 0);
+        return;
+    }
+    // A block of the wrong size: told once, the loop stopped, the link still works.
+    QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 5000);
+    QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Версия клиента и прошивки устройства несовместимы!"));
+    QTRY_VERIFY_WITH_TIMEOUT(emu.count(E::CommandMessage, E::PdmStartRealTimeDataLoop) == 2, 3000);
+    QCOMPARE(emu.frames().last().parameter, 0u);
+    QCOMPARE(live.count(), 0);
+    QCOMPARE(k->property("isPdmRealtimeModeOn").toBool(), false);
+
+    QSignalSpy board(k.get(), &Vesko::newPdmBoardInfoRecieved);
+    k->sendToVeskoQueue(E::CommandMessage, E::GetBoardInfo, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(board.count(), 1, 5000);
+    QCOMPARE(info.count(), 1);
+    QCOMPARE(k->getVeskoStatus(), int(E::veskoOnline));
+}
+
+void TstLinkTransfer::logDownload_data()
+{
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<QByteArray>("fault");
+    QTest::newRow("end-offset protocol") << "S1.15" << QByteArray();
+    QTest::newRow("end-offset protocol, bad chunk") << "S1.15" << QByteArray("fault bad-payload-crc d7 1");
+    QTest::newRow("end-offset protocol, stalled chunk") << "S1.15" << QByteArray("fault stall d7 1");
+    QTest::newRow("total-size protocol") << "S1.10" << QByteArray();
+    QTest::newRow("total-size protocol, bad chunk") << "S1.10" << QByteArray("fault bad-payload-crc d7 1");
+    QTest::newRow("total-size protocol, stalled chunk") << "S1.10" << QByteArray("fault stall d7 1");
+}
+
+void TstLinkTransfer::logDownload()
+{
+    QFETCH(QString, firmware);
+    QFETCH(QByteArray, fault);
+    Emulator emu;
+    const QByteArray block = dashBlock(61);
+    QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(block), "--firmware", firmware, "--logs", "2",
+                       "--log-size", "6000", "--log-chunk", "1024"}));
+    auto k = kernelFor(emu);
+    k->dashBlock() = block;
+    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
+    QSignalSpy list(k.get(), &Vesko::logsFileListUpdateSignal);
+    QSignalSpy saved(k.get(), &Vesko::localLogsFileListUpdateSignal);
+    QSignalSpy info(k.get(), &Vesko::showInfoMessage);
+    QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 6000);
+
+    k->sendToVeskoQueue(E::CommandMessage, E::GetLogFilesList, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(list.count(), 1, 5000);
+
+    if (!fault.isEmpty())
+        emu.control(fault);
+    k->setProperty("logNameToSave", QStringLiteral("run-1"));
+    k->sendToVeskoQueue(E::CommandMessage, E::GetLogFile, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 12000);
+    QCOMPARE(info.count(), 0);
+
+    QFile file(k->getDataFolder() + QStringLiteral("run-1.vlog"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(qUncompress(bytes).size(), 6000);
+    // Every chunk was acknowledged with the bytes held; a bad or stalled chunk was
+    // asked again from where the program stood.
+    QList<quint32> verified, bad;
+    for (const Frame &f : emu.frames()) {
+        if (f.action == E::CommandMessage && f.type == E::LogPacketVerify)
+            verified << f.parameter;
+        if (f.action == E::CommandMessage && f.type == E::LogPacketCrcBAD)
+            bad << f.parameter;
+    }
+    QCOMPARE(verified.last(), quint32(bytes.size()));
+    for (int i = 1; i < verified.size(); ++i)
+        QVERIFY(verified.at(i) > verified.at(i - 1));
+    QCOMPARE(bad.isEmpty(), fault.isEmpty());
+    for (quint32 b : bad)
+        QVERIFY(b % 1024 == 0);
+}
+
+void TstLinkTransfer::wireFaults_data()
+{
+    QTest::addColumn<QByteArray>("fault");
+    QTest::addColumn<bool>("synced");
+    QTest::addColumn<bool>("askedAgain");
+    // Faults on the sync answer (c4) or on the serial identity (d8).
+    QTest::newRow("garbage before the header") << QByteArray("garbage c4") << true << false;
+    QTest::newRow("header split, 30 ms gap") << QByteArray("split30 c4") << true << false;
+    QTest::newRow("header split, 60 ms gap") << QByteArray("split60 c4") << false << true;
+    QTest::newRow("bad header CRC") << QByteArray("bad-header-crc c4") << false << false;
+    QTest::newRow("bad payload CRC") << QByteArray("bad-payload-crc d8") << true << true;
+    QTest::newRow("stalled payload") << QByteArray("stall d8") << true << true;
+    QTest::newRow("two frames in one write") << QByteArray("pair d8") << true << false;
+}
+
+void TstLinkTransfer::wireFaults()
+{
+    QFETCH(QByteArray, fault);
+    QFETCH(bool, synced);
+    QFETCH(bool, askedAgain);
+    Emulator emu;
+    const QByteArray block = dashBlock(71);
+    QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(block), "--fault",
+                       QString::fromLatin1(fault).replace(QLatin1Char(' '), QLatin1Char(':'))}));
+    auto k = kernelFor(emu);
+    k->dashBlock() = block;
+    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
+    QTRY_COMPARE_WITH_TIMEOUT(k->getVeskoStatus(), int(E::veskoOnline), 5000);
+    if (synced)
+        QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 8000);
+    else
+        QTest::qWait(2500);
+    QCOMPARE(texts(popUps).contains(Synced), synced);
+    QCOMPARE(emu.count(E::CommandMessage, E::AskResendPrevPacket) > 0, askedAgain);
+    QCOMPARE(k->getVeskoStatus(), int(E::veskoOnline));
+}
+
+QTEST_MAIN(TstLinkTransfer)
+#include "tst_link_transfer.moc"
