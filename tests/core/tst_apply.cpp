@@ -256,6 +256,11 @@ void TstApply::skinIndexesOutOfRange()
 void TstApply::pwmRateLimit()
 {
     Vesko k;
+    // No device listens: let the first connection attempt fail and keep the poll
+    // away, so that nothing empties the queue while the test reads it.
+    QTest::qWait(200);
+    k.deviceLink().supervisor->setKeepOnlineInterval(3600 * 1000);
+    k.deviceLink().supervisor->restartKeepOnline();
     k.setVeskoStatus(E::veskoOnline);
     ThePreferenceTransport *common = k.getCurrentVeskoSettings()->commonSettings();
     // What was queued: items the queue already handed to the link, then those waiting.
