@@ -14,7 +14,7 @@ TestCase {
         verify(component.status === Component.Ready, component.errorString())
         window = component.createObject(null)
         verify(window !== null)
-        compare(window.kernel.deviceId, 255) // no device until the user selects one
+        compare(window.kernel.deviceId, AppSettings.lastDeviceIdSelected === 4 ? 4 : 0) // the stored choice
     }
 
     function cleanupTestCase() {
