@@ -31,7 +31,7 @@ Rectangle {
         iconPath: "qrc:/VESKO/images/icons/settings/speed_white.svg"
         iconScale: 0.8
         onClicked: {
-            if (menu.kernel && menu.kernel.veskoStatus === VeskoEnums.veskoOnline)
+            if (menu.kernel && menu.kernel.veskoStatus === 1 /* online */)
                 menu.kernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.PdmStartRealTimeDataLoop, 1)
             menu.createOnWindow("qrc:/VESKO/qml/pdmDialogs/PdmRealtimeDataDialog.qml")
         }

@@ -55,7 +55,7 @@ Window {
     visibility: isMobile ? Window.FullScreen : Window.AutomaticVisibility
     visible: true
     color: "black"
-    title: veskoKernel.veskoStatus === VeskoEnums.veskoOnline ? "Подключен " + wifi_device_name : "Оффлайн "
+    title: veskoKernel.veskoStatus === 1 /* online */ ? "Подключен " + wifi_device_name : "Оффлайн "
 
     onWidthChanged: AppStyle.appWindowWidth = width
     onHeightChanged: windowUtils.saveWindowLater()
@@ -297,7 +297,7 @@ Window {
         wifi_device_name = ""
         if (veskoKernel.dev_conn_type !== VeskoEnums.Connection_Wifi)
             return
-        if (veskoKernel.veskoStatus === VeskoEnums.veskoOffline) {
+        if (veskoKernel.veskoStatus === 0 /* offline */) {
             deviceWebPage.cancel()
             return
         }
@@ -394,12 +394,12 @@ Window {
         onShowBusyWithTimeout: function(timeoutValue) { vesko.showBusyOverlay(timeoutValue) }
         onShowSyncDiaglog: function(extra) { vesko.showSyncOverlay(extra) }
         onSyncCompletedSignal: {
-            if (veskoKernel.veskoStatus === VeskoEnums.veskoOnline && vesko.isBlockImportDialog)
+            if (veskoKernel.veskoStatus === 1 /* online */ && vesko.isBlockImportDialog)
                 vesko.openIncomingFileDialog(vesko.incomingFileInfo)
         }
         onIncomingFileSignal: function(fileInfo) {
             vesko.incomingFileInfo = fileInfo
-            if (vesko.isMobile && veskoKernel.veskoStatus === VeskoEnums.veskoOffline) {
+            if (vesko.isMobile && veskoKernel.veskoStatus === 0 /* offline */) {
                 vesko.isBlockImportDialog = true
                 blockImportDialogTimer.start()
                 veskoKernel.showBusyWithTimeout(2000)
@@ -420,7 +420,7 @@ Window {
     DeviceWebPage {
         id: deviceWebPage
         onFinished: function(body) {
-            if (veskoKernel.veskoStatus !== VeskoEnums.veskoOffline)
+            if (veskoKernel.veskoStatus !== 0 /* offline */)
                 vesko.wifi_device_name = Rules.parseDeviceName(body)
         }
     }
@@ -480,7 +480,7 @@ Window {
         repeat: true
         onRunningChanged: errors = 0
         onTriggered: {
-            if (veskoKernel.veskoStatus === VeskoEnums.veskoOffline)
+            if (veskoKernel.veskoStatus === 0 /* offline */)
                 return
             console.log("PdmStartRealTimeDataLoop after delay")
             if (errors > 0)

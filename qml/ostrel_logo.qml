@@ -28,7 +28,7 @@ Rectangle {
     BasicLabel {
         id: linkStateLbl
         objectName: "linkStateLbl"
-        readonly property bool online: screen.kernel !== null && screen.kernel.veskoStatus === VeskoEnums.veskoOnline
+        readonly property bool online: screen.kernel !== null && screen.kernel.veskoStatus === 1 /* online */
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: logoImg.top
         anchors.bottomMargin: 2 * contentHeight

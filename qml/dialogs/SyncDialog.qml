@@ -21,7 +21,7 @@ BasicDialog {
         function onShowSyncDiaglog(newExtra) { overlay.extra = newExtra }
         function onSyncCompletedSignal() { overlay.destroyBasicDialog() }
         function onVeskoStatusChangedSignal() {
-            if (overlay.kernel.veskoStatus !== VeskoEnums.veskoOnline)
+            if (overlay.kernel.veskoStatus !== 1 /* online */)
                 overlay.destroyBasicDialog()
         }
         function onDeviceIdChanged() {

@@ -1,0 +1,109 @@
+import QtQuick
+import QtTest
+import VESKO 1.0
+
+// Start-up of the main window with each stored device, created at once and
+// by asynchronous incubation (which completes the objects in another order).
+TestCase {
+    id: tc
+    name: "ShellStartup"
+    when: windowShown
+
+    property var window: null
+
+    function init() { failOnWarning(/./) }
+    function cleanup() {
+        if (window)
+            window.destroy()
+        window = null
+        wait(0)
+    }
+
+    function createWindow(incubate) {
+        var component = Qt.createComponent("qrc:/VESKO/qml/main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        if (!incubate)
+            return component.createObject(null)
+        var incubator = component.incubateObject(null, {}, Qt.Asynchronous)
+        tryVerify(function() { return incubator.status !== Component.Loading }, 10000)
+        compare(incubator.status, Component.Ready)
+        return incubator.object
+    }
+
+    function test_startup_data() {
+        var rows = []
+        var cases = [
+            { dev: 0, kernel: 0, stored: 0, home: "DashVeskoSkin.qml", caption: "Настройки\nVesko", dashSet: true },
+            { dev: 4, kernel: 4, stored: 4, home: "ostrel_logo.qml", caption: "Настройки\nPDM", dashSet: false },
+            // a value of no known device shows the dash; the selector then stores the dash
+            { dev: 7, kernel: 0, stored: 0, home: "DashVeskoSkin.qml", caption: "Настройки\nVesko", dashSet: true }
+        ]
+        for (var i = 0; i < cases.length; ++i) {
+            for (var inc = 0; inc < 2; ++inc) {
+                var c = Object.assign({}, cases[i])
+                c.incubate = inc === 1
+                c.tag = "device " + c.dev + (c.incubate ? " incubated" : "")
+                rows.push(c)
+            }
+        }
+        return rows
+    }
+
+    function test_startup(d) {
+        AppSettings.lastDeviceIdSelected = d.dev
+        window = createWindow(d.incubate)
+        verify(window)
+        var kernel = window.kernel
+        compare(kernel.deviceId, d.kernel)
+        compare(AppSettings.lastDeviceIdSelected, d.stored)
+        verify(DevSettings.dash === kernel.currentVeskoSettings)
+        verify(DevSettings.pdm === kernel.currentPdmSettings)
+        compare(AppStyle.appWindowWidth, window.width)
+        compare(window.scaleX, window.width / 1280)
+
+        var loader = findChild(window.contentItem, "mainScreenLoader")
+        verify(String(loader.source).endsWith(d.home), String(loader.source))
+        tryCompare(loader, "status", Loader.Ready)
+
+        var menu = findChild(window.contentItem, "mainMenu")
+        compare(menu.settingsButton.title, d.caption)
+        compare(menu.listButton.visible, d.dashSet)
+        compare(menu.logsButton.visible, d.dashSet)
+        compare(menu.brightnessButton.visible, d.dashSet)
+        compare(menu.currentState.visible, !d.dashSet)
+        compare(menu.importButton.visible, !d.dashSet)
+        compare(menu.exportButton.visible, !d.dashSet)
+
+        // the mask was evaluated with the models in place and follows the kernel
+        var mask = findChild(window.contentItem, "disabledModeMask")
+        var selector = findChild(window.contentItem, "deviceSelector")
+        selector.isActive = true
+        compare(mask.isThisModeActive, false)
+        selector.isActive = false
+        if (!d.dashSet)
+            compare(mask.isThisModeActive, true)
+
+        // the selector listens to the kernel from the start
+        kernel.deviceId = d.dashSet ? 5 : 1
+        compare(AppSettings.lastDeviceIdSelected, d.dashSet ? 4 : 0)
+        compare(selector.isActive, true)
+    }
+
+    function test_titleFollowsTheLink() {
+        AppSettings.lastDeviceIdSelected = 0
+        window = createWindow(false)
+        compare(window.title, "Оффлайн ")
+        window.wifi_device_name = "Трек"
+        window.kernel.veskoStatus = 1
+        compare(window.kernel.veskoStatus, 1)
+        compare(window.wifi_device_name, "")
+        compare(window.title, "Подключен ")     // a status change empties the name
+        window.wifi_device_name = "Трек"
+        compare(window.title, "Подключен Трек")
+        for (var s = 2; s <= 5; ++s) {
+            window.kernel.veskoStatus = s
+            compare(window.title, "Оффлайн ", "status " + s)
+        }
+        window.kernel.veskoStatus = 0
+    }
+}
