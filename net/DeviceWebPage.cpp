@@ -16,8 +16,7 @@ void DeviceWebPage::cancel()
     QNetworkReply *old = m_reply;
     m_reply = nullptr;
     old->disconnect(this);
-    old->abort();
-    old->deleteLater();
+    old->deleteLater(); // deleting a running reply aborts it
 }
 
 void DeviceWebPage::fetch(const QString &path)
