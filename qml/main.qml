@@ -38,6 +38,9 @@ Window {
     property var incomingFileInfo
     property bool started: false
 
+    // the mask over the content area, for pages and the dash preview
+    property alias disabledModeMask: modeMask
+
     // What ends the program after the close guard; tests put their own here.
     property var quitFunction: function() { Qt.quit() }
 
@@ -525,7 +528,7 @@ Window {
     }
 
     Item {
-        id: disabledModeMask
+        id: modeMask
         objectName: "disabledModeMask"
 
         property bool isThisModeActive: false

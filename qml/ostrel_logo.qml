@@ -42,6 +42,7 @@ Rectangle {
         id: clientVerLabel
         objectName: "clientVerLabel"
         anchors.right: parent.right
+        anchors.rightMargin: screen.gap / 2   // the italic face leans past its box
         anchors.bottom: parent.bottom
         width: contentWidth
         z: 999

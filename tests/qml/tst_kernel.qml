@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import "shellprefs.js" as ShellPrefs
 
 TestCase {
     id: testCase
@@ -20,6 +21,9 @@ TestCase {
     function cleanupTestCase() {
         if (window)
             window.destroy()
+        window = null
+        wait(50)
+        ShellPrefs.reset(AppSettings)
     }
 
     function test_mainWindowSetsUpTheKernel() {

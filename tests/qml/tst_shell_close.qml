@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import "shellprefs.js" as ShellPrefs
 
 // The close guard: pending settings changes keep the window open until the
 // user applies or discards them.
@@ -83,5 +84,10 @@ TestCase {
         // applying is the kernel's (it clears the flags); the other answers keep them
         if (d.answer !== "ok")
             compare(DevSettings.dash.hasChanges || DevSettings.pdm.hasChanges, d.pending)
+    }
+
+    function cleanupTestCase() {
+        wait(50)
+        ShellPrefs.reset(AppSettings)
     }
 }

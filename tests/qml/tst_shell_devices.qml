@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import "shellprefs.js" as ShellPrefs
 
 // Switching between the dash and the PDM, the selector following the kernel,
 // the disabled-mode mask and the toast.
@@ -176,5 +177,10 @@ TestCase {
         compare(timer.errors, 11, "nothing happens while offline")
         timer.stop()
         compare(timer.errors, 0)
+    }
+
+    function cleanupTestCase() {
+        wait(50)
+        ShellPrefs.reset(AppSettings)
     }
 }

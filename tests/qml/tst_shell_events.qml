@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import "shellprefs.js" as ShellPrefs
 
 // What the window makes of the kernel's notices: busy and sync overlays kept
 // single, incoming-file prompts, the update offer and the window services.
@@ -240,5 +241,10 @@ TestCase {
         compare(AppSettings.lastStartPointFolder, "file:///var")
         compare(AppSettings.lastSettingsFolder, "")
         d.destroy()
+    }
+
+    function cleanupTestCase() {
+        wait(50)
+        ShellPrefs.reset(AppSettings)
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import "shellprefs.js" as ShellPrefs
 
 // The info overlay's faces against every way of closing it.
 TestCase {
@@ -153,5 +154,10 @@ TestCase {
         wait(300)
         verify(lower.visible)
         compare(lower.opacity, 1)
+    }
+
+    function cleanupTestCase() {
+        wait(50)
+        ShellPrefs.reset(AppSettings)
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import "shellprefs.js" as ShellPrefs
 
 // The settings page stack: the root page by device, every page id, push and
 // pop, and the Back key.
@@ -139,5 +140,10 @@ TestCase {
         stack.currentItem.destroyBasicDialog()
         tryVerify(function() { return closed })
         compare(window.isPdmSettingsOnScreen, false)
+    }
+
+    function cleanupTestCase() {
+        wait(50)
+        ShellPrefs.reset(AppSettings)
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import "shellprefs.js" as ShellPrefs
 
 // Start-up of the main window with each stored device, created at once and
 // by asynchronous incubation (which completes the objects in another order).
@@ -105,5 +106,10 @@ TestCase {
             compare(window.title, "Оффлайн ", "status " + s)
         }
         window.kernel.veskoStatus = 0
+    }
+
+    function cleanupTestCase() {
+        wait(50)
+        ShellPrefs.reset(AppSettings)
     }
 }
