@@ -108,6 +108,60 @@ TestCase {
         window.kernel.veskoStatus = 0
     }
 
+    // saved geometry is restored inside the screen; a partial one centres the window
+    function test_geometry_data() {
+        return [
+            { tag: "saved", x: 20, y: 30, extra: 40, saved: true },
+            { tag: "partly saved", x: 20, y: -1, extra: 40, saved: false }
+        ]
+    }
+    function test_geometry(d) {
+        AppSettings.lastDeviceIdSelected = 0
+        AppSettings.variableHeightDemoCnt = 3
+        AppSettings.app_x = d.x
+        AppSettings.app_y = d.y
+        AppSettings.app_height = 0 // replaced below, once the minimum height is known
+        window = createWindow(false)
+        var minH = window.minimumHeight
+        window.destroy()
+        wait(50)
+        AppSettings.app_x = d.x
+        AppSettings.app_y = d.y
+        AppSettings.app_height = Math.ceil(minH) + d.extra
+        window = createWindow(false)
+        var scr = window.screen
+        if (d.saved) {
+            compare(window.x, d.x)
+            compare(window.y, d.y)
+            compare(window.height, Math.ceil(minH) + d.extra)
+        } else {
+            compare(window.x, Math.max(10, Math.min(scr.width - window.width - 10, scr.width / 2 - window.width / 2)))
+            verify(window.height >= Math.floor(window.width / 1.6) - 1 || window.height === scr.height - 20)
+        }
+        // a move is saved half a second later
+        window.x = d.x + 5
+        tryCompare(AppSettings, "app_x", d.x + 5, 2000)
+        compare(AppSettings.app_height, window.height)
+    }
+
+    function test_applicationState() {
+        AppSettings.lastDeviceIdSelected = 0
+        window = createWindow(false)
+        var hidden = 0, active = 0, suspended = 0
+        window.applicationHidden.connect(function() { hidden++ })
+        window.applicationActive.connect(function() { active++ })
+        window.applicationSuspended.connect(function() { suspended++ })
+        window.kernel.veskoStatus = 1
+        window.applicationStateChanged(Qt.ApplicationInactive)
+        compare(hidden, 1)
+        compare(window.kernel.veskoStatus, 1, "losing the focus keeps the link")
+        window.applicationStateChanged(Qt.ApplicationActive)
+        compare(active, 1)
+        window.applicationStateChanged(Qt.ApplicationSuspended)
+        compare(suspended, 1)
+        window.kernel.veskoStatus = 0
+    }
+
     function cleanupTestCase() {
         wait(50)
         ShellPrefs.reset(AppSettings)
