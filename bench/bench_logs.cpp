@@ -1,11 +1,16 @@
-// Log reading and CSV export on generated logs of about 24 MB of content each:
+// Log reading, CSV and LD export and the lap search on generated logs of about
+// 24 MB of content each:
 // many sensors at 50 Hz, GPS and PDM at 50 Hz, one sensor at 10 Hz. Printed beside
 // baselines measured in the same run: writing as many bytes as the CSV holds (and
 // syncing them to disk, as the export does), and
 // `gzip -9` (the program, or zlib level 9 when it is missing) on the same CSV.
 // Aims: CSV within 2x the write time, gzip CSV within 1.2x gzip -9, peak memory
-// under 3x the log's decompressed size.
+// under 3x the log's decompressed size. The LD export is printed against reading
+// the log plus writing as many bytes as the LD file holds, the lap search against
+// reading the log.
 #include "CsvExporter.h"
+#include "LdExporter.h"
+#include "LogLapSearch.h"
 #include "VlogReader.h"
 
 #include "../tests/fixtures/VlogBuilder.h"
@@ -130,6 +135,10 @@ int main(int argc, char **argv)
         VlogBuilder::Log b; // GPS and PDM at 50 Hz
         b.samples = uint32_t(target / (80 + 336));
         b.channels = {{202, VlogBuilder::gpsDrive(b.samples, 50), {}, 0, {}}, {203, VlogBuilder::pdmRun(b.samples), {}, 0, {}}};
+        // The drive's start line: the top of its circle, heading east.
+        b.startLat = float(55.75 + 190 / 111320.0);
+        b.startLon = 37.6f;
+        b.startCourse = 90.0f;
         profiles.append({"GPS + PDM, 50 Hz", b});
         VlogBuilder::Log c; // one sensor at 10 Hz
         c.rate = 10;
@@ -145,6 +154,15 @@ int main(int argc, char **argv)
         snap.sensors[size_t(id)].englishShortName = QStringLiteral("S%1").arg(id);
         snap.sensors[size_t(id)].shortSensorName = QStringLiteral("Датчик %1").arg(id);
     }
+
+    struct LdRow
+    {
+        const char *name;
+        double read, ld, write, laps;
+        qint64 ldBytes, peak, content;
+        qlonglong lapCount;
+    };
+    QList<LdRow> ldRows;
 
     std::printf("%-20s %9s %8s %8s %8s %8s %8s %8s %7s %7s %7s %7s\n", "log", "content", "read s", "csv MB", "write s",
                 "csv s", "gzip9 s", "csvgz s", "csv/wr", "(-read)", "gz/gz9", "mem/sz");
@@ -179,8 +197,29 @@ int main(int argc, char **argv)
                     double(peak) / double(contentSize));
         QFile::remove(csv);
         QFile::remove(dir.filePath(QStringLiteral("z.csv.gzip")));
+
+        LdExporter ld;
+        const QString ldPath = dir.filePath(QStringLiteral("bench.ld"));
+        const Phase ldPhase = measure([&] { ld.convertVlogToLD(vlog, ldPath, snap); });
+        const qint64 ldBytes = QFileInfo(ldPath).size();
+        qlonglong lapCount = 0;
+        const Phase lapsPhase = measure([&] {
+            lapCount = LogLapSearch::findLapsInLog(vlog, {}).map.value(QStringLiteral("lapsCount")).toLongLong();
+        });
+        ldRows.append({p.name, read.seconds, ldPhase.seconds, writeBaseline(dir.filePath(QStringLiteral("w.bin")), ldBytes),
+                       lapsPhase.seconds, ldBytes, ldPhase.peakBytes, contentSize, lapCount});
+        QFile::remove(ldPath);
     }
     std::printf("aims: csv/wr < 2, gz/gz9 < 1.2, mem/sz < 3 (peak resident growth over the log's content size);\n"
-                "(-read): the export's time less the reading of the log, over the write time\n");
+                "(-read): the export's time less the reading of the log, over the write time\n\n");
+
+    std::printf("%-20s %8s %8s %8s %8s %7s %8s %5s %8s %7s\n", "log", "read s", "ld MB", "write s", "ld s",
+                "ld/r+w", "laps s", "laps", "laps/rd", "mem/sz");
+    for (const LdRow &r : ldRows)
+        std::printf("%-20s %8.3f %8.1f %8.3f %8.3f %7.2f %8.3f %5lld %8.2f %7.2f\n", r.name, r.read, r.ldBytes / 1e6,
+                    r.write, r.ld, r.ld / (r.read + r.write), r.laps, r.lapCount, r.laps / r.read,
+                    double(r.peak) / double(r.content));
+    std::printf("ld/r+w: the LD export over reading the log plus writing its bytes; laps/rd: the lap search\n"
+                "(reading included) over reading the log\n");
     return 0;
 }

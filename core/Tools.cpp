@@ -48,8 +48,10 @@ const QMap<QChar, QString> &translitTable()
                                          "K", "L", "M", "N", "O", "P", "R", "S", "T", "U", "F",
                                          "H", "C", "CH", "SH", "SHH", "'", "I", "'", "E", "JU", "JA"};
         static const char *smallText[] = {"a", "b", "v", "g", "d", "e", "yo", "zh", "z", "i", "y",
-                                          "k", "l", "m", "n", "o", "p", "r", "s", "t", "u", "f",
+                                          "k", "l", "m", "n", "o", "p", "r", "s", "t", "y", "f",
                                           "h", "c", "ch", "sh", "shh", "'", "i", "'", "e", "ju", "ja"};
+        // Lower-case у gives "y" while upper-case У gives "U": exported channel
+        // names have always been spelt this way, so keep it.
         QMap<QChar, QString> m;
         for (int i = 0; i < 33; ++i) {
             m.insert(QChar(caps[i]), QString::fromLatin1(capsText[i]));

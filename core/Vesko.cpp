@@ -1,10 +1,24 @@
 #include "Vesko.h"
 
+#include "BoardRecords.h"
+#include "DashCatalogues.h"
+#include "DeviceBlocks.h"
+#include "ByteIo.h"
 #include "Endpoints.h"
+#include "GPS.h"
+#include "GpsAccelerationMeasureSettings.h"
+#include "LocalPath.h"
+#include "Geodesy.h"
+#include "LdExporter.h"
+#include "LogExportSensors.h"
+#include "LogLapSearch.h"
+#include "RefLapRecord.h"
 #include "OutgoingMessage.h"
 #include "Platform.h"
 #include "RunGuard.h"
 #include "Tools.h"
+#include "UpdateHost.h"
+#include "UpdateService.h"
 #include "VeskoEnums.h"
 
 #include <QCoreApplication>
@@ -16,9 +30,17 @@
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 constexpr int LogicWorkAreaSize = 180632;
+
+// Start point and offset from UTC in the stored dash settings block (common settings
+// at 5880: offset from UTC at +276, start point floats at +688, +692, +696).
+constexpr int StoredUtcOffset = DashBlock::CommonOffset + 276;
+constexpr int StoredStartLat = DashBlock::CommonOffset + 688;
+
+const QString kStartLineApplied = QStringLiteral("Настройки стартовой линии применены");
 
 QTimer *makeTimer(QObject *owner, int intervalMs)
 {
@@ -28,13 +50,67 @@ QTimer *makeTimer(QObject *owner, int intervalMs)
 }
 } // namespace
 
+// The flasher's view of the kernel: link state, socket, send queue and signals.
+class KernelFlasherPort : public FlasherPort
+{
+public:
+    explicit KernelFlasherPort(Vesko *kernel) : k(kernel) {}
+
+    int linkStatus() const override { return k->veskoStatus; }
+    void setLinkStatus(int status) override { k->setVeskoStatus(uint8_t(status)); }
+    int deviceId() const override { return k->deviceId; }
+    void setDeviceId(int id) override { k->setDeviceId(uint(id)); }
+    void queueCommand(uint8_t command, uint32_t parameter) override
+    {
+        k->sendToVeskoQueue(VeskoEnums::CommandMessage, command, parameter);
+    }
+    qint64 writeRaw(const QByteArray &bytes) override
+    {
+        QTcpSocket *s = k->link.socket;
+        if (!s || s->state() != QAbstractSocket::ConnectedState)
+            return -1;
+        return s->write(bytes);
+    }
+    void reconnect() override
+    {
+        if (!k->link.socket)
+            return;
+        k->link.socket->abort();
+        k->link.connectToDevice();
+    }
+    void replyArrived() override
+    {
+        k->waitingReply = 0;
+        k->sendQueue.replyArrived();
+    }
+    bool keepOnlineRunning() const override { return k->link.keepOnlineTimer && k->link.keepOnlineTimer->isActive(); }
+    void restartKeepOnline() override
+    {
+        if (k->link.keepOnlineTimer)
+            k->link.keepOnlineTimer->start();
+    }
+    QString serialHashText() const override { return k->serialHashText; }
+    void setSerialHashText(const QString &text) override { k->serialHashText = text; }
+    void setDashFirmwareVersion(const QString &version) override { k->setCurrFirmwareVersion(version); }
+    void progress(uint percent) override { emit k->progressMoving(percent); }
+    void infoMessage(const QString &text) override { emit k->showInfoMessage(text); }
+    void popUp(const QString &text) override { emit k->popUpSignal(text); }
+    void hideBusy() override { emit k->hideBusy(); }
+    void refreshFirmwareList() override { k->getLocalFirmwaresList(); }
+
+private:
+    Vesko *k;
+};
+
 Vesko::Vesko(QObject *parent) : QObject(parent)
 {
-    analogGroupsNames = Catalogues::analogGroupsNames();
-    inputSourceNames = Catalogues::inputSourceNames();
+    analogGroupsNames = DashCatalogues::analogGroupsNames();
+    inputSourceNames = DashCatalogues::inputSourceNames();
     defaultCanBaudByEcu = Catalogues::defaultCanBaudByEcu();
 
     receiveParser.reset();
+    flasherPort = std::make_unique<KernelFlasherPort>(this);
+    flasher = std::make_unique<Flasher>(*flasherPort);
     dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vesko/");
 
     buildCatalogues();
@@ -64,27 +140,11 @@ Vesko::Vesko(QObject *parent) : QObject(parent)
     connect(incomingFileTimer, &QTimer::timeout, this, &Vesko::desktop_incomingFileRoutine);
     incomingFileTimer->start();
 
-    downloadWatchdogTimer = makeTimer(this, 8000);
-    connect(downloadWatchdogTimer, &QTimer::timeout, this, &Vesko::downloadTimeout);
-
-    networkManager = new QNetworkAccessManager(this);
-    connect(networkManager, &QNetworkAccessManager::finished, this, &Vesko::webServerReply);
-
-    serverPingTimer = makeTimer(this, 500);
-    connect(serverPingTimer, &QTimer::timeout, this, &Vesko::ping_remote_timeout);
-    serverPingTimer->start();
-    // The downloader's dl_error is connected to downloading_failed here once the
-    // downloader exists.
-
     currFirmwareVersion = settingsStore.value(QStringLiteral("currFirmwareVersion"), QStringLiteral("S0.00")).toString();
     pdmCurrFirmwareVersion =
         settingsStore.value(QStringLiteral("pdmCurrFirmwareVersion"), QStringLiteral("S0.00")).toString();
     veskoBoardVer = uint8_t(settingsStore.value(QStringLiteral("veskoBoardVer"), 4u).toUInt());
-    updatesHistory = settingsStore.value(QStringLiteral("updatesHistory")).toString();
-    pdmUpdatesHistory = settingsStore.value(QStringLiteral("pdmUpdatesHistory")).toString();
-
-    if (Platform::current().shouldCheckClientUpdate(QCoreApplication::applicationDirPath()))
-        requestClientUpdate();
+    setUpUpdateService();
 
     logicWorkArea = QByteArray(LogicWorkAreaSize, '\0');
     logic = std::make_unique<Logic>(this, logicWorkArea.data());
@@ -95,16 +155,79 @@ Vesko::~Vesko() = default;
 void Vesko::buildCatalogues()
 {
     Catalogues::fillEcuLists(ecuList_Vesko, ecuList_PDM);
-    // The two PDM board descriptions are filled in here by the board catalogue.
+    BoardRecords::buildPdmDescription(pdmDescriptionRev2, 2);
+    BoardRecords::buildPdmDescription(pdmDescriptionRev1, 1);
 }
 
 void Vesko::setupLogDir()
 {
-    QDir().mkpath(dataFolder);
-    localLogsDir = std::make_unique<QDir>(dataFolder);
-    localLogsDir->setFilter(QDir::Files);
-    localLogsDir->setNameFilters({QStringLiteral("*.vlog")});
-    localLogsDir->setSorting(QDir::NoSort);
+    logStore.setupLogDir(dataFolder);
+    logTransfer.setLogFolderPath(dataFolder);
+    setUpLogServices();
+}
+
+void Vesko::setUpLogServices()
+{
+    // The log services report through the kernel's signals; the export notices come
+    // from pool threads and reach the pages queued.
+    connect(&logStore, &LogStore::localLogsFileListUpdateSignal, this, &Vesko::localLogsFileListUpdateSignal);
+    connect(&logStore, &LogStore::showInfoMessage, this, &Vesko::showInfoMessage);
+    connect(&logStore, &LogStore::incomingVlog_signal, this, &Vesko::incomingVlog_signal);
+    connect(&logTransfer, &LogTransfer::progressMoving, this, &Vesko::progressMoving);
+    connect(&logTransfer, &LogTransfer::showInfoMessage, this, &Vesko::showInfoMessage);
+    connect(&logTransfer, &LogTransfer::hideBusy, this, &Vesko::hideBusy);
+    connect(&logTransfer, &LogTransfer::logsFileListUpdateSignal, this, &Vesko::logsFileListUpdateSignal);
+    connect(&logTransfer, &LogTransfer::localLogsFileListUpdateSignal, this, &Vesko::localLogsFileListUpdateSignal);
+    connect(&logExport, &LogExportDispatch::showInfoMessage, this, &Vesko::showInfoMessage);
+    connect(&logExport, &LogExportDispatch::hideBusy, this, &Vesko::hideBusy);
+    connect(&logExport, &LogExportDispatch::progressMoving, this, &Vesko::progressMoving);
+
+    logExport.setMobileExportFolder(dataFolder);
+    logExport.setSnapshotProvider([this] { return logExportSnapshot(); });
+    // Every LD export builds its own exporter (and so its own lap timer); its notices
+    // go through the dispatcher, which lives on the GUI thread.
+    QPointer<LogExportDispatch> dispatch(&logExport);
+    logExport.setLdConverter([dispatch](const QString &in, const QString &out, const LogExportSnapshot &snap) {
+        LdExporter exporter;
+        if (dispatch) {
+            QObject::connect(&exporter, &LdExporter::hideBusy, dispatch, &LogExportDispatch::hideBusy);
+            QObject::connect(&exporter, &LdExporter::progressMoving, dispatch, &LogExportDispatch::progressMoving);
+            QObject::connect(&exporter, &LdExporter::showInfoMessage, dispatch, &LogExportDispatch::showInfoMessage);
+            QObject::connect(&exporter, &LdExporter::exportFinished, dispatch, &LogExportDispatch::finishLogExport);
+        }
+        return exporter.convertVlogToLD(in, out, snap);
+    });
+}
+
+// What the update service reads of the kernel.
+class Vesko::KernelUpdateHost : public UpdateHost
+{
+public:
+    explicit KernelUpdateHost(Vesko *kernel) : k(kernel) {}
+    int veskoStatus() const override { return k->veskoStatus; }
+    QString serialHashText() const override { return k->serialHashText; }
+    uint pdmSerialNum() const override { return k->pdmSerialNum(); }
+    QString currFirmwareVersion() const override { return k->currFirmwareVersion; }
+    QString pdmCurrFirmwareVersion() const override { return k->pdmCurrFirmwareVersion; }
+    QString veskoClientVersion() const override { return k->veskoClientVersion; }
+
+private:
+    Vesko *k;
+};
+
+void Vesko::setUpUpdateService()
+{
+    updateHost = std::make_unique<KernelUpdateHost>(this);
+    updateService = std::make_unique<UpdateService>(updateHost.get(), &settingsStore, dataFolder);
+    UpdateService *u = updateService.get();
+    connect(u, &UpdateService::availableFirmwaresChanged, this, &Vesko::availableFirmwaresChanged);
+    connect(u, &UpdateService::isServerOnline_Changed, this, &Vesko::isServerOnline_Changed);
+    connect(u, &UpdateService::showInfoMessage, this, &Vesko::showInfoMessage);
+    connect(u, &UpdateService::progressMoving, this, &Vesko::progressMoving);
+    connect(u, &UpdateService::newClientVersionFound, this, &Vesko::newClientVersionFound);
+    connect(u, &UpdateService::killAllInfoMessageDialogs, this, &Vesko::killAllInfoMessageDialogs);
+    // The probe, the catalogue and the client version check.
+    u->start();
 }
 
 void Vesko::initCircuitSensors()
@@ -133,15 +256,6 @@ void Vesko::setUpDeviceLink()
     connect(link.headerByteTimer, &QTimer::timeout, this, &Vesko::wifi_headerParseTimeout);
     link.keepOnlineTimer->start();
     link.checkOnlineTimer->start();
-}
-
-void Vesko::requestClientUpdate()
-{
-    const Endpoints &ep = Endpoints::get();
-    const QUrl url = ep.updateServerUrl(QStringLiteral("downloads/getUpdate.php?win"));
-    if (!ep.allowUrl(url))
-        return;
-    networkManager->get(QNetworkRequest(url));
 }
 
 // ---------------------------------------------------------------- properties
@@ -180,12 +294,13 @@ void Vesko::setCurSkinMode(int v)
 
 QVariantList Vesko::getLampsInfo() const
 {
-    return {}; // the lamp catalogue of the extra settings model
+    return DashCatalogues::lampsInfo();
 }
 
 QStringList Vesko::getUnits() const
 {
-    return {}; // the unit captions of the model's catalogue, in the chosen language
+    const ThePreferenceTransport *common = currentVeskoSettings ? currentVeskoSettings->commonSettings() : nullptr;
+    return DashCatalogues::units(common && common->isRu() != 0);
 }
 
 void Vesko::writeVeskoStatus(int v)
@@ -238,12 +353,54 @@ void Vesko::circuitRemoveLast(QQmlListProperty<TheSensorConfig> *list)
         l->removeLast();
 }
 
+QVariantList Vesko::getAvailableFirmwares() const
+{
+    return updateService->availableFirmwares();
+}
+
 void Vesko::setAvailableFirmwares(const QVariantList &v)
 {
-    if (v == availableFirmwares)
-        return;
-    availableFirmwares = v;
-    emit availableFirmwaresChanged();
+    updateService->setAvailableFirmwares(v);
+}
+
+QString Vesko::getUpdatesHistory() const
+{
+    return updateService->updatesHistory();
+}
+
+void Vesko::setUpdatesHistory(const QString &v)
+{
+    updateService->setUpdatesHistory(v);
+}
+
+QString Vesko::getPdmUpdatesHistory() const
+{
+    return updateService->pdmUpdatesHistory();
+}
+
+void Vesko::setPdmUpdatesHistory(const QString &v)
+{
+    updateService->setPdmUpdatesHistory(v);
+}
+
+QString Vesko::getDownloadingFileName() const
+{
+    return updateService->downloadingFileName();
+}
+
+void Vesko::setDownloadingFileName(const QString &v)
+{
+    updateService->setDownloadingFileName(v);
+}
+
+QString Vesko::getLogNameToSave() const
+{
+    return logTransfer.logNameToSave();
+}
+
+void Vesko::setLogNameToSave(const QString &v)
+{
+    logTransfer.setLogNameToSave(v);
 }
 
 #define VESKO_TEXT_SETTER(setter, member)                                                                            \
@@ -254,21 +411,18 @@ void Vesko::setAvailableFirmwares(const QVariantList &v)
         member = v;                                                                                                  \
         emit availableFirmwaresChanged();                                                                            \
     }
-VESKO_TEXT_SETTER(setUpdatesHistory, updatesHistory)
-VESKO_TEXT_SETTER(setPdmUpdatesHistory, pdmUpdatesHistory)
 VESKO_TEXT_SETTER(setCurrFirmwareVersion, currFirmwareVersion)
 VESKO_TEXT_SETTER(setPdmCurrFirmwareVersion, pdmCurrFirmwareVersion)
-VESKO_TEXT_SETTER(setDownloadingFileName, downloadingFileName)
 #undef VESKO_TEXT_SETTER
 
 QVariantList Vesko::getLogsFilesList() const
 {
-    return {}; // decoded from logListBytes by the log service
+    return logTransfer.logsFilesList();
 }
 
 QVariantList Vesko::getLocalLogsFilesList() const
 {
-    return {}; // one map per file of localLogsDir, by the log service
+    return logStore.localLogsFilesList();
 }
 
 QVariantMap Vesko::getPdmDescription() const
@@ -278,7 +432,7 @@ QVariantMap Vesko::getPdmDescription() const
 
 QVariantMap Vesko::getPdmBoardInfo() const
 {
-    return {}; // decoded from pdmBoardInfoData by the board catalogue
+    return BoardRecords::decodePdmBoardInfo(pdmBoardInfoData);
 }
 
 uint Vesko::veskoSerialNum()
@@ -299,10 +453,14 @@ void Vesko::setVeskoBoardVer(uint v)
     emit veskoSerialNumChanged();
 }
 
+bool Vesko::getIsServerOnline() const
+{
+    return updateService->isServerOnline();
+}
+
 void Vesko::setIsServerOnline(bool v)
 {
-    isServerOnline = v;
-    emit isServerOnline_Changed(v);
+    updateService->setIsServerOnline(v);
 }
 
 void Vesko::setCurrentPdmSettings(PdmSettings *v)
@@ -403,6 +561,10 @@ void Vesko::parseIncomingFile(QString url)
 {
     if (!QFileInfo::exists(url)) {
         emit showInfoMessage(QStringLiteral("Неизвестный файл!"));
+        return;
+    }
+    if (url.endsWith(QLatin1String(".vlog"), Qt::CaseSensitive)) {
+        emit incomingFileSignal(LogStore::incomingVlogInfo(url));
         return;
     }
     struct Kind
@@ -509,14 +671,33 @@ void Vesko::wifi_headerParseTimeout() {}
 
 void Vesko::flashFirmware(QString fileName)
 {
-    Q_UNUSED(fileName);
+    flasher->flashFirmware(dataFolder, fileName);
 }
-void Vesko::wifi_flashingTimeout() {}
-void Vesko::wifi_kostilStariyBootTimeout() {}
+
+void Vesko::wifi_flashingTimeout()
+{
+    flasher->flashingTimeout();
+}
+
+void Vesko::wifi_kostilStariyBootTimeout()
+{
+    flasher->oldBootLoaderTimeout();
+}
+
 void Vesko::wifi_preparePacketToSend(uint32_t packetNum, QByteArray *nextPacketWithCrc)
 {
-    Q_UNUSED(packetNum);
-    Q_UNUSED(nextPacketWithCrc);
+    if (nextPacketWithCrc)
+        *nextPacketWithCrc = flasher->preparePacket(packetNum);
+}
+
+void Vesko::handleBootText(QByteArray line)
+{
+    flasher->onBootText(line);
+}
+
+void Vesko::handleFlashCommand(const PacketHeader &header)
+{
+    flasher->onFlashCommand(header);
 }
 
 // ---------------------------------------------------------------- settings (with the storage)
@@ -578,43 +759,89 @@ void Vesko::exportFile(QString filePath, int deviceId_settings, int fileType)
 }
 QVariantMap Vesko::getDashDescription()
 {
-    return {};
+    return BoardRecords::dashDescription(veskoBoardVer);
 }
 
 // ---------------------------------------------------------------- logs and lap timing
 
+namespace {
+
+ModuleSampleSizes readerSampleSizes(const Catalogues::ModuleSampleSizes &sizes)
+{
+    ModuleSampleSizes out{};
+    for (size_t i = 0; i < out.size() && i < sizes.size(); ++i)
+        out[i] = uint16_t(sizes[i]);
+    return out;
+}
+
+} // namespace
+
+LogLapSearch::StoredStart Vesko::storedLapSettings() const
+{
+    LogLapSearch::StoredStart st;
+    const QByteArray &b = dashStorage.block;
+    if (b.size() >= StoredStartLat + 12) {
+        st.lat = ByteIo::f32(b, StoredStartLat);
+        st.lon = ByteIo::f32(b, StoredStartLat + 4);
+        st.course = ByteIo::f32(b, StoredStartLat + 8);
+    }
+    if (b.size() >= StoredUtcOffset + 2)
+        st.utcOffset = ByteIo::u16(b, StoredUtcOffset);
+    return st;
+}
+
+bool Vesko::readVlogFile(const QString &path, QByteArray &content, VlogContents &out)
+{
+    const VlogReader::Result r = VlogReader::read(path, content, out, readerSampleSizes(moduleSampleSizes));
+    if (r == VlogReader::Ok)
+        return true;
+    emit hideBusy();
+    emit showInfoMessage(VlogReader::message(r));
+    return false;
+}
+
+LogExportSnapshot Vesko::logExportSnapshot()
+{
+    LogExportSnapshot snap;
+    LogExportSensors::fill(snap, [this](uint8_t id) { return getSensor(id); });
+    snap.setPdmNamesFromBlock(pdmStorage.block);
+    const BoardRecords::PdmBoardRecord &rev2 = BoardRecords::pdmBoardRev2();
+    for (size_t k = 0; k < snap.pdmOutputPwm.size(); ++k)
+        snap.pdmOutputPwm[k] = rev2.isPwm[k] != 0;
+    snap.veskoSerialNum = veskoSerialNum();
+    snap.moduleSampleSizes = readerSampleSizes(moduleSampleSizes);
+    const LogLapSearch::StoredStart st = storedLapSettings();
+    snap.startPointLat = st.lat;
+    snap.startPointLon = st.lon;
+    snap.startPointCourse = st.course;
+    snap.utcOffset = st.utcOffset;
+    return snap;
+}
+
 void Vesko::deleteFileWithAbsolutePath(QString filename)
 {
-    Q_UNUSED(filename);
+    logStore.deleteFileWithAbsolutePath(filename);
 }
 void Vesko::logDataTimeout() {}
 QString Vesko::importVlog(QString inputPath)
 {
-    Q_UNUSED(inputPath);
-    return {};
+    return logStore.importVlog(inputPath);
 }
 void Vesko::exportVlog(QString inputPath, QString outputPath)
 {
-    Q_UNUSED(inputPath);
-    Q_UNUSED(outputPath);
+    logStore.exportVlog(inputPath, outputPath);
 }
 int Vesko::convertVlogToCSV(QString inputPath, QString outputPath, bool isNeedToCompress)
 {
-    Q_UNUSED(inputPath);
-    Q_UNUSED(outputPath);
-    Q_UNUSED(isNeedToCompress);
-    return 0;
+    return logExport.convertVlogToCSV(inputPath, outputPath, isNeedToCompress);
 }
 void Vesko::exportLog_x64(QString inputPath, QString outputPath, int format)
 {
-    Q_UNUSED(inputPath);
-    Q_UNUSED(outputPath);
-    Q_UNUSED(format);
+    logExport.exportLog_x64(inputPath, outputPath, format);
 }
 void Vesko::exportLog_mobile(QString inputPath, int format)
 {
-    Q_UNUSED(inputPath);
-    Q_UNUSED(format);
+    logExport.exportLog_mobile(inputPath, format);
 }
 void Vesko::exportLog_iCloud(QString inputPath, int format)
 {
@@ -623,81 +850,159 @@ void Vesko::exportLog_iCloud(QString inputPath, int format)
 }
 QVariantMap Vesko::findLapsInLog(QString inputPath)
 {
-    Q_UNUSED(inputPath);
-    return {};
+    // Every search runs on a lap timer of its own; the kernel keeps only the best lap
+    // of this log for setRefLapLogFileData.
+    VlogReader::Result r = VlogReader::Ok;
+    const LapSearchResult result = LogLapSearch::findLapsInLog(
+        LocalPath::fromUrlOrPath(inputPath), storedLapSettings(), [this](uint p) { emit progressMoving(p); }, &r,
+        readerSampleSizes(moduleSampleSizes));
+    if (r != VlogReader::Ok) {
+        emit hideBusy();
+        emit showInfoMessage(VlogReader::message(r));
+    }
+    lastSearchRefLap = result.compressedRefLap;
+    return result.map;
 }
 int Vesko::convertVlogToLD(QString inputPath, QString outputPath)
 {
-    Q_UNUSED(inputPath);
-    Q_UNUSED(outputPath);
-    return 0;
+    LdExporter exporter;
+    connect(&exporter, &LdExporter::hideBusy, this, &Vesko::hideBusy);
+    connect(&exporter, &LdExporter::progressMoving, this, &Vesko::progressMoving);
+    connect(&exporter, &LdExporter::showInfoMessage, this, &Vesko::showInfoMessage);
+    connect(&exporter, &LdExporter::exportFinished, this, &Vesko::finishLogExport);
+    return exporter.convertVlogToLD(LocalPath::fromUrlOrPath(inputPath), LocalPath::fromUrlOrPath(outputPath),
+                                    logExportSnapshot());
 }
 void Vesko::finishLogExport(QString outputPath)
 {
-    Q_UNUSED(outputPath);
+    logExport.finishLogExport(outputPath);
 }
 double Vesko::getGpsDistance(double lat1, double lon1, double lat2, double lon2)
 {
-    Q_UNUSED(lat1);
-    Q_UNUSED(lon1);
-    Q_UNUSED(lat2);
-    Q_UNUSED(lon2);
-    return 0.0;
+    return Geodesy::vincentyDistance(lat1, lon1, lat2, lon2);
 }
 QVariantMap Vesko::getRefLapInfo()
 {
-    return {};
+    const QByteArray bytes = settingsStore.value(QStringLiteral("refLapData")).toByteArray();
+    const std::optional<RefLapRecord> header = RefLapRecord::headerOf(bytes);
+    if (!header)
+        return {{QStringLiteral("isLapExist"), false}};
+    const float lat = float(header->lineLat), lon = float(header->lineLon), course = float(header->lineCourse);
+    const LogLapSearch::StoredStart stored = storedLapSettings();
+    QString finishTime, finishDate;
+    RefLapRecord::finishTexts(header->finishStamp, stored.utcOffset, QDate::currentDate(), finishTime, finishDate);
+    QVariantMap d;
+    d.insert(QStringLiteral("isLapExist"), true);
+    d.insert(QStringLiteral("lapTimeString"), GPS::lapTimeText(header->lapTimeMs));
+    d.insert(QStringLiteral("finishTime"), finishTime);
+    d.insert(QStringLiteral("finishDate"), finishDate);
+    d.insert(QStringLiteral("startPointLat"), lat);
+    d.insert(QStringLiteral("startPointLon"), lon);
+    d.insert(QStringLiteral("startPointCourse"), course);
+    d.insert(QStringLiteral("isStartPointValid"), lat == stored.lat && lon == stored.lon && course == stored.course);
+    return d;
+}
+void Vesko::setStartLinePoint(float lat, float lon, float course)
+{
+    ThePreferenceTransport *common = currentVeskoSettings ? currentVeskoSettings->commonSettings() : nullptr;
+    GpsAccelerationMeasureSettings *gps = common ? common->gpsAccelerationMeasureSettings() : nullptr;
+    if (!gps)
+        return;
+    gps->setStartPointDirect(lat, lon, course);
+    emit gps->dataChanged();
+    if (!currentVeskoSettings->commonSettingsHasChanges())
+        currentVeskoSettings->setCommonSettingsHasChanges(true);
 }
 void Vesko::setStartLineLogFileData(QString name, float lat, float lon, float course, bool isApply)
 {
-    Q_UNUSED(name);
-    Q_UNUSED(lat);
-    Q_UNUSED(lon);
-    Q_UNUSED(course);
-    Q_UNUSED(isApply);
+    logStartLineRecord.name = name;
+    logStartLineRecord.latitude = lat;
+    logStartLineRecord.longitude = lon;
+    logStartLineRecord.course = course;
+    if (!isApply)
+        return;
+    settingsStore.setValue(QStringLiteral("startPointName"), name);
+    settingsStore.sync();
+    setStartLinePoint(lat, lon, course);
+    emit showInfoMessage(kStartLineApplied);
+    applyNewVeskoSettings(false);
 }
-void Vesko::setRefLapLogFileData() {}
-void Vesko::applyStartLineFromRefLap() {}
+void Vesko::setRefLapLogFileData()
+{
+    // Only a complete lap of the log last searched becomes the reference lap; the
+    // stored one is never replaced by nothing or by an earlier log's lap.
+    const QByteArray bytes = lastSearchRefLap.isEmpty() ? QByteArray() : qUncompress(lastSearchRefLap);
+    if (!RefLapRecord::isValid(bytes)) {
+        emit showInfoMessage(QStringLiteral("В логе нет ни одного полного круга, лучший круг не загружен"));
+        return;
+    }
+    settingsStore.setValue(QStringLiteral("refLapData"), bytes);
+    settingsStore.sync();
+    emit refLapDataRecieved();
+    emit showInfoMessage(QStringLiteral("Настройки лучшего круга загружены"));
+    if (veskoStatus == VeskoEnums::veskoOnline)
+        sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::RefLapData, 0);
+}
+void Vesko::applyStartLineFromRefLap()
+{
+    const QVariantMap d = getRefLapInfo();
+    if (!d.contains(QStringLiteral("startPointLat")))
+        return;
+    settingsStore.setValue(QStringLiteral("startPointName"), QString());
+    settingsStore.sync();
+    setStartLinePoint(d.value(QStringLiteral("startPointLat")).toFloat(), d.value(QStringLiteral("startPointLon")).toFloat(),
+                      d.value(QStringLiteral("startPointCourse")).toFloat());
+    applyNewVeskoSettings(false);
+    emit showInfoMessage(kStartLineApplied);
+}
 
 // ---------------------------------------------------------------- update service
 
 void Vesko::deleteLocalFile(QString fileName)
 {
-    Q_UNUSED(fileName);
+    updateService->deleteLocalFile(fileName);
 }
-void Vesko::webServerFileListRequest() {}
+void Vesko::webServerFileListRequest()
+{
+    updateService->webServerFileListRequest();
+}
 void Vesko::webServerReply(QNetworkReply *reply)
 {
-    if (reply)
-        reply->deleteLater();
+    updateService->webServerReply(reply);
 }
 void Vesko::webServerDownloadFile(QString fileName, QString firmwareType)
 {
-    Q_UNUSED(fileName);
-    Q_UNUSED(firmwareType);
+    updateService->webServerDownloadFile(fileName, firmwareType);
 }
 void Vesko::webServerUpdateDownloadProgress(qlonglong bytesReceived, qlonglong bytesTotal)
 {
-    Q_UNUSED(bytesReceived);
-    Q_UNUSED(bytesTotal);
+    updateService->webServerUpdateDownloadProgress(bytesReceived, bytesTotal);
 }
-void Vesko::getLocalFirmwaresList() {}
+void Vesko::getLocalFirmwaresList()
+{
+    updateService->getLocalFirmwaresList();
+}
 void Vesko::downloadTimeout()
 {
-    downloadWatchdogTimer->stop();
+    updateService->downloadTimeout();
 }
 void Vesko::downloadClientUpdate(QString url)
 {
-    Q_UNUSED(url);
+    updateService->downloadClientUpdate(url);
 }
-void Vesko::checkFirmwareVersion() {}
+void Vesko::checkFirmwareVersion()
+{
+    updateService->checkFirmwareVersion();
+}
 void Vesko::ping_remote_timeout()
 {
-    if (serverPingTimer->interval() != 1200)
-        serverPingTimer->setInterval(1200);
+    updateService->ping_remote_timeout();
 }
-void Vesko::update_client_downloaded() {}
-void Vesko::downloading_failed(int error)
+void Vesko::update_client_downloaded()
 {
-    Q_UNUSED(error);
+    updateService->update_client_downloaded();
+}
+void Vesko::downloading_failed(Downloader::DL_Errors error)
+{
+    updateService->downloading_failed(error);
 }

@@ -4,7 +4,12 @@
 #include "DashStorage.h"
 #include "DataHandler.h"
 #include "DeviceLink.h"
+#include "Downloader.h"
 #include "Flasher.h"
+#include "LogExportDispatch.h"
+#include "LogLapSearch.h"
+#include "LogStore.h"
+#include "LogTransfer.h"
 #include "Logic.h"
 #include "PdmRealtimeData.h"
 #include "PdmSettings.h"
@@ -13,8 +18,10 @@
 #include "ReplyHandler.h"
 #include "SendQueue.h"
 #include "SettingsFiles.h"
+#include "StartLineRecord.h"
 #include "TheSensorConfig.h"
 #include "VeskoSettings.h"
+#include "VlogReader.h"
 
 #include <QAbstractSocket>
 #include <QDateTime>
@@ -30,9 +37,12 @@
 #include <memory>
 
 struct OutgoingContext;
+class KernelFlasherPort;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
+class UpdateHost;
+class UpdateService;
 
 // The one back-end object the pages talk to (QML type VeskoKernel, instance
 // veskoKernel). It keeps the public names the pages bind to and hands the work
@@ -67,7 +77,7 @@ class Vesko : public QObject
                    NOTIFY availableFirmwaresChanged)
     Q_PROPERTY(QString downloadingFileName READ getDownloadingFileName WRITE setDownloadingFileName
                    NOTIFY availableFirmwaresChanged)
-    Q_PROPERTY(QString logNameToSave MEMBER logNameToSave)
+    Q_PROPERTY(QString logNameToSave READ getLogNameToSave WRITE setLogNameToSave)
     Q_PROPERTY(QString ssidWifi MEMBER ssidWifi)
     Q_PROPERTY(QString passWifi MEMBER passWifi)
     Q_PROPERTY(QString pdmSsidWifi MEMBER pdmSsidWifi)
@@ -113,18 +123,20 @@ public:
     void writeVeskoStatus(int v);
     int getDeviceId() const { return deviceId; }
     QQmlListProperty<TheSensorConfig> getCircuitSensors();
-    QVariantList getAvailableFirmwares() const { return availableFirmwares; }
+    QVariantList getAvailableFirmwares() const;
     void setAvailableFirmwares(const QVariantList &v);
-    QString getUpdatesHistory() const { return updatesHistory; }
+    QString getUpdatesHistory() const;
     void setUpdatesHistory(const QString &v);
-    QString getPdmUpdatesHistory() const { return pdmUpdatesHistory; }
+    QString getPdmUpdatesHistory() const;
     void setPdmUpdatesHistory(const QString &v);
     QString getCurrFirmwareVersion() const { return currFirmwareVersion; }
     void setCurrFirmwareVersion(const QString &v);
     QString getPdmCurrFirmwareVersion() const { return pdmCurrFirmwareVersion; }
     void setPdmCurrFirmwareVersion(const QString &v);
-    QString getDownloadingFileName() const { return downloadingFileName; }
+    QString getDownloadingFileName() const;
     void setDownloadingFileName(const QString &v);
+    QString getLogNameToSave() const;
+    void setLogNameToSave(const QString &v);
     QVariantList getLogsFilesList() const;
     QVariantList getLocalLogsFilesList() const;
     QVariantMap getPdmDescription() const;
@@ -134,7 +146,7 @@ public:
     uint getVeskoBoardVer() const { return veskoBoardVer; }
     void setVeskoBoardVer(uint v);
     uint getDevConnType() const { return dev_conn_type; }
-    bool getIsServerOnline() const { return isServerOnline; }
+    bool getIsServerOnline() const;
     void setIsServerOnline(bool v);
     Logic *getLogic() const { return logic.get(); }
     PdmSettings *getCurrentPdmSettings() const { return currentPdmSettings; }
@@ -159,6 +171,30 @@ public:
     QByteArray &dashBlock() { return dashStorage.block; }
     QByteArray &pdmBlock() { return pdmStorage.block; }
     QString getDataFolder() const { return dataFolder; }
+    Flasher &flasherRef() { return *flasher; }
+
+    // ---- boot-loader dialogues, called by the receive path ----
+    // One line of text outside any frame (the dash boot loader's dialogue).
+    void handleBootText(QByteArray line);
+    // DeviceSerialNum from the PDM boot loader and the flashing commands: ReadyToFlash,
+    // ErrorMessage, FlashPacketVerify, FlashPacketTimeout, FlashPacketBadCrc, FlashingAbort.
+    void handleFlashCommand(const PacketHeader &header);
+
+    LogStore &logStoreRef() { return logStore; }
+    LogTransfer &logTransferRef() { return logTransfer; }
+    LogExportDispatch &logExportRef() { return logExport; }
+    UpdateService &updateServiceRef() { return *updateService; }
+
+    // ---- logs ----
+    // Reads a ".vlog" file with the kernel's module sample sizes. On failure it has
+    // raised hideBusy and shown the reader's message, and the record is to be dropped.
+    bool readVlogFile(const QString &path, QByteArray &content, VlogContents &out);
+    // What a log export reads of the settings, copied now (GUI thread).
+    LogExportSnapshot logExportSnapshot();
+    // The start line of the analysed log, as setStartLineLogFileData left it.
+    const StartLineRecord &getLogStartLineRecord() const { return logStartLineRecord; }
+    // The best lap of the log last searched, qCompress'd; empty without a complete lap.
+    QByteArray lastSearchCompressedRefLap() const { return lastSearchRefLap; }
 
 signals:
     void syncCompletedSignal();
@@ -277,14 +313,18 @@ public slots:
     void checkFirmwareVersion();
     void ping_remote_timeout();
     void update_client_downloaded();
-    void downloading_failed(int error);
+    void downloading_failed(Downloader::DL_Errors error);
 
 private:
     void buildCatalogues();
     void setupLogDir();
     void initCircuitSensors();
     void setUpDeviceLink();
-    void requestClientUpdate();
+    void setUpUpdateService();
+    LogLapSearch::StoredStart storedLapSettings() const;
+    void setStartLinePoint(float lat, float lon, float course);
+    void setUpLogServices();
+    class KernelUpdateHost;
     OutgoingContext outgoingContext() const;
 
     static qsizetype circuitCount(QQmlListProperty<TheSensorConfig> *list);
@@ -301,7 +341,6 @@ private:
     bool IsMobile = true;
     bool settingsSynchronised = false;
     bool IsLogsSettingsMustBeChanged = false;
-    bool isServerOnline = false;
     const uint8_t dev_conn_type = 0; // Connection_Wifi
     QString passWifi, ssidWifi, pdmPassWifi, pdmSsidWifi;
 
@@ -341,11 +380,8 @@ private:
     uint32_t firmwareNumber = 0;
     QString pdmCurrFirmwareVersion;
     QString serialHashText;
-    QString updatesHistory, pdmUpdatesHistory;
-    QVariantList availableFirmwares;
     QDateTime updateNoticeTime;
     bool updateNoticeShown = false;
-    QString downloadingFileName;
     QString dataFolder;
 
     // services
@@ -356,20 +392,23 @@ private:
     ReplyHandler replyHandler{this};
     DataHandler dataHandler{this};
     SettingsFiles settingsFiles{this};
-    Flasher flasher;
+    friend class KernelFlasherPort;
+    std::unique_ptr<KernelFlasherPort> flasherPort;
+    std::unique_ptr<Flasher> flasher;
     QTimer *logTransferTimer = nullptr;
     QTimer *incomingFileTimer = nullptr;
-    QTimer *downloadWatchdogTimer = nullptr;
-    QTimer *serverPingTimer = nullptr;
-    QNetworkAccessManager *networkManager = nullptr;
-    QNetworkReply *currentDownloadReply = nullptr;
+    std::unique_ptr<UpdateHost> updateHost;
+    std::unique_ptr<UpdateService> updateService;
 
     // logs
     QByteArray logListBytes;
     QByteArray logDataBuffer;
     QByteArray userLogoCompressed;
-    std::unique_ptr<QDir> localLogsDir;
-    QString logNameToSave;
+    LogStore logStore;
+    LogTransfer logTransfer;
+    LogExportDispatch logExport{&logStore};
+    StartLineRecord logStartLineRecord;
+    QByteArray lastSearchRefLap; // qCompress'd best lap of the log last searched
     uint32_t logTotalSize = 0;
     uint8_t logRetryCount = 0;
     uint8_t settingsFileLoaded = 0;

@@ -34,6 +34,10 @@ struct LogExportSnapshot
     QStringList pdmOutputNames;  // 30 names
     std::array<bool, 32> pdmOutputPwm{}; // isOutputPwm of board revision 2
     uint32_t veskoSerialNum = 0;
+    // Start point stored in the dash settings block (degrees) and the dash's offset
+    // from UTC (seconds): the lap search of the LD export reads them.
+    float startPointLat = 0, startPointLon = 0, startPointCourse = 0;
+    uint32_t utcOffset = 0;
     ModuleSampleSizes moduleSampleSizes = VlogReader::defaultModuleSampleSizes();
 
     LogExportSnapshot()

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Device emulator for the configurator's Wi-Fi link: a TCP peer on loopback that
-plays the dash (sender 0) or the PDM (sender 4).
+plays the dash (sender 0) or the PDM (sender 4), and after PrepareToFlash their boot
+loaders (the dash's text dialogue, the PDM's frames from sender 5) taking the image as
+numbered packets (see README.md).
 
 Written from the protocol description only: its framing, CRC and block handling are
 its own, so that a mistake in the program's codec cannot pass on both sides.
@@ -23,6 +25,7 @@ Control lines on stdin (also usable by hand):
     send cmd NUM PARAM [EXTRA]    send a command frame
     send data TYPE SIZE           send a data frame with SIZE pattern bytes
     live SIZE                     size of the PDM live-data payload (400; 399 for a faulty firmware)
+    flash-fault SPEC              boot-loader behaviour, as --flash-fault (see FlashFaults)
     quit
 """
 
@@ -45,7 +48,7 @@ START = 0x68
 HEADER_SIZE = 88
 DASH_FILLER = 1372
 DATA, COMMAND = 0, 1
-SENDER_DASH, SENDER_PDM, SENDER_PROGRAM = 0, 4, 6
+SENDER_DASH, SENDER_DASH_BOOT, SENDER_PDM, SENDER_PDM_BOOT, SENDER_PROGRAM = 0, 1, 4, 5, 6
 
 # commands
 KEEP_ONLINE, SERIAL_HASH_REQUEST, SET_LCD_PWM, SET_LEDS_PWM = 0, 1, 2, 3
@@ -60,6 +63,8 @@ GET_LOG_FILES_LIST, GET_LOG_FILE, CLEAR_LOGS, LOG_PACKET_VERIFY, LOG_PACKET_CRC_
 GET_TRIP = 33
 ACCEL_CAL = 35
 DEVICE_SERIAL_NUM = 36
+READY_TO_FLASH, ERROR_MESSAGE, FLASH_PACKET_VERIFY, FLASH_PACKET_TIMEOUT = 37, 38, 39, 40
+FLASH_PACKET_BAD_CRC, FLASHING_ABORT = 41, 42
 CHECK_PDM_SETTINGS_SYNC = 43
 PDM_REALTIME_LOOP = 44
 PDM_READ_ADC_RAW, PDM_READ_BOARD_INFO = 55, 56
@@ -83,6 +88,11 @@ DASH_BLOCK = 28876
 DASH_OLD_BLOCK = 16588
 PDM_BLOCK = 40960
 EXTRA_MARKER = 0x70809000
+
+# boot-loader image geometry: (image header part, data bytes per packet, first-half CRC span)
+DASH_GEOMETRY = (164, 40960, 20480)
+PDM_GEOMETRY = (112, 22528, 11264)
+PACKET_HEADER = 16
 
 # dash block sections carried by the settings data types: (offset, size)
 DASH_SECTIONS = {
@@ -266,6 +276,15 @@ class Device:
     def on_text(self, line):
         return []
 
+    def on_junk(self, data):
+        """Bytes outside any frame, taken line by line."""
+        out = []
+        for line in data.split(b"\n"):
+            line = line.rstrip(b"\r")
+            if line:
+                out += self.on_text(line)
+        return out
+
     def on_connect(self):
         pass
 
@@ -374,8 +393,7 @@ class Dash(Device):
         if c == GET_ADC_RAW:
             return [self.data(DASH_ADC_RAW, struct.pack("<6H5I", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11))]
         if c == PREPARE_TO_FLASH:
-            self.emu.info("PrepareToFlash %d bytes: the boot loader is not emulated" % h.parameter)
-            return []
+            return self.emu.enter_boot_loader(h.parameter)
         if c in NOT_AWAITED:
             return []
         return [self.command(VERIFIED_OK)]
@@ -467,8 +485,7 @@ class Pdm(Device):
         if c == PDM_READ_ADC_RAW:
             return [self.data(PDM_ADC_RAW, struct.pack("<24H", *range(100, 124)))]
         if c == PREPARE_TO_FLASH:
-            self.emu.info("PrepareToFlash %d bytes: the boot loader is not emulated" % h.parameter)
-            return []
+            return self.emu.enter_boot_loader(h.parameter)
         if c in NOT_AWAITED:
             return []
         return [self.command(VERIFIED_OK)]
@@ -494,6 +511,284 @@ class Pdm(Device):
         self.block[:] = raw
         self.emu.save_block(self.block)
         return [self.command(VERIFIED_OK)]
+
+
+# ---------------------------------------------------------------- boot loaders
+
+class FlashFaults:
+    """Behaviours of the boot loaders, each armed for one packet number k:
+
+        timeout:K[:N]   answer packet K with a time-out, N times in a row (1)
+        badcrc:K        answer packet K once as if its CRC were bad
+        error:K:ARG     answer packet K with an error: dash "ERROR:ARG", PDM ErrorMessage code ARG
+        abort:K         the PDM answers packet K with FlashingAbort
+        silence:K       say nothing more from packet K on
+    """
+
+    def __init__(self):
+        self.items = []
+
+    def add(self, spec):
+        parts = spec.split(":", 2)
+        kind = parts[0]
+        if kind not in ("timeout", "badcrc", "error", "abort", "silence"):
+            raise ValueError(spec)
+        k = int(parts[1]) if len(parts) > 1 and parts[1] else 0
+        arg = parts[2] if len(parts) > 2 else ""
+        left = int(arg) if kind == "timeout" and arg else 1
+        self.items.append([kind, k, arg, left])
+
+    def take(self, n):
+        for f in self.items:
+            if f[0] == "silence" and n >= f[1]:
+                return "silence", ""
+            if f[1] == n and f[3] > 0:
+                f[3] -= 1
+                return f[0], f[2]
+        return None, ""
+
+
+class ImageReceiver:
+    """Reassembles an image from the program's numbered packets. Its own idea of the
+    geometry (from the announced size) and both CRCs decide whether a packet is good."""
+
+    def __init__(self, size, geometry):
+        self.head, self.psize, self.half = geometry
+        self.size = size
+        self.count = -(-(size - self.head) // self.psize) if size > self.head else 0
+        self.image = bytearray(size)
+        self.expected = 0
+        self.buf = bytearray()
+        self.packets = 0
+
+    def data_length(self, n):
+        return min(self.psize, self.size - self.head - n * self.psize)
+
+    def store(self, n, data, head):
+        offset = self.head + n * self.psize
+        self.image[offset:offset + len(data)] = data
+        if n == 0:
+            self.image[:self.head] = head
+        self.expected = n + 1
+
+    def done(self):
+        return self.expected >= self.count
+
+    def feed(self, data):
+        """("frame", header) for a frame met between packets; ("packet", n, data, head,
+        problem) for each whole packet, problem empty when it is good."""
+        self.buf += data
+        out = []
+        while self.buf:
+            if len(self.buf) >= HEADER_SIZE and self.buf[0] == START:
+                h = Header.unpack(bytes(self.buf[:HEADER_SIZE]))
+                if h is not None and h.action == COMMAND:
+                    del self.buf[:HEADER_SIZE]
+                    out.append(("frame", h))
+                    continue
+            off = self.head if self.expected == 0 else 0
+            if len(self.buf) < off + PACKET_HEADER:
+                break
+            n, dlen, first, whole = struct.unpack_from("<iiII", self.buf, off)
+            if dlen <= 0 or dlen > self.psize:
+                out.append(("packet", n, b"", b"", "data length %d" % dlen))
+                self.buf.clear()
+                break
+            if len(self.buf) < off + PACKET_HEADER + dlen:
+                break
+            head = bytes(self.buf[:off])
+            body = bytes(self.buf[off + PACKET_HEADER:off + PACKET_HEADER + dlen])
+            del self.buf[:off + PACKET_HEADER + dlen]
+            self.packets += 1
+            problem = ""
+            want_first = device_crc(body[:self.half]) if dlen > self.half else 0
+            if n != self.expected:
+                problem = "number %d, expected %d" % (n, self.expected)
+            elif dlen != self.data_length(n):
+                problem = "data length %d, expected %d" % (dlen, self.data_length(n))
+            elif first != want_first:
+                problem = "first-half CRC %08x, expected %08x" % (first, want_first)
+            elif whole != device_crc(body):
+                problem = "data CRC %08x, expected %08x" % (whole, device_crc(body))
+            out.append(("packet", n, body, head, problem))
+        return out
+
+
+class BootLoader(Device):
+    """What both boot loaders share: once the image size is known every byte is packet
+    data (frames met between packets are still read); the behaviours armed with
+    --flash-fault; back to the normal device after the last packet or an error."""
+
+    geometry = DASH_GEOMETRY
+
+    def __init__(self, emu, opts, normal):
+        super().__init__(emu, opts)
+        self.normal = normal
+        self.receiver = None
+        self.raw_mode = False
+        self.silenced = False
+
+    def begin_image(self, size):
+        self.receiver = ImageReceiver(size, self.geometry)
+        self.raw_mode = True
+        self.emu.info("boot loader: image of %d bytes in %d packets" % (size, self.receiver.count))
+
+    def on_raw(self, data):
+        out = []
+        for ev in self.receiver.feed(data):
+            if ev[0] == "frame":
+                self.emu.log_frame(ev[1], b"")
+                out += self.on_command(ev[1])
+                continue
+            _, n, body, head, problem = ev
+            expected = self.receiver.expected
+            kind, arg = self.emu.flash_faults.take(expected)
+            self.emu.log.write("RX-PACKET n=%d len=%d%s %s%s\n" % (
+                n, len(body), " head=%d" % len(head) if head else "", problem or "ok",
+                " fault=" + kind if kind else ""))
+            if kind == "silence":
+                self.silenced = True
+            if self.silenced:
+                continue
+            if kind == "timeout":
+                out += self.reply_timeout(expected)
+            elif kind == "badcrc" or problem:
+                out += self.reply_badcrc(expected)
+            elif kind in ("error", "abort"):
+                out += self.reply_error(kind, arg)
+                self.leave(False)
+                break
+            else:
+                self.receiver.store(n, body, head)
+                last = self.receiver.done()
+                out += self.reply_ok(n, last)
+                if last:
+                    self.leave(True)
+                    break
+        return out
+
+    def leave(self, success):
+        """The device restarts: with the new image after a success, else as it was."""
+        if success:
+            self.opts.firmware = self.opts.new_firmware
+            if self.opts.save_image:
+                with open(self.opts.save_image, "wb") as f:
+                    f.write(bytes(self.receiver.image))
+        self.emu.info("boot loader: %s, back as the device with firmware %s" % (
+            "image written" if success else "flash failed", self.opts.firmware))
+        self.emu.device = self.normal
+
+    def on_disconnect(self):
+        if self.receiver is not None:
+            self.receiver.buf.clear()
+
+
+class DashBoot(BootLoader):
+    sender = SENDER_DASH_BOOT
+    geometry = DASH_GEOMETRY
+
+    def __init__(self, emu, opts, normal):
+        super().__init__(emu, opts, normal)
+        self.text = b""
+
+    def start(self):
+        self.emu.schedule(0.1, lambda: self.say(b"bootloader:" + self.normal.hash.hex().encode()))
+        return [b"2BOOT:\r\n"]
+
+    def say(self, text):
+        if not self.silenced and self.emu.device is self:
+            self.emu.send([text + b"\r\n"])
+
+    def on_junk(self, data):
+        # The boot loader reads up to CR LF: the length byte before it may be any value.
+        self.text += data
+        out = []
+        while b"\r\n" in self.text:
+            line, self.text = self.text.split(b"\r\n", 1)
+            out += self.on_text(line)
+        return out
+
+    def on_text(self, line):
+        if line.startswith(b"CONNECT"):
+            if line != b"CONNECT\x07":
+                self.emu.info("dash boot loader: bad CONNECT line %r" % line)
+                return [b"ERROR:FORMAT\r\n"]
+            return [b"BOOT:" + self.opts.firmware.encode() + b"\r\n"]
+        if b"FLASH" in line:
+            text, length = line[:-1], line[-1:]
+            digits = text[:-5]
+            if not text.endswith(b"FLASH") or not digits.isdigit() or length != bytes([len(text)]):
+                self.emu.info("dash boot loader: bad FLASH line %r" % line)
+                return [b"ERROR:FORMAT\r\n"]
+            size = int(digits)
+            if size <= DASH_GEOMETRY[0]:
+                return [b"ERROR:SIZE\r\n"]
+            self.begin_image(size)
+            if self.opts.boot == "old":
+                self.emu.schedule(self.opts.old_boot_wait, self.first_timeout)
+                return []
+            return [b"FLASHREADY:\r\n"]
+        self.emu.info("dash boot loader: unknown line %r" % line)
+        return []
+
+    def first_timeout(self):
+        # The older boot loader never says FLASHREADY: after a while it asks for packet 0,
+        # and again after each further wait until a packet comes.
+        if self.receiver.packets == 0 and self.emu.device is self and not self.silenced:
+            self.say(b"TIMEOUT:0")
+            self.emu.schedule(self.opts.old_boot_wait, self.first_timeout)
+
+    def on_connect(self):
+        # After the program's reconnect the boot loader, still waiting, asks again.
+        if self.raw_mode:
+            self.emu.schedule(0.1, lambda: self.say(b"TIMEOUT:%d" % self.receiver.expected))
+
+    def reply_timeout(self, n):
+        return [b"TIMEOUT:%d\r\n" % n]
+
+    def reply_badcrc(self, n):
+        return [b"BADCRC:%d\r\n" % n]
+
+    def reply_error(self, kind, arg):
+        return [b"ERROR:" + (arg or "ABORT").encode() + b"\r\n"]
+
+    def reply_ok(self, n, last):
+        return [(b"" if last else b"W:\r\n") + b"DONE:%d\r\n" % n]
+
+
+class PdmBoot(BootLoader):
+    sender = SENDER_PDM_BOOT
+    geometry = PDM_GEOMETRY
+
+    def start(self):
+        return []
+
+    def on_command(self, h):
+        c = h.kind
+        if c == KEEP_ONLINE:
+            return [self.command(KEEP_ONLINE, firmware_param(self.opts.firmware), self.opts.board_rev)]
+        if c == DEVICE_SERIAL_NUM:
+            return [self.command(DEVICE_SERIAL_NUM, self.opts.serial)]
+        if c == PREPARE_TO_FLASH and not self.raw_mode:
+            if h.parameter <= PDM_GEOMETRY[0]:
+                return [self.command(ERROR_MESSAGE, 0, 0)]
+            self.begin_image(h.parameter)
+            return [self.command(READY_TO_FLASH, h.parameter)]
+        return []
+
+    def reply_timeout(self, n):
+        return [self.command(FLASH_PACKET_TIMEOUT, n)]
+
+    def reply_badcrc(self, n):
+        return [self.command(FLASH_PACKET_BAD_CRC, n)]
+
+    def reply_error(self, kind, arg):
+        if kind == "abort":
+            return [self.command(FLASHING_ABORT, 0)]
+        return [self.command(ERROR_MESSAGE, 0, int(arg or 0))]
+
+    def reply_ok(self, n, last):
+        return [self.command(FLASH_PACKET_VERIFY, n)]
 
 
 PERSONALITIES = {"dash": Dash, "pdm": Pdm}
@@ -523,6 +818,9 @@ class Emulator:
         self.running = True
         self.log = open(opts.log, "a", buffering=1) if opts.log else sys.stderr
         self.device = PERSONALITIES[opts.mode](self, opts)
+        self.flash_faults = FlashFaults()
+        for spec in opts.flash_fault:
+            self.flash_faults.add(spec)
         for spec in opts.fault:
             self.control("fault " + spec.replace(":", " "))
 
@@ -540,6 +838,20 @@ class Emulator:
             with open(tmp, "wb") as f:
                 f.write(block)
             os.replace(tmp, self.opts.save_block)
+
+    def enter_boot_loader(self, size):
+        """PrepareToFlash: the device restarts into its boot loader (--boot none: it does not)."""
+        self.info("PrepareToFlash %d bytes" % size)
+        if self.opts.boot == "none" or isinstance(self.device, BootLoader):
+            return []
+        normal = self.device
+        self.device = (DashBoot if isinstance(normal, Dash) else PdmBoot)(self, self.opts, normal)
+        return self.device.start()
+
+    def log_frame(self, h, payload):
+        self.log.write("RX a=%d t=%d s=%d p=%d crc=%08x len=%d x=%d H=%s P=%s\n" % (
+            h.action, h.kind, h.sender, h.parameter, h.payload_crc, h.payload_length, h.extra,
+            h.raw.hex(), payload.hex()))
 
     def schedule(self, delay, callback):
         self.seq += 1
@@ -562,6 +874,11 @@ class Emulator:
         last = self.outq[-1][0] if self.outq else now
         pair, self.held = self.held, None
         for frame in frames:
+            if isinstance(frame, (bytes, bytearray)):
+                # boot-loader text
+                self.outq.append((last, bytes(frame)))
+                self.info("TX-TEXT %r" % bytes(frame))
+                continue
             fault = self._take_fault(frame)
             header = bytearray(frame.header.pack())
             payload = bytearray(frame.payload)
@@ -617,9 +934,10 @@ class Emulator:
     # ---- connection
     def accept(self):
         conn, _ = self.listener.accept()
-        if self.conn is not None:
+        if self.conn is not None and self._alive(self.conn):
             conn.close()  # one program at a time
             return
+        self.drop(False)  # the program dropped the old connection and came back
         conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         conn.setblocking(False)
         self.conn = conn
@@ -629,6 +947,15 @@ class Emulator:
         self.sel.register(conn, selectors.EVENT_READ, "conn")
         self.info("connected")
         self.device.on_connect()
+
+    @staticmethod
+    def _alive(conn):
+        try:
+            return conn.recv(1, socket.MSG_PEEK) != b""
+        except BlockingIOError:
+            return True
+        except OSError:
+            return False
 
     def drop(self, abrupt):
         if self.conn is None:
@@ -650,18 +977,16 @@ class Emulator:
         if not data:
             self.drop(False)
             return
+        if getattr(self.device, "raw_mode", False):
+            self.send(self.device.on_raw(data))
+            return
         for item in self.reader.feed(data):
             if item[0] == "junk":
                 self.log.write("RX-TEXT %s\n" % item[1].hex())
-                for line in item[1].split(b"\n"):
-                    line = line.rstrip(b"\r")
-                    if line:
-                        self.send(self.device.on_text(line))
+                self.send(self.device.on_junk(item[1]))
                 continue
             _, h, payload = item
-            self.log.write("RX a=%d t=%d s=%d p=%d crc=%08x len=%d x=%d H=%s P=%s\n" % (
-                h.action, h.kind, h.sender, h.parameter, h.payload_crc, h.payload_length, h.extra,
-                h.raw.hex(), payload.hex()))
+            self.log_frame(h, payload)
             awaited = h.action == DATA or h.kind not in NOT_AWAITED
             if awaited and self.resend[0] > 0:
                 self.resend[0] -= 1
@@ -694,6 +1019,8 @@ class Emulator:
             elif cmd == "send" and words[1] == "data":
                 size = int(words[3])
                 self.send([self.device.data(int(words[2]), bytes(i * 7 & 0xFF for i in range(size)))])
+            elif cmd == "flash-fault":
+                self.flash_faults.add(words[1])
             elif cmd == "live":
                 self.device.live_size = int(words[1])
             elif cmd == "quit":
@@ -763,10 +1090,20 @@ def main():
     ap.add_argument("--live-interval", type=int, default=100, help="ms between live-data messages")
     ap.add_argument("--fault", action="append", default=[], help="NAME[:FILTER[:COUNT]] as on stdin")
     ap.add_argument("--silent", action="store_true", help="accept connections, never answer")
+    ap.add_argument("--boot", choices=("new", "old", "none"), default="new",
+                    help="boot loader entered on PrepareToFlash: new (says FLASHREADY), old (dash: asks for "
+                         "packet 0 with TIMEOUT after --old-boot-wait), none (PrepareToFlash only logged)")
+    ap.add_argument("--old-boot-wait", type=float, default=5.0, help="seconds before the old loader's TIMEOUT:0")
+    ap.add_argument("--flash-fault", action="append", default=[],
+                    help="timeout:K[:N] badcrc:K error:K:ARG abort:K silence:K (see FlashFaults)")
+    ap.add_argument("--new-firmware", help="version after a successful flash (S1.16 / P1.03)")
+    ap.add_argument("--save-image", help="file for the image the boot loader assembled")
     ap.add_argument("--no-stdin", action="store_true", help="do not read control lines")
     opts = ap.parse_args()
     if opts.firmware is None:
         opts.firmware = "S1.15" if opts.mode == "dash" else "P1.02"
+    if opts.new_firmware is None:
+        opts.new_firmware = "S1.16" if opts.mode == "dash" else "P1.03"
     Emulator(opts).run()
 
 

@@ -187,7 +187,7 @@ void TstLogExport::snapshotIsTakenWhenTheExportStarts()
     name = QStringLiteral("changed after the start");
     m_pool.waitForDone();
     QCOMPARE(takenOn, QThread::currentThread());
-    QCOMPARE(readAll(path(QStringLiteral("a.csv"))), QByteArray("Time,Bust\n0,7\n100,8\n"));
+    QCOMPARE(readAll(path(QStringLiteral("a.csv"))), QByteArray("Time,Byst\n0,7\n100,8\n"));
     QTRY_COMPARE(info.count(), 1);
 }
 

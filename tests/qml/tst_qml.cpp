@@ -5,6 +5,7 @@
 
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlError>
 #include <QtQuickTest>
 #include <atomic>
 #include <cstdio>
@@ -45,6 +46,15 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
+        // Qt Test replaces the message handler while test functions run, so the
+        // engine's own warnings (reference and type errors, failed assignments)
+        // are counted here as well.
+        QObject::connect(engine, &QQmlEngine::warnings, engine, [](const QList<QQmlError> &warnings) {
+            for (const QQmlError &w : warnings) {
+                ++g_qmlWarnings;
+                std::fprintf(stderr, "QML WARNING (fails the run): %s\n", qPrintable(w.toString()));
+            }
+        });
         // A dash settings model of its own for the model tests, loaded from a zero block.
         auto *dash = new VeskoSettings(engine);
         static QByteArray block(28876, '\0');

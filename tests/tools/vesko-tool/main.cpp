@@ -1,9 +1,19 @@
 // vesko-tool: runs the program's log code from the command line.
 //   vesko-tool info IN.vlog               the reader's result as JSON
 //   vesko-tool csv IN.vlog OUT.csv [--gzip]   the CSV export (OUT.csv.gzip with --gzip)
+//   vesko-tool ld IN.vlog OUT.ld [--start LAT,LON,COURSE]   the LD export
+//   vesko-tool laps IN.vlog [--start LAT,LON,COURSE]        the lap search's map as JSON
+// --start stands for the start point of the dash settings (used when the log's
+// header has none). ld names built-in sensors after the default dash settings.
 // Sensor names come from the log itself (user sensors); built-in sensors, which
 // take their names from the dash settings in the program, are headed "Channel <id>".
+#include "Catalogues.h"
 #include "CsvExporter.h"
+#include "LdExporter.h"
+#include "LogExportSensors.h"
+#include "LogLapSearch.h"
+#include "TheSensorConfig.h"
+#include "VeskoSettings.h"
 #include "VlogReader.h"
 
 #include <QCoreApplication>
@@ -17,7 +27,9 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: vesko-tool info IN.vlog\n"
-                         "       vesko-tool csv IN.vlog OUT.csv [--gzip]\n");
+                         "       vesko-tool csv IN.vlog OUT.csv [--gzip]\n"
+                         "       vesko-tool ld IN.vlog OUT.ld [--start LAT,LON,COURSE]\n"
+                         "       vesko-tool laps IN.vlog [--start LAT,LON,COURSE]\n");
     return 2;
 }
 
@@ -103,6 +115,65 @@ int csv(const QString &in, const QString &out, bool gzip)
     return e.convertVlogToCSV(in, out, gzip, snap) ? 0 : 1;
 }
 
+// "--start LAT,LON,COURSE" among the trailing arguments; false when malformed.
+bool storedStart(const QStringList &rest, LogLapSearch::StoredStart &out)
+{
+    if (rest.isEmpty())
+        return true;
+    if (rest.size() != 2 || rest[0] != QLatin1String("--start"))
+        return false;
+    const QStringList p = rest[1].split(u',');
+    if (p.size() != 3)
+        return false;
+    bool a = false, b = false, c = false;
+    out.lat = p[0].toFloat(&a);
+    out.lon = p[1].toFloat(&b);
+    out.course = p[2].toFloat(&c);
+    return a && b && c;
+}
+
+int ld(const QString &in, const QString &out, const LogLapSearch::StoredStart &start)
+{
+    // Built-in sensors as the default dash settings name them; user sensors take
+    // their names from the log.
+    VeskoSettings settings;
+    const QList<TheSensorConfig *> lapSensors = Catalogues::createLapSensors(&settings);
+    LogExportSnapshot snap;
+    LogExportSensors::fill(snap, [&settings, &lapSensors](uint8_t id) -> TheSensorConfig * {
+        QList<TheSensorConfig *> list;
+        int index = -1;
+        if (id <= 31)
+            list = settings.sensors(), index = id;
+        else if (id >= 100 && id <= 163)
+            list = settings.customSensors(), index = id - 100;
+        else if (id >= 164 && id <= 179)
+            list = lapSensors, index = id - 164;
+        return index >= 0 && index < list.size() ? list.at(index) : nullptr;
+    });
+    snap.startPointLat = start.lat;
+    snap.startPointLon = start.lon;
+    snap.startPointCourse = start.course;
+    LdExporter e;
+    QObject::connect(&e, &LdExporter::showInfoMessage, [](const QString &t) {
+        std::fprintf(stderr, "%s\n", t.toUtf8().constData());
+    });
+    QObject::connect(&e, &LdExporter::exportFinished, [](const QString &p) {
+        std::fprintf(stdout, "%s\n", p.toUtf8().constData());
+    });
+    return e.convertVlogToLD(in, out, snap) ? 0 : 1;
+}
+
+int laps(const QString &in, const LogLapSearch::StoredStart &start)
+{
+    VlogReader::Result r = VlogReader::Ok;
+    const LapSearchResult result = LogLapSearch::findLapsInLog(in, start, {}, &r);
+    if (r != VlogReader::Ok)
+        std::fprintf(stderr, "%s\n", VlogReader::message(r).toUtf8().constData());
+    std::fputs(QJsonDocument(QJsonObject::fromVariantMap(result.map)).toJson(QJsonDocument::Indented).constData(),
+               stdout);
+    return r == VlogReader::Ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -113,5 +184,10 @@ int main(int argc, char **argv)
         return info(args[1]);
     if ((args.size() == 3 || (args.size() == 4 && args[3] == QLatin1String("--gzip"))) && args[0] == QLatin1String("csv"))
         return csv(args[1], args[2], args.size() == 4);
+    LogLapSearch::StoredStart start;
+    if (args.size() >= 3 && args[0] == QLatin1String("ld") && storedStart(args.mid(3), start))
+        return ld(args[1], args[2], start);
+    if (args.size() >= 2 && args[0] == QLatin1String("laps") && storedStart(args.mid(2), start))
+        return laps(args[1], start);
     return usage();
 }

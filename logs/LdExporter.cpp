@@ -1,0 +1,398 @@
+#include "LdExporter.h"
+
+#include "ByteIo.h"
+#include "GPS.h"
+#include "GpsFixRecord.h"
+#include "LapFinder.h"
+#include "Tools.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+#include <cmath>
+#include <vector>
+
+namespace LdFormat {
+
+void copyUtf8Field(char *field, int width, const QString &text)
+{
+    ByteIo::writeUtf8Field(field, width, text);
+}
+
+} // namespace LdFormat
+
+namespace {
+
+using namespace LdFormat;
+
+struct ChannelDesc
+{
+    uint16_t number = 0;
+    uint16_t kind = KindInt16;
+    uint16_t bytes = 2;
+    uint16_t decimals = 0;
+    QString name, shortName, unit;
+};
+
+struct GpsChannelRow
+{
+    uint16_t number;
+    const char *name;
+    const char *shortName;
+    const char *unit;
+    uint16_t kind;
+    uint16_t decimals;
+};
+
+// In record order.
+constexpr GpsChannelRow kGpsChannels[] = {
+    {8067, "GPS Sats Used", "GPSSats", "", KindInt32, 0},
+    {8099, "GPS Altitude", "GPS Alt", "m", KindInt32, 1},
+    {8112, "GPS Latitude", "GPSLat", "deg", KindInt32, 7},
+    {8113, "GPS Longitude", "GPSLong", "deg", KindInt32, 7},
+    {8115, "GPS Heading", "GPSHead", "deg", KindInt32, 2},
+    {8116, "GPS Time", "GPSTime", "", KindInt32, 3},
+    {8117, "GPS Date", "GPSDate", "", KindInt32, 0},
+    {8162, "GPS Speed", "GPS Spd", "km/h", KindInt32, 1},
+    {110, "Beacon", "Beacon", "", KindBeacon, 0},
+    {10000, "GainLoss_Log", "GL_Log", "", KindInt16, 3},
+    {125, "Lap Distance", "Lap Dis", "m", KindInt16, 0},
+};
+constexpr int kGpsChannelCount = int(sizeof(kGpsChannels) / sizeof(kGpsChannels[0]));
+
+bool isUserSensorId(uint8_t id) { return id >= 100 && id <= 131; }
+
+// Double to int32 as a truncating conversion that stays defined out of range.
+int32_t truncToInt32(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return int32_t(-2147483647 - 1);
+    return int32_t(v);
+}
+
+int16_t truncToInt16(double v) { return int16_t(uint16_t(uint32_t(truncToInt32(v)))); }
+
+int32_t coordinateValue(int32_t raw, int32_t div)
+{
+    if (div == 0)
+        return 0;
+    return truncToInt32(double(GpsFixRecord::coordinate(raw, div)) * 10000000.0);
+}
+
+// Value of one fix in one of the position, speed, heading, time, date and altitude
+// channels (index into kGpsChannels).
+int32_t plainGpsValue(int channel, const GpsFixRecord &g)
+{
+    switch (channel) {
+    case 0: return g.satellites;
+    case 1: return g.altitude;
+    case 2: return coordinateValue(g.latRaw, g.latDiv);
+    case 3: return coordinateValue(g.lonRaw, g.lonDiv);
+    case 4: return g.courseDiv == 0 ? 0 : truncToInt32(g.courseDegrees() * 100);
+    case 5:
+        return int32_t(uint32_t(g.hour) * 10000000u + uint32_t(g.minute) * 100000u + uint32_t(g.second) * 1000u
+                       + uint32_t(g.microsecond / 1000));
+    case 6: return int32_t(uint32_t(g.day) * 10000u + uint32_t(g.month) * 100u + uint32_t(g.year));
+    case 7: return g.speedDiv == 0 ? 0 : truncToInt32(g.speedKnots() * 18.52);
+    default: return 0;
+    }
+}
+
+template <typename T>
+void appendLe(QByteArray &out, T v)
+{
+    char b[sizeof(T)];
+    ByteIo::put<T>(b, 0, v);
+    out.append(b, sizeof(T));
+}
+
+// The samples of the eleven GPS channels, back to back in record order.
+QByteArray gpsChannelSamples(GPS &timer, const GpsTrackView &track, int rate)
+{
+    const qsizetype n = track.count();
+    QByteArray out;
+    out.reserve(n * (8 * 4 + 3 * 2));
+    for (int c = 0; c < kGpsChannelCount; ++c) {
+        timer.resetCurrentLap();
+        timer.clearLaps();
+        const uint16_t number = kGpsChannels[c].number;
+        if (c < 8) {
+            for (qsizetype i = 0; i < n; ++i) {
+                if (number == 8067)
+                    timer.processFix(track.rawFix(i));
+                appendLe<int32_t>(out, plainGpsValue(c, track.fix(i)));
+            }
+            continue;
+        }
+        QList<int16_t> values(n, 0);
+        QList<LdLaps::LapBeacon> beacons;
+        for (qsizetype i = 0; i < n; ++i) {
+            timer.processFix(track.rawFix(i));
+            if (number == 110) {
+                values[i] = 2;
+                const int e = timer.takeLapEvent();
+                if (e != 2) {
+                    LdLaps::LapBeacon b;
+                    b.crossingOffset = e;
+                    b.sampleIndex = uint32_t(i);
+                    beacons.append(b);
+                }
+            } else if (number == 10000) {
+                values[i] = truncToInt16(timer.deltaToRefLap());
+            } else {
+                values[i] = truncToInt16(timer.lapDistance());
+            }
+        }
+        if (number == 110) {
+            const QList<QVariantMap> laps = timer.lapsList();
+            LdLaps::injectLapBeacons(beacons, rate, values);
+            LdLaps::recomputeGainLoss(beacons, rate, laps, values);
+        }
+        for (int16_t v : std::as_const(values))
+            appendLe<int16_t>(out, v);
+    }
+    return out;
+}
+
+void fillRecord(char *rec, const ChannelDesc &d, uint32_t prev, uint32_t next, uint32_t dataOffset,
+                uint32_t count, uint16_t rate)
+{
+    using namespace LdFormat::R;
+    ByteIo::put<uint32_t>(rec, Prev, prev);
+    ByteIo::put<uint32_t>(rec, Next, next);
+    ByteIo::put<uint32_t>(rec, Data, dataOffset);
+    ByteIo::put<uint32_t>(rec, Count, count);
+    ByteIo::put<uint16_t>(rec, Number, d.number);
+    ByteIo::put<uint16_t>(rec, LdFormat::R::Kind, d.kind);
+    ByteIo::put<uint16_t>(rec, Bytes, d.bytes);
+    ByteIo::put<uint16_t>(rec, Rate, rate);
+    ByteIo::put<int16_t>(rec, Shift, 0);
+    ByteIo::put<uint16_t>(rec, Mul, 1);
+    ByteIo::put<uint16_t>(rec, Scale, 1);
+    ByteIo::put<uint16_t>(rec, Decimals, d.decimals);
+    copyUtf8Field(rec + Name, NameWidth, d.name);
+    copyUtf8Field(rec + ShortName, ShortNameWidth, d.shortName);
+    copyUtf8Field(rec + Unit, UnitWidth, d.unit);
+}
+
+QByteArray buildHeader(const LogExportSnapshot &snapshot, const QString &session, const QDateTime &now)
+{
+    QByteArray h(HeaderSize, '\0');
+    char *p = h.data();
+    using namespace LdFormat::H;
+    ByteIo::put<uint32_t>(p, Marker, 64);
+    ByteIo::put<uint32_t>(p, FirstRecord, HeaderSize);
+    ByteIo::put<uint32_t>(p, EventPtr, EventBlock);
+    ByteIo::put<uint32_t>(p, Const66, 1000000);
+    ByteIo::put<uint32_t>(p, Const70, 12007);
+    copyUtf8Field(p + Device, 8, QStringLiteral("ADL"));
+    ByteIo::put<uint16_t>(p, Const82, 0);
+    ByteIo::put<uint16_t>(p, Const84, 128);
+    ByteIo::put<uint16_t>(p, Const90, 100);
+    ByteIo::put<uint16_t>(p, Const92, 1);
+    const QDateTime local = now.toLocalTime();
+    copyUtf8Field(p + Date, 16, QLocale::c().toString(local, QStringLiteral("dd/MM/yyyy")));
+    copyUtf8Field(p + Time, 16, QLocale::c().toString(local, QStringLiteral("hh:mm:ss")));
+    copyUtf8Field(p + Driver, 64, QStringLiteral("Driver"));
+    copyUtf8Field(p + Vehicle, 64, QStringLiteral("Vesko ") + QString::number(snapshot.veskoSerialNum));
+    copyUtf8Field(p + Venue, 64, QStringLiteral("Place"));
+    copyUtf8Field(p + ShortComment, 64, QStringLiteral("shortComment"));
+    copyUtf8Field(p + Event, 64, QStringLiteral("event"));
+    copyUtf8Field(p + Session, 64, session.isEmpty() ? QStringLiteral("session") : session);
+    copyUtf8Field(p + Comment, 1024, QStringLiteral("Comment"));
+    copyUtf8Field(p + Venue2, 3102, QStringLiteral("venue2"));
+    copyUtf8Field(p + Car2, 64, QStringLiteral("car2"));
+    copyUtf8Field(p + CarDesc, 132, QStringLiteral("carDesc"));
+    copyUtf8Field(p + Car3, 64, QStringLiteral("car3"));
+    return h;
+}
+
+} // namespace
+
+QString LdExporter::sessionText(const QString &outputPath)
+{
+    return Tools::transliterate(outputPath.mid(outputPath.lastIndexOf(u'/') + 1));
+}
+
+bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snapshot, const QString &session,
+                         const QDateTime &now, QIODevice &out)
+{
+    const uint32_t s = log.samplesCount;
+    const uint16_t rate = log.rate;
+    const qsizetype channels = log.channelIds.size();
+
+    // Sensor channels, in file order. A user-sensor channel takes the custom name
+    // and flag at its own position among the log's user-sensor channels.
+    struct SensorChannel
+    {
+        qsizetype index;
+        ChannelDesc desc;
+    };
+    std::vector<SensorChannel> sensors;
+    qsizetype gpsIndex = -1, gainLossIndex = -1;
+    int userSensorPosition = 0;
+    for (qsizetype i = 0; i < channels && i < log.channelData.size(); ++i) {
+        const uint8_t id = uint8_t(log.channelIds.at(i));
+        const int position = isUserSensorId(id) ? userSensorPosition++ : -1;
+        if (log.isMismatched(id) || log.channelData.at(i) == nullptr)
+            continue;
+        if (id == 202 && gpsIndex < 0)
+            gpsIndex = i;
+        if (id == 204 && gainLossIndex < 0)
+            gainLossIndex = i;
+        if (id == 0 || id > 199)
+            continue;
+        const LogExportSensor &sensor = snapshot.sensors[id];
+        if (!sensor.present)
+            continue; // no sensor behind the id: nothing to name the channel after
+        ChannelDesc d;
+        d.number = uint16_t(sensor.exportChannelId);
+        d.unit = sensor.exportUnit;
+        if (!sensor.custom) {
+            d.name = sensor.exportName;
+            d.shortName = sensor.exportShortName;
+            d.decimals = sensor.isFloat ? 2 : 0;
+        } else {
+            QString name;
+            bool hundredths = sensor.isFloat;
+            if (position >= 0 && position < log.customNames.size()) {
+                name = log.customNames.at(position);
+                hundredths = position < log.customFlags.size() && log.customFlags.at(position) != 0;
+            } else {
+                name = sensor.shortSensorName.isEmpty() ? QStringLiteral("Custom %1").arg(int(id) - 100)
+                                                        : sensor.shortSensorName;
+            }
+            d.name = d.shortName = Tools::transliterate(name);
+            d.decimals = hundredths ? 2 : 0;
+        }
+        sensors.push_back({i, d});
+    }
+
+    // The GPS part: laps on a timer of this run only, thinning, derived channels.
+    QList<LdLaps::LapSegment> segments;
+    QByteArray gpsSamples;
+    uint32_t n = s;
+    if (gpsIndex >= 0) {
+        GPS timer;
+        timer.setUtcOffset(snapshot.utcOffset);
+        timer.resetCurrentLap();
+        timer.clearLaps();
+        StartLineChoice::choose(log.version, log.startLat, log.startLon, log.startCourse, snapshot.startPointLat,
+                                snapshot.startPointLon, snapshot.startPointCourse)
+            .applyTo(timer);
+        timer.clearRefLap();
+        const GpsTrackView whole(log.channelData.at(gpsIndex), qsizetype(s));
+        const QByteArray thinned = LdLaps::segmentLaps(timer, whole, rate, segments);
+        if (thinned.isEmpty()) {
+            segments.clear();
+            gpsSamples = gpsChannelSamples(timer, whole, rate);
+        } else {
+            n = uint32_t(thinned.size() / GpsFixRecord::kSize);
+            gpsSamples = gpsChannelSamples(timer, GpsTrackView(thinned), rate);
+        }
+    }
+
+    const uint32_t count = uint32_t(sensors.size()) + (gpsIndex >= 0 ? kGpsChannelCount : 0)
+                           + (gainLossIndex >= 0 ? 1 : 0);
+    QByteArray header = buildHeader(snapshot, session, now);
+    const uint32_t firstSample = uint32_t(HeaderSize) + uint32_t(RecordSize) * count;
+    ByteIo::put<uint32_t>(header.data(), H::ChannelCount, count);
+    ByteIo::put<uint32_t>(header.data(), H::FirstSample, firstSample);
+
+    std::vector<ChannelDesc> descs;
+    descs.reserve(count);
+    for (const SensorChannel &c : sensors)
+        descs.push_back(c.desc);
+    if (gpsIndex >= 0)
+        for (const GpsChannelRow &row : kGpsChannels) {
+            ChannelDesc d;
+            d.number = row.number;
+            d.kind = row.kind;
+            d.bytes = row.kind == KindInt32 ? 4 : 2;
+            d.decimals = row.decimals;
+            d.name = QString::fromLatin1(row.name);
+            d.shortName = QString::fromLatin1(row.shortName);
+            d.unit = QString::fromLatin1(row.unit);
+            descs.push_back(d);
+        }
+    if (gainLossIndex >= 0) {
+        ChannelDesc d;
+        d.number = 10001;
+        d.decimals = 3;
+        d.name = QStringLiteral("GainLoss_Dash");
+        d.shortName = QStringLiteral("GL_Dash");
+        descs.push_back(d);
+    }
+
+    QByteArray records(qsizetype(RecordSize) * count, '\0');
+    uint32_t dataOffset = firstSample;
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t at = uint32_t(HeaderSize) + uint32_t(RecordSize) * k;
+        fillRecord(records.data() + qsizetype(RecordSize) * k, descs[k], k == 0 ? 0 : at - RecordSize,
+                   k + 1 == count ? 0 : at + RecordSize, dataOffset, n, rate);
+        dataOffset += uint32_t(descs[k].bytes) * n;
+    }
+
+    bool ok = out.write(header) == header.size() && out.write(records) == records.size();
+    const auto writeChannel = [&](qsizetype index) {
+        const char *data = log.channelData.at(index);
+        if (segments.isEmpty())
+            return out.write(data, qint64(s) * 2) == qint64(s) * 2;
+        const QByteArray thinned = LdLaps::thinChannel(data, s, segments, 2);
+        return out.write(thinned) == thinned.size();
+    };
+    for (const SensorChannel &c : sensors)
+        ok = ok && writeChannel(c.index);
+    ok = ok && out.write(gpsSamples) == gpsSamples.size();
+    if (gainLossIndex >= 0)
+        ok = ok && writeChannel(gainLossIndex);
+    return ok;
+}
+
+int LdExporter::convertVlogToLD(const QString &inputPath, const QString &outputPath,
+                                const LogExportSnapshot &snapshot)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (QFile::exists(outputPath))
+        QFile::remove(outputPath);
+
+    QByteArray content;
+    VlogContents log;
+    const VlogReader::Result r = VlogReader::read(inputPath, content, log, snapshot.moduleSampleSizes);
+    if (r != VlogReader::Ok) {
+        emit hideBusy();
+        emit showInfoMessage(VlogReader::message(r));
+        emit showInfoMessage(QStringLiteral("Ошибка #EL101"));
+        return 0;
+    }
+    if (log.channelsCount < 2) {
+        emit showInfoMessage(QStringLiteral("пустой лог"));
+        return 0;
+    }
+
+    // Written through a temporary file: a failed export leaves no half-written file.
+    QSaveFile file(outputPath);
+    const auto cannotWrite = [this] {
+        emit hideBusy();
+        emit showInfoMessage(QStringLiteral("Похоже нет прав для создания файлов"));
+        return 0;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return cannotWrite();
+    emit progressMoving(1);
+    if (!writeLd(log, snapshot, sessionText(outputPath), now, file) || !file.commit()) {
+        file.cancelWriting();
+        const int result = cannotWrite();
+        emit progressMoving(100);
+        return result;
+    }
+    emit hideBusy();
+    emit progressMoving(100);
+    emit exportFinished(outputPath);
+    return 1;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// The lap part of the LD export: finds the laps of a log's GPS track on a lap timer,
+// thins laps that hold more samples than their GPS lap time accounts for, and
+// writes the lap markers into the beacon channel. Plain functions over one run's
+// own lap timer, so several exports can run at once.
+
+#include <QByteArray>
+#include <QList>
+#include <QVariantMap>
+#include <cstdint>
+
+class GPS;
+class GpsTrackView;
+
+namespace LdLaps {
+
+struct LapBeacon
+{
+    double crossingOffset = 0; // what takeLapEvent returned at the lap start, ms
+    uint32_t sampleIndex = 0;  // fix at which the start was seen; moved to a whole second by the marker pass
+    int16_t marker = -10000;
+    int16_t markerTag = -32767;
+    int16_t subSecond = 16384;
+};
+
+struct LapSegment
+{
+    uint32_t start = 0; // first beacon's sample
+    uint32_t end = 0;   // closing beacon's sample
+    int32_t dropCount = 0;
+};
+
+// Replays `track` on `timer` (which keeps the start line it has) and fills
+// `segments` with one entry per lap. Returns the thinned track (80-byte fixes back
+// to back); empty, with no segments, when there are no laps or the lap starts do
+// not match the laps.
+QByteArray segmentLaps(GPS &timer, const GpsTrackView &track, int rate, QList<LapSegment> &segments);
+
+// Samples start..end-1 of `samples` (`sampleSize` bytes each), thinned: with
+// dropCount k > 0 and q = (end - start) / k >= 2, the samples whose index i in the
+// whole log has i % (q - 1) == 0 are left out. Sample sizes other than 2 and 80
+// give nothing.
+QByteArray thinSamples(const char *samples, uint32_t start, uint32_t end, int32_t dropCount, int sampleSize);
+inline QByteArray thinSamples(const QByteArray &samples, uint32_t start, uint32_t end, int32_t dropCount,
+                              int sampleSize)
+{
+    const qsizetype have = sampleSize > 0 ? samples.size() / sampleSize : 0;
+    if (qsizetype(end) > have)
+        end = uint32_t(have);
+    return thinSamples(samples.constData(), start, end, dropCount, sampleSize);
+}
+
+// A whole channel of `count` samples written through the segments: unchanged up to
+// the first segment, each segment thinned, unchanged after the last.
+QByteArray thinChannel(const char *samples, uint32_t count, const QList<LapSegment> &segments, int sampleSize);
+
+// Lap markers into the beacon channel's 16-bit samples. Writes that would fall past
+// the channel's end are skipped.
+void injectLapBeacons(QList<LapBeacon> &beacons, int rate, QList<int16_t> &samples);
+void recomputeGainLoss(QList<LapBeacon> &beacons, int rate, const QList<QVariantMap> &laps,
+                       QList<int16_t> &samples);
+
+} // namespace LdLaps
