@@ -96,21 +96,37 @@ TestCase {
         tryCompare(window, "isBusyOnScreen", false, 2000)
     }
 
-    function test_download() {
+    // Here the kernel offers no self-update: the offer goes and a notice says why.
+    function test_downloadOnThisPlatform() {
         var overlay = window.createOverlay(window.infoDialogUrl, faceProps("offer"))
         tryCompare(overlay, "opacity", 1)
+        var gone = false
+        overlay.Component.destruction.connect(function() { gone = true })
         mouseClick(findChild(overlay, "downloadButton"))
-        verify(overlay.isLoading)
-        verify(overlay.ignoreHideBusy)
-        // while loading the user cannot dismiss it
+        tryVerify(function() { return gone }, 2000)
+        var notice = findChild(window.contentItem, "infoDialog")
+        verify(notice, "a notice follows")
+        verify(notice.infoMessageText.length > 0)
+    }
+
+    // While the download runs the user cannot dismiss the offer; a progress
+    // above 90 lets hideBusy close it once the loading has ended.
+    function test_downloadProgress() {
+        var overlay = window.createOverlay(window.infoDialogUrl, faceProps("offer"))
+        tryCompare(overlay, "opacity", 1)
+        overlay.isLoading = true
+        overlay.downloadStarted = true
+        window.kernel.progressMoving.connect(overlay.progressMove)
         keyClick(Qt.Key_Escape)
         window.kernel.hideBusy()
         wait(300)
         verify(overlay.visible)
-        // progress above 90 lets hideBusy close it once the loading ends
         window.kernel.progressMoving(95)
         compare(overlay.ignoreHideBusy, false)
         compare(overlay.loadingProgressValue, 95)
+        window.kernel.hideBusy()
+        wait(300)
+        verify(overlay.visible, "no close while progress shows")
         window.kernel.progressMoving(0)
         var gone = false
         overlay.Component.destruction.connect(function() { gone = true })
@@ -118,11 +134,13 @@ TestCase {
         tryVerify(function() { return gone }, 2000)
     }
 
+    // A download that cannot start is answered by a kernel notice: the offer
+    // leaves its loading state instead of spinning on.
     function test_downloadThatCannotStartEndsTheSpinner() {
         var overlay = window.createOverlay(window.infoDialogUrl, faceProps("offer"))
         tryCompare(overlay, "opacity", 1)
-        mouseClick(findChild(overlay, "downloadButton"))
-        verify(overlay.isLoading)
+        overlay.isLoading = true
+        overlay.downloadStarted = true
         window.kernel.showInfoMessage("Упс, что то пошло не так!")
         compare(overlay.isLoading, false)
         verify(findChild(overlay, "downloadButton").visible)
