@@ -1,5 +1,6 @@
 #include "NetRegistration.h"
 
+#include "DeviceWebPage.h"
 #include "HttpRawPost.h"
 #include "RawHttpReply.h"
 
@@ -9,4 +10,5 @@ void registerNetQmlTypes()
 {
     qmlRegisterType<HttpRawPost>("NetHelpers", 1, 0, "HttpRawPost");
     qmlRegisterType<RawHttpReply>("NetHelpers", 1, 0, "RawHttpReply");
+    qmlRegisterType<DeviceWebPage>("NetHelpers", 1, 0, "DeviceWebPage");
 }

@@ -1,27 +1,611 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Window
+import QtQuick.Controls.Basic
 import VESKO 1.0
+import NetHelpers 1.0
+import "utils/ShellRules.js" as Rules
 
-ApplicationWindow {
-    id: mainWindow
-    width: 1280
-    height: 800
-    visible: true
-    title: "Vesko"
-    color: "#101418"
+// The main window: the selected device's home screen in a 16:10 content
+// area beside the menu column, the device selector, the toast and the
+// services every page calls by name (message boxes, notices, overlay
+// openers, file dialogs, shared timers and flags).
+Window {
+    id: vesko
+    objectName: "vesko"
 
     readonly property VeskoKernel kernel: veskoKernel
 
-    VeskoKernel {
-        id: veskoKernel
-        onIncomingEvent_focusWindow_signal: {
-            mainWindow.raise()
-            mainWindow.requestActivate()
+    // ---- screen class and sizes ----
+    readonly property bool isMobile: Qt.platform.os === "android" || Qt.platform.os === "ios"
+    readonly property bool isTablet: width / height < 1.4
+    readonly property bool isNarrowScreen: Screen.width / Screen.height > 2
+    readonly property bool isIPhoneX: isNarrowScreen && Qt.platform.os === "ios"
+    property var menuWidth: isMobile ? Screen.width * (isNarrowScreen ? 0.10 : (isTablet ? 0.08 : 0.11)) : 75
+    property int dialogsWidth: isNarrowScreen ? Math.min(height * 1.6, width) : width
+    property int dialogsHeight: Math.min((width - menuWidth) / 1.6, height)
+    readonly property real scaleX: AppStyle.pixelScale
+    readonly property real skinScale: mainScreenLoader.width / 1280
+    readonly property var contentRect: Rules.contentGeometry(width, height, menuWidth, mainMenuLeft.x)
+
+    // ---- state shared with pages and overlays ----
+    property string wifi_device_name: ""
+    readonly property var pdmDescription: veskoKernel.pdmDescription
+    property bool isSyncDialogOn: false
+    property bool isLogDialogOn: false
+    property bool isBusyOnScreen: false
+    property bool isPdmSettingsOnScreen: false
+    property bool isBlockImportDialog: false
+    property var incomingFileInfo
+    property bool started: false
+
+    // the mask over the content area, for pages and the dash preview
+    property alias disabledModeMask: modeMask
+
+    // What ends the program after the close guard; tests put their own here.
+    property var quitFunction: function() { Qt.quit() }
+
+    signal disableAllWarnings()
+    signal applicationSuspended()
+    signal applicationHidden()
+    signal applicationActive()
+
+    width: isMobile ? Screen.width : (Screen.width - menuWidth > 900 ? 900 : Math.floor(Screen.width * 0.7))
+    height: isMobile ? Screen.height : (width - menuWidth) / 1.6
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: isMobile ? height : (width - menuWidth) / 1.6
+    maximumHeight: isMobile ? height : Screen.height
+    visibility: isMobile ? Window.FullScreen : Window.AutomaticVisibility
+    visible: true
+    color: "black"
+    title: veskoKernel.veskoStatus === 1 /* online */ ? "Подключен " + wifi_device_name : "Оффлайн "
+
+    onWidthChanged: AppStyle.appWindowWidth = width
+    onHeightChanged: windowUtils.saveWindowLater()
+    onXChanged: windowUtils.saveWindowLater()
+    onYChanged: windowUtils.saveWindowLater()
+    onClosing: function(close) { vesko.closeGuard(close) }
+
+    // ---- start-up ----
+    // Every step of the start-up runs here, in this order, once all children
+    // exist; the children connect to the kernel declaratively, so nothing
+    // depends on the order in which their own completion steps run.
+    function startUp() {
+        if (started)
+            return
+        started = true
+        AppStyle.appWindowWidth = width
+        DevSettings.pdm = veskoKernel.currentPdmSettings
+        DevSettings.dash = veskoKernel.currentVeskoSettings
+        windowUtils.restoreWindow()
+        if (!isMobile && height === minimumHeight && AppSettings.variableHeightDemoCnt < 3)
+            variableHeightDemoAnim.start()
+        var selected = AppSettings.lastDeviceIdSelected
+        mainScreenLoader.source = Rules.homeScreen(selected)
+        veskoKernel.setDeviceId(selected === VeskoEnums.Device_Ostrel ? VeskoEnums.Device_Ostrel
+                                                                       : VeskoEnums.Device_Vesko7)
+        veskoKernel.IsMobile = isMobile
+        disabledModeMask.updateMask()
+        veskoKernel.showLogWarningMessage()
+    }
+
+    Component.onCompleted: startUp()
+    Component.onDestruction: windowUtils.saveWindow()
+
+    // ---- close guard ----
+    function closeGuard(close) {
+        var dashChanges = DevSettings.dash !== null && DevSettings.dash.hasChanges
+        var pdmChanges = DevSettings.pdm !== null && DevSettings.pdm.hasChanges
+        if (Rules.closeAction(dashChanges, pdmChanges) === "close")
+            return null
+        close.accepted = false
+        return createDialog({
+            dialogTitle: "Внимание",
+            dialogText: "У вас есть не сохраненные изменения\nПрименить?",
+            acceptBtnText: "Применить",
+            cancelBtnText: "Нет, Удалить",
+            cancelBtnColor: "#975a5a",
+            isExitBtnVisible: true,
+            isCancelBtnVisible: true
+        }, {
+            accepted: function() {
+                if (DevSettings.dash && DevSettings.dash.hasChanges)
+                    veskoKernel.applyNewVeskoSettings()
+                if (DevSettings.pdm && DevSettings.pdm.hasChanges)
+                    veskoKernel.applyNewPdmSettings()
+                if (Rules.quitAfterApply(veskoKernel.veskoStatus))
+                    vesko.quitFunction()
+            },
+            canceled: function() { vesko.quitFunction() }
+        })
+    }
+
+    // ---- window services ----
+    function createDialog(props, handlers) {
+        var component = Qt.createComponent("qrc:/VESKO/qml/myComponents/MessageDialog.qml")
+        if (component.status !== Component.Ready) {
+            if (component.status === Component.Error)
+                console.log("MessageDialog component error: " + component.errorString())
+            return null
+        }
+        var initial = {}
+        if (props) {
+            for (var key in props)
+                initial[key] = props[key]
+        }
+        if (initial.objectName === undefined)
+            initial.objectName = "messageBox"
+        var box = component.createObject(vesko.contentItem, initial)
+        if (!box) {
+            console.log("MessageDialog createObject failed")
+            return null
+        }
+        if (typeof handlers === "function") {
+            box.onAccepted.connect(function() { handlers(box) })
+            return box
+        }
+        var h = handlers ? handlers : {}
+        if (typeof h.accepted === "function")
+            box.onAccepted.connect(function() { h.accepted(box) })
+        if (typeof h.canceled === "function")
+            box.onCanceled.connect(function() { h.canceled(box) })
+        return box
+    }
+
+    // Creates a page or overlay on the window from its resource path; it
+    // destroys itself when it closes. Null when it cannot be created.
+    function createOverlay(url, props) {
+        var component = Qt.createComponent(url)
+        if (component.status !== Component.Ready) {
+            if (component.status === Component.Error)
+                console.log("overlay " + url + ": " + component.errorString())
+            return null
+        }
+        return component.createObject(vesko.contentItem, props ? props : {})
+    }
+
+    readonly property string infoDialogUrl: "qrc:/VESKO/qml/dialogs/InfoDialog.qml"
+
+    function infoDialog(infoText) {
+        createOverlay(infoDialogUrl, { infoMessageText: infoText, busyTimeout: 30000 })
+    }
+
+    // One busy indicator at a time; the flag is raised only once it is shown.
+    function showBusyOverlay(timeout) {
+        if (isBusyOnScreen) {
+            console.log("isBusyOnScreen = true")
+            return null
+        }
+        var overlay = createOverlay(infoDialogUrl, { infoMessageText: "", busyTimeout: timeout })
+        if (overlay)
+            isBusyOnScreen = true
+        return overlay
+    }
+
+    function showSyncOverlay(extra) {
+        if (isSyncDialogOn)
+            return null
+        var overlay = createOverlay("qrc:/VESKO/qml/dialogs/SyncDialog.qml", { extra: extra })
+        if (overlay)
+            isSyncDialogOn = true
+        return overlay
+    }
+
+    function modeMenuShow() { createOverlay("qrc:/VESKO/qml/dialogs/SkinModeSettingsDialog.qml") }
+    function sensorMenuShow(parent_id, availableStdSensors, availableCustomSensors, isCircuitSensorsAvailable) {
+        createOverlay("qrc:/VESKO/qml/dialogs/SensorMenu.qml", {
+            parent_id: parent_id, availableStdSensors: availableStdSensors,
+            availableCustomSensors: availableCustomSensors, isCircuitSensorsAvailable: isCircuitSensorsAvailable })
+    }
+    function warningDialogShow(currIndex) { createOverlay("qrc:/VESKO/qml/dialogs/WarningDialog.qml", { currIndex: currIndex }) }
+    function showRpmWarningDialog() { createOverlay("qrc:/VESKO/qml/dialogs/RpmWarningDialog.qml") }
+    function gearSettingsDialogShow() { createOverlay("qrc:/VESKO/qml/dialogs/GearSettingsDialog.qml") }
+    function showLogsSettingsDialog() { createOverlay("qrc:/VESKO/qml/dialogs/LogsSettingsDialog.qml") }
+    function showTripConfigDialog() { createOverlay("qrc:/VESKO/qml/dialogs/TripConfigDialog.qml") }
+    function oilPressureWarningDialogShow() { createOverlay("qrc:/VESKO/qml/dialogs/OilPressureWarningDialog.qml") }
+    function showLapsLogDialog(logPath, isExternalFile) {
+        createOverlay("qrc:/VESKO/qml/dialogs/LapsLogDialog.qml", { logFilePath: logPath, isExternalFile: isExternalFile })
+    }
+
+    function warningDialogClosed() {
+        if (!timerDisableAllWarnings.running)
+            timerDisableAllWarnings.start()
+    }
+
+    // ---- file dialogs and incoming files ----
+    // The desktop dialog of one import or export, set up but not yet open.
+    function makeFileDialog(devId, fileType, isImport, fileName) {
+        var component = Qt.createComponent("qrc:/VESKO/qml/myComponents/DesktopFileDialog.qml")
+        if (component.status !== Component.Ready) {
+            if (component.status === Component.Error)
+                console.log("file dialog: " + component.errorString())
+            return null
+        }
+        var dialog = component.createObject(vesko)
+        if (!dialog)
+            return null
+        var key = Rules.folderKey(fileType)
+        var remembered = key !== "" ? AppSettings[key] : ""
+        if (remembered !== "")
+            dialog.folder = remembered
+        var filters = Rules.nameFilters(devId, fileType)
+        if (filters.length > 0) {
+            dialog.nameFilters = filters
+            dialog.defaultSuffix = Rules.defaultSuffix(devId, fileType)
+        }
+        dialog.fileType = fileType
+        if (isImport) {
+            dialog.title = "Выберите файл"
+            dialog.fileMode = 0 // open one file
+        } else {
+            dialog.fileMode = 2 // save a file
+            dialog.currentFile = String(dialog.folder) + "/" + fileName
+            dialog.title = "Укажите куда сохранить файл"
+        }
+        return dialog
+    }
+
+    function showFileDialog(devId, fileType, isImport, fileName) {
+        fileName = Rules.exportFileName(wifi_device_name, fileName, fileType, isImport)
+        if (isMobile) {
+            if (isImport) {
+                veskoKernel.loadDataFromFile("openDialog", devId, fileType)
+                return
+            }
+            createDialog({ dialogTitle: "Введите имя файла", dialogText: fileName,
+                           isCancelBtnVisible: true, isTextInput: true },
+                         function(box) { veskoKernel.exportFile(box.dialogText, devId, fileType) })
+            return
+        }
+        var dialog = makeFileDialog(devId, fileType, isImport, fileName)
+        if (!dialog)
+            return
+        dialog.accepted.connect(function() {
+            var chosen = String(dialog.files[0])
+            if (isImport)
+                veskoKernel.loadDataFromFile(chosen, devId, fileType)
+            else
+                veskoKernel.exportFile(chosen, devId, fileType)
+            Qt.callLater(dialog.destroy)
+        })
+        dialog.rejected.connect(function() { Qt.callLater(dialog.destroy) })
+        dialog.open()
+    }
+
+    function openIncomingFileDialog(fileInfo) {
+        isBlockImportDialog = false
+        blockImportDialogTimer.stop()
+        var info = fileInfo ? fileInfo : {}
+        return createDialog({ dialogTitle: "Внимание", dialogText: Rules.incomingPromptText(info),
+                              isCancelBtnVisible: true }, {
+            accepted: function() { veskoKernel.loadDataFromFile(info.url, info.deviceId, info.fileType) },
+            canceled: function() {
+                console.log("try ios_stop_securityScope")
+                veskoKernel.ios_stop_securityScope(info.url)
+            }
+        })
+    }
+
+    // ---- device switching ----
+    function changeCurrentDeviceInterface(deviceId) {
+        if (deviceId === AppSettings.lastDeviceIdSelected)
+            return
+        AppSettings.lastDeviceIdSelected = deviceId
+        veskoKernel.setDeviceId(deviceId)
+        mainScreenLoader.source = Rules.homeScreen(deviceId)
+    }
+
+    // ---- the device's network name ----
+    function refreshNetworkName() {
+        wifi_device_name = ""
+        if (veskoKernel.dev_conn_type !== VeskoEnums.Connection_Wifi)
+            return
+        if (veskoKernel.veskoStatus === 0 /* offline */) {
+            deviceWebPage.cancel()
+            return
+        }
+        deviceWebPage.fetch("getData.htm")
+    }
+
+    // ---- keypads ----
+    function getKeypadName(k, settings) {
+        if (!settings || k >= settings.length)
+            return ""
+        var keypad = settings[k]
+        if ((keypad.keypadConfigBits & 1) === 0 && (keypad.keypadConfigBits & 4) === 0)
+            return " -> нет"
+        for (var i = 0; i < keypadTypeModel.count; ++i) {
+            if (keypadTypeModel.get(i).idd === keypad.keypadType)
+                return " -> " + keypadTypeModel.get(i).shortName
+        }
+        return ""
+    }
+
+    // ==== children ====
+
+    WindowLayoutUtils {
+        id: windowUtils
+        win: vesko
+        settings: AppSettings
+    }
+
+    SequentialAnimation {
+        id: variableHeightDemoAnim
+        loops: 2
+        NumberAnimation { target: vesko; property: "height"; from: vesko.minimumHeight; to: vesko.minimumHeight + 30; duration: 300; easing.type: Easing.Linear }
+        NumberAnimation { target: vesko; property: "height"; from: vesko.minimumHeight + 30; to: vesko.minimumHeight; duration: 300; easing.type: Easing.Linear }
+        onStopped: AppSettings.variableHeightDemoCnt = AppSettings.variableHeightDemoCnt + 1
+    }
+
+    FontLoader {
+        id: cFontLoaderMediumItalic
+        source: "qrc:/VESKO/fonts/Roboto-MediumItalic.ttf"
+    }
+
+    Connections {
+        target: Qt.application
+        function onStateChanged() { vesko.applicationStateChanged(Qt.application.state) }
+    }
+
+    function applicationStateChanged(state) {
+        switch (state) {
+        case Qt.ApplicationSuspended:
+        case Qt.ApplicationHidden:
+            if (isLogDialogOn)
+                veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetLogFilesList, 0)
+            if (state === Qt.ApplicationSuspended)
+                applicationSuspended()
+            else
+                applicationHidden()
+            veskoKernel.goWifiOffline()
+            break
+        case Qt.ApplicationInactive:
+            applicationHidden()
+            break
+        case Qt.ApplicationActive:
+            applicationActive()
+            break
         }
     }
 
-    Component.onCompleted: {
-        DevSettings.pdm = veskoKernel.currentPdmSettings
-        DevSettings.dash = veskoKernel.currentVeskoSettings
+    VeskoKernel {
+        id: veskoKernel
+
+        function showLogWarningMessage() {
+            if (!veskoKernel.IsLogsSettingsMustBeChanged)
+                return
+            vesko.createDialog({
+                dialogTitle: "Внимание",
+                dialogText: "В текущей версии доступные частоты логирования\n изменены на 10, 25 или 50гц\nВам нужно изменить настройки логирования",
+                isCancelBtnVisible: false
+            }, function() { vesko.createOverlay("qrc:/VESKO/qml/dialogs/LogsDialog.qml") })
+        }
+
+        onIncomingEvent_focusWindow_signal: windowUtils.raiseWindow()
+        onNewConfigDownloadedFromVesko: veskoKernel.showLogWarningMessage()
+        onShowInfoMessage: function(infoMessageText) {
+            vesko.createOverlay(vesko.infoDialogUrl, { infoMessageText: infoMessageText, busyTimeout: 30000,
+                                                       ignoreHideBusy: true })
+        }
+        onNewClientVersionFound: function(verNum) {
+            vesko.createOverlay(vesko.infoDialogUrl, {
+                infoMessageText: "Доступна новая версия данного приложения!\n" + "v" + verNum,
+                busyTimeout: 20000, ignoreHideBusy: true,
+                url: Rules.installerUrl(Rules.installerSite, verNum, Qt.platform.os === "windows") })
+        }
+        onShowBusy: vesko.showBusyOverlay(3000)
+        onShowBusyWithTimeout: function(timeoutValue) { vesko.showBusyOverlay(timeoutValue) }
+        onShowSyncDiaglog: function(extra) { vesko.showSyncOverlay(extra) }
+        onSyncCompletedSignal: {
+            if (veskoKernel.veskoStatus === 1 /* online */ && vesko.isBlockImportDialog)
+                vesko.openIncomingFileDialog(vesko.incomingFileInfo)
+        }
+        onIncomingFileSignal: function(fileInfo) {
+            vesko.incomingFileInfo = fileInfo
+            if (vesko.isMobile && veskoKernel.veskoStatus === 0 /* offline */) {
+                vesko.isBlockImportDialog = true
+                blockImportDialogTimer.start()
+                veskoKernel.showBusyWithTimeout(2000)
+            } else {
+                vesko.openIncomingFileDialog(vesko.incomingFileInfo)
+            }
+        }
+        onShowPdmSettingsPasswordDialog: function(isSetPassword) {
+            vesko.createOverlay("qrc:/VESKO/qml/pdmDialogs/PdmPasswordSettingsDialog.qml",
+                                { isSetPassword: isSetPassword })
+        }
+        onVeskoStatusChangedSignal: vesko.refreshNetworkName()
+        onIncomingVlog_signal: function(vlog_path) { vesko.showLapsLogDialog(vlog_path, true) }
+    }
+
+    // The device's page "getData.htm": only the latest request's reply counts,
+    // and only while the link is up.
+    DeviceWebPage {
+        id: deviceWebPage
+        onFinished: function(body) {
+            if (veskoKernel.veskoStatus !== 0 /* offline */)
+                vesko.wifi_device_name = Rules.parseDeviceName(body)
+        }
+    }
+
+    Timer {
+        id: blockImportDialogTimer
+        objectName: "blockImportDialogTimer"
+        interval: 2000
+        repeat: false
+        onTriggered: {
+            veskoKernel.hideBusy()
+            vesko.openIncomingFileDialog(vesko.incomingFileInfo)
+        }
+    }
+
+    PopUpMessage {
+        id: popUpMessage
+    }
+
+    Timer {
+        id: timerDisableAllWarnings
+        objectName: "timerDisableAllWarnings"
+        interval: 1500
+        repeat: false
+        onTriggered: vesko.disableAllWarnings()
+    }
+
+    Timer {
+        id: timerGetTrips
+        objectName: "timerGetTrips"
+        interval: 1000
+        repeat: false
+        onTriggered: {
+            console.log("getTrips")
+            veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetTrip, 0)
+        }
+    }
+
+    Timer {
+        id: timerGetLogFilesList
+        objectName: "timerGetLogFilesList"
+        interval: 1000
+        repeat: false
+        onTriggered: {
+            console.log("getLogFilesList after delay")
+            veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetLogFilesList, 1)
+        }
+    }
+
+    // Watchdog of the PDM live data: while the data stays away it asks the
+    // PDM again, every 1.5 s for ten ticks, then every 6 s.
+    Timer {
+        id: pdmStartRealtimeTimer
+        objectName: "pdmStartRealtimeTimer"
+        property int errors: 0
+        interval: 1000
+        repeat: true
+        onRunningChanged: errors = 0
+        onTriggered: {
+            if (veskoKernel.veskoStatus === 0 /* offline */)
+                return
+            console.log("PdmStartRealTimeDataLoop after delay")
+            if (errors > 0)
+                veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.PdmStartRealTimeDataLoop, 1)
+            errors = errors + 1
+            interval = errors > 10 ? 6000 : 1500
+        }
+    }
+
+    Loader {
+        id: mainScreenLoader
+        objectName: "mainScreenLoader"
+        x: vesko.contentRect.x
+        y: vesko.contentRect.y
+        width: vesko.contentRect.width
+        height: vesko.contentRect.height
+        source: Rules.splashScreen
+        Component.onCompleted: console.log("LOADER ON COMPLETE")
+        onSourceChanged: console.log("LOADER onSourceChanged " + source)
+    }
+
+    Rectangle {
+        id: menuStrip
+        x: 0
+        width: mainMenuLeft.x
+        height: vesko.height
+        color: "#222222"
+        visible: width > 0
+    }
+
+    MainMenu {
+        id: mainMenuLeft
+        x: vesko.isIPhoneX ? 30 : 0
+        width: vesko.menuWidth
+        height: vesko.height
+        listButton.visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
+        logsButton.visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
+        brightnessButton.visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
+        currentState.visible: !listButton.visible
+        importButton.visible: !logsButton.visible
+        exportButton.visible: !brightnessButton.visible
+    }
+
+    Item {
+        id: modeMask
+        objectName: "disabledModeMask"
+
+        property bool isThisModeActive: false
+        property alias settings_button: gear
+
+        function updateMask() {
+            var dash = DevSettings.dash
+            var skins = dash && dash.commonSettings ? dash.commonSettings.skinsSettings : null
+            isThisModeActive = Rules.isModeActive(AppSettings.lastDeviceIdSelected, deviceSelector.isActive,
+                                                  skins, veskoKernel.curSkinNum, veskoKernel.curSkinMode)
+        }
+
+        x: mainMenuLeft.x + mainMenuLeft.width
+        width: vesko.width - mainMenuLeft.width - mainMenuLeft.x
+        y: mainScreenLoader.y
+        height: mainScreenLoader.height
+        opacity: isThisModeActive ? 0 : 1
+        visible: opacity !== 0
+        Behavior on opacity { NumberAnimation { duration: 600; easing.type: Easing.Linear } }
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: if (deviceSelector.isActive) deviceSelector.isActive = false
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: "#333"
+            opacity: 0.8
+        }
+        Image {
+            id: gear
+            objectName: "settings_button"
+            x: 0
+            y: 0
+            width: 59 * vesko.scaleX
+            fillMode: Image.PreserveAspectFit
+            source: "qrc:/VESKO/images/icons/settings_yellow.svg"
+            sourceSize.width: Math.max(1, Math.floor(59 * vesko.scaleX))
+            opacity: 1
+            visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
+            MouseArea {
+                anchors.fill: parent
+                onPressed: gear.opacity = 0.5
+                onReleased: gear.opacity = 1
+                onCanceled: gear.opacity = 1
+                onClicked: vesko.modeMenuShow()
+            }
+        }
+
+        Connections {
+            target: veskoKernel
+            function onSkinModeChanged(modeIndex) { disabledModeMask.updateMask() }
+            function onDeviceIdChanged() { disabledModeMask.updateMask() }
+            function onConfigChangedSignal() { disabledModeMask.updateMask() }
+        }
+        Connections {
+            target: deviceSelector
+            function onDeviceSelectorChanged() { disabledModeMask.updateMask() }
+        }
+    }
+
+    DeviceSelector {
+        id: deviceSelector
+        isAlwaysOnDisplay: !vesko.isMobile && (vesko.height - vesko.minimumHeight) / 2 > height
+    }
+
+    ListModel {
+        id: keypadTypeModel
+        ListElement { text: "Vesko 1x7"; shortName: "Vesko 1x7"; idd: 8; defaultCanId: 0x118; defaultSerial: 0xFFFF }
+        ListElement { text: "Vesko 2x4"; shortName: "Vesko 2x4"; idd: 9; defaultCanId: 0x118; defaultSerial: 0xFFFF }
+        ListElement { text: "Blink Marine 4-8 (Link, Ecumaster ID 0x15)"; shortName: "Blink Marine 4-8 (Link, Ecumaster...)"; idd: 11; defaultCanId: 0x180; defaultSerial: 0x15 }
+        ListElement { text: "Blink Marine 10 (Link, Ecumaster ID 0x15)"; shortName: "Blink Marine 10 (Link, Ecumaster...)"; idd: 26; defaultCanId: 0x180; defaultSerial: 0x15 }
+        ListElement { text: "Blink Marine 12 (Link, Ecumaster ID 0x15)"; shortName: "Blink Marine 12 (Link, Ecumaster...)"; idd: 10; defaultCanId: 0x180; defaultSerial: 0x15 }
+        ListElement { text: "GrayHill-CanOpen (Motec use ID 0xA, Haltech use ID 0xC)"; shortName: "GrayHill-CanOpen (Motec, Haltech...)"; idd: 12; defaultCanId: 0x700; defaultSerial: 0xA }
+        ListElement { text: "GrayHill-J1939 (CAN 250kbit)"; shortName: "GrayHill-J1939"; idd: 23; defaultCanId: 0x000; defaultSerial: 0x80 }
+        ListElement { text: "BMW iDrive"; shortName: "BMW iDrive"; idd: 21; defaultCanId: 0x267; defaultSerial: 0xFFFF }
+        ListElement { text: "Tarn-I-X"; shortName: "Tarn-I-X"; idd: 24; defaultCanId: 0x180; defaultSerial: 0x0000 }
+        ListElement { text: "Tarn-I-X-RGB"; shortName: "Tarn-I-X-RGB"; idd: 27; defaultCanId: 0x180; defaultSerial: 0x0000 }
     }
 }

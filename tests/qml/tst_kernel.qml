@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import "shellprefs.js" as ShellPrefs
 
 TestCase {
     id: testCase
@@ -14,12 +15,15 @@ TestCase {
         verify(component.status === Component.Ready, component.errorString())
         window = component.createObject(null)
         verify(window !== null)
-        compare(window.kernel.deviceId, 255) // no device until the user selects one
+        compare(window.kernel.deviceId, AppSettings.lastDeviceIdSelected === 4 ? 4 : 0) // the stored choice
     }
 
     function cleanupTestCase() {
         if (window)
             window.destroy()
+        window = null
+        wait(50)
+        ShellPrefs.reset(AppSettings)
     }
 
     function test_mainWindowSetsUpTheKernel() {

@@ -1,0 +1,45 @@
+#include "DeviceWebPage.h"
+
+#include "Endpoints.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+DeviceWebPage::DeviceWebPage(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
+
+void DeviceWebPage::cancel()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *old = m_reply;
+    m_reply = nullptr;
+    old->disconnect(this);
+    old->deleteLater(); // deleting a running reply aborts it
+}
+
+void DeviceWebPage::fetch(const QString &path)
+{
+    cancel();
+    const QUrl url = Endpoints::get().deviceHttpUrl(path);
+    if (!Endpoints::get().allowUrl(url)) {
+        // Report the refusal like a failed request, on the next turn of the loop.
+        QTimer::singleShot(0, this, [this] { emit finished(QString()); });
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setRawHeader("Content-Encoding", "UTF-8");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(10000);
+    QNetworkReply *reply = m_manager->get(request);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (m_reply != reply)
+            return;
+        m_reply = nullptr;
+        const QString body = reply->error() == QNetworkReply::NoError ? QString::fromUtf8(reply->readAll()) : QString();
+        emit finished(body);
+    });
+}

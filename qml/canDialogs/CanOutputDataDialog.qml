@@ -1,0 +1,18 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import VESKO 1.0
+
+// Settings page "Данные CAN сообщения": the frame with its title; the page's rows come
+// with the page's own work.
+BasicDialog {
+    id: page
+    objectName: "CanOutputDataDialog"
+
+    property int parentMessage: 0
+    property var customCanSettings: null
+    property int parentDev: VeskoEnums.Device_Ostrel
+
+    fullScreen: true
+
+    Component.onCompleted: dialogTitle.text = "Данные CAN сообщения"
+}

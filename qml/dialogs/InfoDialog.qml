@@ -1,0 +1,136 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import VESKO 1.0
+
+// The shared notice overlay: a message with "Ok", the busy indicator (no
+// message) or the offer of a newer client ("Скачать"). It closes itself
+// after busyTimeout, on the kernel's hideBusy (unless ignoreHideBusy), on
+// killAllInfoMessageDialogs and on "Ok", and destroys itself when closed.
+BasicDialog {
+    id: infoDialog
+    objectName: "infoDialog"
+
+    property string infoMessageText: ""
+    property int busyTimeout: 0
+    property bool ignoreHideBusy: false
+    property string url: ""
+    property bool isAllUppercase: true
+    readonly property bool isBusy: infoMessageText === ""
+    property bool downloadStarted: false
+
+    signal hide()
+
+    readonly property var kernel: typeof veskoKernel !== "undefined" ? veskoKernel : null
+
+    fullScreen: false
+    z: 999
+    showDialogButtons: false
+    showWithAnimation: false
+    isModal: true
+    isLoading: isBusy
+
+    onHide: if (!ignoreHideBusy) destroyBasicDialog()
+
+    onProgressMove: function(progress) {
+        if (isLoading && progress > 90)
+            ignoreHideBusy = false
+    }
+
+    function startDownload() {
+        if (!kernel)
+            return
+        downloadStarted = true
+        kernel.downloadClientUpdate(url)
+        isLoading = true
+        ignoreHideBusy = true
+        kernel.progressMoving.connect(infoDialog.progressMove)
+    }
+
+    // A download that could not start is reported by the kernel as a new
+    // notice; the offer then ends its loading state instead of spinning on.
+    function downloadNotStarted() {
+        if (downloadStarted && isLoading && loadingProgressValue === 0) {
+            isLoading = false
+            downloadStarted = false
+        }
+    }
+
+    Timer {
+        id: hideTimer
+        objectName: "hideTimer"
+        interval: Math.max(1, infoDialog.busyTimeout)
+        repeat: false
+        onTriggered: infoDialog.destroyBasicDialog()
+    }
+
+    Text {
+        id: titleTextItem
+        objectName: "titleText"
+        parent: infoDialog.backgroundItem
+        visible: !infoDialog.isBusy
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: okBtn.top
+        anchors.margins: 50 * infoDialog.s
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        color: "white"
+        font.family: typeof cFontLoaderMediumItalic !== "undefined" ? cFontLoaderMediumItalic.name : AppStyle.fontFamily
+        font.capitalization: infoDialog.isAllUppercase ? Font.AllUppercase : Font.MixedCase
+        font.pixelSize: Math.max(1, Math.floor(infoDialog.infoMessageText.length > 500
+                                               ? parent.width / 15 / 3.3 : parent.width / 15 / 2.5))
+        text: infoDialog.infoMessageText
+    }
+
+    BasicButton {
+        id: okBtn
+        objectName: "okButton"
+        parent: infoDialog.backgroundItem
+        text: "Ok"
+        color: "#999"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: height / 3
+        visible: !infoDialog.isBusy && infoDialog.url === ""
+        Keys.onReturnPressed: infoDialog.destroyBasicDialog()
+        Keys.onEnterPressed: infoDialog.destroyBasicDialog()
+        onClicked: infoDialog.destroyBasicDialog()
+    }
+
+    BasicButton {
+        id: downloadBtn
+        objectName: "downloadButton"
+        parent: infoDialog.backgroundItem
+        text: "Скачать"
+        color: "#67AA43"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: height / 3
+        visible: !infoDialog.isBusy && infoDialog.url !== ""
+        onClicked: infoDialog.startDownload()
+    }
+
+    Connections {
+        target: infoDialog.kernel
+        function onHideBusy() { infoDialog.hide() }
+        function onKillAllInfoMessageDialogs() { infoDialog.destroyBasicDialog() }
+        function onShowInfoMessage(text) { infoDialog.downloadNotStarted() }
+    }
+
+    Component.onCompleted: {
+        backgroundItem.color = "transparent"
+        if (busyTimeout > 0)
+            hideTimer.start()
+        if (!isBusy && url === "")
+            okBtn.forceActiveFocus()
+    }
+
+    Component.onDestruction: {
+        if (infoDialog.kernel && downloadStarted)
+            infoDialog.kernel.progressMoving.disconnect(infoDialog.progressMove)
+        if (isBusy && typeof isBusyOnScreen !== "undefined")
+            isBusyOnScreen = false
+    }
+}

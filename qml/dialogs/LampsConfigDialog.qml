@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import VESKO 1.0
+
+// Settings page "Лампы": the frame with its title; the page's rows come
+// with the page's own work.
+BasicDialog {
+    id: page
+    objectName: "LampsConfigDialog"
+
+    fullScreen: true
+
+    Component.onCompleted: dialogTitle.text = "Лампы"
+}

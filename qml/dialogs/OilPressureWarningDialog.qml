@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import VESKO 1.0
+
+// Overlay "Давление масла": its frame and title; the controls come with the
+// overlay's own work.
+BasicDialog {
+    id: overlay
+    objectName: "OilPressureWarningDialog"
+
+    isModal: true
+    backgroundItemWidth: 700 * AppStyle.pixelScale
+    backgroundItemHeight: 400 * AppStyle.pixelScale
+
+    Component.onDestruction: {
+        if (typeof warningDialogClosed === "function")
+            warningDialogClosed()
+    }
+
+    Component.onCompleted: dialogTitle.text = "Давление масла"
+}

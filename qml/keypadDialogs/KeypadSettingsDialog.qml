@@ -1,0 +1,16 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import VESKO 1.0
+
+// Settings page "Клавиатуры": the frame with its title; the page's rows come
+// with the page's own work.
+BasicDialog {
+    id: page
+    objectName: "KeypadSettingsDialog"
+
+    property int parentDev: VeskoEnums.Device_Ostrel
+
+    fullScreen: true
+
+    Component.onCompleted: dialogTitle.text = "Клавиатуры"
+}

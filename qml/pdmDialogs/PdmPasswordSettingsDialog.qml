@@ -1,0 +1,18 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import VESKO 1.0
+
+// Overlay "Пароль настроек PDM": its frame and title; the controls come with the
+// overlay's own work.
+BasicDialog {
+    id: overlay
+    objectName: "PdmPasswordSettingsDialog"
+
+    property bool isSetPassword: false
+
+    isModal: true
+    backgroundItemWidth: 700 * AppStyle.pixelScale
+    backgroundItemHeight: 400 * AppStyle.pixelScale
+
+    Component.onCompleted: dialogTitle.text = "Пароль настроек PDM"
+}

@@ -1,0 +1,170 @@
+.pragma library
+
+// Rules of the main window that pages and tests reach without a window:
+// file names and filters, incoming-file prompts, the home screen of a
+// device, the disabled-mode mask, the close guard and the device page reply.
+
+var Device_Vesko7 = 0
+var Device_Vesko7Boot = 1
+var Device_Ostrel = 4
+var Device_OstrelBoot = 5
+
+var Settings_FileType = 1
+var Vlog_FileType = 2
+var StartLine_FileType = 3
+var StartLineInLog_FileType = 4
+var RefLap_FileType = 5
+var RefLapInLog_FileType = 6
+var UserLogoSvg_FileType = 7
+
+var ModesEnabled = 1
+
+var dashHomeScreen = "qrc:/VESKO/qml/skins/dashVesko/DashVeskoSkin.qml"
+var pdmHomeScreen = "qrc:/VESKO/qml/ostrel_logo.qml"
+var splashScreen = "qrc:/VESKO/qml/splashScreen.qml"
+
+// Download site of the client installers; the kernel's downloader checks
+// every address against the allowed endpoints before it connects.
+var installerSite = "https://updates.vesko.invalid/"
+
+// A device's network name as part of a file name: every character other
+// than a letter (Latin or Cyrillic), a digit, "-", "_" or "." becomes "_",
+// and leading dots go, so the name cannot leave the chosen folder or hide.
+function safeFileNamePart(name) {
+    var s = String(name === undefined || name === null ? "" : name)
+    s = s.replace(/[^0-9A-Za-z\u00C0-\u00D6\u00D8-\u00F6\u00F8-\u024F\u0400-\u04FF._-]/g, "_")
+    return s.replace(/^\.+/, "")
+}
+
+// The proposed name of an export: a settings export is prefixed with the
+// device's network name when it is known.
+function exportFileName(wifiName, fileName, fileType, isImport) {
+    var name = fileName === undefined || fileName === null ? "" : String(fileName)
+    if (wifiName && !isImport && fileType === Settings_FileType)
+        return safeFileNamePart(wifiName) + "_" + name
+    return name
+}
+
+function nameFilters(devId, fileType) {
+    switch (fileType) {
+    case Settings_FileType:
+        return devId === Device_Vesko7 ? ["файлы настроек Vesko 7 (*.vesko7)"]
+                                       : ["файлы настроек OSTREL (*.ostrel)"]
+    case Vlog_FileType: return ["файлы логов Vesko (*.vlog)"]
+    case StartLine_FileType:
+    case StartLineInLog_FileType: return ["файлы настроек Vesko (*.vsl)"]
+    case RefLap_FileType:
+    case RefLapInLog_FileType: return ["файлы настроек Vesko (*.vrl)"]
+    case UserLogoSvg_FileType: return ["файлы SVG (*.svg)"]
+    }
+    return []
+}
+
+// The extension of the filter, so that a saved file can be imported again.
+function defaultSuffix(devId, fileType) {
+    var f = nameFilters(devId, fileType)
+    if (f.length === 0)
+        return ""
+    var m = /\(\*\.([^)\s]+)\)/.exec(f[0])
+    return m ? m[1] : ""
+}
+
+// The AppSettings key that remembers the folder of a file type ("" for none).
+function folderKey(fileType) {
+    switch (fileType) {
+    case Settings_FileType: return "lastSettingsFolder"
+    case Vlog_FileType: return "lastLogsFolder"
+    case StartLine_FileType:
+    case StartLineInLog_FileType: return "lastStartPointFolder"
+    case RefLap_FileType:
+    case RefLapInLog_FileType: return "lastRefLapFolder"
+    case UserLogoSvg_FileType: return "lastUserLogoFolder"
+    }
+    return ""
+}
+
+// The question asked before a file handed to the program is loaded.
+function incomingPromptText(info) {
+    var name = info && info.fileName !== undefined ? String(info.fileName) : ""
+    var type = info ? info.fileType : undefined
+    switch (type) {
+    case Settings_FileType:
+        var dev = info.deviceId === Device_Vesko7 ? "Vesko" : (info.deviceId === Device_Ostrel ? "OSTREL" : "")
+        return "Настройки " + dev + " будут загружены из файла\n " + name
+    case StartLine_FileType: return "Координаты стартовой линии будут загружены из файла\n " + name
+    case RefLap_FileType: return "Лучший круг будет загружен из файла\n " + name
+    case UserLogoSvg_FileType: return "Изображение будет загружено из файла\n " + name
+    case Vlog_FileType: return "Лог будет загружен из файла\n " + name
+    }
+    return "Загрузить файл " + name + "?"
+}
+
+// The home screen shown in the content area for the selected device.
+function homeScreen(devId) {
+    return devId === Device_Ostrel ? pdmHomeScreen : dashHomeScreen
+}
+
+// The device of the selector's list that a device answering on the link
+// belongs to.
+function selectorDevice(kernelDeviceId) {
+    if (kernelDeviceId === Device_Ostrel || kernelDeviceId === Device_OstrelBoot)
+        return Device_Ostrel
+    return Device_Vesko7
+}
+
+// Whether the content is usable (the disabled-mode mask hidden). For the
+// dash: the current skin mode's bit in ModesEnabled; a skin row or entry
+// that is missing counts as "mode on".
+function isModeActive(selectedDevice, selectorActive, skinsSettings, skinNum, skinMode) {
+    if (selectorActive)
+        return false
+    if (selectedDevice !== Device_Vesko7)
+        return true
+    if (!skinsSettings || skinNum < 0 || skinNum >= skinsSettings.length)
+        return true
+    var row = skinsSettings[skinNum]
+    if (!row || row.length <= ModesEnabled)
+        return true
+    var bits = Number(row[ModesEnabled])
+    if (isNaN(bits) || skinMode < 0 || skinMode > 31)
+        return true
+    return ((bits >>> skinMode) & 1) === 1
+}
+
+// Close guard: "close" lets the window close, "ask" asks about the pending
+// changes first.
+function closeAction(dashHasChanges, pdmHasChanges) {
+    return (dashHasChanges || pdmHasChanges) ? "ask" : "close"
+}
+
+// After "Применить": the program ends only while no device is connected.
+function quitAfterApply(veskoStatus) {
+    return veskoStatus === 0
+}
+
+// The network name from the device's "getData.htm" reply ("" when none).
+function parseDeviceName(reply) {
+    var text = reply === undefined || reply === null ? "" : String(reply)
+    if (text.indexOf("div") !== -1)
+        return ""
+    var parts = text.split(":")
+    return parts.length >= 2 ? parts[0] : ""
+}
+
+// Address of the installer of a newer client version.
+function installerUrl(site, verNum, isWindows) {
+    return site + "downloads/" + (isWindows ? "win/" : "macos/") + "Vesko_v" + verNum + (isWindows ? ".exe" : ".dmg")
+}
+
+// Content area, mask and menu spacing of the window (lengths in pixels).
+function contentGeometry(W, H, m, xm) {
+    var w = (W - 1.6 * H > m - 1) ? 1.6 * H : W - m
+    var h = w / 1.6
+    var band = W - m - xm
+    var x = band > w ? (band - w) / 2 + m + xm : W - w
+    return { x: x, y: (H - h) / 2, width: w, height: h, maskX: xm + m, maskWidth: W - m - xm }
+}
+
+function menuSpacing(H, w, s) {
+    return (H - 4 * w - w / 4 - 2 * 20 * s) / 3
+}

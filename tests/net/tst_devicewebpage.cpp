@@ -1,0 +1,122 @@
+// The device page reader: only the latest request's reply arrives, with the
+// header the device expects; a refused or failed request gives an empty body.
+#include "DeviceWebPage.h"
+#include "Endpoints.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+// Answers every request with its body after delayMs; keeps the request text.
+class PageServer : public QTcpServer
+{
+public:
+    QByteArray body = "Vesko Track:12345678";
+    int delayMs = 0;
+    QList<QByteArray> requests;
+
+    PageServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    const QByteArray req = s->readAll();
+                    requests.append(req);
+                    QTimer::singleShot(delayMs, s, [this, s] {
+                        s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+                                 + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                        s->disconnectFromHost();
+                    });
+                });
+            }
+        });
+    }
+};
+
+void pointAt(quint16 port)
+{
+    qputenv("VESKO_DEVICE_HOST", "127.0.0.1");
+    qputenv("VESKO_DEVICE_HTTP_PORT", QByteArray::number(port));
+    Endpoints::reload();
+}
+} // namespace
+
+class TstDeviceWebPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void replyReachesTheCaller()
+    {
+        PageServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        pointAt(server.serverPort());
+        DeviceWebPage page;
+        QSignalSpy spy(&page, &DeviceWebPage::finished);
+        page.fetch(QStringLiteral("getData.htm"));
+        QVERIFY(spy.wait(5000));
+        QCOMPARE(spy.takeFirst().at(0).toString(), QStringLiteral("Vesko Track:12345678"));
+        QCOMPARE(server.requests.size(), 1);
+        QVERIFY(server.requests.first().startsWith("GET /getData.htm HTTP/1.1\r\n"));
+        QVERIFY(server.requests.first().contains("Content-Encoding: UTF-8\r\n"));
+    }
+
+    void onlyTheLatestRequestAnswers()
+    {
+        PageServer server;
+        server.delayMs = 200;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        pointAt(server.serverPort());
+        DeviceWebPage page;
+        QSignalSpy spy(&page, &DeviceWebPage::finished);
+        page.fetch(QStringLiteral("getData.htm"));
+        QTest::qWait(50);
+        server.body = "Second:pass";
+        page.fetch(QStringLiteral("getData.htm"));
+        QVERIFY(spy.wait(5000));
+        QTest::qWait(400);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().at(0).toString(), QStringLiteral("Second:pass"));
+    }
+
+    void cancelledRequestSaysNothing()
+    {
+        PageServer server;
+        server.delayMs = 100;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        pointAt(server.serverPort());
+        DeviceWebPage page;
+        QSignalSpy spy(&page, &DeviceWebPage::finished);
+        page.fetch(QStringLiteral("getData.htm"));
+        page.cancel();
+        QTest::qWait(400);
+        QCOMPARE(spy.size(), 0);
+    }
+
+    void failuresGiveAnEmptyBody()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        pointAt(port);
+        DeviceWebPage page;
+        QSignalSpy spy(&page, &DeviceWebPage::finished);
+        page.fetch(QStringLiteral("getData.htm"));
+        QVERIFY(spy.wait(5000));
+        QCOMPARE(spy.first().at(0).toString(), QString());
+
+        // an address outside loopback is refused without any traffic
+        qputenv("VESKO_DEVICE_HOST", "192.0.2.1");
+        qputenv("VESKO_LOOPBACK_ONLY", "1");
+        Endpoints::reload();
+        spy.clear();
+        page.fetch(QStringLiteral("getData.htm"));
+        QVERIFY(spy.wait(2000));
+        QCOMPARE(spy.first().at(0).toString(), QString());
+    }
+};
+
+QTEST_MAIN(TstDeviceWebPage)
+#include "tst_devicewebpage.moc"

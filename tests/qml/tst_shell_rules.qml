@@ -1,0 +1,173 @@
+import QtQuick
+import QtTest
+import VESKO 1.0
+import "../../qml/utils/ShellRules.js" as Rules
+import "../../qml/utils/WindowGeometry.js" as Geometry
+
+// The window's rules as tables: export names, filters and folders, incoming
+// prompts, the device page reply, the mask, the close guard and the layout.
+TestCase {
+    name: "ShellRules"
+
+    function init() { failOnWarning(/./) }
+
+    function test_exportName_data() {
+        return [
+            { tag: "two words", wifi: "Vesko Track", file: "", type: 1, imp: false, out: "Vesko_Track_" },
+            { tag: "not connected", wifi: "", file: "", type: 1, imp: false, out: "" },
+            { tag: "import gets no prefix", wifi: "Vesko Track", file: "", type: 1, imp: true, out: "" },
+            { tag: "start line keeps its name", wifi: "Vesko", file: "Нева", type: 3, imp: false, out: "Нева" },
+            { tag: "path characters", wifi: "../a/b\\c:d", file: "", type: 1, imp: false, out: "_a_b_c_d_" },
+            { tag: "leading dots", wifi: "..hidden", file: "", type: 1, imp: false, out: "hidden_" },
+            { tag: "cyrillic and allowed marks", wifi: "Трек-1_a.b", file: "", type: 1, imp: false, out: "Трек-1_a.b_" },
+            { tag: "quotes and stars", wifi: "a\"b*c?<>|", file: "x", type: 1, imp: false, out: "a_b_c_____x" }
+        ]
+    }
+    function test_exportName(d) {
+        compare(Rules.exportFileName(d.wifi, d.file, d.type, d.imp), d.out)
+    }
+
+    function test_fileKinds_data() {
+        return [
+            { tag: "dash settings", dev: 0, type: 1, filter: "файлы настроек Vesko 7 (*.vesko7)", suffix: "vesko7", key: "lastSettingsFolder" },
+            { tag: "pdm settings", dev: 4, type: 1, filter: "файлы настроек OSTREL (*.ostrel)", suffix: "ostrel", key: "lastSettingsFolder" },
+            { tag: "other device settings", dev: 7, type: 1, filter: "файлы настроек OSTREL (*.ostrel)", suffix: "ostrel", key: "lastSettingsFolder" },
+            { tag: "log", dev: 0, type: 2, filter: "файлы логов Vesko (*.vlog)", suffix: "vlog", key: "lastLogsFolder" },
+            { tag: "start line", dev: 0, type: 3, filter: "файлы настроек Vesko (*.vsl)", suffix: "vsl", key: "lastStartPointFolder" },
+            { tag: "start line of a log", dev: 0, type: 4, filter: "файлы настроек Vesko (*.vsl)", suffix: "vsl", key: "lastStartPointFolder" },
+            { tag: "reference lap", dev: 0, type: 5, filter: "файлы настроек Vesko (*.vrl)", suffix: "vrl", key: "lastRefLapFolder" },
+            { tag: "reference lap of a log", dev: 0, type: 6, filter: "файлы настроек Vesko (*.vrl)", suffix: "vrl", key: "lastRefLapFolder" },
+            { tag: "user logo", dev: 0, type: 7, filter: "файлы SVG (*.svg)", suffix: "svg", key: "lastUserLogoFolder" },
+            { tag: "unknown", dev: 0, type: 9, filter: "", suffix: "", key: "" }
+        ]
+    }
+    function test_fileKinds(d) {
+        var f = Rules.nameFilters(d.dev, d.type)
+        compare(f.length ? f[0] : "", d.filter)
+        compare(Rules.defaultSuffix(d.dev, d.type), d.suffix)
+        compare(Rules.folderKey(d.type), d.key)
+    }
+
+    function test_incomingPrompt_data() {
+        return [
+            { tag: "dash settings", info: { fileType: 1, deviceId: 0, fileName: "a.vesko7" }, text: "Настройки Vesko будут загружены из файла\n a.vesko7" },
+            { tag: "pdm settings", info: { fileType: 1, deviceId: 4, fileName: "b.ostrel" }, text: "Настройки OSTREL будут загружены из файла\n b.ostrel" },
+            { tag: "settings of no known device", info: { fileType: 1, deviceId: 9, fileName: "c" }, text: "Настройки  будут загружены из файла\n c" },
+            { tag: "start line", info: { fileType: 3, fileName: "s.vsl" }, text: "Координаты стартовой линии будут загружены из файла\n s.vsl" },
+            { tag: "reference lap", info: { fileType: 5, fileName: "r.vrl" }, text: "Лучший круг будет загружен из файла\n r.vrl" },
+            { tag: "logo", info: { fileType: 7, fileName: "l.svg" }, text: "Изображение будет загружено из файла\n l.svg" },
+            { tag: "log", info: { fileType: 2, fileName: "x.vlog" }, text: "Лог будет загружен из файла\n x.vlog" },
+            { tag: "other type", info: { fileType: 4, fileName: "y" }, text: "Загрузить файл y?" }
+        ]
+    }
+    function test_incomingPrompt(d) {
+        compare(Rules.incomingPromptText(d.info), d.text)
+    }
+
+    function test_deviceName_data() {
+        return [
+            { tag: "name and password", reply: "Vesko Track:12345678", name: "Vesko Track" },
+            { tag: "extra colons", reply: "a:b:c", name: "a" },
+            { tag: "no colon", reply: "Vesko", name: "" },
+            { tag: "empty", reply: "", name: "" },
+            { tag: "html page", reply: "<div>a:b</div>", name: "" },
+            { tag: "empty name", reply: ":pass", name: "" }
+        ]
+    }
+    function test_deviceName(d) {
+        compare(Rules.parseDeviceName(d.reply), d.name)
+    }
+
+    function test_installerUrl() {
+        compare(Rules.installerUrl("https://x/", "1.87", true), "https://x/downloads/win/Vesko_v1.87.exe")
+        compare(Rules.installerUrl("https://x/", "1.87", false), "https://x/downloads/macos/Vesko_v1.87.dmg")
+    }
+
+    function test_modeActive_data() {
+        var skins = [[3, 5], [2, 2]]   // skin 0: modes 0 and 2 on; skin 1: mode 1 on
+        return [
+            { tag: "dash mode on", dev: 0, sel: false, skins: skins, skin: 0, mode: 0, active: true },
+            { tag: "dash mode off", dev: 0, sel: false, skins: skins, skin: 0, mode: 1, active: false },
+            { tag: "dash other skin", dev: 0, sel: false, skins: skins, skin: 1, mode: 1, active: true },
+            { tag: "dash selector open", dev: 0, sel: true, skins: skins, skin: 0, mode: 0, active: false },
+            { tag: "dash missing row", dev: 0, sel: false, skins: skins, skin: 5, mode: 0, active: true },
+            { tag: "dash short row", dev: 0, sel: false, skins: [[3]], skin: 0, mode: 0, active: true },
+            { tag: "dash no table", dev: 0, sel: false, skins: null, skin: 0, mode: 0, active: true },
+            { tag: "pdm", dev: 4, sel: false, skins: skins, skin: 0, mode: 1, active: true },
+            { tag: "pdm selector open", dev: 4, sel: true, skins: skins, skin: 0, mode: 0, active: false }
+        ]
+    }
+    function test_modeActive(d) {
+        compare(Rules.isModeActive(d.dev, d.sel, d.skins, d.skin, d.mode), d.active)
+    }
+
+    function test_closeGuard_data() {
+        return [
+            { tag: "no changes", dash: false, pdm: false, action: "close" },
+            { tag: "dash", dash: true, pdm: false, action: "ask" },
+            { tag: "pdm", dash: false, pdm: true, action: "ask" },
+            { tag: "both", dash: true, pdm: true, action: "ask" }
+        ]
+    }
+    function test_closeGuard(d) {
+        compare(Rules.closeAction(d.dash, d.pdm), d.action)
+    }
+
+    function test_homeAndSelector() {
+        compare(Rules.homeScreen(4), Rules.pdmHomeScreen)
+        compare(Rules.homeScreen(0), Rules.dashHomeScreen)
+        compare(Rules.homeScreen(7), Rules.dashHomeScreen)
+        var map = [[0, 0], [1, 0], [4, 4], [5, 4], [7, 0], [255, 0]]
+        for (var i = 0; i < map.length; ++i)
+            compare(Rules.selectorDevice(map[i][0]), map[i][1], "kernel device " + map[i][0])
+    }
+
+    function test_contentGeometry_data() {
+        return [
+            { tag: "wide window", W: 1175, H: 500, x: 225, y: 0, w: 800, h: 500, maskX: 75, maskW: 1100 },
+            { tag: "tall window", W: 900, H: 600, x: 75, y: 42.1875, w: 825, h: 515.625, maskX: 75, maskW: 825 },
+            { tag: "half a pixel over the menu", W: 75 + 800 - 0.5, H: 500, x: 74.5, y: 0, w: 800, h: 500, maskX: 75, maskW: 799.5 }
+        ]
+    }
+    function test_contentGeometry(d) {
+        var g = Rules.contentGeometry(d.W, d.H, 75, 0)
+        fuzzyCompare(g.x, d.x, 1e-9)
+        fuzzyCompare(g.y, d.y, 1e-9)
+        fuzzyCompare(g.width, d.w, 1e-9)
+        fuzzyCompare(g.height, d.h, 1e-9)
+        compare(g.maskX, d.maskX)
+        fuzzyCompare(g.maskWidth, d.maskW, 1e-9)
+    }
+
+    function test_menuSpacing() {
+        fuzzyCompare(Rules.menuSpacing(515.625, 75, 0.703125), 56.25, 1e-9)
+    }
+
+    function test_placement_data() {
+        var screen = { x: 0, y: 0, width: 1920, height: 1080 }
+        return [
+            { tag: "centred default", r: screen, x: 510, y: 282, h: 562.5, min: 515, max: 1080, ox: 510, oy: 282, oh: 562.5 },
+            { tag: "too tall", r: screen, x: 100, y: 100, h: 2000, min: 515, max: 5000, ox: 100, oy: 10, oh: 1060 },
+            { tag: "off the right edge", r: screen, x: 1900, y: 100, h: 600, min: 515, max: 1080, ox: 1010, oy: 100, oh: 600 },
+            { tag: "above the top", r: screen, x: 100, y: -300, h: 600, min: 515, max: 1080, ox: 100, oy: 10, oh: 600 },
+            { tag: "window wider than the screen", r: { x: 0, y: 0, width: 800, height: 600 }, x: 300, y: 0, h: 400, min: 300, max: 600, ox: 10, oy: 10, oh: 400 },
+            { tag: "second screen", r: { x: 1920, y: 0, width: 1280, height: 1024 }, x: 2000, y: 50, h: 600, min: 515, max: 1024, ox: 2000, oy: 50, oh: 600 }
+        ]
+    }
+    function test_placement(d) {
+        var p = Geometry.placeOnScreen(d.r, d.x, d.y, d.h, 900, d.min, d.max)
+        compare(p.x, d.ox)
+        compare(p.y, d.oy)
+        compare(p.height, d.oh)
+    }
+
+    function test_screenChoice() {
+        var screens = [{ x: 0, y: 0, width: 1920, height: 1080 }, { x: 1920, y: 0, width: 1920, height: 1080 }]
+        compare(Geometry.bestScreenIndex(screens, { x: 1800, y: 0, width: 900, height: 500 }), 1)
+        compare(Geometry.bestScreenIndex(screens, { x: 1470, y: 0, width: 900, height: 500 }), 0, "a tie goes to the first")
+        compare(Geometry.bestScreenIndex(screens, { x: 5000, y: 0, width: 900, height: 500 }), -1)
+        verify(Geometry.hasSavedGeometry(1, 2, 3))
+        verify(!Geometry.hasSavedGeometry(1, -1, 3))
+        verify(!Geometry.hasSavedGeometry(1, 2, undefined))
+    }
+}

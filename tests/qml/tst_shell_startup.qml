@@ -1,0 +1,169 @@
+import QtQuick
+import QtTest
+import VESKO 1.0
+import "shellprefs.js" as ShellPrefs
+
+// Start-up of the main window with each stored device, created at once and
+// by asynchronous incubation (which completes the objects in another order).
+TestCase {
+    id: tc
+    name: "ShellStartup"
+    when: windowShown
+
+    property var window: null
+
+    function init() { failOnWarning(/./) }
+    function cleanup() {
+        if (window)
+            window.destroy()
+        window = null
+        wait(0)
+    }
+
+    function createWindow(incubate) {
+        var component = Qt.createComponent("qrc:/VESKO/qml/main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        if (!incubate)
+            return component.createObject(null)
+        var incubator = component.incubateObject(null, {}, Qt.Asynchronous)
+        tryVerify(function() { return incubator.status !== Component.Loading }, 10000)
+        compare(incubator.status, Component.Ready)
+        return incubator.object
+    }
+
+    function test_startup_data() {
+        var rows = []
+        var cases = [
+            { dev: 0, kernel: 0, stored: 0, home: "DashVeskoSkin.qml", caption: "Настройки\nVesko", dashSet: true },
+            { dev: 4, kernel: 4, stored: 4, home: "ostrel_logo.qml", caption: "Настройки\nPDM", dashSet: false },
+            // a value of no known device shows the dash; the selector then stores the dash
+            { dev: 7, kernel: 0, stored: 0, home: "DashVeskoSkin.qml", caption: "Настройки\nVesko", dashSet: true }
+        ]
+        for (var i = 0; i < cases.length; ++i) {
+            for (var inc = 0; inc < 2; ++inc) {
+                var c = Object.assign({}, cases[i])
+                c.incubate = inc === 1
+                c.tag = "device " + c.dev + (c.incubate ? " incubated" : "")
+                rows.push(c)
+            }
+        }
+        return rows
+    }
+
+    function test_startup(d) {
+        AppSettings.lastDeviceIdSelected = d.dev
+        window = createWindow(d.incubate)
+        verify(window)
+        var kernel = window.kernel
+        compare(kernel.deviceId, d.kernel)
+        compare(AppSettings.lastDeviceIdSelected, d.stored)
+        verify(DevSettings.dash === kernel.currentVeskoSettings)
+        verify(DevSettings.pdm === kernel.currentPdmSettings)
+        compare(AppStyle.appWindowWidth, window.width)
+        compare(window.scaleX, window.width / 1280)
+
+        var loader = findChild(window.contentItem, "mainScreenLoader")
+        verify(String(loader.source).endsWith(d.home), String(loader.source))
+        tryCompare(loader, "status", Loader.Ready)
+
+        var menu = findChild(window.contentItem, "mainMenu")
+        compare(menu.settingsButton.title, d.caption)
+        compare(menu.listButton.visible, d.dashSet)
+        compare(menu.logsButton.visible, d.dashSet)
+        compare(menu.brightnessButton.visible, d.dashSet)
+        compare(menu.currentState.visible, !d.dashSet)
+        compare(menu.importButton.visible, !d.dashSet)
+        compare(menu.exportButton.visible, !d.dashSet)
+
+        // the mask was evaluated with the models in place and follows the kernel
+        var mask = findChild(window.contentItem, "disabledModeMask")
+        var selector = findChild(window.contentItem, "deviceSelector")
+        selector.isActive = true
+        compare(mask.isThisModeActive, false)
+        selector.isActive = false
+        if (!d.dashSet)
+            compare(mask.isThisModeActive, true)
+
+        // the selector listens to the kernel from the start
+        kernel.deviceId = d.dashSet ? 5 : 1
+        compare(AppSettings.lastDeviceIdSelected, d.dashSet ? 4 : 0)
+        compare(selector.isActive, true)
+    }
+
+    function test_titleFollowsTheLink() {
+        AppSettings.lastDeviceIdSelected = 0
+        window = createWindow(false)
+        compare(window.title, "Оффлайн ")
+        window.wifi_device_name = "Трек"
+        window.kernel.veskoStatus = 1
+        compare(window.kernel.veskoStatus, 1)
+        compare(window.wifi_device_name, "")
+        compare(window.title, "Подключен ")     // a status change empties the name
+        window.wifi_device_name = "Трек"
+        compare(window.title, "Подключен Трек")
+        for (var s = 2; s <= 5; ++s) {
+            window.kernel.veskoStatus = s
+            compare(window.title, "Оффлайн ", "status " + s)
+        }
+        window.kernel.veskoStatus = 0
+    }
+
+    // saved geometry is restored inside the screen; a partial one centres the window
+    function test_geometry_data() {
+        return [
+            { tag: "saved", x: 20, y: 30, extra: 40, saved: true },
+            { tag: "partly saved", x: 20, y: -1, extra: 40, saved: false }
+        ]
+    }
+    function test_geometry(d) {
+        AppSettings.lastDeviceIdSelected = 0
+        AppSettings.variableHeightDemoCnt = 3
+        AppSettings.app_x = d.x
+        AppSettings.app_y = d.y
+        AppSettings.app_height = 0 // replaced below, once the minimum height is known
+        window = createWindow(false)
+        var minH = window.minimumHeight
+        window.destroy()
+        wait(50)
+        AppSettings.app_x = d.x
+        AppSettings.app_y = d.y
+        AppSettings.app_height = Math.ceil(minH) + d.extra
+        window = createWindow(false)
+        var scr = window.screen
+        if (d.saved) {
+            compare(window.x, d.x)
+            compare(window.y, d.y)
+            compare(window.height, Math.ceil(minH) + d.extra)
+        } else {
+            compare(window.x, Math.max(10, Math.min(scr.width - window.width - 10, scr.width / 2 - window.width / 2)))
+            verify(window.height >= Math.floor(window.width / 1.6) - 1 || window.height === scr.height - 20)
+        }
+        // a move is saved half a second later
+        window.x = d.x + 5
+        tryCompare(AppSettings, "app_x", d.x + 5, 2000)
+        compare(AppSettings.app_height, window.height)
+    }
+
+    function test_applicationState() {
+        AppSettings.lastDeviceIdSelected = 0
+        window = createWindow(false)
+        var hidden = 0, active = 0, suspended = 0
+        window.applicationHidden.connect(function() { hidden++ })
+        window.applicationActive.connect(function() { active++ })
+        window.applicationSuspended.connect(function() { suspended++ })
+        window.kernel.veskoStatus = 1
+        window.applicationStateChanged(Qt.ApplicationInactive)
+        compare(hidden, 1)
+        compare(window.kernel.veskoStatus, 1, "losing the focus keeps the link")
+        window.applicationStateChanged(Qt.ApplicationActive)
+        compare(active, 1)
+        window.applicationStateChanged(Qt.ApplicationSuspended)
+        compare(suspended, 1)
+        window.kernel.veskoStatus = 0
+    }
+
+    function cleanupTestCase() {
+        wait(50)
+        ShellPrefs.reset(AppSettings)
+    }
+}
