@@ -80,6 +80,7 @@ public:
         custom0 = 100, custom1, custom2, custom3, custom4, custom5, custom6, custom7, custom8, custom9,
         custom10, custom11, custom12, custom13, custom14, custom15, custom16, custom17, custom18, custom19,
         custom20, custom21, custom22, custom23, custom24, custom25, custom26, custom27, custom28, custom29,
+        Custom0 = custom0, Custom29 = custom29, // capitalised ends of the user range, for the pages
         LastLapSensor_index = 164, BestLapSensor_index = 165, CurrentLapSensor_index = 166,
         LapsCountSensor_index = 167, GainLossSensor_index = 168
     };
@@ -161,9 +162,13 @@ public:
     enum SkinModeConfigBits { ModeConfig_IsTripOn = 0 };
     Q_ENUM(SkinModeConfigBits)
 
+    // QML reads only enumerators that start with a capital letter, so the link
+    // states have capitalised twins for the pages.
     enum SocketStatus {
         veskoOffline = 0, veskoOnline = 1, veskoBootOnline = 2, veskoRealTimeLoop = 3, veskoReflash = 4,
-        veskoLogTransfer = 5
+        veskoLogTransfer = 5,
+        VeskoOffline = veskoOffline, VeskoOnline = veskoOnline, VeskoBootOnline = veskoBootOnline,
+        VeskoRealTimeLoop = veskoRealTimeLoop, VeskoReflash = veskoReflash, VeskoLogTransfer = veskoLogTransfer
     };
     Q_ENUM(SocketStatus)
 
