@@ -33,7 +33,9 @@ Emulator::~Emulator()
 bool Emulator::start(const QStringList &args)
 {
     logPath = dir.filePath(QStringLiteral("frames.log"));
-    proc.setProgram(QStringLiteral("python3"));
+    proc.setProgram(QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                       : QStringLiteral("python3"));
+    proc.setProcessChannelMode(QProcess::SeparateChannels);
     proc.setArguments(QStringList{TestSupport::testsDir() + QStringLiteral("/emulator/emulator.py"),
                                   QStringLiteral("--log"), logPath} + args);
     proc.start();

@@ -4,6 +4,7 @@
 #include "DeviceBlocks.h"
 #include "OutgoingMessage.h"
 #include "RunGuard.h"
+#include "LinkEmulator.h"
 #include "TestSupport.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
@@ -20,38 +21,15 @@ namespace {
 
 using E = VeskoEnums;
 
-class Emulator
+class EmulatorPeer
 {
 public:
-    ~Emulator()
-    {
-        if (proc.state() != QProcess::NotRunning) {
-            proc.write("quit\n");
-            if (!proc.waitForFinished(2000))
-                proc.kill();
-            proc.waitForFinished(2000);
-        }
-    }
-
     bool start(const QStringList &args)
     {
-        savedPath = dir.filePath(QStringLiteral("block.bin"));
-        proc.setProgram(QStringLiteral("python3"));
-        proc.setArguments(QStringList{TestSupport::testsDir() + QStringLiteral("/emulator/emulator.py"),
-                                      QStringLiteral("--log"), dir.filePath(QStringLiteral("frames.log")),
-                                      QStringLiteral("--save-block"), savedPath}
-                          + args);
-        proc.start();
-        if (!proc.waitForStarted(5000))
+        savedPath = emu.dir.filePath(QStringLiteral("block.bin"));
+        if (!emu.start(QStringList{QStringLiteral("--save-block"), savedPath} + args))
             return false;
-        QElapsedTimer t;
-        t.start();
-        while (!proc.canReadLine() && t.elapsed() < 10000)
-            proc.waitForReadyRead(100);
-        const quint16 port = quint16(proc.readLine().trimmed().toUInt());
-        if (port == 0)
-            return false;
-        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        socket.connectToHost(QStringLiteral("127.0.0.1"), emu.port);
         return socket.waitForConnected(5000);
     }
 
@@ -73,9 +51,8 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QTemporaryDir dir;
+    LinkTest::Emulator emu;
     QString savedPath;
-    QProcess proc;
     QTcpSocket socket;
 };
 
@@ -157,9 +134,8 @@ void TstApplyEmulator::deviceHoldsTheKernelBytes()
     QFETCH(int, type);
     QFETCH(int, offset);
     QFETCH(int, size);
-    Emulator emu;
-    if (!emu.start(args))
-        QSKIP("python3 or the emulator is not available");
+    EmulatorPeer emu;
+    QVERIFY2(emu.start(args), "the device emulator did not start");
 
     Vesko k;
     k.setCurrFirmwareVersion(QStringLiteral("S1.15"));

@@ -6,6 +6,7 @@
 #include "OutgoingMessage.h"
 #include "PacketHeader.h"
 #include "ReceiveParser.h"
+#include "LinkEmulator.h"
 #include "TestSupport.h"
 #include "Tools.h"
 #include "VeskoEnums.h"
@@ -24,49 +25,20 @@ namespace {
 
 using E = VeskoEnums;
 
-QString python()
-{
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                              : QStringLiteral("python3");
-}
-
 // One emulator process, one connection to it and our parser on its replies.
 class Peer
 {
 public:
-    ~Peer()
-    {
-        if (proc.state() != QProcess::NotRunning) {
-            proc.write("quit\n");
-            if (!proc.waitForFinished(2000))
-                proc.kill();
-            proc.waitForFinished(2000);
-        }
-    }
-
     bool start(const QStringList &args)
     {
-        logPath = dir.filePath(QStringLiteral("frames.log"));
-        proc.setProgram(python());
-        proc.setArguments(QStringList{TestSupport::testsDir() + QStringLiteral("/emulator/emulator.py"),
-                                      QStringLiteral("--log"), logPath} + args);
-        proc.setProcessChannelMode(QProcess::SeparateChannels);
-        proc.start();
-        if (!proc.waitForStarted(5000))
+        if (!emu.start(args))
             return false;
-        QElapsedTimer t;
-        t.start();
-        while (!proc.canReadLine() && t.elapsed() < 10000)
-            proc.waitForReadyRead(100);
-        const quint16 port = quint16(proc.readLine().trimmed().toUInt());
-        if (port == 0)
-            return false;
-        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        socket.connectToHost(QStringLiteral("127.0.0.1"), emu.port);
         clock.start();
         return socket.waitForConnected(5000);
     }
 
-    void control(const QByteArray &line) { proc.write(line + '\n'); proc.waitForBytesWritten(1000); }
+    void control(const QByteArray &line) { emu.control(line); }
 
     QByteArray send(unsigned action, unsigned type, unsigned parameter)
     {
@@ -106,13 +78,11 @@ public:
 
     QByteArray frameLog() const
     {
-        QFile f(logPath);
+        QFile f(emu.logPath);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QTemporaryDir dir;
-    QString logPath;
-    QProcess proc;
+    LinkTest::Emulator emu;
     QTcpSocket socket;
     ReceiveParser parser;
     QElapsedTimer clock;

@@ -8,6 +8,7 @@
 #include "Flasher.h"
 #include "OutgoingMessage.h"
 #include "ReceiveParser.h"
+#include "LinkEmulator.h"
 #include "TestSupport.h"
 #include "VeskoEnums.h"
 
@@ -22,12 +23,6 @@
 namespace {
 
 using E = VeskoEnums;
-
-QString python()
-{
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                              : QStringLiteral("python3");
-}
 
 QByteArray pattern(int size, uint32_t seed)
 {
@@ -62,31 +57,15 @@ public:
     ~Harness() override
     {
         socket.abort();
-        if (proc.state() != QProcess::NotRunning) {
-            proc.write("quit\n");
-            if (!proc.waitForFinished(2000))
-                proc.kill();
-            proc.waitForFinished(2000);
-        }
     }
 
     bool startEmulator(const QStringList &args)
     {
-        logPath = dir.filePath(QStringLiteral("frames.log"));
-        imagePath = dir.filePath(QStringLiteral("written.bin"));
-        proc.setProgram(python());
-        proc.setArguments(QStringList{TestSupport::testsDir() + QStringLiteral("/emulator/emulator.py"),
-                                      QStringLiteral("--log"), logPath, QStringLiteral("--save-image"), imagePath}
-                          + args);
-        proc.start();
-        if (!proc.waitForStarted(5000))
+        imagePath = emu.dir.filePath(QStringLiteral("written.bin"));
+        if (!emu.start(QStringList{QStringLiteral("--save-image"), imagePath} + args))
             return false;
-        QElapsedTimer t;
-        t.start();
-        while (!proc.canReadLine() && t.elapsed() < 10000)
-            proc.waitForReadyRead(100);
-        port = quint16(proc.readLine().trimmed().toUInt());
-        return port != 0;
+        port = emu.port;
+        return true;
     }
 
     void connectLink()
@@ -112,7 +91,7 @@ public:
 
     QByteArray frameLog() const
     {
-        QFile f(logPath);
+        QFile f(emu.logPath);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // "n=0 len=40960 head=164 ok", one per packet the boot loader took.
@@ -207,8 +186,8 @@ public:
 
     Flasher flasher{*this};
     QTemporaryDir dir;
-    QString logPath, imagePath;
-    QProcess proc;
+    LinkTest::Emulator emu;
+    QString imagePath;
     quint16 port = 0;
     QTcpSocket socket;
     ReceiveParser parser;
@@ -713,7 +692,7 @@ void TstFlasher::strayFlashRepliesSendNothing()
     h.flasher.flashFirmware(h.dataFolder(), h.writeFirmware(image, QStringLiteral("pdmFirmware")));
     QVERIFY(h.flasher.imageLoaded());
     for (int command : {E::ReadyToFlash, E::FlashPacketVerify, E::FlashPacketTimeout, E::FlashPacketBadCrc})
-        h.proc.write(QStringLiteral("send cmd %1 %2\n").arg(command).arg(image.size()).toLatin1());
+        h.emu.proc.write(QStringLiteral("send cmd %1 %2\n").arg(command).arg(image.size()).toLatin1());
     QTest::qWait(800);
     QVERIFY(h.textReceived().isEmpty());
     QCOMPARE(h.status, int(E::veskoOnline));
