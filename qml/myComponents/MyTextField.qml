@@ -12,7 +12,7 @@ TextField {
 
     height: AppStyle.textInputHeight
     width: 200 * AppStyle.pixelScale
-    font.pixelSize: height / 2
+    font.pixelSize: Math.floor(height / 2)
     selectByMouse: true
     color: "#1a1a1a"
     opacity: enabled ? 1 : 0.7
