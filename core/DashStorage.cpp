@@ -1,6 +1,7 @@
 #include "DashStorage.h"
 
 #include "ByteIo.h"
+#include "KeypadDefaults.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
 
@@ -127,13 +128,7 @@ void DashStorage::writeDefaultExtra(QByteArray &b)
     std::memset(b.data() + X + 4588, 0xFF, 16);
     for (int k = 0; k < 2; ++k) {
         const int o = X + ExtraKeypads + KeypadRecord * k;
-        setU8(b, o + 0, 246);
-        setU8(b, o + 1, 255);
-        setU8(b, o + 2, 255);
-        setU8(b, o + 3, 255);
-        setU8(b, o + 4, 2);
-        setU8(b, o + 5, VeskoEnums::Device_Keypad7);
-        setU16(b, o + 6, 0xFFFF);
+        KeypadDefaults::writeHeader(b, o);
         setU16(b, o + 520, 280);
     }
 }

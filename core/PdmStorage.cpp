@@ -2,6 +2,7 @@
 
 #include "BoardRecords.h"
 #include "ByteIo.h"
+#include "KeypadDefaults.h"
 #include "Tools.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
@@ -56,13 +57,7 @@ void PdmStorage::writeDefaults(QByteArray &b, uint32_t serial)
 
     for (int k = 0; k < PdmSettings::Keypads; ++k) {
         const int o = PdmSettings::KeypadsOffset + KeypadRecord * k;
-        setU8(b, o + 0, 246);
-        setU8(b, o + 1, 255);
-        setU8(b, o + 2, 255);
-        setU8(b, o + 3, 255);
-        setU8(b, o + 4, 2);
-        setU8(b, o + 5, VeskoEnums::Device_Keypad7);
-        setU16(b, o + 6, 0xFFFF);
+        KeypadDefaults::writeHeader(b, o);
         setU16(b, o + 1312, 280);
     }
 
