@@ -543,7 +543,7 @@ void TstKernel::linkRefusesForbiddenHost()
 {
     // Only the link object is built here: no kernel outside loopback.
     const QByteArray oldHost = qgetenv("VESKO_DEVICE_HOST");
-    qputenv("VESKO_DEVICE_HOST", "192.0.2.1");
+    qputenv("VESKO_DEVICE_HOST", "device.invalid");
     Endpoints::reload();
     auto restore = qScopeGuard([&] {
         qputenv("VESKO_DEVICE_HOST", oldHost);

@@ -120,7 +120,7 @@ void TstTools::endpoints_data()
     QTest::newRow("::1") << "::1" << true;
     QTest::newRow("[::1]") << "[::1]" << true;
     QTest::newRow("localhost") << "localhost" << true;
-    QTest::newRow("access point") << "192.168.4.1" << false;
+    QTest::newRow("access point (the default device host)") << QString::fromLatin1(Endpoints::DefaultDeviceHost) << false;
     QTest::newRow("name") << "updates.vesko.invalid" << false;
     QTest::newRow("empty") << "" << false;
 }
@@ -145,7 +145,7 @@ void TstTools::endpointsFromEnvironment()
     QVERIFY(e.deviceAllowed());
     QVERIFY(e.allowUrl(e.updateServerUrl(QStringLiteral("app.php?ping"))));
 
-    qputenv("VESKO_DEVICE_HOST", "192.168.4.1");
+    qputenv("VESKO_DEVICE_HOST", Endpoints::DefaultDeviceHost);
     qputenv("VESKO_DEVICE_PORT", "2230");
     qputenv("VESKO_UPDATE_URL", "http://127.0.0.1:8080/base");
     Endpoints::reload();
@@ -154,7 +154,7 @@ void TstTools::endpointsFromEnvironment()
     QCOMPARE(Endpoints::get().updateServerUrl(QStringLiteral("app.php?ping")).toString(),
              QStringLiteral("http://127.0.0.1:8080/base/app.php?ping"));
     const QUrl page = Endpoints::get().deviceHttpUrl(QStringLiteral("getData.htm"));
-    QCOMPARE(page.host(), QStringLiteral("192.168.4.1"));
+    QCOMPARE(page.host(), QString::fromLatin1(Endpoints::DefaultDeviceHost));
     QCOMPARE(page.path(), QStringLiteral("/getData.htm"));
 }
 

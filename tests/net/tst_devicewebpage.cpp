@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(spy.first().at(0).toString(), QString());
 
         // an address outside loopback is refused without any traffic
-        qputenv("VESKO_DEVICE_HOST", "192.0.2.1");
+        qputenv("VESKO_DEVICE_HOST", "device.invalid");
         qputenv("VESKO_LOOPBACK_ONLY", "1");
         Endpoints::reload();
         spy.clear();

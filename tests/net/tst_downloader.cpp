@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(errors.count(), 1);
 
         QVERIFY(Endpoints::get().loopbackOnly);
-        dl.setUrl(QStringLiteral("http://192.0.2.1/installer.exe"));
+        dl.setUrl(QStringLiteral("http://device.invalid/installer.exe"));
         dl.setFilePath(dir.filePath(QStringLiteral("b.exe")));
         QVERIFY(!dl.download());
         QVERIFY(!dl.isBusy());

@@ -127,7 +127,7 @@ private slots:
     {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("path");
-        QTest::newRow("outside loopback") << QStringLiteral("192.0.2.1") << QStringLiteral("/getData.htm");
+        QTest::newRow("outside loopback") << QStringLiteral("device.invalid") << QStringLiteral("/getData.htm");
         QTest::newRow("line break in path") << QStringLiteral("127.0.0.1")
                                             << QStringLiteral("/getData.htm HTTP/1.0\r\nX-Injected: 1\r\n");
     }
@@ -136,7 +136,7 @@ private slots:
     {
         QFETCH(QString, host);
         QFETCH(QString, path);
-        QVERIFY(!Endpoints::isLoopbackHost(QStringLiteral("192.0.2.1")));
+        QVERIFY(!Endpoints::isLoopbackHost(QStringLiteral("device.invalid")));
         QVERIFY(Endpoints::get().loopbackOnly);
         QVERIFY(server.clear());
         HttpRawPost poster;
