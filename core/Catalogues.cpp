@@ -50,41 +50,6 @@ void fillEcuLists(QVariantList &all, QVariantList &pdm)
     }
 }
 
-QStringList analogGroupsNames()
-{
-    return {
-        QStringLiteral("нет(или другое..)"),
-        QStringLiteral("Давление(Относительное)"),
-        QStringLiteral("Давление(Абсолютное)"),
-        QStringLiteral("Температура жидкости с подтяжкой к 5В"),
-        QStringLiteral("Температура жидкости"),
-        QStringLiteral("Топливо воздушная смесь 0-5В"),
-        QStringLiteral("Температура выхлопа 0-5В"),
-        QStringLiteral("Температура воздуха с подтяжкой к 5В"),
-        QStringLiteral("Температура воздуха"),
-        QStringLiteral("Датчик положения 5В"),
-        QStringLiteral("Датчик положения с подтяжкой"),
-        QStringLiteral("Высокое давление 5В"),
-    };
-}
-
-QStringList inputSourceNames()
-{
-    return {
-        QStringLiteral("нет(или другое)"),
-        QStringLiteral("ECU"),
-        QStringLiteral("Аналоговый вход"),
-        QStringLiteral("Вход для импульсных датчиков"),
-        QStringLiteral("Вход/Выход общего назначения"),
-        QStringLiteral("Аналоговый вход"),
-        QStringLiteral("GPS модуль"),
-        QStringLiteral("(расчет из скорости и оборотов)"),
-        QStringLiteral("Встроенный"),
-        QStringLiteral("EGT -> CAN модуль"),
-        QStringLiteral("CAN"),
-    };
-}
-
 const std::array<uint8_t, DefaultCanBaudCount> &defaultCanBaudByEcu()
 {
     static const std::array<uint8_t, DefaultCanBaudCount> table{
@@ -98,16 +63,6 @@ const std::array<uint8_t, DefaultCanBaudCount> &defaultCanBaudByEcu()
         0xFF,                // 20
     };
     return table;
-}
-
-ModuleSampleSizes moduleSampleSizes()
-{
-    ModuleSampleSizes sizes{};
-    sizes[0] = 8;   // Module_Time
-    sizes[2] = 80;  // Module_GPS
-    sizes[3] = 336; // Module_OSTREL
-    sizes[4] = 2;   // Module_GPS_GainLoss
-    return sizes;
 }
 
 const std::array<LapSensorRow, LapSensorCount> &lapSensorRows()

@@ -27,18 +27,9 @@ const std::array<EcuProtocolEntry, EcuProtocolCount> &ecuProtocols();
 // Each entry is a map {idd, name, is4PDM}. Does nothing when `all` is not empty.
 void fillEcuLists(QVariantList &all, QVariantList &pdm);
 
-// Captions of the AnalogGroups values (12) and of the InputSources values 0..10.
-QStringList analogGroupsNames();
-QStringList inputSourceNames();
-
 // CanbusBauds value an ECU protocol implies, for protocol numbers 0..20.
 constexpr int DefaultCanBaudCount = 21;
 const std::array<uint8_t, DefaultCanBaudCount> &defaultCanBaudByEcu();
-
-// Bytes per sample of the log module channels 200..215 (0: not readable).
-constexpr int ModuleChannelCount = 16;
-using ModuleSampleSizes = std::array<uint32_t, ModuleChannelCount>;
-ModuleSampleSizes moduleSampleSizes();
 
 // The lap-timing values shown as sensors 164..168.
 struct LapSensorRow

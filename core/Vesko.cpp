@@ -224,7 +224,7 @@ void Vesko::setUpUpdateService()
 
 void Vesko::initCircuitSensors()
 {
-    moduleSampleSizes = Catalogues::moduleSampleSizes();
+    moduleSampleSizes = VlogReader::defaultModuleSampleSizes();
     circuitSensors.clear();
     circuitSensors = Catalogues::createLapSensors(currentVeskoSettings);
 }
@@ -767,16 +767,14 @@ bool Vesko::storeReceivedPdmBlock(const QByteArray &payload)
 {
     // Checked before anything is stored: a bad block must neither replace the stored
     // one nor make the program answer with its defaults, which would wipe the PDM.
-    const bool valid = payload.size() == PdmBlock::Size
-        && ByteIo::u32(payload, 0) == Tools::calcCrc32(payload.constData() + 4, PdmBlock::Size - 4);
-    if (!valid) {
+    if (!PdmStorage::crcMatches(payload)) {
         emit hideBusy();
         emit showInfoMessage(QStringLiteral("Получены повреждённые настройки PDM, сохранённые настройки не "
                                             "изменены"));
         return false;
     }
     pdmStorage.block = payload;
-    settingsStore.setValue(QStringLiteral("pdmCommonSettings"), payload);
+    settingsStore.setValue(QLatin1String(PdmStorage::StoreKey), payload);
     settingsStore.sync();
     pdmStorage.loadPdmBlock(true);
     settingsSynchronised = true;
@@ -915,18 +913,6 @@ QVariantMap Vesko::getDashDescription()
 
 // ---------------------------------------------------------------- logs and lap timing
 
-namespace {
-
-ModuleSampleSizes readerSampleSizes(const Catalogues::ModuleSampleSizes &sizes)
-{
-    ModuleSampleSizes out{};
-    for (size_t i = 0; i < out.size() && i < sizes.size(); ++i)
-        out[i] = uint16_t(sizes[i]);
-    return out;
-}
-
-} // namespace
-
 LogLapSearch::StoredStart Vesko::storedLapSettings() const
 {
     LogLapSearch::StoredStart st;
@@ -943,7 +929,7 @@ LogLapSearch::StoredStart Vesko::storedLapSettings() const
 
 bool Vesko::readVlogFile(const QString &path, QByteArray &content, VlogContents &out)
 {
-    const VlogReader::Result r = VlogReader::read(path, content, out, readerSampleSizes(moduleSampleSizes));
+    const VlogReader::Result r = VlogReader::read(path, content, out, moduleSampleSizes);
     if (r == VlogReader::Ok)
         return true;
     emit hideBusy();
@@ -960,7 +946,7 @@ LogExportSnapshot Vesko::logExportSnapshot()
     for (size_t k = 0; k < snap.pdmOutputPwm.size(); ++k)
         snap.pdmOutputPwm[k] = rev2.isPwm[k] != 0;
     snap.veskoSerialNum = veskoSerialNum();
-    snap.moduleSampleSizes = readerSampleSizes(moduleSampleSizes);
+    snap.moduleSampleSizes = moduleSampleSizes;
     const LogLapSearch::StoredStart st = storedLapSettings();
     snap.startPointLat = st.lat;
     snap.startPointLon = st.lon;
@@ -1009,7 +995,7 @@ QVariantMap Vesko::findLapsInLog(QString inputPath)
     VlogReader::Result r = VlogReader::Ok;
     const LapSearchResult result = LogLapSearch::findLapsInLog(
         LocalPath::fromUrlOrPath(inputPath), storedLapSettings(), [this](uint p) { emit progressMoving(p); }, &r,
-        readerSampleSizes(moduleSampleSizes));
+        moduleSampleSizes);
     if (r != VlogReader::Ok) {
         emit hideBusy();
         emit showInfoMessage(VlogReader::message(r));

@@ -167,7 +167,7 @@ public:
 
     // ---- catalogues ----
     const QStringList &getInputSourceNames() const { return inputSourceNames; }
-    const Catalogues::ModuleSampleSizes &getModuleSampleSizes() const { return moduleSampleSizes; }
+    const ModuleSampleSizes &getModuleSampleSizes() const { return moduleSampleSizes; }
     const std::array<uint8_t, Catalogues::DefaultCanBaudCount> &getDefaultCanBaudByEcu() const
     {
         return defaultCanBaudByEcu;
@@ -379,7 +379,7 @@ private:
     QStringList analogGroupsNames;
     QStringList inputSourceNames;
     std::array<uint8_t, Catalogues::DefaultCanBaudCount> defaultCanBaudByEcu{};
-    Catalogues::ModuleSampleSizes moduleSampleSizes{};
+    ModuleSampleSizes moduleSampleSizes{}; // bytes per sample of the log modules 200..215
     QList<TheSensorConfig *> circuitSensors;
 
     // link and skin state

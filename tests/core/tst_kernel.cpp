@@ -318,7 +318,7 @@ void TstKernel::lapSensors()
 
     const auto &sizes = k.getModuleSampleSizes();
     QCOMPARE(int(sizes.size()), 16);
-    const uint32_t expected[16] = {8, 0, 80, 336, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const uint16_t expected[16] = {8, 0, 80, 336, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 16; ++i)
         QCOMPARE(sizes[i], expected[i]);
 }
