@@ -77,10 +77,10 @@ void formatRows(const VlogContents &log, const LogExportSnapshot &snapshot, cons
                 buf.append("0,");
                 break;
             case Kind::Gps: {
-                const GpsFixRecord g = GpsFixRecord::read(block + qsizetype(r) * GpsFixRecord::Size);
-                CsvFormat::appendFixed(buf, GpsFixRecord::coordinate(g.latRaw, g.latDiv), 6);
+                const GpsFixRecord g = GpsFixRecord::fromBytes(block + qsizetype(r) * GpsFixRecord::kSize);
+                CsvFormat::appendFixed(buf, float(g.latitude()), 6);
                 buf.push_back(',');
-                CsvFormat::appendFixed(buf, GpsFixRecord::coordinate(g.lonRaw, g.lonDiv), 6);
+                CsvFormat::appendFixed(buf, float(g.longitude()), 6);
                 buf.push_back(',');
                 CsvFormat::appendFixed(buf, g.speedDiv ? float(g.speedRaw) / float(g.speedDiv) : 0.0f, 2);
                 buf.push_back(',');

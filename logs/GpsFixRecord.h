@@ -10,7 +10,6 @@
 struct GpsFixRecord
 {
     static constexpr int kSize = 80;
-    static constexpr int Size = kSize;
 
     int32_t hour = 0;
     int32_t minute = 0;
@@ -34,14 +33,12 @@ struct GpsFixRecord
     // Reads the record at `data` (kSize bytes). Bytes the system does not read
     // are ignored.
     static GpsFixRecord fromBytes(const char *data);
-    static GpsFixRecord read(const char *data) { return fromBytes(data); }
     // Writes kSize bytes; the unread bytes are zero.
     QByteArray toBytes() const;
 
     // NMEA ddmm.mmmm (times the divisor) to degrees, in single precision and
     // widened; NaN when the divisor is 0.
     static double decodeCoordinate(int32_t raw, int32_t div);
-    static float coordinate(int32_t raw, int32_t div) { return float(decodeCoordinate(raw, div)); }
     double latitude() const { return decodeCoordinate(latRaw, latDiv); }
     double longitude() const { return decodeCoordinate(lonRaw, lonDiv); }
     // Knots in single precision; meaningful only when speedDiv is not 0.

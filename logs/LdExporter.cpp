@@ -81,7 +81,7 @@ int32_t coordinateValue(int32_t raw, int32_t div)
 {
     if (div == 0)
         return 0;
-    return truncToInt32(double(GpsFixRecord::coordinate(raw, div)) * 10000000.0);
+    return truncToInt32(GpsFixRecord::decodeCoordinate(raw, div) * 10000000.0);
 }
 
 // Value of one fix in one of the position, speed, heading, time, date and altitude
