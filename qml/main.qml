@@ -4,6 +4,7 @@ import QtQuick.Controls.Basic
 import VESKO 1.0
 import NetHelpers 1.0
 import "utils/ShellRules.js" as Rules
+import "utils/PdmRules.js" as PdmRules
 
 // The main window: the selected device's home screen in a 16:10 content
 // area beside the menu column, the device selector, the toast and the
@@ -31,6 +32,7 @@ Window {
     property string wifi_device_name: ""
     readonly property var pdmDescription: veskoKernel.pdmDescription
     property bool isSyncDialogOn: false
+    property bool isPasswordDialogOn: false
     property bool isLogDialogOn: false
     property bool isBusyOnScreen: false
     property bool isPdmSettingsOnScreen: false
@@ -188,6 +190,18 @@ Window {
         var overlay = createOverlay("qrc:/VESKO/qml/dialogs/SyncDialog.qml", { extra: extra })
         if (overlay)
             isSyncDialogOn = true
+        return overlay
+    }
+
+    // One settings password overlay at a time: a second refusal of the PDM
+    // while one is open adds nothing.
+    function showPasswordOverlay(isSetPassword) {
+        if (isPasswordDialogOn)
+            return null
+        var overlay = createOverlay("qrc:/VESKO/qml/pdmDialogs/PdmPasswordSettingsDialog.qml",
+                                    { isSetPassword: isSetPassword })
+        if (overlay)
+            isPasswordDialogOn = true
         return overlay
     }
 
@@ -410,10 +424,7 @@ Window {
                 vesko.openIncomingFileDialog(vesko.incomingFileInfo)
             }
         }
-        onShowPdmSettingsPasswordDialog: function(isSetPassword) {
-            vesko.createOverlay("qrc:/VESKO/qml/pdmDialogs/PdmPasswordSettingsDialog.qml",
-                                { isSetPassword: isSetPassword })
-        }
+        onShowPdmSettingsPasswordDialog: function(isSetPassword) { vesko.showPasswordOverlay(isSetPassword) }
         onVeskoStatusChangedSignal: vesko.refreshNetworkName()
         onIncomingVlog_signal: function(vlog_path) { vesko.showLapsLogDialog(vlog_path, true) }
     }
@@ -483,13 +494,11 @@ Window {
         repeat: true
         onRunningChanged: errors = 0
         onTriggered: {
-            if (veskoKernel.veskoStatus === 0 /* offline */)
-                return
-            console.log("PdmStartRealTimeDataLoop after delay")
-            if (errors > 0)
+            var tick = PdmRules.watchdogTick(errors, veskoKernel.veskoStatus !== 0 /* offline */, interval)
+            if (tick.send)
                 veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.PdmStartRealTimeDataLoop, 1)
-            errors = errors + 1
-            interval = errors > 10 ? 6000 : 1500
+            errors = tick.errors
+            interval = tick.interval
         }
     }
 

@@ -219,6 +219,14 @@ TestCase {
         compare(children("LapsLogDialog")[1].isExternalFile, true)
         kernel.showPdmSettingsPasswordDialog(true)
         compare(children("PdmPasswordSettingsDialog")[0].isSetPassword, true)
+        // one password overlay at a time; the next one may open once it is gone
+        kernel.showPdmSettingsPasswordDialog(false)
+        compare(children("PdmPasswordSettingsDialog").length, 1)
+        children("PdmPasswordSettingsDialog")[0].destroy()
+        wait(0)
+        compare(window.isPasswordDialogOn, false)
+        kernel.showPdmSettingsPasswordDialog(false)
+        compare(children("PdmPasswordSettingsDialog")[0].isSetPassword, false)
     }
 
     function test_fileDialogSetup() {

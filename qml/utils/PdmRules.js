@@ -1,0 +1,230 @@
+.pragma library
+
+// Rules of the PDM pages that need no window: duty levels of a PWM output,
+// the outputs list summary, number formats and lamp colours of the live page,
+// the named-first row order, the PWM frequency spin box, and the live page's
+// online state and start-command watchdog as pure steps.
+
+// ---- duty levels of a PWM output ----
+// Level d (0..14) stands for 5 * d + 15 percent, level 15 for 100 %.
+var DutyLevels = 16
+
+// The first level offered above a minimum duty m (10..85 in steps of 5). A
+// stored minimum off that grid counts as the grid value below it.
+function firstDutyLevel(minDuty) {
+    var d = Math.floor((Number(minDuty) - 10) / 5)
+    if (!(d > 0))
+        return 0
+    return Math.min(d, DutyLevels - 1)
+}
+
+// The rows of the duty-level list: [{ idd, duty }], the levels above the
+// minimum duty, then "100%".
+function dutyRows(minDuty) {
+    var rows = []
+    for (var d = firstDutyLevel(minDuty); d < DutyLevels - 1; ++d)
+        rows.push({ idd: d, duty: (5 * d + 15) + "%" })
+    rows.push({ idd: DutyLevels - 1, duty: "100%" })
+    return rows
+}
+
+// The levels a new minimum duty leaves out (those at or below it).
+function levelsBelow(minDuty) {
+    var out = []
+    for (var d = 0; d < firstDutyLevel(minDuty); ++d)
+        out.push(d)
+    return out
+}
+
+// ---- outputs list ----
+function seconds2(ms) {
+    return (Number(ms) / 1000).toFixed(2)
+}
+
+var RetryAlways = 255
+
+// The summary of an output's limits and restarts, rich text: captions grey,
+// values black. Reads maxCurrent, maxInrushCurrent, inrushDelay, retryCount,
+// retryDelay and configBits (bit 0: off with the master switch).
+function outputSummary(o) {
+    var v = function(x) { return "<font color='#000000'>" + x }
+    return "Лимит: " + v(o.maxCurrent + "A</font> ")
+         + "Пик: " + v(o.maxInrushCurrent + "A (" + seconds2(o.inrushDelay) + "сек)</font><br>")
+         + "Макс Кол-во попыток: " + v((o.retryCount < RetryAlways ? o.retryCount : "Всегда") + "</font><br>")
+         + "Задержка попыток: " + v(seconds2(o.retryDelay) + " сек</font><br>")
+         + "Выкл с аварийным вык-ем: " + v(((o.configBits & 1) ? "Да" : "Нет") + "</font><br>")
+}
+
+// Caption of an outputs-list row: "  #n", with a trailing blank for 1..10.
+function outputRowTitle(index) {
+    return "  #" + (index + 1) + (index < 10 ? " " : "")
+}
+
+// Board label of an outputs-list row: rating, PWM mark and pin.
+function outputBoardLabel(ratedAmps, isPwm, pin) {
+    return "Выход " + ratedAmps + (isPwm ? "A ШИМ" : "A") + "\nпин " + pin
+}
+
+// ---- live page: numbers ----
+// Tenths of a value given in units of 1/scale, as text with one decimal.
+function tenths(value, scale) {
+    var t = Math.round(Number(value) * 10 / scale)
+    var sign = t < 0 ? "-" : ""
+    t = Math.abs(t)
+    return sign + Math.floor(t / 10) + "." + (t % 10)
+}
+
+var PdmData_InternalTemp = 0
+var PdmData_TotalCurrent = 1
+var PdmData_BattVoltage = 2
+
+// A header value with its (Cyrillic) unit: temperature in whole degrees,
+// total current in 1/100 A, supply voltage in mV.
+function headerValue(idd, value, units) {
+    switch (idd) {
+    case PdmData_TotalCurrent: return tenths(value, 100) + units
+    case PdmData_BattVoltage: return tenths(value, 1000) + units
+    default: return Math.round(Number(value)) + units
+    }
+}
+
+// An output's current (1/100 A) with the Latin A.
+function outputCurrent(value) {
+    return tenths(value, 100) + "A"
+}
+
+// ---- live page: lamps and bars ----
+function bit(word, i) {
+    return ((Number(word) >>> i) & 1) === 1
+}
+
+function lampColor(on) {
+    return on ? "green" : "gray"
+}
+
+// The state lamp of output i: red on a fault, orange on overcurrent, green
+// while on, gray otherwise.
+function outputLampColor(state, overcurrent, fault, i) {
+    if (bit(fault, i))
+        return "red"
+    if (bit(overcurrent, i))
+        return "orange"
+    return bit(state, i) ? "green" : "gray"
+}
+
+// The load bar of an output: { fraction (0..1), color }. In PWM mode it shows
+// the duty (never red); otherwise the current against the rated current.
+function loadBar(isPwm, current, duty, ratedAmps) {
+    var f
+    if (isPwm) {
+        f = Math.max(0, Math.min(1, Number(duty) / 100))
+        return { fraction: f, color: f < 0.6 ? "#60d451" : "#d2d451" }
+    }
+    var rated = Number(ratedAmps) * 100
+    f = Number(current) < rated ? Number(current) / rated : 1
+    return { fraction: f, color: f < 0.6 ? "#60d451" : (f < 0.85 ? "#d2d451" : "#d45151") }
+}
+
+// ---- live page: rows ----
+// Indexes 0..count-1 with the named ones first, each group in index order.
+function namedFirst(count, nameOf) {
+    var named = [], unnamed = []
+    for (var i = 0; i < count; ++i) {
+        if (String(nameOf(i)) !== "")
+            named.push(i)
+        else
+            unnamed.push(i)
+    }
+    return named.concat(unnamed)
+}
+
+var Counters = 32
+
+// The counter number a counter function shows, or -1 when its number lies
+// outside the live block's counters.
+function counterIndex(number) {
+    var n = Number(number)
+    return n >= 0 && n < Counters ? n : -1
+}
+
+// A counter row's label: the name, three blanks and the value; the name alone
+// when the counter number has no value in the live block.
+function counterText(name, index, values) {
+    if (index < 0 || !values || index >= values.length)
+        return name
+    return name + "   " + values[index]
+}
+
+// ---- PWM frequency spin box of the settings menu ----
+var PwmMin = 2
+var PwmMax = 25000
+var PwmDefault = 17000
+
+function pwmStep(value) {
+    return value < 100 ? 1 : 100
+}
+
+// The value after one press of minus (up false) or plus.
+function pwmStepped(value, up) {
+    var s = pwmStep(value)
+    if (up)
+        return value + s < PwmMax ? value + s : PwmMax
+    return value - s > PwmMin ? value - s : PwmMin
+}
+
+// What the spin box shows for a stored frequency, and whether that differs
+// from the stored value (then the page writes it and raises the flag).
+function pwmOnOpen(stored) {
+    var v = Number(stored) === 0 ? PwmDefault : Math.max(PwmMin, Math.min(PwmMax, Number(stored)))
+    return { value: v, write: v !== Number(stored) }
+}
+
+// ---- live page: online state ----
+// One step of the page's online state. event: "block" (a live block came),
+// "silence" (500 ms without one), "status" (link state signal or the
+// application became active). Returns the new state and what to do:
+// restart the watchdog, queue the start command, start or stop the watchdog.
+function onlineStep(isOnline, event, linkOnline) {
+    var r = { isOnline: isOnline, restartWatchdog: false, queueStart: false,
+              startWatchdog: false, stopWatchdog: false }
+    if (event === "block") {
+        r.isOnline = true
+        r.restartWatchdog = true
+    } else if (event === "silence") {
+        r.isOnline = false
+    } else if (event === "status") {
+        if (!isOnline && linkOnline) {
+            r.queueStart = true
+            r.startWatchdog = true
+        } else if (isOnline && !linkOnline) {
+            r.isOnline = false
+            r.stopWatchdog = true
+        }
+    }
+    return r
+}
+
+// One tick of the start-command watchdog (the window's pdmStartRealtimeTimer):
+// nothing while offline; else the command goes out from the second tick on,
+// ten ticks 1.5 s apart, then one every 6 s.
+function watchdogTick(errors, linkOnline, interval) {
+    if (!linkOnline)
+        return { send: false, errors: errors, interval: interval }
+    var n = errors + 1
+    return { send: errors > 0, errors: n, interval: n > 10 ? 6000 : 1500 }
+}
+
+// When the start command goes out (ms after the last block) while the device
+// stays silent for `span` ms, with the watchdog restarted at `interval`.
+function watchdogSends(interval, span) {
+    var t = 0, errors = 0, out = []
+    while (t + interval <= span) {
+        t += interval
+        var r = watchdogTick(errors, true, interval)
+        if (r.send)
+            out.push(t)
+        errors = r.errors
+        interval = r.interval
+    }
+    return out
+}

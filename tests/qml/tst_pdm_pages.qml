@@ -1,0 +1,375 @@
+import QtQuick
+import QtTest
+import VESKO 1.0
+import "shellprefs.js" as ShellPrefs
+
+// The PDM pages on the real kernel and models, offline: the settings menu and
+// its inline editors, the inputs page, the outputs list and the output page.
+TestCase {
+    id: tc
+    name: "PdmPages"
+    when: windowShown
+
+    property var window: null
+    property var stack: null
+    property var pdm: null
+
+    function init() {
+        failOnWarning(/./)
+        AppSettings.lastDeviceIdSelected = 4
+        AppSettings.deviceSelectorStartupShowCount = 50
+        window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)
+        verify(window)
+        window.kernel.loadDefaultPdmSettings(false)
+        pdm = DevSettings.pdm
+        verify(!pdm.hasChanges)
+    }
+    function cleanup() {
+        var s = window ? findChild(window.contentItem, "settingsStack") : null
+        if (s)
+            s.destroy()
+        if (window)
+            window.destroy()
+        window = null
+        stack = null
+        wait(0)
+    }
+    function cleanupTestCase() {
+        wait(50)
+        ShellPrefs.reset(AppSettings)
+    }
+
+    // a page that has faded in, its lists laid out
+    function settled(page) {
+        tryVerify(function() { return !stack.busy && page.opacity === 1 && page.width > 0 }, 3000)
+        waitForRendering(page)
+        return page
+    }
+    function openMenu() {
+        mouseClick(findChild(window.contentItem, "mainMenu").settingsButton)
+        stack = findChild(window.contentItem, "settingsStack")
+        verify(stack)
+        compare(stack.currentItem.objectName, "PdmSettingsDialog")
+        return settled(stack.currentItem)
+    }
+    function push(pageId, props) {
+        openMenu()
+        var page = stack.push(stack.pages[pageId], props ? props : {})
+        verify(page)
+        return settled(page)
+    }
+    function rowAt(list, i) {
+        tryVerify(function() { return list.itemAtIndex(i) !== null }, 2000)
+        return list.itemAtIndex(i)
+    }
+    function messageBox() {
+        var box = null
+        tryVerify(function() { box = findChild(window.contentItem, "messageBox"); return box !== null })
+        return box
+    }
+    function overlays(objectName) {
+        var found = []
+        var items = window.contentItem.children
+        for (var i = 0; i < items.length; ++i) {
+            if (items[i].objectName === objectName)
+                found.push(items[i])
+        }
+        return found
+    }
+    // a menu row, scrolled into view
+    function row(page, name) {
+        var r = null
+        tryVerify(function() { r = findChild(page, name); return r !== null }, 2000, name)
+        var list = findChild(page, "menuListView")
+        for (var i = 0; i < list.count; ++i) {
+            if (list.itemAtIndex(i) === r)
+                list.positionViewAtIndex(i, ListView.Center)
+        }
+        waitForRendering(list)
+        return r
+    }
+
+    // ---- settings menu ----
+
+    function test_menuRowsAndPasswordRow() {
+        var page = openMenu()
+        var list = findChild(page, "menuListView")
+        compare(list.count, 16)
+        var order = []
+        for (var i = 0; i < list.count; ++i)
+            order.push(rowAt(list, i).idd)
+        compare(order, [0, 1, 2, 3, 16, 4, 15, 5, 6, 14, 13, 11, 18, 8, 10, 9])
+        // the inline editors exist only on their rows
+        compare(findChild(row(page, "menuRow0"), "pwmFreqSpinBox"), null)
+        verify(findChild(row(page, "menuRow14"), "pwmFreqSpinBox"))
+        verify(findChild(row(page, "menuRow15"), "ecuCombo"))
+        compare(findChild(row(page, "menuRow5"), "canBusSpeedCombo"), null)
+
+        var password = row(page, "menuRow18")
+        compare(findChild(password, "menuItemTitle").text, "Установить парольную защиту настроек")
+        mouseClick(password)
+        var dialogs = overlays("PdmPasswordSettingsDialog")
+        compare(dialogs.length, 1)
+        compare(dialogs[0].isSetPassword, true)
+        dialogs[0].destroy()
+        wait(0)
+
+        pdm.other.isPasswordProtectionSet = true
+        compare(findChild(password, "menuItemTitle").text, "Парольная защита настроек уже установлена")
+        mouseClick(password)
+        compare(overlays("PdmPasswordSettingsDialog").length, 0)
+        compare(overlays("SyncDialog").length, 1)
+        compare(overlays("SyncDialog")[0].extra, true)
+    }
+
+    function test_unknownStoredChoices() {
+        pdm.other.canbusBaud = 255
+        pdm.other.ecuProtocol = 1
+        var page = openMenu()
+        var baud = findChild(page, "canBusSpeedCombo")
+        var ecu = findChild(page, "ecuCombo")
+        // open for a choice, nothing selected, nothing written
+        compare(baud.enabled, true)
+        compare(baud.currentIndex, -1)
+        compare(ecu.enabled, true)
+        compare(ecu.currentIndex, -1)
+        compare(pdm.otherHasChanges, false)
+        compare(pdm.other.canbusBaud, 255)
+        // the user's choice writes
+        baud.currentIndex = 2
+        compare(pdm.other.canbusBaud, 2)
+        ecu.currentIndex = 7
+        compare(pdm.other.ecuProtocol, 13)
+        compare(pdm.otherHasChanges, true)
+        verify(page.applyButtonRight.visible)
+    }
+
+    function test_pwmFrequency_data() {
+        return [
+            { tag: "stored 0", stored: 0, shown: 17000, flagged: true },
+            { tag: "stored 30000", stored: 30000, shown: 25000, flagged: true },
+            { tag: "stored 13000", stored: 13000, shown: 13000, flagged: false }
+        ]
+    }
+    function test_pwmFrequency(d) {
+        pdm.other.pwmFreq = d.stored
+        var spin = findChild(openMenu(), "pwmFreqSpinBox")
+        compare(spin.value, d.shown)
+        compare(spin.displayText, d.shown + " Гц")
+        compare(pdm.other.pwmFreq, d.shown)
+        compare(pdm.otherHasChanges, d.flagged)
+        // stepping: 1 below 100, then 100; the minimum is 2
+        spin.value = 100
+        mouseClick(spin.minusButton)
+        compare(pdm.other.pwmFreq, 2)
+        spin.value = 99
+        mouseClick(spin.plusButton)
+        compare(pdm.other.pwmFreq, 100)
+        compare(pdm.otherHasChanges, true)
+    }
+
+    function test_backWithChanges_data() {
+        return [
+            { tag: "Нет, Удалить", apply: false },
+            { tag: "Применить", apply: true }
+        ]
+    }
+    function test_backWithChanges(d) {
+        var page = openMenu()
+        pdm.inputs[0].inputName = "Стартер"
+        pdm.inputsHasChanges = true
+        page.backAction()
+        var box = messageBox()
+        compare(box.dialogText, "Применить изменения?")
+        compare(box.cancelBtnText, "Нет, Удалить")
+        if (d.apply)
+            box.acceptClicked()
+        else
+            box.cancelClicked()
+        compare(pdm.hasChanges, false)
+        compare(pdm.inputs[0].inputName, d.apply ? "Стартер" : "")
+        tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null }, 2000)
+    }
+
+    function test_backWithoutChangesCloses() {
+        var page = openMenu()
+        page.backAction()
+        compare(findChild(window.contentItem, "messageBox"), null)
+        tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null }, 2000)
+    }
+
+    function test_resetOffline() {
+        pdm.other.canbusBaud = 1
+        pdm.other.ecuProtocol = 13
+        pdm.other.pwmFreq = 500
+        AppSettings.canInputMessagesIdFormatIsHex = [1, 0]
+        var page = openMenu()
+        mouseClick(row(page, "menuRow8"))
+        var box = messageBox()
+        compare(box.dialogText, "Вы действительно хотите сбросить настройки PDM?")
+        box.acceptClicked()
+        compare(AppSettings.canInputMessagesIdFormatIsHex.length, 0)
+        compare(AppSettings.canOutputMessagesIdFormatIsHex.length, 0)
+        compare(pdm.hasChanges, false)
+        // the rows are built anew from the defaults
+        wait(0)
+        compare(findChild(row(page, "menuRow15"), "canBusSpeedCombo").currentText, "1 Mbit")
+        compare(findChild(row(page, "menuRow15"), "ecuCombo").currentText, "Не выбрано")
+        compare(findChild(row(page, "menuRow14"), "pwmFreqSpinBox").value, 13000)
+        compare(findChild(row(page, "menuRow16"), "itemDescription").text, " условие не назначено")
+        compare(findChild(row(page, "menuRow18"), "menuItemTitle").text, "Установить парольную защиту настроек")
+        verify(!page.applyButtonRight.visible)
+    }
+
+    // ---- inputs ----
+
+    function test_inputs() {
+        var page = push("pdmInputsSettings")
+        var list = findChild(page, "listOfInputs")
+        compare(list.count, 20)
+        var first = rowAt(list, 0)
+        compare(findChild(first, "itemTitle").text, "       Вход #1 пин A-33")
+        var combo = findChild(first, "inputConfigCombo")
+        combo.currentIndex = 3
+        compare(pdm.inputs[0].config, 1)
+        compare(combo.comboColor, "#2385b2")
+        combo.currentIndex = 1
+        compare(pdm.inputs[0].config, 4)
+        compare(combo.comboColor, "#83221d")
+        compare(pdm.inputsHasChanges, true)
+
+        // the boot input keeps mode 7, which its list lacks, until a choice
+        var boot = rowAt(list, 19)
+        compare(findChild(boot, "inputConfigCombo").currentIndex, -1)
+        compare(findChild(boot, "inputConfigCombo").enabled, true)
+        compare(pdm.inputs[19].config, 7)
+        compare(findChild(boot, "inputNameField").enabled, false)
+        compare(findChild(boot, "inputNameField").text, "Служеб. кнопка")
+
+        // names: every keystroke writes; 31 bytes of UTF-8 at the most
+        var field = findChild(rowAt(list, 2), "inputNameField")
+        field.text = "Вентилятор"
+        compare(pdm.inputs[2].inputName, "Вентилятор")
+        field.text = "ВентиляторВентиляторW"
+        compare(field.text, "ВентиляторВентиляторW".substring(0, 15))
+        compare(pdm.inputs[2].inputName, "ВентиляторВенти")
+    }
+
+    // ---- outputs list ----
+
+    function test_outputsList() {
+        pdm.outputs[0].outputName = "Насос"
+        pdm.outputs[0].maxCurrent = 20
+        var page = push("pdmOutputsList")
+        var list = findChild(page, "listOfOutputs")
+        compare(list.count, 30)
+        var r = rowAt(list, 0)
+        compare(findChild(r, "itemTitle").text, "  #1 ")
+        verify(findChild(r, "limitLbl").visible)
+        verify(findChild(r, "limitLbl").text.indexOf("Лимит: <font color='#000000'>20A</font>") === 0)
+        compare(findChild(rowAt(list, 28), "itemDescription").text, "Выход 15A ШИМ\nпин " + window.pdmDescription["outputPins"][28])
+        // an output without a name cannot be configured
+        compare(findChild(rowAt(list, 1), "configBtn").enabled, false)
+        // typed names are stored without outer blanks
+        findChild(rowAt(list, 1), "nameField").text = "  Фары "
+        compare(pdm.outputs[1].outputName, "Фары")
+        compare(findChild(rowAt(list, 1), "configBtn").enabled, true)
+    }
+
+    function test_deleteOutput_data() {
+        return [
+            { tag: "with conditions", count: 2, functionsFlag: true },
+            { tag: "without conditions", count: 0, functionsFlag: false }
+        ]
+    }
+    function test_deleteOutput(d) {
+        pdm.outputs[4].outputName = "Вентилятор"
+        pdm.outputs[4].functionsCount = d.count
+        var page = push("pdmOutputsList")
+        var list = findChild(page, "listOfOutputs")
+        mouseClick(findChild(rowAt(list, 4), "clearBtn"))
+        var box = messageBox()
+        compare(box.dialogText, "Вы действительно хотите удалить настройки выхода 5 Вентилятор ?")
+        box.acceptClicked()
+        compare(pdm.functionsHasChanges, d.functionsFlag)
+        compare(pdm.outputsHasChanges, true)
+        compare(pdm.outputs[4].outputName, "")
+        var r = rowAt(list, 4)
+        compare(findChild(r, "nameField").text, "")
+        compare(findChild(r, "configBtn").enabled, false)
+        compare(findChild(r, "clearBtn").enabled, false)
+        compare(findChild(r, "limitLbl").visible, false)
+        verify(page.applyButtonRight.visible)
+    }
+
+    // ---- output page: parameters ----
+
+    function test_limitPushesPeak() {
+        var o = pdm.outputs[0]
+        o.maxCurrent = 20
+        o.maxInrushCurrent = 21
+        var page = push("pdmOutputSettingsDialog", { currOutput: 0 })
+        var limit = findChild(page, "maximumCurrentSlider")
+        var peak = findChild(page, "maximumInrushCurrentSlider")
+        compare(limit.value, 20)
+        compare(peak.value, 21)
+        compare(pdm.hasChanges, false)
+        mouseClick(findChild(limit, "plBtn"))
+        compare(o.maxCurrent, 21)
+        compare(o.maxInrushCurrent, 22)
+        compare(pdm.outputsHasChanges, true)
+    }
+
+    function test_outputOpensWithSubstitutes() {
+        var o = pdm.outputs[2]
+        o.maxCurrent = 0
+        o.maxInrushCurrent = 0
+        o.inrushDelay = 50
+        o.retryDelay = 0
+        o.minDuty = 0
+        o.retryCount = 255
+        var page = push("pdmOutputSettingsDialog", { currOutput: 2 })
+        compare(findChild(page, "maximumCurrentSlider").valueText, "5A")
+        compare(findChild(page, "maximumInrushCurrentSlider").valueText, "40A")
+        compare(findChild(page, "inrushDelaySlider").valueText, "1.00 с")
+        compare(findChild(page, "retryDelaySlider").valueText, "1.00 с")
+        compare(findChild(page, "alwaysRetryCheckbox").checked, true)
+        compare(findChild(page, "retryCountSpinBox").visible, false)
+        compare(findChild(page, "isPwmModeCheckbox").visible, false)
+        compare(pdm.hasChanges, false)
+        compare(o.maxCurrent, 0)
+        // restarting always off stores 3 attempts, on again 255
+        findChild(page, "alwaysRetryCheckbox").checked = false
+        compare(o.retryCount, 3)
+        compare(findChild(page, "retryCountSpinBox").value, 3)
+        findChild(page, "alwaysRetryCheckbox").checked = true
+        compare(o.retryCount, 255)
+    }
+
+    function test_pwmMode() {
+        var o = pdm.outputs[28]
+        o.pwmFunctionsOrder = [5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+        o.pwmFunctionsActiveBits = 0x000F
+        o.minDuty = 10
+        var page = push("pdmOutputSettingsDialog", { currOutput: 28 })
+        var pwm = findChild(page, "isPwmModeCheckbox")
+        verify(pwm.visible)
+        pwm.checked = true
+        compare(page.normalFuncTab, false)
+        compare(findChild(page, "listOfPwmFunctions").count, 16)
+        // raising the minimum duty from 10 to 30 frees levels 0-3
+        var minDuty = findChild(page, "minDutySpinBox")
+        minDuty.value = 30
+        compare(o.minDuty, 30)
+        compare(o.pwmFunctionsActiveBits, 0)
+        compare(o.pwmFunctionsOrder.slice(0, 4), [0, 0, 0, 0])
+        compare(findChild(page, "listOfPwmFunctions").count, 12)
+        verify(pdm.functionsHasChanges && pdm.outputsHasChanges)
+        // PWM off clears the levels and returns to the switch-on list
+        o.pwmFunctionsActiveBits = 0x8000
+        pwm.checked = false
+        compare(o.pwmFunctionsActiveBits, 0)
+        compare(page.normalFuncTab, true)
+        compare(findChild(page, "normalAndPwmFunctionsTabs").visible, false)
+    }
+}
