@@ -22,6 +22,15 @@ BasicDialog {
     headerIcon: "qrc:/VESKO/images/icons/inputs_white.svg"
     applyButtonRight.visible: pdm !== null && pdm.hasChanges
 
+    // the captions share one width, so that the choosers and the names line up
+    TextMetrics {
+        id: titleMetrics
+        font.family: AppStyle.fontFamily
+        font.pixelSize: AppStyle.basicFontSize
+        font.capitalization: Font.AllUppercase
+        text: "       Вход #20 пин W-20"
+    }
+
     function updateAll() {
         inited = false
         inputsModel.clear()
@@ -115,7 +124,7 @@ BasicDialog {
                     objectName: "itemTitle"
                     x: inputBtn.height / 2
                     anchors.verticalCenter: parent.verticalCenter
-                    width: contentWidth
+                    width: Math.max(contentWidth, titleMetrics.advanceWidth)
                     color: "#1a1a1a"
                     textFormat: Text.PlainText
                     text: inputBtn.title

@@ -94,6 +94,7 @@ BasicDialog {
                 width: listOfOutputs.width
                 height: 1.5 * AppStyle.basicRowHeight
                 color: "#F4F5F7"
+                clip: true
                 border.width: 1
                 border.color: "lightGray"
 
@@ -190,7 +191,8 @@ BasicDialog {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     color: "#909090"
-                    font.pixelSize: Math.floor(thisItem.width / 62)
+                    // four lines must fit the row
+                    font.pixelSize: Math.floor(Math.min(thisItem.width / 62, thisItem.height / 6.3))
                     lineHeight: 1.2
                     elide: Text.ElideRight
                     visible: thisItem.inUse

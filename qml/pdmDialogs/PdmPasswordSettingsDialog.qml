@@ -41,6 +41,15 @@ BasicDialog {
         }
     }
 
+    // a title on two lines must not push the fields onto the buttons
+    function fitPanel() {
+        var needed = fields.y + fields.height + 2 * saveButton.height
+        if (needed > backgroundItem.height) {
+            backgroundItemHeight = Math.ceil(needed)
+            updateBackgroundItemSize()
+        }
+    }
+
     function clearFields() {
         passwordField.clear()
         password2Field.clear()
@@ -83,6 +92,7 @@ BasicDialog {
             dialogTitle.text = "Введите пароль, чтобы получить доступ к настройкам"
             dialogText.text = "введите пароль"
         }
+        Qt.callLater(fitPanel)
     }
     Component.onDestruction: {
         clearFields()

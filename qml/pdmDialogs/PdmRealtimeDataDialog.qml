@@ -587,7 +587,19 @@ BasicDialog {
             opacity: 0.5
             visible: !page.isOnline
         }
+        // a plate under the words keeps them clear of the rows' texts
+        Rectangle {
+            anchors.centerIn: offlineText
+            z: 10
+            width: offlineText.contentWidth + 2 * page.f
+            height: offlineText.contentHeight + page.f
+            radius: height / 4
+            color: "#d2d2d2"
+            opacity: 0.9
+            visible: offlineText.visible
+        }
         BasicLabel {
+            id: offlineText
             objectName: "offlineText"
             anchors.centerIn: parent
             z: 10

@@ -382,7 +382,6 @@ BasicDialog {
                         objectName: "ecuCombo"
                         width: page.spinWidth
                         anchors.verticalCenter: parent.verticalCenter
-                        uppercase: false
                         model: ecuModel
                         Component.onCompleted: {
                             currentIndex = page.indexOfIdd(ecuModel, page.other.ecuProtocol)

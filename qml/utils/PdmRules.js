@@ -43,8 +43,8 @@ function seconds2(ms) {
 
 var RetryAlways = 255
 
-// The summary of an output's limits and restarts, rich text: captions grey,
-// values black. Reads maxCurrent, maxInrushCurrent, inrushDelay, retryCount,
+// The summary of an output's limits and restarts, four lines of rich text:
+// captions grey, values black. Reads maxCurrent, maxInrushCurrent, inrushDelay, retryCount,
 // retryDelay and configBits (bit 0: off with the master switch).
 function outputSummary(o) {
     var v = function(x) { return "<font color='#000000'>" + x }
@@ -52,7 +52,7 @@ function outputSummary(o) {
          + "Пик: " + v(o.maxInrushCurrent + "A (" + seconds2(o.inrushDelay) + "сек)</font><br>")
          + "Макс Кол-во попыток: " + v((o.retryCount < RetryAlways ? o.retryCount : "Всегда") + "</font><br>")
          + "Задержка попыток: " + v(seconds2(o.retryDelay) + " сек</font><br>")
-         + "Выкл с аварийным вык-ем: " + v(((o.configBits & 1) ? "Да" : "Нет") + "</font><br>")
+         + "Выкл с аварийным вык-ем: " + v(((o.configBits & 1) ? "Да" : "Нет") + "</font>")
 }
 
 // Caption of an outputs-list row: "  #n", with a trailing blank for 1..10.

@@ -54,13 +54,13 @@ TestCase {
         return [
             { tag: "limits, master switch", o: { maxCurrent: 20, maxInrushCurrent: 80, inrushDelay: 1500, retryCount: 3,
                                                  retryDelay: 2000, configBits: 0x1 },
-              text: "ЛИМИТ: 20A ПИК: 80A (1.50СЕК)|МАКС КОЛ-ВО ПОПЫТОК: 3|ЗАДЕРЖКА ПОПЫТОК: 2.00 СЕК|ВЫКЛ С АВАРИЙНЫМ ВЫК-ЕМ: ДА|" },
+              text: "ЛИМИТ: 20A ПИК: 80A (1.50СЕК)|МАКС КОЛ-ВО ПОПЫТОК: 3|ЗАДЕРЖКА ПОПЫТОК: 2.00 СЕК|ВЫКЛ С АВАРИЙНЫМ ВЫК-ЕМ: ДА" },
             { tag: "always, bit 0 clear", o: { maxCurrent: 8, maxInrushCurrent: 40, inrushDelay: 1000, retryCount: 255,
                                                retryDelay: 150, configBits: 0x1E },
-              text: "ЛИМИТ: 8A ПИК: 40A (1.00СЕК)|МАКС КОЛ-ВО ПОПЫТОК: ВСЕГДА|ЗАДЕРЖКА ПОПЫТОК: 0.15 СЕК|ВЫКЛ С АВАРИЙНЫМ ВЫК-ЕМ: НЕТ|" },
+              text: "ЛИМИТ: 8A ПИК: 40A (1.00СЕК)|МАКС КОЛ-ВО ПОПЫТОК: ВСЕГДА|ЗАДЕРЖКА ПОПЫТОК: 0.15 СЕК|ВЫКЛ С АВАРИЙНЫМ ВЫК-ЕМ: НЕТ" },
             { tag: "254 attempts", o: { maxCurrent: 1, maxInrushCurrent: 2, inrushDelay: 0, retryCount: 254,
                                         retryDelay: 0, configBits: 0 },
-              text: "ЛИМИТ: 1A ПИК: 2A (0.00СЕК)|МАКС КОЛ-ВО ПОПЫТОК: 254|ЗАДЕРЖКА ПОПЫТОК: 0.00 СЕК|ВЫКЛ С АВАРИЙНЫМ ВЫК-ЕМ: НЕТ|" }
+              text: "ЛИМИТ: 1A ПИК: 2A (0.00СЕК)|МАКС КОЛ-ВО ПОПЫТОК: 254|ЗАДЕРЖКА ПОПЫТОК: 0.00 СЕК|ВЫКЛ С АВАРИЙНЫМ ВЫК-ЕМ: НЕТ" }
         ]
     }
     function test_outputSummary(d) {
