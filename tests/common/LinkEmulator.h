@@ -24,6 +24,7 @@ struct Frame
     quint32 parameter = 0;
     int extra = 0;
     quint32 crc = 0;
+    QByteArray header; // the 88 header bytes as received
     QByteArray payload;
 };
 
