@@ -61,7 +61,7 @@ BasicDialog {
 
     readonly property real s: AppStyle.pixelScale
     readonly property real fieldWidth: 0.4 * flick.width
-    readonly property bool eepromMissing: !veskoKernel.IsPdmEeepromOk && veskoKernel.veskoStatus > 0
+    readonly property bool eepromMissing: !veskoKernel.IsPdmEeepromOk && veskoKernel.veskoStatus !== VeskoEnums.VeskoOffline
                                           && veskoKernel.deviceId === VeskoEnums.Device_Ostrel
 
     isModal: true
