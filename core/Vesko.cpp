@@ -5,6 +5,7 @@
 #include "DeviceBlocks.h"
 #include "ByteIo.h"
 #include "Endpoints.h"
+#include "FirmwareVersion.h"
 #include "GPS.h"
 #include "GpsAccelerationMeasureSettings.h"
 #include "LocalPath.h"
@@ -738,15 +739,6 @@ void Vesko::wifi_headerParseTimeout()
 
 namespace {
 
-bool firmwareHasExtraSection(const QString &version)
-{
-    if (version.size() != 5)
-        return false;
-    bool ok = false;
-    const double v = version.mid(1, 4).toDouble(&ok);
-    return ok && v > 0.945;
-}
-
 constexpr uint32_t ExtraInitMarker = 0x70809000;
 
 } // namespace
@@ -771,7 +763,7 @@ bool Vesko::storeReceivedDashBlock(const QByteArray &payload)
         const bool moved = transferOldExtraSettings();
         if (moved && veskoStatus != VeskoEnums::veskoOffline && deviceId == VeskoEnums::Device_Vesko7)
             sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::AllData, 0);
-        else if (!moved && firmwareHasExtraSection(currFirmwareVersion))
+        else if (!moved && FirmwareVersion::isKnownNewDashFirmware(currFirmwareVersion))
             sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::DashExtraSettingsData, 0);
     }
     settingsStore.setValue(QLatin1String(DashStorage::StoreKey), block);
