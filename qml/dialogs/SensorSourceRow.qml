@@ -340,13 +340,17 @@ Button {
         anchors.leftMargin: row.detailsX
         anchors.right: configBtn.left
         anchors.rightMargin: 30 * row.s
+        // with editors below it the text keeps to the row's upper line
+        readonly property bool upperLineOnly: fuelLevelSettings.visible || row.isCalibrationAvailable
+
         anchors.verticalCenter: parent.verticalCenter
-        height: 0.8 * row.height
+        anchors.verticalCenterOffset: upperLineOnly ? (row.rowB - row.height) / 2 : 0
+        height: 0.8 * (upperLineOnly ? row.rowB : row.height)
         visible: row.shownType !== Inputs.InputSourceNo && !additionalSettingsLabel.visible
         wrapMode: Text.WordWrap
         fontSizeMode: Text.Fit
         minimumPixelSize: 10
-        verticalAlignment: fuelLevelSettings.visible || row.isCalibrationAvailable ? Text.AlignTop : Text.AlignVCenter
+        verticalAlignment: upperLineOnly ? Text.AlignTop : Text.AlignVCenter
         textFormat: isCanSummary ? Text.RichText : Text.PlainText
         color: Inputs.infoColor(channelInComboBox.isChannelOk, channelInComboBox.isSensorChoosed)
         text: {
