@@ -131,7 +131,7 @@ BasicDialog {
                 }
                 // any close without "Ок" (cancel, Escape, a press beside the box) keeps the source
                 box.closed.connect(function() {
-                    if (!accepted)
+                    if (!accepted && sensorRow)
                         sensorRow.pending = false
                 })
             }

@@ -225,4 +225,117 @@ TestCase {
         verify(!combo.enabled)
         compare(signals, [2, 2, 2])
     }
+
+    // the decoder editors keep what the device block can hold
+    function test_canEditors() {
+        dash.extra.customCan.canInMessages[1].isMessageEnabled = true
+        dash.extra.customCan.canInMessages[1].isFrameSet = true
+        dash.sensors[3].inputDataSource = VeskoEnums.InputSourceCustomCan
+        dash.sensors[3].inputSourceIndex = 1
+        var slot = dash.extra.customCan.canAnalogInputs[3]
+        slot.canInMessageIndex = 1
+        slot.dataByteIndex = 7
+        slot.dataMask = 0x0F
+        slot.isSetupByMask = true
+        var page = openPage("allSensorsConfigDialog")
+        var water = row(page, 3)
+        water.configClickedFunction()
+        var can = findChild(page, "customCanPopup")
+        verify(can.isActive)
+        var frame = can.frameIdSpinBox
+        verify(frame.enabled)
+        frame.value = 61
+        compare(frame.value, 60)
+        compare(slot.frameId, 60)
+        can.hexMaskField.text = "0x0"
+        compare(slot.dataMask, 0x0F) // a mask of 0 is not written
+        can.hexMaskField.text = "0x1F"
+        compare([slot.dataMask, slot.isSetupByMask], [0x1F, true])
+        can.multiplierField.text = "0"
+        compare(slot.dataValueMultiplier, 1)
+        can.forceStateRadioBtn.checked = true
+        compare(slot.isSetValueOnTimeout, true)
+        can.forceValueIntField.text = "-2"
+        compare(slot.dataValueOnTimeout, -2)
+        can.forceValueIntField.text = "40000"
+        compare(slot.dataValueOnTimeout, -2) // beyond what the field holds
+        can.dataSizeCombo.currentIndex = 2 // 16bit(unsigned) at byte 7
+        compare([slot.dataByteIndex, slot.dataMask, slot.isSetupByMask], [6, 0xFFFF, false])
+        compare(can.byteOffsetSpinBox.value, 6)
+        can.swapBytesCombo.currentIndex = 1
+        compare(slot.isSwapBytes, true)
+        page.customBackButtonAction()
+        verify(water.infoLabel.text.indexOf("ИНДЕКС В ЦЕПОЧКЕ КАДРОВ: <font color='#000000'>60</font>") > 0)
+    }
+
+    function test_manualCalibrationOffline() {
+        dash.customAnalogSensors[2].sensorType = VeskoEnums.ManualCalibration_CustomAnalogType
+        dash.sensors[1].inputDataSource = VeskoEnums.InputSourceCustomAnalog
+        dash.sensors[1].analogTableID = 2
+        dash.sensors[1].inputSourceIndex = 4
+        var page = openPage("allSensorsConfigDialog")
+        var oil = row(page, 1)
+        tryVerify(function() { return oil.showCalibration.visible })
+        compare(oil.infoLabel.text, "Пользовательский датчик #3 ")
+        mouseClick(oil.showCalibration)
+        var info = null
+        tryVerify(function() { info = findChild(window.contentItem, "infoDialog"); return info !== null })
+        compare(info.infoMessageText, "Вы не подключены к Vesko")
+        compare(oil.showCalibration.isClicked, false)
+    }
+
+    // ECU mode: a sensor with another source asks first; any close without OK keeps it
+    function test_ecuSwitch() {
+        dash.commonSettings.currEcuProtocol = 5
+        var oil = dash.sensors[1]
+        oil.inputDataSource = VeskoEnums.InputSourceAnalog
+        oil.inputSourceIndex = 2
+        var page = openPage("listOfSensorsByInputSource", { setEcu: true })
+        var rowItem = null
+        tryVerify(function() { rowItem = findChild(page, "sensorRow_1"); return rowItem !== null })
+        var sw = findChild(rowItem, "enablChkBox")
+        compare(sw.checked, false)
+        findChild(page, "listOfSensors").positionViewAtEnd() // switched off: at the end
+        mouseClick(sw)
+        var box = findChild(window.contentItem, "messageBox")
+        verify(box)
+        compare(box.dialogText, "Данный показатель уже подключен используя\nАналоговый вход #3\n\nХотите переназначить?")
+        compare(sw.checked, true)
+        box.close() // Escape or a press beside the box
+        tryCompare(sw, "checked", false)
+        tryVerify(function() { return findChild(window.contentItem, "messageBox") === null })
+        compare(oil.inputDataSource, VeskoEnums.InputSourceAnalog)
+        compare(dash.sensorsHasChanges, false)
+        mouseClick(sw)
+        box = findChild(window.contentItem, "messageBox")
+        box.acceptClicked()
+        tryVerify(function() { return findChild(window.contentItem, "messageBox") === null })
+        compare(oil.inputDataSource, VeskoEnums.InputSourceEcu)
+        verify(dash.sensorsHasChanges)
+        compare(sw.checked, true)
+        mouseClick(sw)
+        compare(oil.inputDataSource, VeskoEnums.InputSourceNo)
+        compare(sw.checked, false)
+    }
+
+    // warnings mode: the switch writes the warning and follows it when changed elsewhere
+    function test_warningSwitch() {
+        var gauge = dash.customSensors[0]
+        gauge.config = 2
+        gauge.customShortName = "Boost"
+        var page = openPage("listOfSensorsByInputSource", { setWarnings: true })
+        var rowItem = null
+        tryVerify(function() { rowItem = findChild(page, "sensorRow_100"); return rowItem !== null })
+        var sw = findChild(rowItem, "enablChkBox")
+        compare(sw.checked, false)
+        findChild(page, "listOfSensors").positionViewAtEnd()
+        mouseClick(sw)
+        compare(gauge.isWarningEnable, true)
+        verify(dash.customSensorsHasChanges)
+        verify(!dash.sensorsHasChanges)
+        gauge.isWarningEnable = false // as a warning overlay would
+        compare(sw.checked, false)
+        var battery = findChild(page, "sensorRow_12")
+        compare(findChild(battery, "subTitle").text, "Встроенный")
+    }
 }
