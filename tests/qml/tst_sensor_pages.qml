@@ -193,6 +193,25 @@ TestCase {
         compare(speed.infoLabel.text, "Коеффициент: 2.500")
     }
 
+    // a gauge named on the page "+" opens shows on the sources page at once
+    function test_plusReloads() {
+        dash.customSensors[4].config = 2
+        var page = openPage("allSensorsConfigDialog")
+        var list = findChild(page, "listOfSensors")
+        compare(list.count, 19)
+        page.extraButtonRight.clicked()
+        tryCompare(stack, "busy", false)
+        var gauges = stack.currentItem
+        compare(gauges.objectName, "UserCustomSensorDialog")
+        var rowItem = null
+        tryVerify(function() { rowItem = findChild(gauges, "gaugeRow_4"); return rowItem !== null })
+        wait(0) // the page listens one turn after the push
+        findChild(rowItem, "sensorNameField").text = "EGT3"
+        compare(list.count, 20)
+        compare(list.model.get(0).idd, 104)
+        compare(list.model.get(0).title, "EGT3")
+    }
+
     function test_userGauges() {
         var page = openPage("userCustomSensorDialog")
         var signals = []
@@ -337,5 +356,36 @@ TestCase {
         compare(sw.checked, false)
         var battery = findChild(page, "sensorRow_12")
         compare(findChild(battery, "subTitle").text, "Встроенный")
+    }
+
+    // every icon the catalogues hand out is packed in the resources
+    Component {
+        id: iconProbe
+        Image {}
+    }
+    function test_catalogueIcons() {
+        var k = window.kernel
+        var icons = []
+        var id
+        for (id = 1; id <= 25; ++id)
+            icons.push(k.getSensor(id).icon)
+        for (id = 100; id <= 131; ++id)
+            icons.push(k.getSensor(id).icon)
+        for (id = 164; id <= 179; ++id) {
+            var lap = k.getSensor(id)
+            if (lap)
+                icons.push(lap.icon)
+        }
+        var lamps = k.lampsInfo
+        compare(lamps.length, 43)
+        for (var i = 0; i < lamps.length; ++i) {
+            if (lamps[i].icon !== "" || lamps[i].lampIndex < 25 || lamps[i].lampIndex > 31) // user lamps have none
+                icons.push(lamps[i].icon)
+        }
+        for (i = 0; i < icons.length; ++i) {
+            var probe = iconProbe.createObject(tc, { source: icons[i] })
+            compare(probe.status, Image.Ready, icons[i])
+            probe.destroy()
+        }
     }
 }
