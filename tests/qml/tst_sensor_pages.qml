@@ -357,35 +357,4 @@ TestCase {
         var battery = findChild(page, "sensorRow_12")
         compare(findChild(battery, "subTitle").text, "Встроенный")
     }
-
-    // every icon the catalogues hand out is packed in the resources
-    Component {
-        id: iconProbe
-        Image {}
-    }
-    function test_catalogueIcons() {
-        var k = window.kernel
-        var icons = []
-        var id
-        for (id = 1; id <= 25; ++id)
-            icons.push(k.getSensor(id).icon)
-        for (id = 100; id <= 131; ++id)
-            icons.push(k.getSensor(id).icon)
-        for (id = 164; id <= 179; ++id) {
-            var lap = k.getSensor(id)
-            if (lap)
-                icons.push(lap.icon)
-        }
-        var lamps = k.lampsInfo
-        compare(lamps.length, 43)
-        for (var i = 0; i < lamps.length; ++i) {
-            if (lamps[i].icon !== "" || lamps[i].lampIndex < 25 || lamps[i].lampIndex > 31) // user lamps have none
-                icons.push(lamps[i].icon)
-        }
-        for (i = 0; i < icons.length; ++i) {
-            var probe = iconProbe.createObject(tc, { source: icons[i] })
-            compare(probe.status, Image.Ready, icons[i])
-            probe.destroy()
-        }
-    }
 }

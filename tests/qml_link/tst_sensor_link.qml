@@ -42,7 +42,7 @@ TestCase {
         if (stack)
             stack.destroy()
         stack = null
-        wait(0)
+        tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null })
     }
 
     function openSources() {
