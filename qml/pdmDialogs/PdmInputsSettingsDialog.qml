@@ -21,6 +21,7 @@ BasicDialog {
     fullScreen: true
     headerIcon: "qrc:/VESKO/images/icons/inputs_white.svg"
     applyButtonRight.visible: pdm !== null && pdm.hasChanges
+    applyButtonRight.onClicked: veskoKernel.applyNewPdmSettings()
 
     // the captions share one width, so that the choosers and the names line up
     TextMetrics {
@@ -56,10 +57,6 @@ BasicDialog {
     Connections {
         target: veskoKernel
         function onNewConfigDownloadedFromVesko() { page.updateAll() }
-    }
-    Connections {
-        target: page.applyButtonRight
-        function onClicked() { veskoKernel.applyNewPdmSettings() }
     }
 
     Component.onCompleted: {

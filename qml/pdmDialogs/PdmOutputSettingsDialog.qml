@@ -29,6 +29,7 @@ BasicDialog {
     fullScreen: true
     headerIcon: "qrc:/VESKO/images/icons/outputs_white.svg"
     applyButtonRight.visible: pdm.hasChanges
+    applyButtonRight.onClicked: veskoKernel.applyNewPdmSettings()
 
     function bitOf(word, n) {
         return ((word >> n) & 1) === 1
@@ -154,10 +155,6 @@ BasicDialog {
     Connections {
         target: veskoKernel
         function onNewConfigDownloadedFromVesko() { page.newConfigDownloadedFromDevice() }
-    }
-    Connections {
-        target: page.applyButtonRight
-        function onClicked() { veskoKernel.applyNewPdmSettings() }
     }
 
     Component.onCompleted: {

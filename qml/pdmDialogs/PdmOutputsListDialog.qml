@@ -22,6 +22,7 @@ BasicDialog {
     fullScreen: true
     headerIcon: "qrc:/VESKO/images/icons/settings/custom_white.svg"
     applyButtonRight.visible: pdm !== null && pdm.hasChanges
+    applyButtonRight.onClicked: veskoKernel.applyNewPdmSettings()
 
     function reloadListViewModel() {
         var y = listOfOutputs.contentY
@@ -54,10 +55,6 @@ BasicDialog {
     Connections {
         target: veskoKernel
         function onNewConfigDownloadedFromVesko() { page.reloadListViewModel() }
-    }
-    Connections {
-        target: page.applyButtonRight
-        function onClicked() { veskoKernel.applyNewPdmSettings() }
     }
 
     Component.onCompleted: {
@@ -164,7 +161,7 @@ BasicDialog {
                     text: "Настроить"
                     icon.source: "qrc:/VESKO/images/icons/settings/custom_white.svg"
                     enabled: thisItem.inUse
-                    onClicked: settingsStackView.push(pdmOutputSettingsDialog, { currOutput: thisItem.curIndex })
+                    onClicked: settingsStackView.push(settingsStackView.pages.pdmOutputSettingsDialog, { currOutput: thisItem.curIndex })
                 }
 
                 BasicButton {

@@ -26,6 +26,7 @@ BasicDialog {
     customBackButtonFunction: true
     headerIcon: "qrc:/VESKO/images/icons/settings/settings_white.svg"
     applyButtonRight.visible: pdm !== null && pdm.hasChanges
+    applyButtonRight.onClicked: veskoKernel.applyNewPdmSettings()
 
     function customBackButtonAction() {
         if (!pdm || !pdm.hasChanges) {
@@ -87,28 +88,28 @@ BasicDialog {
             if (veskoKernel.veskoStatus === VeskoEnums.VeskoOnline)
                 veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.PdmStartRealTimeDataLoop, 1)
             isPdmSettingsOnScreen = false
-            settingsStackView.push(pdmRealtimeView)
+            settingsStackView.push(settingsStackView.pages.pdmRealtimeView)
             break
         case VeskoEnums.PdmSettings_Inputs:
-            settingsStackView.push(pdmInputsSettings)
+            settingsStackView.push(settingsStackView.pages.pdmInputsSettings)
             break
         case VeskoEnums.PdmSettings_Outputs:
-            settingsStackView.push(pdmOutputsList)
+            settingsStackView.push(settingsStackView.pages.pdmOutputsList)
             break
         case VeskoEnums.PdmSettings_Keypad:
-            settingsStackView.push(keypadSettinsDialog)
+            settingsStackView.push(settingsStackView.pages.keypadSettinsDialog)
             break
         case VeskoEnums.PdmSettings_GlobalFunctions:
-            settingsStackView.push(globalFunctionsAndCountersDialog)
+            settingsStackView.push(settingsStackView.pages.globalFunctionsAndCountersDialog)
             break
         case VeskoEnums.PdmSettings_CanOutput:
-            settingsStackView.push(canOutputMessagesDialog, { parentDev: VeskoEnums.Device_Ostrel })
+            settingsStackView.push(settingsStackView.pages.canOutputMessagesDialog, { parentDev: VeskoEnums.Device_Ostrel })
             break
         case VeskoEnums.PdmSettings_Wifi:
-            settingsStackView.push(wifiDialog, { parentDevice: VeskoEnums.Device_Ostrel })
+            settingsStackView.push(settingsStackView.pages.wifiDialog, { parentDevice: VeskoEnums.Device_Ostrel })
             break
         case VeskoEnums.PdmSettings_Update:
-            settingsStackView.push(updates, { parentDevice: VeskoEnums.Device_Ostrel })
+            settingsStackView.push(settingsStackView.pages.updates, { parentDevice: VeskoEnums.Device_Ostrel })
             break
         case VeskoEnums.PdmSettings_MasterSwitch:
             openMasterSwitch()
@@ -200,10 +201,6 @@ BasicDialog {
 
     ListModel { id: ecuModel }
 
-    Connections {
-        target: page.applyButtonRight
-        function onClicked() { veskoKernel.applyNewPdmSettings() }
-    }
 
     Rectangle {
         parent: page.backgroundItem
@@ -305,9 +302,9 @@ BasicDialog {
                     spacing: 0
                     Repeater {
                         model: [
-                            { text: "CAN Фильтры", arrow: true, page: canInputMessagesDialog },
-                            { text: "CAN Цифровые\nвходы(биты)", arrow: true, page: canDigitalInputsDialog },
-                            { text: "Прием\nданных", arrow: false, page: canAnalogInputsDialog }
+                            { text: "CAN Фильтры", arrow: true, page: settingsStackView.pages.canInputMessagesDialog },
+                            { text: "CAN Цифровые\nвходы(биты)", arrow: true, page: settingsStackView.pages.canDigitalInputsDialog },
+                            { text: "Прием\nданных", arrow: false, page: settingsStackView.pages.canAnalogInputsDialog }
                         ]
                         delegate: BasicButton {
                             id: canButton

@@ -39,6 +39,7 @@ Item {
     property string wifi_device_name: ""
     readonly property var pdmDescription: kernelObject.pdmDescription
     property bool isSyncDialogOn: false
+    property bool isPasswordDialogOn: false
     property bool isLogDialogOn: false
     property bool isBusyOnScreen: false
     property bool isPdmSettingsOnScreen: false
@@ -108,6 +109,7 @@ Item {
     function infoDialog(infoText) { infoTexts = infoTexts.concat([infoText]) }
     function showBusyOverlay(timeout) { overlays = overlays.concat(["busy"]); return null }
     function showSyncOverlay(extra) { overlays = overlays.concat(["sync"]); return null }
+    function showPasswordOverlay(isSetPassword) { overlays = overlays.concat(["password"]); return null }
     function modeMenuShow() { overlays = overlays.concat(["SkinModeSettingsDialog"]) }
     function sensorMenuShow(parent_id, availableStdSensors, availableCustomSensors, isCircuitSensorsAvailable) {
         overlays = overlays.concat(["SensorMenu"])

@@ -372,4 +372,86 @@ TestCase {
         compare(page.normalFuncTab, true)
         compare(findChild(page, "normalAndPwmFunctionsTabs").visible, false)
     }
+
+    // ---- output page: switch-on conditions ----
+
+    // Three conditions 10, 11, 12: the second joined by "Или", the third by "И".
+    function conditionPage() {
+        var o = pdm.outputs[5]
+        o.outputName = "Фары"
+        for (var f = 10; f <= 12; ++f) {
+            pdm.functions[f].configBits = 1 << VeskoEnums.FunctionIsInternal
+            pdm.functions[f].inChannelType = 1
+            pdm.functions[f].inChannel = f - 10
+        }
+        o.functionsOrder = [10, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+        o.functionsCount = 3
+        o.operatorsBetweenFunctions = 0x2
+        var page = push("pdmOutputSettingsDialog", { currOutput: 5 })
+        var list = findChild(page, "listOfFunctions")
+        compare(list.count, 4, "three conditions and the add row")
+        compare(findChild(rowAt(list, 1), "orAndComboBox").currentText, "Или")
+        compare(findChild(rowAt(list, 2), "orAndComboBox").currentText, "И")
+        return list
+    }
+
+    function test_conditionRows_data() {
+        return [
+            { tag: "delete the first", row: 0, button: "deleteFuncBtn", order: [11, 12], ops: 0x1, rows: 3 },
+            { tag: "delete the second", row: 1, button: "deleteFuncBtn", order: [10, 12], ops: 0x1, rows: 3 },
+            { tag: "third up", row: 2, button: "upFuncBtn", order: [10, 12, 11], ops: 0x1, rows: 4 },
+            { tag: "second up", row: 1, button: "upFuncBtn", order: [11, 10, 12], ops: 0x2, rows: 4 },
+            { tag: "first down", row: 0, button: "downFuncBtn", order: [11, 10, 12], ops: 0x2, rows: 4 }
+        ]
+    }
+    function test_conditionRows(d) {
+        var list = conditionPage()
+        var o = pdm.outputs[5]
+        mouseClick(findChild(rowAt(list, d.row), d.button))
+        compare(o.functionsOrder.slice(0, d.order.length), d.order)
+        compare(o.functionsCount, d.order.length)
+        compare(o.operatorsBetweenFunctions & 0x3, d.ops)
+        compare(pdm.outputsHasChanges, true)
+        compare(pdm.functionsHasChanges, d.button === "deleteFuncBtn")
+        // the rows follow: each condition shows its own operator
+        tryCompare(list, "count", d.rows)
+        tryVerify(function() {
+            for (var i = 1; i < d.order.length; ++i) {
+                var want = (d.ops >> (i - 1)) & 1 ? "И" : "Или"
+                if (findChild(rowAt(list, i), "orAndComboBox").currentText !== want)
+                    return false
+            }
+            return true
+        }, 2000)
+        wait(100) // the moved row's scroll runs two turns later
+    }
+
+    function test_operatorChoice() {
+        var list = conditionPage()
+        var o = pdm.outputs[5]
+        findChild(rowAt(list, 1), "orAndComboBox").currentIndex = 1
+        compare(o.operatorsBetweenFunctions & 0x3, 0x3)
+        compare(pdm.outputsHasChanges, true)
+        compare(pdm.functionsHasChanges, false)
+    }
+
+    function test_seventeenthConditionRefused() {
+        var o = pdm.outputs[5]
+        o.outputName = "Фары"
+        for (var f = 20; f < 36; ++f) {
+            pdm.functions[f].configBits = 1 << VeskoEnums.FunctionIsInternal
+            pdm.functions[f].inChannelType = 1
+        }
+        o.functionsOrder = [20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35]
+        o.functionsCount = 16
+        var page = push("pdmOutputSettingsDialog", { currOutput: 5 })
+        var list = findChild(page, "listOfFunctions")
+        compare(list.count, 17)
+        list.positionViewAtEnd()
+        mouseClick(findChild(rowAt(list, 16), "addConditionBtn"))
+        var notice = null
+        tryVerify(function() { notice = findChild(window.contentItem, "infoDialog"); return notice !== null })
+        verify(notice.infoMessageText.indexOf("Лимит 16 строчек!") === 0)
+        compare(findChild(window.contentItem, "InternalFunctionSettingsDialog"), null)
+    }
 }
