@@ -3,6 +3,7 @@
 #include "Endpoints.h"
 #include "TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -104,9 +105,15 @@ QVariantList QmlLinkHelper::frames(int action, int type) const
                            {QStringLiteral("parameter"), double(f.parameter)},
                            {QStringLiteral("extra"), f.extra},
                            {QStringLiteral("size"), int(payload.size())},
+                           {QStringLiteral("digest"), QString::fromLatin1(f.header.mid(16, 64).toHex())},
                            {QStringLiteral("payload"), payload}};
     }
     return out;
+}
+
+QString QmlLinkHelper::sha512Hex(const QString &text) const
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha512).toHex());
 }
 
 QByteArray QmlLinkHelper::savedBlock() const

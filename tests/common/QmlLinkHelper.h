@@ -37,8 +37,9 @@ public:
     // One control line on the emulator's standard input ("live off", "close").
     Q_INVOKABLE void control(const QString &line);
     // Frames the emulator received, oldest first, of this action and data type or
-    // command (-1: any): { action, type, parameter, extra, size, payload }, payload
-    // an ArrayBuffer, gunzipped when it was gzip.
+    // command (-1: any): { action, type, parameter, extra, size, payload, digest },
+    // payload an ArrayBuffer, gunzipped when it was gzip; digest the header's
+    // password bytes 16..79 in hex.
     Q_INVOKABLE QVariantList frames(int action = -1, int type = -1) const;
     // The block as the emulator last stored it (empty before the first store).
     Q_INVOKABLE QByteArray savedBlock() const;
@@ -48,6 +49,8 @@ public:
     // its CRC, both filled from the seed.
     Q_INVOKABLE QByteArray dashBlock(int seed) const;
     Q_INVOKABLE QByteArray pdmBlock(int seed) const;
+    // The SHA-512 digest of a settings password in hex, as frames() gives "digest".
+    Q_INVOKABLE QString sha512Hex(const QString &text) const;
 
     // The loopback HTTP server; the device web page port and the update server
     // address point at it. Returns its port, 0 when it did not start.

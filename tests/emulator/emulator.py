@@ -497,8 +497,10 @@ class Pdm(Device):
                 return [self.command(SETTINGS_PASSWORD_BAD, 0)]
             return [self.data(PDM_SETTINGS, bytes(self.block))]
         if c == PDM_REALTIME_LOOP:
-            self.live_asked = h.parameter != 0
-            self.set_live(self.live_asked and not self.live_blocked)
+            # under "live off" the request is lost, as by a device that never got it
+            if not self.live_blocked:
+                self.live_asked = h.parameter != 0
+                self.set_live(self.live_asked)
             return []
         if c in (PDM_READ_BOARD_INFO, GET_BOARD_INFO):
             return [self.data(BOARD_INFO, bytes(range(64)))]
@@ -519,8 +521,9 @@ class Pdm(Device):
             self.emu.schedule(0, lambda: self.live_tick(chain))
 
     def block_live(self, blocked):
-        """"live off": stop the blocks and ignore start requests, link kept up;
-        "live on": answer again, and resume when the program had asked for it."""
+        """"live off": stop the blocks and ignore start and stop requests, link
+        kept up; "live on": answer again, and resume when the program had asked
+        for the blocks before "live off"."""
         self.live_blocked = blocked
         self.set_live(self.live_asked and not blocked)
 

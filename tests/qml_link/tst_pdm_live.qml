@@ -1,0 +1,132 @@
+import QtQuick
+import QtTest
+import VESKO 1.0
+import VeskoTest 1.0
+
+// The PDM live-state page against the device emulator: it starts the live data,
+// shows the blocks' values, veils itself half a second after the blocks stop and
+// asks the PDM again on the watchdog's cadence, recovers by itself, and stops the
+// live data once when it closes.
+TestCase {
+    id: tc
+    name: "PdmLive"
+    when: windowShown
+
+    property var window: null
+    property var stack: null
+    readonly property var kernel: window ? window.kernel : null
+
+    function initTestCase() {
+        verify(LinkTest.start(["--mode", "pdm", "--live-interval", "100"]))
+        AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Ostrel
+        AppSettings.deviceSelectorStartupShowCount = 50
+        window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)
+        verify(window)
+        tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        // the PDM holds other settings than the PC: keep the PC's
+        var sync = null
+        tryVerify(function() { sync = findChild(window.contentItem, "SyncDialog"); return sync !== null }, 5000)
+        sync.destroyBasicDialog()
+        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null })
+        mouseClick(findChild(window.contentItem, "mainMenu").settingsButton)
+        stack = findChild(window.contentItem, "settingsStack")
+        verify(stack)
+        tryCompare(stack, "busy", false)
+    }
+    function cleanupTestCase() {
+        if (window)
+            window.destroy()
+        LinkTest.stop()
+    }
+    function cleanup() {
+        LinkTest.control("live on")
+        if (stack.depth > 1) {
+            var stops = commands(0)
+            closeLive()
+            // the next test starts once the PDM has taken the stop
+            tryVerify(function() { return commands(0) === stops + 1 }, 3000)
+        }
+    }
+
+    // start (1) or stop (0) commands of the live data the PDM received
+    function commands(parameter) {
+        return LinkTest.frames(VeskoEnums.CommandMessage, VeskoEnums.PdmStartRealTimeDataLoop)
+            .filter(function(f) { return f.parameter === parameter }).length
+    }
+    function openLive() {
+        var menu = stack.currentItem
+        var row = findChild(menu, "menuRow" + VeskoEnums.PdmSettings_CurrentState)
+        mouseClick(row)
+        tryVerify(function() { return stack.depth === 2 && !stack.busy }, 3000)
+        compare(stack.currentItem.objectName, "PdmRealtimeDataDialog")
+        compare(window.isPdmSettingsOnScreen, false)
+        return stack.currentItem
+    }
+    function closeLive() {
+        stack.currentItem.backAction()
+        tryVerify(function() { return stack.depth === 1 && !stack.busy }, 3000)
+    }
+    // ms until fn() holds
+    function timeUntil(fn, timeout) {
+        var t0 = Date.now()
+        tryVerify(fn, timeout)
+        return Date.now() - t0
+    }
+
+    function test_1_followsVeilsAndAsksAgain() {
+        var started = commands(1)
+        var page = openLive()
+        tryVerify(function() { return commands(1) === started + 1 }, 3000, "the row starts the live data")
+        tryCompare(page, "isOnline", true, 3000)
+        var voltage = findChild(page, "headerValue" + VeskoEnums.PdmData_BattVoltage)
+        compare(voltage.text, "13.8В")
+        verify(findChild(page, "headerValue" + VeskoEnums.PdmData_TotalCurrent).text.match(/^1[23]\.\dА$/))
+        verify(!findChild(page, "offlineVeil").visible)
+
+        // the blocks stop, the link stays: the veil within half a second of the last block
+        var asked = commands(1)
+        LinkTest.control("live off")
+        var veiled = timeUntil(function() { return !page.isOnline }, 3000)
+        verify(veiled <= 900, "veiled after " + veiled + " ms") // 500 ms, the block in flight, a loaded machine
+        verify(findChild(page, "offlineVeil").visible)
+        compare(findChild(page, "offlineText").text, "нет подключения")
+
+        // the watchdog asks again from about 2.5 s after the last block, then every 1.5 s
+        var first = timeUntil(function() { return commands(1) === asked + 1 }, 5000) + veiled
+        verify(first >= 1800 && first <= 3900, "first request after " + first + " ms")
+        var gap = timeUntil(function() { return commands(1) === asked + 2 }, 4000)
+        verify(gap >= 1000 && gap <= 2300, "next request after " + gap + " ms")
+        compare(page.isOnline, false)
+
+        LinkTest.control("live on")
+        tryCompare(page, "isOnline", true, 3000)
+        verify(!findChild(page, "offlineVeil").visible)
+    }
+
+    function test_2_openedWhileSilentRecoversByItself() {
+        LinkTest.control("live off")
+        wait(300)
+        var started = commands(1)
+        var page = openLive()
+        // the row's request is lost; the PDM answers again after 2 s, unasked
+        wait(2000)
+        compare(page.isOnline, false)
+        LinkTest.control("live on")
+        wait(150) // before the page's first request, at 2.5 s
+        compare(page.isOnline, false, "nothing comes until the page asks again")
+        tryCompare(page, "isOnline", true, 4000)
+        verify(commands(1) >= started + 2, "the page asked again")
+    }
+
+    function test_3_closingStopsOnce() {
+        var page = openLive()
+        tryCompare(page, "isOnline", true, 4000)
+        var stops = commands(0)
+        closeLive()
+        tryVerify(function() { return commands(0) === stops + 1 }, 3000)
+        wait(2000)
+        compare(commands(0), stops + 1)
+        compare(kernel.isPdmRealtimeModeOn, false)
+        compare(window.isPdmSettingsOnScreen, true)
+    }
+}
