@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import VESKO 1.0
 import "../../qml/utils/SkinMath.js" as SkinMath
 
 // The rules of the dash screen previews, without a window: bottom row, count
@@ -23,6 +24,23 @@ TestCase {
         return { getSensor: function(id) { return byId[id] === undefined ? null : byId[id] } }
     }
     readonly property var none: sensor({ sensorID: 0, enable: false, warningValueMin: 7 })
+
+    // the module keeps its own copies of the ids it names
+    function test_constantsMatchTheEnums() {
+        var pairs = [[SkinMath.OilPressure, VeskoEnums.OilPressure_index], [SkinMath.FuelPress, VeskoEnums.FuelPress_index],
+                     [SkinMath.FuelLevel, VeskoEnums.FuelLevel_index], [SkinMath.BatteryVolts, VeskoEnums.BatteryVolts_index],
+                     [SkinMath.BoostPressure, VeskoEnums.BoostPressure_index],
+                     [SkinMath.BoostPressure2, VeskoEnums.BoostPressure_index2], [SkinMath.EngineRpm, VeskoEnums.EngineRpm_index],
+                     [SkinMath.Speed, VeskoEnums.Speed_index], [SkinMath.ThrottleLevel, VeskoEnums.ThrottleLevel_index],
+                     [SkinMath.Gear, VeskoEnums.Gear_index], [SkinMath.GpsSpeed, VeskoEnums.GPS_Speed_index],
+                     [SkinMath.AwdIndicator, VeskoEnums.AWD_Indicator_index], [SkinMath.GSensorX, VeskoEnums.GSensorX_index],
+                     [SkinMath.GSensorY, VeskoEnums.GSensorY_index], [SkinMath.GSensorZ, VeskoEnums.GSensorZ_index],
+                     [SkinMath.MapAnalog, VeskoEnums.Map_analog], [SkinMath.Mode0CellsCount, VeskoEnums.Mode_0_CellsCount],
+                     [SkinMath.LampFrontDiff, VeskoEnums.Lamp_FrontDiffOn], [SkinMath.LampMiddleDiff, VeskoEnums.Lamp_MiddleDiffOn],
+                     [SkinMath.LampRearDiff, VeskoEnums.Lamp_RearDiffOn]]
+        for (var i = 0; i < pairs.length; ++i)
+            compare(pairs[i][0], pairs[i][1], "pair " + i)
+    }
 
     function test_bottomRow_data() {
         return [
