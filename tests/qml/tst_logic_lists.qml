@@ -223,6 +223,9 @@ StandInWindow {
             return findChild(page, "listOfFunctions").count - 1
         }
         function addWithEditor(page) {
+            var list = findChild(page, "listOfFunctions")
+            var addRow = findChild(list, "addRow")
+            tryCompare(addRow, "y", (list.count - 1) * addRow.height) // the row has settled
             mouseClick(findChild(page, "addFunctionBtn"))
             var editor = findChild(win, "InternalFunctionSettingsDialog")
             verify(editor)
