@@ -69,8 +69,9 @@ TestCase {
         tryVerify(function() { return sent().length === 1 }, 5000)
         var digest = LinkTest.sha512Hex("Lock_42")
         compare(sent()[0].digest, digest)
-        tryVerify(function() { var b = LinkTest.savedBlock(); return b && b.byteLength === 40960 }, 5000)
+        wait(800) // the PDM stores what it received
         var saved = LinkTest.savedBlock()
+        compare(saved.byteLength, 40960)
         verify(byteAt(saved, 19) & 0x80, "the PDM is locked")
         compare(hex(saved, 20, 84), digest)
         compare(findChild(row, "menuItemTitle").text, "Парольная защита настроек уже установлена")
