@@ -34,6 +34,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <cstdint>
 #include <memory>
 
@@ -52,6 +53,7 @@ class UpdateService;
 class Vesko : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(VeskoKernel)
     // The settings storage, apply and file services write the kernel state they own.
     friend class DashStorage;
     friend class DashApply;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class Vesko;
 
@@ -11,6 +12,7 @@ class Vesko;
 class Logic : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
 public:
     explicit Logic(Vesko *kernel = nullptr, void *workArea = nullptr);
 
