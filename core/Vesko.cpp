@@ -35,8 +35,6 @@
 #include <cmath>
 
 namespace {
-constexpr int LogicWorkAreaSize = 180632;
-
 // Start point and offset from UTC in the stored dash settings block (common settings
 // at 5880: offset from UTC at +276, start point floats at +688, +692, +696).
 constexpr int StoredUtcOffset = DashBlock::CommonOffset + 276;
@@ -100,6 +98,24 @@ private:
     Vesko *k;
 };
 
+// What the description service reads of the kernel.
+class Vesko::KernelLogicHost : public LogicHost
+{
+public:
+    explicit KernelLogicHost(Vesko *kernel) : k(kernel) {}
+    int deviceId() const override { return k->deviceId; }
+    std::optional<Sensor> builtInSensor(int id) const override
+    {
+        const TheSensorConfig *s = id >= 0 && id < 32 ? k->getSensor(uint8_t(id)) : nullptr;
+        if (!s)
+            return std::nullopt;
+        return Sensor{s->shortSensorName(), s->isFloat()};
+    }
+
+private:
+    Vesko *k;
+};
+
 Vesko::Vesko(QObject *parent) : QObject(parent)
 {
     analogGroupsNames = DashCatalogues::analogGroupsNames();
@@ -139,8 +155,20 @@ Vesko::Vesko(QObject *parent) : QObject(parent)
     veskoBoardVer = uint8_t(settingsStore.value(QStringLiteral("veskoBoardVer"), 4u).toUInt());
     setUpUpdateService();
 
-    logicWorkArea = QByteArray(LogicWorkAreaSize, '\0');
-    logic = std::make_unique<Logic>(this, logicWorkArea.data());
+    logicHost = std::make_unique<KernelLogicHost>(this);
+    logic = std::make_unique<Logic>(logicHost.get(), &logicImages);
+    refreshLogicImages();
+    // Every load and store of a block ends in one of these.
+    connect(this, &Vesko::configChangedSignal, this, &Vesko::refreshLogicImages);
+    connect(this, &Vesko::newConfigDownloadedFromVesko, this, &Vesko::refreshLogicImages);
+    connect(currentPdmSettings, &PdmSettings::dataChanged, this, &Vesko::refreshLogicImages);
+    connect(currentVeskoSettings, &VeskoSettings::dataChanged, this, &Vesko::refreshLogicImages);
+}
+
+void Vesko::refreshLogicImages()
+{
+    logicImages.setImage(DeviceImageStore::Dash, 0, dashStorage.block);
+    logicImages.setImage(DeviceImageStore::Pdm, 0, pdmStorage.block);
 }
 
 Vesko::~Vesko() = default;
@@ -539,21 +567,13 @@ void Vesko::ios_stop_securityScope(QString inFilePath)
 
 TheSensorConfig *Vesko::getSensor(uint8_t sensId)
 {
-    QList<TheSensorConfig *> list;
-    int index = -1;
-    if (sensId <= 31) {
-        if (currentVeskoSettings)
-            list = currentVeskoSettings->property("sensors").value<QList<TheSensorConfig *>>();
-        index = sensId;
-    } else if (sensId >= 100 && sensId <= 163) {
-        if (currentVeskoSettings)
-            list = currentVeskoSettings->property("customSensors").value<QList<TheSensorConfig *>>();
-        index = sensId - 100;
-    } else if (sensId >= 164 && sensId <= 179) {
-        list = circuitSensors;
-        index = sensId - 164;
+    if (sensId >= 164 && sensId <= 179) {
+        const int index = sensId - 164;
+        return index < circuitSensors.size() ? circuitSensors.at(index) : nullptr;
     }
-    return index >= 0 && index < list.size() ? list.at(index) : nullptr;
+    if (!currentVeskoSettings || (sensId > 31 && sensId < 100) || sensId > 163)
+        return nullptr;
+    return currentVeskoSettings->sensorById(sensId);
 }
 
 // ---------------------------------------------------------------- incoming files

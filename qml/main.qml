@@ -282,6 +282,20 @@ Window {
         deviceWebPage.fetch("getData.htm")
     }
 
+    // ---- logic functions in words (LogicTexts reads the PDM model) ----
+    // The lowest free slot of funcList, or -1 after the limit notice.
+    function createNewFuncId(funcList) { return LogicTexts.createNewFuncId(funcList) }
+    function getPdmFunctionDescription(thisFunctionID) { return LogicTexts.functionDescription(DevSettings.pdm, DevSettings.dash, thisFunctionID) }
+    function getChannelName(inChannelType, inChannel) { return LogicTexts.channelName(DevSettings.pdm, DevSettings.dash, inChannelType, inChannel) }
+    // Rich texts: line breaks and grey connecting words; names come escaped.
+    function getGlobalFuncDescription(f_list, f_id) { return LogicTexts.globalFunctionDescription(DevSettings.pdm, DevSettings.dash, f_list, f_id) }
+    function getCounterDescription(f_list, f_id) { return LogicTexts.counterDescription(DevSettings.pdm, DevSettings.dash, f_list, f_id) }
+
+    Connections {
+        target: LogicTexts
+        function onNoticeRequested(text) { vesko.infoDialog(text) }
+    }
+
     // ---- keypads ----
     function getKeypadName(k, settings) {
         if (!settings || k >= settings.length)
