@@ -39,16 +39,19 @@ TestCase {
         LinkTest.stop()
     }
     function cleanup() {
+        // back to the settings menu; the stack stays for the next test
         if (stack)
-            stack.destroy()
-        stack = null
-        tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null })
+            stack.pop(null)
+        tryCompare(stack, "busy", false)
     }
 
     function openSources() {
-        mouseClick(findChild(window.contentItem, "mainMenu").settingsButton)
-        stack = findChild(window.contentItem, "settingsStack")
-        verify(stack)
+        // the busy notice of a command still waiting for its reply covers the window
+        tryVerify(function() { return !window.isBusyOnScreen }, 8000)
+        if (!stack) {
+            mouseClick(findChild(window.contentItem, "mainMenu").settingsButton)
+            tryVerify(function() { stack = findChild(window.contentItem, "settingsStack"); return stack !== null })
+        }
         var page = stack.push(stack.pages.allSensorsConfigDialog)
         tryCompare(stack, "busy", false)
         return page
