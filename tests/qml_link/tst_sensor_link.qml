@@ -61,6 +61,14 @@ TestCase {
         tryVerify(function() { r = findChild(page, "row_" + id); return r !== null }, 3000)
         return r
     }
+    // a loaded machine may drop and remake the link; Apply while offline only stores
+    function applyOnline(page) {
+        tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        if (page)
+            mouseClick(page.applyButtonRight)
+        else
+            kernel.applyNewVeskoSettings()
+    }
     function dataFrames() {
         return LinkTest.frames(VeskoEnums.FlashData, -1)
     }
@@ -98,7 +106,7 @@ TestCase {
         mouseClick(entry)
         verify(page.applyButtonRight.visible)
         var before = dataFrames().length
-        mouseClick(page.applyButtonRight)
+        applyOnline(page)
         settle(before + 1)
         var frame = dataFrames()[before]
         compare(frame.type, VeskoEnums.AllSensorData)
@@ -126,7 +134,7 @@ TestCase {
         dash.sensors[1].inputSourceIndex = 4
         dash.sensorsHasChanges = true
         var before = dataFrames().length
-        kernel.applyNewVeskoSettings()
+        applyOnline(null)
         settle(before + 1)
 
         var page = openSources()
@@ -161,7 +169,7 @@ TestCase {
         speed.channelInComboBox.activated(1)
         // choosing the input stores the sensor: apply it first
         var before = dataFrames().length
-        mouseClick(page.applyButtonRight)
+        applyOnline(page)
         settle(before + 1)
         compare(dataFrames()[before].type, VeskoEnums.AllSensorData)
 
@@ -171,7 +179,7 @@ TestCase {
         findChild(panel, "freqCoeffFloatField").text = "1.25"
         compare(dash.extra.inputCaptureCorrection[1], 1250)
         page.customBackButtonAction()
-        mouseClick(page.applyButtonRight)
+        applyOnline(page)
         settle(before + 2)
         compare(dataFrames()[before + 1].type, VeskoEnums.DashExtraSettingsData)
     }
