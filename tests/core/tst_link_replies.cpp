@@ -176,7 +176,7 @@ void TstLinkReplies::commandReplies()
     QFETCH(QStringList, queue);
     Vesko k;
     k.setVeskoStatus(uint8_t(status));
-    ReplyHandler replies(&k);
+    ReplyHandler &replies = k.replyHandlerRef();
     Recorder rec(&k);
     replies.handle(reply(command, sender, parameter, extra));
     const QStringList got = rec.emitted();
@@ -190,7 +190,7 @@ void TstLinkReplies::commandReplies()
 void TstLinkReplies::firmwareVersion()
 {
     Vesko k;
-    ReplyHandler replies(&k);
+    ReplyHandler &replies = k.replyHandlerRef();
     QSignalSpy firmware(&k, &Vesko::availableFirmwaresChanged);
     replies.handle(reply(E::KeepOnline, E::Device_Vesko7, text4("S115"), 0));
     QCOMPARE(k.getCurrFirmwareVersion(), QStringLiteral("S1.15"));
@@ -210,7 +210,7 @@ void TstLinkReplies::firmwareVersion()
 void TstLinkReplies::calibrationsReachTheModel()
 {
     Vesko k;
-    ReplyHandler replies(&k);
+    ReplyHandler &replies = k.replyHandlerRef();
     VeskoSettings *dash = k.getCurrentVeskoSettings();
 
     replies.handle(reply(E::AnalogCalibrationCommandMax, 0, 3100, 3));
@@ -298,7 +298,7 @@ void TstLinkReplies::dataMessages()
     QFETCH(QStringList, queue);
     Vesko k;
     k.store().setValue("refLapData", QByteArray("old lap"));
-    DataHandler data(&k);
+    DataHandler &data = k.dataHandlerRef();
     Recorder rec(&k);
     data.handle(payload, uint8_t(type), 777, 3);
     const QStringList got = rec.emitted();
