@@ -1,16 +1,53 @@
 #pragma once
 
-// Hosts of the kernel's services for tests that build a service alone: every call is
-// recorded as "name:arg,arg" in `calls`, queries answer from plain members. Header
-// only; the test program links the kernel's library.
+// Hosts of the kernel's services for tests that build a service alone, and a log of
+// the signals a service or the kernel raises. Every host call is recorded as
+// "name:arg,arg" in `calls`; queries answer from plain members. Header only; the test
+// program links the kernel's library.
 
 #include "DataHandler.h"
 #include "DeviceLink.h"
 #include "PacketHeader.h"
 #include "ReplyHandler.h"
 
+#include <QMetaMethod>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStringList>
+#include <memory>
+#include <vector>
+
+// Every signal an object declares itself (not its bases'), recorded as "name:arg,arg".
+class SignalLog
+{
+public:
+    explicit SignalLog(QObject *object)
+    {
+        const QMetaObject *mo = object->metaObject();
+        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+            const QMetaMethod m = mo->method(i);
+            if (m.methodType() == QMetaMethod::Signal)
+                spies.push_back(std::make_unique<QSignalSpy>(object, m));
+        }
+    }
+    QStringList emitted() const
+    {
+        QStringList out;
+        for (const auto &spy : spies) {
+            const QString name = QString::fromLatin1(spy->signal()).section(QLatin1Char('('), 0, 0);
+            for (const QList<QVariant> &args : *spy) {
+                QStringList a;
+                for (const QVariant &v : args)
+                    a << (v.canConvert<QString>() ? v.toString() : QString::fromLatin1(v.typeName()));
+                out << (a.isEmpty() ? name : name + QLatin1Char(':') + a.join(QLatin1Char(',')));
+            }
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+};
 
 class FakeLinkHost : public DeviceLinkHost
 {

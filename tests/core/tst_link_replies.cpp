@@ -3,6 +3,7 @@
 // files written. The kernel here has no device link (it is not the running
 // instance), so nothing leaves the process.
 #include "DataHandler.h"
+#include "FakeHosts.h"
 #include "PacketHeader.h"
 #include "ReplyHandler.h"
 #include "TheCustomAnalogSensor.h"
@@ -26,35 +27,7 @@ namespace {
 using E = VeskoEnums;
 
 // Every kernel signal, recorded as "name:arg,arg".
-class Recorder
-{
-public:
-    explicit Recorder(Vesko *k)
-    {
-        const QMetaObject *mo = k->metaObject();
-        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
-            const QMetaMethod m = mo->method(i);
-            if (m.methodType() != QMetaMethod::Signal)
-                continue;
-            spies.push_back(std::make_unique<QSignalSpy>(k, m));
-        }
-    }
-    QStringList emitted() const
-    {
-        QStringList out;
-        for (const auto &spy : spies) {
-            const QString name = QString::fromLatin1(spy->signal()).section(QLatin1Char('('), 0, 0);
-            for (const QList<QVariant> &args : *spy) {
-                QStringList a;
-                for (const QVariant &v : args)
-                    a << (v.canConvert<QString>() ? v.toString() : QString::fromLatin1(v.typeName()));
-                out << (a.isEmpty() ? name : name + QLatin1Char(':') + a.join(QLatin1Char(',')));
-            }
-        }
-        return out;
-    }
-    std::vector<std::unique_ptr<QSignalSpy>> spies;
-};
+using Recorder = SignalLog;
 
 // The queued items as "action:command:parameter" (the parameter left out when it is a clock).
 QStringList queued(Vesko &k)
