@@ -4,6 +4,7 @@
 // 173 per PDM record; optionally gzip-compressed into "<output>.gzip". Safe to run
 // on any thread: it reads only its arguments and reports through its signals.
 
+#include "ExportThreads.h"
 #include "LogExportSnapshot.h"
 #include "VlogReader.h"
 
@@ -36,7 +37,7 @@ public:
                          int threads = defaultThreads());
 
     // Formatting threads of one export: a few, leaving cores for the rest.
-    static int defaultThreads() { return qBound(1, QThread::idealThreadCount() / 2, 4); }
+    static int defaultThreads() { return exportThreads(); }
 
     // The header cell of a sensor channel.
     static QString sensorColumnName(uint8_t id, const LogExportSnapshot &snapshot);
