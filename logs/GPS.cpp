@@ -170,11 +170,19 @@ void GPS::eraseRefLap()
         QFile::remove(path);
 }
 
-void GPS::processFix(const GpsFixRecord &fix, const TrackGeodesy::Step *step)
+StartCircle GPS::startCircle() const
+{
+    if (!m_lineValid)
+        return {};
+    return {m_startLineLat, m_startLineLon, kCircleMetres};
+}
+
+void GPS::processFix(const GpsFixRecord &fix, const TrackGeodesy::Step *step, int inCircle)
 {
     if (!m_lineValid)
         return;
     m_step = step;
+    m_inCircle = inCircle;
     const double t = fixTime(fix);
     if (t == m_lastFixTime)
         return; // the same fix repeated at the log's sample rate
@@ -191,6 +199,8 @@ void GPS::processFix(const GpsFixRecord &fix, const TrackGeodesy::Step *step)
 
 bool GPS::nearStartLine() const
 {
+    if (m_inCircle >= 0)
+        return m_inCircle == 1;
     return Geodesy::withinDistance(m_fixLat, m_fixLon, m_startLineLat, m_startLineLon, m_lineCentre, kCircleMetres);
 }
 

@@ -46,14 +46,18 @@ public:
     void setStartLine(double lat, double lon, double width, double course);
     void setUtcOffset(uint32_t seconds) { m_utcOffset = seconds; }
 
-    // `step`, when given, is the fix's entry of the track's TrackGeodesy.
-    void processFix(const GpsFixRecord &fix, const TrackGeodesy::Step *step = nullptr);
+    // `step` and `inCircle`, when given, are what the track's TrackGeodesy holds
+    // for the fix (inCircle -1: not known).
+    void processFix(const GpsFixRecord &fix, const TrackGeodesy::Step *step = nullptr, int inCircle = -1);
     void processFix(const char *rawFix) { processFix(GpsFixRecord::fromBytes(rawFix)); }
-    // Fix i of `track`, with the steps of the block the track lies over.
+    // Fix i of `track`, with the geodesics of the block the track lies over.
     void processFix(const GpsTrackView &track, qsizetype i, const TrackGeodesy &geodesy)
     {
-        processFix(track.fix(i), geodesy.step(track.blockIndex(i)));
+        const qsizetype at = track.blockIndex(i);
+        processFix(track.fix(i), geodesy.step(at), geodesy.inCircle(at, startCircle()));
     }
+    // The circle around the start line's centre within which fixes are at the line.
+    StartCircle startCircle() const;
 
     // Crossing offset (ms, truncated) of a lap start since the last call; 2 = none.
     int takeLapEvent();
@@ -144,6 +148,7 @@ private:
     Geodesy::StartLine m_line;
     Geodesy::EcefPoint m_lineCentre;
     const TrackGeodesy::Step *m_step = nullptr; // of the fix being processed
+    int m_inCircle = -1;                         // likewise
     uint32_t m_utcOffset = 0;
 
     uint32_t m_bestLapMs = 0;

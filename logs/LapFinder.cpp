@@ -80,7 +80,7 @@ LapSearchResult findLaps(const LapSearchInput &input, GPS &timer, const Progress
     }
 
     const qsizetype n = input.gps.count();
-    const TrackGeodesy geodesy = TrackGeodesy::compute(input.gps, exportThreads());
+    const TrackGeodesy geodesy = TrackGeodesy::compute(input.gps, exportThreads(), timer.startCircle());
     quint64 lastProgress = 1;
     for (qsizetype i = 0; i < n; ++i) {
         const quint64 p = quint64(100) * quint64(i) / quint64(n);

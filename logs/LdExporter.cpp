@@ -275,7 +275,7 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
             .applyTo(timer);
         timer.clearRefLap();
         const GpsTrackView whole(log.channelData.at(gpsIndex), qsizetype(s));
-        const TrackGeodesy geodesy = TrackGeodesy::compute(whole, exportThreads());
+        const TrackGeodesy geodesy = TrackGeodesy::compute(whole, exportThreads(), timer.startCircle());
         kept = LdLaps::segmentLaps(timer, whole, geodesy, rate, segments);
         if (kept.empty()) {
             segments.clear();

@@ -733,12 +733,15 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
         GpsTrackView whole;
         TrackGeodesy geodesy;
     };
-    const auto parse = [](const QByteArray &file, Parsed &p) {
+    GPS lined; // the start line every run here uses
+    const auto parse = [&lined](const QByteArray &file, Parsed &p) {
         p.content = qUncompress(file);
         QCOMPARE(VlogReader::parse(p.content, p.log), VlogReader::Ok);
         const qsizetype gps = p.log.channelIds.indexOf(char(202));
         p.whole = GpsTrackView(p.log.channelData.at(gps), qsizetype(p.log.samplesCount));
-        p.geodesy = TrackGeodesy::compute(p.whole, 2);
+        StartLineChoice::choose(p.log.version, p.log.startLat, p.log.startLon, p.log.startCourse, 0, 0, 0)
+            .applyTo(lined);
+        p.geodesy = TrackGeodesy::compute(p.whole, 2, lined.startCircle());
     };
     Parsed now, before;
     parse(vlog, now);
