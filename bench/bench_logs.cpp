@@ -11,7 +11,7 @@
 //   gz    the gzip CSV export against `gzip -9` and `pigz -9` on the export's
 //         own number of threads, both over the finished CSV
 //   ld    the LD export against writing the same bytes with fsync (dd)
-//   laps  the lap search (seconds; the aim is for a 24 MB log)
+//   laps  the lap search of the logs with GPS (seconds; the aim is for a 24 MB log)
 //   read  reading the log alone: with the write it is the floor of an export
 // and the whole-process peak memory of every export over the decompressed log.
 //
@@ -132,7 +132,7 @@ int child(const QStringList &a)
         const LapSearchResult r = LogLapSearch::findLapsInLog(in, start);
         std::fputs(QJsonDocument(QJsonObject::fromVariantMap(r.map)).toJson(QJsonDocument::Compact).constData(),
                    stdout);
-        return r.map.contains(QStringLiteral("lapsCount")) ? 0 : 1;
+        return r.map.contains(QStringLiteral("fileError")) ? 1 : 0;
     }
     return 2;
 }
@@ -408,6 +408,8 @@ int main(int argc, char **argv)
         b.keep = QDir(keep).absolutePath();
     }
     std::printf("whole processes, median of paired runs after one warm-up; export threads: %d\n", b.threads);
+    if (!b.havePigz)
+        std::printf("pigz is not installed: the gzip export's aim cannot be checked\n");
     printHeader();
 
     for (const QString &size : sizes) {
@@ -481,7 +483,7 @@ int main(int argc, char **argv)
                 QFile::remove(ref);
                 QFile::remove(ld);
             }
-            if (tasks.contains(QLatin1String("laps"))) {
+            if (tasks.contains(QLatin1String("laps")) && name != QLatin1String("sensors")) { // a log without GPS has no laps
                 const QString json = b.dir + QStringLiteral("/laps.json");
                 for (Row r : b.measure(logName, contentMb, b.childArgs(QStringLiteral("laps"), vlog), QStringLiteral("laps"),
                                        {}, {}, n, stem.isEmpty() ? QString() : stem + QStringLiteral(".laps.json"),
