@@ -4,7 +4,6 @@
 #include "CsvFormat.h"
 #include "GpsFixRecord.h"
 #include "GzipStreamWriter.h"
-#include "LargeBuffer.h"
 #include "PdmLogRecord.h"
 #include "Tools.h"
 
@@ -175,7 +174,6 @@ struct alignas(64) Block
         const size_t need = size_t(r1 - r0) * plan.maxLine;
         if (need > capacity) {
             data.reset(new char[need]);
-            LargeBuffer::adviseHugePages(data.get(), need);
             capacity = need;
         }
         size = size_t(formatRows(log, plan, r0, r1, data.get()) - data.get());

@@ -33,7 +33,7 @@ public:
     // are being written. `progress` gets whole percents. False when `sink` fails.
     static bool writeCsv(const VlogContents &log, const LogExportSnapshot &snapshot,
                          const std::function<bool(const char *, size_t)> &sink,
-                         const std::function<void(uint)> &progress = {}, size_t chunkBytes = 1 << 20,
+                         const std::function<void(uint)> &progress = {}, size_t chunkBytes = 256 << 10,
                          int threads = defaultThreads());
 
     // Formatting threads of one export: a few, leaving cores for the rest.
