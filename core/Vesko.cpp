@@ -5,6 +5,7 @@
 #include "DeviceBlocks.h"
 #include "ByteIo.h"
 #include "Endpoints.h"
+#include "FirmwareVersion.h"
 #include "GPS.h"
 #include "GpsAccelerationMeasureSettings.h"
 #include "LocalPath.h"
@@ -34,8 +35,6 @@
 #include <cmath>
 
 namespace {
-constexpr int LogicWorkAreaSize = 180632;
-
 // Start point and offset from UTC in the stored dash settings block (common settings
 // at 5880: offset from UTC at +276, start point floats at +688, +692, +696).
 constexpr int StoredUtcOffset = DashBlock::CommonOffset + 276;
@@ -99,6 +98,24 @@ private:
     Vesko *k;
 };
 
+// What the description service reads of the kernel.
+class Vesko::KernelLogicHost : public LogicHost
+{
+public:
+    explicit KernelLogicHost(Vesko *kernel) : k(kernel) {}
+    int deviceId() const override { return k->deviceId; }
+    std::optional<Sensor> builtInSensor(int id) const override
+    {
+        const TheSensorConfig *s = id >= 0 && id < 32 ? k->getSensor(uint8_t(id)) : nullptr;
+        if (!s)
+            return std::nullopt;
+        return Sensor{s->shortSensorName(), s->isFloat()};
+    }
+
+private:
+    Vesko *k;
+};
+
 Vesko::Vesko(QObject *parent) : QObject(parent)
 {
     analogGroupsNames = DashCatalogues::analogGroupsNames();
@@ -138,8 +155,20 @@ Vesko::Vesko(QObject *parent) : QObject(parent)
     veskoBoardVer = uint8_t(settingsStore.value(QStringLiteral("veskoBoardVer"), 4u).toUInt());
     setUpUpdateService();
 
-    logicWorkArea = QByteArray(LogicWorkAreaSize, '\0');
-    logic = std::make_unique<Logic>(this, logicWorkArea.data());
+    logicHost = std::make_unique<KernelLogicHost>(this);
+    logic = std::make_unique<Logic>(logicHost.get(), &logicImages);
+    refreshLogicImages();
+    // Every load and store of a block ends in one of these.
+    connect(this, &Vesko::configChangedSignal, this, &Vesko::refreshLogicImages);
+    connect(this, &Vesko::newConfigDownloadedFromVesko, this, &Vesko::refreshLogicImages);
+    connect(currentPdmSettings, &PdmSettings::dataChanged, this, &Vesko::refreshLogicImages);
+    connect(currentVeskoSettings, &VeskoSettings::dataChanged, this, &Vesko::refreshLogicImages);
+}
+
+void Vesko::refreshLogicImages()
+{
+    logicImages.setImage(DeviceImageStore::Dash, 0, dashStorage.block);
+    logicImages.setImage(DeviceImageStore::Pdm, 0, pdmStorage.block);
 }
 
 Vesko::~Vesko() = default;
@@ -518,6 +547,8 @@ void Vesko::setVeskoStatus(uint8_t newStatus)
     if (newStatus == veskoStatus)
         return;
     veskoStatus = newStatus;
+    if (newStatus == VeskoEnums::veskoOffline)
+        pdmStorage.dropPasswordCandidate();
     emit veskoStatusChangedSignal();
 }
 
@@ -536,21 +567,13 @@ void Vesko::ios_stop_securityScope(QString inFilePath)
 
 TheSensorConfig *Vesko::getSensor(uint8_t sensId)
 {
-    QList<TheSensorConfig *> list;
-    int index = -1;
-    if (sensId <= 31) {
-        if (currentVeskoSettings)
-            list = currentVeskoSettings->property("sensors").value<QList<TheSensorConfig *>>();
-        index = sensId;
-    } else if (sensId >= 100 && sensId <= 163) {
-        if (currentVeskoSettings)
-            list = currentVeskoSettings->property("customSensors").value<QList<TheSensorConfig *>>();
-        index = sensId - 100;
-    } else if (sensId >= 164 && sensId <= 179) {
-        list = circuitSensors;
-        index = sensId - 164;
+    if (sensId >= 164 && sensId <= 179) {
+        const int index = sensId - 164;
+        return index < circuitSensors.size() ? circuitSensors.at(index) : nullptr;
     }
-    return index >= 0 && index < list.size() ? list.at(index) : nullptr;
+    if (!currentVeskoSettings || (sensId > 31 && sensId < 100) || sensId > 163)
+        return nullptr;
+    return currentVeskoSettings->sensorById(sensId);
 }
 
 // ---------------------------------------------------------------- incoming files
@@ -623,6 +646,7 @@ OutgoingContext Vesko::outgoingContext() const
     ctx.currFirmwareVersion = currFirmwareVersion;
     ctx.dashBlock = dashStorage.block;
     ctx.pdmBlock = pdmStorage.block;
+    ctx.pdmPasswordCandidate = pdmStorage.passwordCandidate;
     ctx.refLapData = settingsStore.value(QStringLiteral("refLapData")).toByteArray();
     ctx.userLogoCompressed = userLogoCompressed;
     ctx.localTimeSeconds = currentLocalTimeSeconds();
@@ -715,15 +739,6 @@ void Vesko::wifi_headerParseTimeout()
 
 namespace {
 
-bool firmwareHasExtraSection(const QString &version)
-{
-    if (version.size() != 5)
-        return false;
-    bool ok = false;
-    const double v = version.mid(1, 4).toDouble(&ok);
-    return ok && v > 0.945;
-}
-
 constexpr uint32_t ExtraInitMarker = 0x70809000;
 
 } // namespace
@@ -748,7 +763,7 @@ bool Vesko::storeReceivedDashBlock(const QByteArray &payload)
         const bool moved = transferOldExtraSettings();
         if (moved && veskoStatus != VeskoEnums::veskoOffline && deviceId == VeskoEnums::Device_Vesko7)
             sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::AllData, 0);
-        else if (!moved && firmwareHasExtraSection(currFirmwareVersion))
+        else if (!moved && FirmwareVersion::isKnownNewDashFirmware(currFirmwareVersion))
             sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::DashExtraSettingsData, 0);
     }
     settingsStore.setValue(QLatin1String(DashStorage::StoreKey), block);
@@ -765,6 +780,8 @@ bool Vesko::storeReceivedDashBlock(const QByteArray &payload)
 
 bool Vesko::storeReceivedPdmBlock(const QByteArray &payload)
 {
+    // The PDM has answered the settings request: a password tried on it is done with.
+    pdmStorage.dropPasswordCandidate();
     // Checked before anything is stored: a bad block must neither replace the stored
     // one nor make the program answer with its defaults, which would wipe the PDM.
     if (!PdmStorage::crcMatches(payload)) {

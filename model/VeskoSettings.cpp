@@ -404,6 +404,15 @@ void VeskoSettings::setCurrEcu(quint8 e)
     }
 }
 
+TheSensorConfig *VeskoSettings::sensorById(int id) const
+{
+    if (id >= 0 && id < m_sensors.size())
+        return m_sensors.at(id);
+    if (id >= 100 && id - 100 < m_customSensors.size())
+        return m_customSensors.at(id - 100);
+    return nullptr;
+}
+
 QList<quint8> VeskoSettings::getActiveSensorsList()
 {
     QList<quint8> ids;

@@ -70,6 +70,8 @@ public:
     QList<QList<QList<quint8>>> skinsPos() const { return m_skinsPos; }
     QList<TheSensorConfig *> sensors() const { return m_sensors; }
     QList<TheSensorConfig *> customSensors() const { return m_customSensors; }
+    // A sensor by its id: built-in 0-31, user sensors from 100; null past the lists.
+    TheSensorConfig *sensorById(int id) const;
     ThePreferenceTransport *commonSettings() const { return m_commonSettings; }
     QList<TheCustomAnalogSensor *> customAnalogSensors() const { return m_customAnalogSensors; }
     VeskoExtraSettings *extra() const { return m_extra; }

@@ -83,8 +83,12 @@ QList<Frame> Emulator::frames() const
                 fr.type = w.mid(2).toInt();
             else if (w.startsWith("p="))
                 fr.parameter = w.mid(2).toUInt();
+            else if (w.startsWith("x="))
+                fr.extra = w.mid(2).toInt();
             else if (w.startsWith("crc="))
                 fr.crc = w.mid(4).toUInt(nullptr, 16);
+            else if (w.startsWith("H="))
+                fr.header = QByteArray::fromHex(w.mid(2));
             else if (w.startsWith("P="))
                 fr.payload = QByteArray::fromHex(w.mid(2));
         }
