@@ -3,9 +3,10 @@
 //   first frame  from starting the process to the first frame its window renders,
 //                as the scene graph's own frame log tells it; the program runs
 //                whole: splash screen, single-instance guard, a cold QML disk cache
-//   at rest      CPU time and frames rendered over 10 s, from 10 s after the start
-//                on, with no device reachable (a closed loopback port): a window at
-//                rest renders no frames and spends next to nothing
+//   at rest      CPU time and frames rendered over 10 s, from 15 s after the start
+//                on (the link's start-up notices are over), with no device
+//                reachable (a closed loopback port): a window at rest renders no
+//                frames and spends next to nothing
 //   first 10 s   CPU time from the start to 10 s after it: start-up and rest together
 // Both run offscreen unless QT_QPA_PLATFORM is set. The settings store is that of a
 // program started before (the start-up hints and the first-start notices are
@@ -57,6 +58,10 @@ double cpuSeconds(qint64 pid)
         return -1;
     return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
+
+// The window is at rest from here on: the start-up notices of a link that finds
+// no device (one a second for the first seven seconds) are over.
+constexpr double kRestFromMs = 15000;
 
 struct Sample
 {
@@ -125,14 +130,14 @@ public:
         if (spanSeconds <= 0)
             return s;
         pump(spanSeconds * 1000);
+        s.spanCpu = cpuSeconds(m_proc.processId());
+        pump(kRestFromMs);
         const int frames0 = m_frames;
         const double cpu0 = cpuSeconds(m_proc.processId());
-        pump(2 * spanSeconds * 1000);
+        pump(kRestFromMs + spanSeconds * 1000);
         const double cpu1 = cpuSeconds(m_proc.processId());
-        if (cpu0 >= 0 && cpu1 >= 0) {
-            s.spanCpu = cpu0;
+        if (cpu0 >= 0 && cpu1 >= 0)
             s.idleCpu = cpu1 - cpu0;
-        }
         s.idleFrames = m_frames - frames0;
         return s;
     }
@@ -251,7 +256,7 @@ int main(int argc, char **argv)
     if (span > 0) {
         std::printf("at rest, %.0f s from %.0f s after the start: bare window %.2f s CPU, %.0f frames; program %.2f s "
                     "CPU, %.0f frames; ratio %.2f (aim <= 1.5, no frames; one clock tick added to each side)\n",
-                    span, span, median(bareIdle), median(bareFrames), median(mainIdle), median(mainFrames),
+                    span, kRestFromMs / 1000, median(bareIdle), median(bareFrames), median(mainIdle), median(mainFrames),
                     median(idleRatio));
         std::printf("the first %.0f s, start-up included: bare window %.2f s CPU, program %.2f s CPU, ratio %.2f\n",
                     span, median(bareSpan), median(mainSpan), median(spanRatio));
