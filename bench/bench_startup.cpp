@@ -66,6 +66,7 @@ constexpr double kRestFromMs = 15000;
 struct Sample
 {
     double firstFrameMs = -1;
+    double firstFrameCpu = -1; // seconds of CPU up to the first frame
     double spanCpu = -1;  // seconds of CPU from the start to the end of the first span
     double idleCpu = -1;  // seconds of CPU over the second span
     int idleFrames = 0;   // frames rendered over the second span
@@ -109,8 +110,10 @@ public:
                 // "Frame rendered with ... renderloop": every render loop logs it.
                 if (line.contains("rame rendered")) {
                     ++m_frames;
-                    if (m_firstFrameMs < 0)
+                    if (m_firstFrameMs < 0) {
                         m_firstFrameMs = m_clock.nsecsElapsed() / 1e6;
+                        m_firstFrameCpu = cpuSeconds(m_proc.processId());
+                    }
                 }
             }
         }
@@ -127,6 +130,7 @@ public:
         if (m_firstFrameMs < 0)
             return s;
         s.firstFrameMs = m_firstFrameMs;
+        s.firstFrameCpu = m_firstFrameCpu;
         if (spanSeconds <= 0)
             return s;
         pump(spanSeconds * 1000);
@@ -147,6 +151,7 @@ private:
     QElapsedTimer m_clock;
     QByteArray m_err;
     double m_firstFrameMs = -1;
+    double m_firstFrameCpu = -1;
     int m_frames = 0;
 };
 
@@ -210,7 +215,7 @@ int main(int argc, char **argv)
     env.insert(QStringLiteral("VESKO_INSTANCE_KEY"), QStringLiteral("bench-startup-") + QString::number(getpid()));
 
     const QString self = QCoreApplication::applicationFilePath();
-    std::vector<double> bareMs, mainMs, ratioMs, bareSpan, mainSpan, spanRatio, bareIdle, mainIdle, idleRatio,
+    std::vector<double> bareFrameCpu, mainFrameCpu, bareMs, mainMs, ratioMs, bareSpan, mainSpan, spanRatio, bareIdle, mainIdle, idleRatio,
         bareFrames, mainFrames;
     for (int i = -1; i < runs; ++i) {
         // Each start with a cold QML disk cache and a settings store of its own.
@@ -234,6 +239,8 @@ int main(int argc, char **argv)
         }
         if (i < 0)
             continue;
+        bareFrameCpu.push_back(b.firstFrameCpu);
+        mainFrameCpu.push_back(m.firstFrameCpu);
         bareMs.push_back(b.firstFrameMs);
         mainMs.push_back(m.firstFrameMs);
         ratioMs.push_back(m.firstFrameMs / b.firstFrameMs);
@@ -251,8 +258,9 @@ int main(int argc, char **argv)
     }
     std::printf("runs: %d, median of each (platform %s)\n", runs,
                 qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"))));
-    std::printf("first frame: bare window %.1f ms, program %.1f ms, ratio %.2f (aim <= 1.3)\n", median(bareMs),
-                median(mainMs), median(ratioMs));
+    std::printf("first frame: bare window %.1f ms, program %.1f ms, ratio %.2f (aim <= 1.3); CPU up to it: bare "
+                "%.2f s, program %.2f s\n",
+                median(bareMs), median(mainMs), median(ratioMs), median(bareFrameCpu), median(mainFrameCpu));
     if (span > 0) {
         std::printf("at rest, %.0f s from %.0f s after the start: bare window %.2f s CPU, %.0f frames; program %.2f s "
                     "CPU, %.0f frames; ratio %.2f (aim <= 1.5, no frames; one clock tick added to each side)\n",
