@@ -1,8 +1,9 @@
 import QtQuick
 import VESKO 1.0
-import "../../qml/myComponents/MessageBoxes.js" as MessageBoxes
+import "qrc:/VESKO/qml/myComponents/MessageBoxes.js" as MessageBoxes
 
-// Stands in for the main window in the QML tests: the root of a test file,
+// Stands in for the main window in the QML tests and the control gallery: the
+// root of a test file,
 // so that controls, frames and pages created in it reach the window's
 // services by plain name, as they do in the program. It holds a real kernel
 // (without a device link in this runner) and records what pages ask of the
@@ -129,6 +130,16 @@ Item {
         kernelObject.setDeviceId(deviceId)
     }
     function getKeypadName(k, settings) { return "" }
+    // the logic helpers, as the window has them; the limit notice goes to infoTexts
+    function createNewFuncId(funcList) { return LogicTexts.createNewFuncId(funcList) }
+    function getPdmFunctionDescription(id) { return LogicTexts.functionDescription(DevSettings.pdm, DevSettings.dash, id) }
+    function getChannelName(type, channel) { return LogicTexts.channelName(DevSettings.pdm, DevSettings.dash, type, channel) }
+    function getGlobalFuncDescription(list, id) { return LogicTexts.globalFunctionDescription(DevSettings.pdm, DevSettings.dash, list, id) }
+    function getCounterDescription(list, id) { return LogicTexts.counterDescription(DevSettings.pdm, DevSettings.dash, list, id) }
+    Connections {
+        target: LogicTexts
+        function onNoticeRequested(text) { standIn.infoDialog(text) }
+    }
 
     Component.onCompleted: {
         AppStyle.appWindowWidth = width
