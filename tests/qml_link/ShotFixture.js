@@ -99,6 +99,35 @@ function fillLogic(pdm) {
     // the indicators blink all the time
     condition(f[16], Cond.T.Constant, 1, Cond.Op.Flash, { trueDelayHystOrFlash: 500, falseDelayHystOrFlash: 500 })
     linkToOutput(pdm.outputs[7], [16])
+
+    fillPwmOutput(pdm, pdm.outputs[28])
+}
+
+// Output 29, a PWM output, runs the radiator fan: on with the ignition, or the
+// engine hot and the handbrake off; 30 % with the ignition on, 65 % above 95 C,
+// full above 105 C.
+function fillPwmOutput(pdm, output) {
+    var f = pdm.functions
+    output.outputName = "Вентилятор ШИМ"
+    output.changeConfigBit(2, true) // OutputPwmModeActive
+    output.minDuty = 10
+    condition(f[20], Cond.T.OutputState, 5, Cond.Op.True)
+    condition(f[21], Cond.T.Input, 11, Cond.Op.True)
+    condition(f[22], Cond.T.Input, 2, Cond.Op.False)
+    linkToOutput(output, [20, 21, 22])
+    output.operatorsBetweenFunctions = 0x02 // ... or (hot and handbrake off)
+
+    var levels = [[4, 23, Cond.T.OutputState, 5, 0], [11, 24, Cond.T.Input, 11, 0],
+                  [15, 25, Cond.T.Input, 10, 0]]
+    var order = output.pwmFunctionsOrder
+    var active = 0
+    for (var i = 0; i < levels.length; ++i) {
+        condition(f[levels[i][1]], levels[i][2], levels[i][3], Cond.Op.True)
+        order[levels[i][0]] = levels[i][1]
+        active |= 1 << levels[i][0]
+    }
+    output.pwmFunctionsOrder = order
+    output.pwmFunctionsActiveBits = active
 }
 
 function fillDash(dash) {

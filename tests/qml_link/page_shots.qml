@@ -33,8 +33,27 @@ TestCase {
         counterRules: { url: counterUrl, props: { thisFunctionId: 2, isAddNew: false },
                         scroll: "counterFlick", to: "rulesGroup" },
         counterRules2: { url: counterUrl, props: { thisFunctionId: 2, isAddNew: false },
-                         scroll: "counterFlick", to: "ruleBlock1" }
+                         scroll: "counterFlick", to: "ruleBlock1" },
+        pdmPasswordSet: { url: passwordUrl, props: { isSetPassword: true } },
+        pdmPasswordEnter: { url: passwordUrl, props: { isSetPassword: false } }
     })
+    readonly property string passwordUrl: "qrc:/VESKO/qml/pdmDialogs/PdmPasswordSettingsDialog.qml"
+
+    // Further pictures of a page in another state, taken after its first one.
+    function moreShots(id, page) {
+        switch (id) {
+        case "pdmOutputSettingsDialog": // the duty levels of the PWM output
+            mouseClick(findChild(page, "pwmTab"))
+            break
+        case "pdmRealtimeView": // the first picture is veiled; the page asks for live data itself
+            tryCompare(page, "isOnline", true, 8000)
+            break
+        default:
+            return
+        }
+        wait(400)
+        verify(LinkTest.shot(window.contentItem, id + "-more") !== "", "second shot of " + id)
+    }
     readonly property string counterUrl: "qrc:/VESKO/qml/logicDialogs/CounterFunctionDialog.qml"
 
     // What the pages' callers pass when they push them.
@@ -43,7 +62,7 @@ TestCase {
         case "listOfSensorsByInputSource": return { setEcu: true }
         case "wifiDialog": return { parentDevice: AppSettings.lastDeviceIdSelected }
         case "updates": return { parentDevice: AppSettings.lastDeviceIdSelected }
-        case "pdmOutputSettingsDialog": return { currOutput: 0 }
+        case "pdmOutputSettingsDialog": return { currOutput: 28 }
         case "keypadSettinsDialog": return { parentDev: VeskoEnums.Device_Ostrel }
         case "keypadButtonsSettingsDialog":
             return { keypads: DevSettings.pdm.keypads, keypadIndex: 0, isDash: false, isCanControlLeds: false }
@@ -97,6 +116,7 @@ TestCase {
             wait(400)
             waitForToast()
             verify(LinkTest.shot(window.contentItem, id) !== "", "shot of " + id)
+            moreShots(id, page)
             if (page !== stack.get(0)) {
                 page.destroyBasicDialog()
                 tryCompare(stack, "depth", 1)

@@ -94,8 +94,9 @@ TestCase {
         // the watchdog asks again from about 2.5 s after the last block, then every 1.5 s
         var first = timeUntil(function() { return commands(1) === asked + 1 }, 5000) + veiled
         verify(first >= 1800 && first <= 3900, "first request after " + first + " ms")
+        // (seen by polling: a late sight of the first request shortens the gap seen)
         var gap = timeUntil(function() { return commands(1) === asked + 2 }, 4000)
-        verify(gap >= 1000 && gap <= 2300, "next request after " + gap + " ms")
+        verify(gap >= 700 && gap <= 2300, "next request after " + gap + " ms")
         compare(page.isOnline, false)
 
         LinkTest.control("live on")
