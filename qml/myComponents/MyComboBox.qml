@@ -80,7 +80,7 @@ ComboBox {
         var win = control.Window.window
         if (!win)
             return
-        if (popupList.count === 0 || !popupList.itemAtIndex(0)) {
+        if (control.popupList.count === 0 || !control.popupList.itemAtIndex(0)) {
             // an empty list never gets a row: nothing to place
             if (model === undefined || model === null || control.count === 0)
                 return
@@ -97,7 +97,7 @@ ComboBox {
         var W = win.width
         var H = win.height
         var r = listRowHeight
-        var c = popupList.contentHeight
+        var c = control.popupList.contentHeight
         var pw = comboPopup.width
         var m = 5 * AppStyle.pixelScale
         var above = cy
@@ -169,15 +169,13 @@ ComboBox {
     }
 
     background: Rectangle {
-        id: comboBackground
         color: (control.pressed || control.down) ? "#FF512F" : control.comboColor
         radius: 0.07 * height
         border.width: control.focusHighlight ? 6 * AppStyle.pixelScale : 2 * AppStyle.pixelScale
         border.color: control.focusHighlight ? "#FF512F" : control.borderColor
 
         Image {
-            id: arrow
-            readonly property int sourceWidth: comboBackground.height / 3
+            readonly property int sourceWidth: parent.height / 3
             anchors.right: parent.right
             anchors.rightMargin: sourceWidth / 2
             anchors.verticalCenter: parent.verticalCenter
@@ -241,7 +239,12 @@ ComboBox {
         }
     }
 
-    popup: Popup {
+    // The popup and its list are declared here and handed over: an id inside an
+    // object written straight into a deferred property (popup, contentItem) would
+    // take that property out of deferred creation.
+    popup: comboPopup
+
+    Popup {
         id: comboPopup
         x: -0.05 * control.width
         y: control.height - 1
@@ -249,22 +252,7 @@ ComboBox {
         padding: 1
         modal: false
 
-        contentItem: ListView {
-            id: popupList
-            clip: true
-            implicitHeight: contentHeight
-            model: comboPopup.visible ? control.delegateModel : null
-            currentIndex: control.highlightedIndex
-
-            ScrollIndicator.vertical: ScrollIndicator {
-                active: true
-                visible: true
-                onActiveChanged: {
-                    if (!active)
-                        active = true
-                }
-            }
-        }
+        contentItem: control.popupList
 
         background: Rectangle {
             radius: 7 * AppStyle.pixelScale
@@ -294,6 +282,23 @@ ComboBox {
             } else if (control.backdropInstance) {
                 control.backdropInstance.destroy()
                 control.backdropInstance = null
+            }
+        }
+    }
+
+    // the popup's list: held here without a parent item, so that the popup takes it in
+    readonly property ListView popupList: ListView {
+        clip: true
+        implicitHeight: contentHeight
+        model: comboPopup.visible ? control.delegateModel : null
+        currentIndex: control.highlightedIndex
+
+        ScrollIndicator.vertical: ScrollIndicator {
+            active: true
+            visible: true
+            onActiveChanged: {
+                if (!active)
+                    active = true
             }
         }
     }
