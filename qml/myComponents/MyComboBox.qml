@@ -253,8 +253,9 @@ ComboBox {
 
         contentItem: control.popupList
 
+        readonly property real cornerRadius: 7 * AppStyle.pixelScale
+
         background: Item {
-            readonly property real cornerRadius: 7 * AppStyle.pixelScale
 
             // A soft glow around the list drawn as rings 2 px wide whose opacity
             // falls off as a Gaussian blur (deviation about 5 px) of the list's
@@ -268,7 +269,7 @@ ComboBox {
                     required property int index
                     anchors.fill: parent
                     anchors.margins: -2 * (index + 1)
-                    radius: parent.cornerRadius + 2 * (index + 1)
+                    radius: comboPopup.cornerRadius + 2 * (index + 1)
                     color: "transparent"
                     border.width: 2
                     border.color: control.visualFocus ? "#0066ff" : "#aaaaaa"
@@ -277,7 +278,7 @@ ComboBox {
             }
             Rectangle {
                 anchors.fill: parent
-                radius: parent.cornerRadius
+                radius: comboPopup.cornerRadius
                 color: control.visualFocus ? "#2b2f36" : "#424242"
             }
         }
