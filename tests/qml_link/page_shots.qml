@@ -3,6 +3,7 @@ import QtTest
 import VESKO 1.0
 import VeskoTest 1.0
 import "ShotFixture.js" as Fixture
+import "ShotScenes.js" as Scenes
 
 // Screenshots of the settings pages for review by eye (scripts/page-shots.sh runs
 // this file; CTest does not). The main window gets the fixture settings, the
@@ -79,6 +80,7 @@ TestCase {
             var page = rootPages[id] ? stack.currentItem : stack.push(stack.pages[id], pageProps(id))
             verify(page, id)
             tryCompare(page, "opacity", 1)
+            tryCompare(stack, "busy", false) // the push has slid in
             wait(400)
             waitForToast()
             verify(LinkTest.shot(window.contentItem, id) !== "", "shot of " + id)
@@ -86,9 +88,32 @@ TestCase {
                 page.destroyBasicDialog()
                 tryCompare(stack, "depth", 1)
             }
+            shootScenes(stack, id)
         }
         stack.destroy()
         wait(100)
+    }
+
+    function shootScenes(stack, id) {
+        var list = Scenes.scenes[id] || []
+        for (var i = 0; i < list.length; ++i) {
+            var scene = list[i]
+            if (scene.before)
+                scene.before(DevSettings.dash, VeskoEnums)
+            var page = stack.push(stack.pages[id], scene.props || pageProps(id))
+            verify(page, id + "-" + scene.name)
+            tryCompare(page, "opacity", 1)
+            tryCompare(stack, "busy", false)
+            if (scene.after)
+                scene.after(page, tc)
+            wait(900) // a side panel slides in
+            waitForToast()
+            verify(LinkTest.shot(window.contentItem, id + "-" + scene.name) !== "", "shot of " + scene.name)
+            page.destroyBasicDialog()
+            tryCompare(stack, "depth", 1)
+            DevSettings.dash.reloadFromStruct()
+            DevSettings.pdm.reloadFromStruct()
+        }
     }
 
     function test_shots() {
@@ -105,7 +130,7 @@ TestCase {
         window.height = Number(size[1])
         Fixture.fillPdm(DevSettings.pdm)
         window.kernel.applyNewPdmSettings()
-        Fixture.fillDash(DevSettings.dash)
+        Fixture.fillDash(DevSettings.dash, VeskoEnums)
         window.kernel.applyNewVeskoSettings(true)
 
         var stackIds = null
