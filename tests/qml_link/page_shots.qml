@@ -85,6 +85,8 @@ TestCase {
     }
 
     function shootPages(ids) {
+        // the busy notice of a command waiting for its reply takes the clicks
+        tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
         var menu = findChild(window.contentItem, "mainMenu")
         mouseClick(menu.settingsButton)
         var stack = null
@@ -181,6 +183,7 @@ TestCase {
                 verify(LinkTest.shot(window.contentItem, name) !== "")
             if (stackIds === null) {
                 // every page id the stack knows, in its order
+                tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
                 var menu = findChild(window.contentItem, "mainMenu")
                 mouseClick(menu.settingsButton)
                 var stack = findChild(window.contentItem, "settingsStack")
