@@ -2,6 +2,7 @@
 
 #include "ByteIo.h"
 #include "OutgoingMessage.h"
+#include "RefLapRecord.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
 
@@ -105,8 +106,16 @@ void DataHandler::referenceLap(const QByteArray &payload)
             emit k.showInfoMessage(QStringLiteral("Ошибка #178, не могу скачать лучший круг"));
         k.settingsStore.remove(key);
     } else {
-        const QByteArray lap = payload.isEmpty() ? QByteArray() : qUncompress(payload);
-        if (!lap.isEmpty())
+        // Checked before anything is stored: a damaged or oversized lap leaves the
+        // stored one as it is.
+        QByteArray lap;
+        const RefLapRecord::Unpacked r =
+            payload.isEmpty() ? RefLapRecord::Unpacked::NoLap : RefLapRecord::uncompress(payload, lap);
+        if (r == RefLapRecord::Unpacked::Bad) {
+            emit k.showInfoMessage(badRefLapText());
+            return;
+        }
+        if (r == RefLapRecord::Unpacked::Lap)
             k.settingsStore.setValue(key, lap);
         else
             k.settingsStore.remove(key);

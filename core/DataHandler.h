@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 
 class Vesko;
@@ -13,6 +14,11 @@ class DataHandler
 public:
     static constexpr int LivePayloadSize = 400;
     static constexpr int RawAdcPayloadSize = 32;
+    // A reference lap that does not decompress to a valid record of bounded size.
+    static QString badRefLapText()
+    {
+        return QStringLiteral("Получен повреждённый лучший круг, сохранённый круг не изменён");
+    }
 
     explicit DataHandler(Vesko *kernel) : kernel(kernel) {}
 
