@@ -7,6 +7,7 @@
 #include "VeskoEnums.h"
 
 #include <QAbstractSocket>
+#include <QLocale>
 #include <QNetworkReply>
 #include <QQmlEngine>
 
@@ -28,4 +29,11 @@ void registerVeskoQmlTypes()
     qRegisterMetaType<PdmSettings *>();
     qRegisterMetaType<VeskoSettings *>();
     qRegisterMetaType<PdmRealtimeData *>();
+}
+
+void setVeskoDefaultLocale()
+{
+    QLocale c(QLocale::C);
+    c.setNumberOptions(c.numberOptions() | QLocale::RejectGroupSeparator);
+    QLocale::setDefault(c);
 }

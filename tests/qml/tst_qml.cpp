@@ -41,6 +41,7 @@ public slots:
         QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
         QCoreApplication::setOrganizationDomain(QStringLiteral("vesko.local"));
         g_previous = qInstallMessageHandler(handler);
+        setVeskoDefaultLocale();
         registerVeskoQmlTypes();
     }
     void qmlEngineAvailable(QQmlEngine *engine)
