@@ -536,21 +536,7 @@ void Vesko::ios_stop_securityScope(QString inFilePath)
 
 TheSensorConfig *Vesko::getSensor(uint8_t sensId)
 {
-    QList<TheSensorConfig *> list;
-    int index = -1;
-    if (sensId <= 31) {
-        if (currentVeskoSettings)
-            list = currentVeskoSettings->property("sensors").value<QList<TheSensorConfig *>>();
-        index = sensId;
-    } else if (sensId >= 100 && sensId <= 163) {
-        if (currentVeskoSettings)
-            list = currentVeskoSettings->property("customSensors").value<QList<TheSensorConfig *>>();
-        index = sensId - 100;
-    } else if (sensId >= 164 && sensId <= 179) {
-        list = circuitSensors;
-        index = sensId - 164;
-    }
-    return index >= 0 && index < list.size() ? list.at(index) : nullptr;
+    return currentVeskoSettings ? currentVeskoSettings->sensorById(sensId, circuitSensors) : nullptr;
 }
 
 // ---------------------------------------------------------------- incoming files
@@ -939,12 +925,8 @@ bool Vesko::readVlogFile(const QString &path, QByteArray &content, VlogContents 
 
 LogExportSnapshot Vesko::logExportSnapshot()
 {
-    LogExportSnapshot snap;
-    LogExportSensors::fill(snap, [this](uint8_t id) { return getSensor(id); });
-    snap.setPdmNamesFromBlock(pdmStorage.block);
-    const BoardRecords::PdmBoardRecord &rev2 = BoardRecords::pdmBoardRev2();
-    for (size_t k = 0; k < snap.pdmOutputPwm.size(); ++k)
-        snap.pdmOutputPwm[k] = rev2.isPwm[k] != 0;
+    LogExportSnapshot snap =
+        LogExportSensors::settingsSnapshot([this](uint8_t id) { return getSensor(id); }, pdmStorage.block);
     snap.veskoSerialNum = veskoSerialNum();
     snap.moduleSampleSizes = moduleSampleSizes;
     const LogLapSearch::StoredStart st = storedLapSettings();

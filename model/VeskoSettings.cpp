@@ -87,6 +87,19 @@ void VeskoSettings::createCustomSensors()
     }
 }
 
+TheSensorConfig *VeskoSettings::sensorById(uint8_t id, const QList<TheSensorConfig *> &lapSensors) const
+{
+    const QList<TheSensorConfig *> *list = nullptr;
+    int index = -1;
+    if (id <= 31)
+        list = &m_sensors, index = id;
+    else if (id >= 100 && id <= 163)
+        list = &m_customSensors, index = id - 100;
+    else if (id >= 164 && id <= 179)
+        list = &lapSensors, index = id - 164;
+    return list && index < list->size() ? list->at(index) : nullptr;
+}
+
 // ---- load ----
 
 bool VeskoSettings::loadFromStruct(QByteArray *block)

@@ -70,6 +70,9 @@ public:
     QList<QList<QList<quint8>>> skinsPos() const { return m_skinsPos; }
     QList<TheSensorConfig *> sensors() const { return m_sensors; }
     QList<TheSensorConfig *> customSensors() const { return m_customSensors; }
+    // A sensor by its id: 0..31 built-in, 100..163 user, 164..179 one of `lapSensors`
+    // (the lap pseudo-sensors); null for any other id or a slot past the list.
+    TheSensorConfig *sensorById(uint8_t id, const QList<TheSensorConfig *> &lapSensors) const;
     ThePreferenceTransport *commonSettings() const { return m_commonSettings; }
     QList<TheCustomAnalogSensor *> customAnalogSensors() const { return m_customAnalogSensors; }
     VeskoExtraSettings *extra() const { return m_extra; }
