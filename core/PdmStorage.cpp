@@ -9,7 +9,6 @@
 
 #include <QCryptographicHash>
 #include <QSettings>
-#include <QSignalBlocker>
 #include <cstring>
 
 namespace {
@@ -160,10 +159,18 @@ void PdmStorage::setPdmPasswordSettings(const QString &password, bool upload)
         return;
     }
     const QByteArray digest = passwordDigest(password);
+    dropPasswordCandidate();
+
+    if (!upload) {
+        // Nothing is kept but the candidate: a wrong password must leave the local
+        // settings exactly as they were, with nothing new to apply over the PDM's.
+        passwordCandidate = digest;
+        kernel->sendToVeskoQueue(VeskoEnums::CommandMessage, VeskoEnums::GetSettings, 0);
+        return;
+    }
 
     PdmSettings *m = kernel->currentPdmSettings;
     if (PdmOtherSettings *other = m->other()) {
-        const QSignalBlocker quiet(other);
         other->setPasswordHash(digest);
         other->setIsPasswordProtectionSet(true);
     }
@@ -173,10 +180,13 @@ void PdmStorage::setPdmPasswordSettings(const QString &password, bool upload)
     block[PdmBlock::PasswordFlagByte] = char(uint8_t(block.at(PdmBlock::PasswordFlagByte)) | 0x80);
     updateCrc(block);
     emit kernel->newPdmSettingsPasswordSignal();
-
-    if (upload)
-        applyNewPdmSettings();
-    else
-        kernel->sendToVeskoQueue(VeskoEnums::CommandMessage, VeskoEnums::GetSettings, 0);
+    applyNewPdmSettings();
 }
 
+void PdmStorage::dropPasswordCandidate()
+{
+    if (passwordCandidate.isEmpty())
+        return;
+    passwordCandidate.fill('\0');
+    passwordCandidate.clear();
+}

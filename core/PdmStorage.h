@@ -32,8 +32,17 @@ public:
     void loadPdmBlock(bool keepCurrentBlock);
     void loadDefaultPdmSettings(bool isForceReset);
     void applyNewPdmSettings();
+    // upload true sets a new password on the PDM: digest into the model and the
+    // block, then the block goes out. False asks the PDM for its settings with the
+    // digest of a typed password: only the settings request carries it (see
+    // passwordCandidate); model, block and change flags stay as they are.
     void setPdmPasswordSettings(const QString &password, bool upload);
+    // The PDM answered the request (its block or a refusal) or the link went down.
+    void dropPasswordCandidate();
 
+    // Digest of a typed password waiting for the PDM's answer to the settings
+    // request it goes out with; empty when none. Held in memory only.
+    QByteArray passwordCandidate;
 
     // Block rules without the kernel.
     static bool crcMatches(const QByteArray &block);

@@ -65,6 +65,7 @@ void ReplyHandler::handle(const PacketHeader &h)
         settingsSync(h);
         break;
     case E::SettingsPasswordBad:
+        k.pdmStorage.dropPasswordCandidate();
         emit k.hideBusy();
         if (h.parameter != 0) {
             emit k.showSyncDiaglog(true);

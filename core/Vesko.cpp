@@ -518,6 +518,8 @@ void Vesko::setVeskoStatus(uint8_t newStatus)
     if (newStatus == veskoStatus)
         return;
     veskoStatus = newStatus;
+    if (newStatus == VeskoEnums::veskoOffline)
+        pdmStorage.dropPasswordCandidate();
     emit veskoStatusChangedSignal();
 }
 
@@ -609,6 +611,7 @@ OutgoingContext Vesko::outgoingContext() const
     ctx.currFirmwareVersion = currFirmwareVersion;
     ctx.dashBlock = dashStorage.block;
     ctx.pdmBlock = pdmStorage.block;
+    ctx.pdmPasswordCandidate = pdmStorage.passwordCandidate;
     ctx.refLapData = settingsStore.value(QStringLiteral("refLapData")).toByteArray();
     ctx.userLogoCompressed = userLogoCompressed;
     ctx.localTimeSeconds = currentLocalTimeSeconds();
@@ -751,6 +754,8 @@ bool Vesko::storeReceivedDashBlock(const QByteArray &payload)
 
 bool Vesko::storeReceivedPdmBlock(const QByteArray &payload)
 {
+    // The PDM has answered the settings request: a password tried on it is done with.
+    pdmStorage.dropPasswordCandidate();
     // Checked before anything is stored: a bad block must neither replace the stored
     // one nor make the program answer with its defaults, which would wipe the PDM.
     if (!PdmStorage::crcMatches(payload)) {

@@ -85,6 +85,8 @@ QList<Frame> Emulator::frames() const
                 fr.parameter = w.mid(2).toUInt();
             else if (w.startsWith("crc="))
                 fr.crc = w.mid(4).toUInt(nullptr, 16);
+            else if (w.startsWith("H="))
+                fr.header = QByteArray::fromHex(w.mid(2));
             else if (w.startsWith("P="))
                 fr.payload = QByteArray::fromHex(w.mid(2));
         }

@@ -23,6 +23,7 @@ struct Frame
     int type = -1;
     quint32 parameter = 0;
     quint32 crc = 0;
+    QByteArray header; // the 88 header bytes as received
     QByteArray payload;
 };
 

@@ -5,11 +5,15 @@
 #include "ByteIo.h"
 #include "DeviceBlocks.h"
 #include "LinkEmulator.h"
+#include "PdmOtherSettings.h"
+#include "PdmSettings.h"
+#include "PdmStorage.h"
 #include "RunGuard.h"
 #include "Tools.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
@@ -33,6 +37,8 @@ private slots:
     void resendRequests_data();
     void resendRequests();
     void reconnectAfterDrop();
+    void pdmPasswordEntered();
+    void pdmPasswordSet();
 };
 
 void TstLinkE2e::initTestCase()
@@ -285,6 +291,100 @@ void TstLinkE2e::reconnectAfterDrop()
     QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 8000);
     QCOMPARE(k->getVeskoStatus(), int(E::veskoOnline));
     QCOMPARE(emu.count(E::CommandMessage, E::CheckSettingsSync), 2);
+}
+
+namespace {
+
+QByteArray digestOf(const QString &password)
+{
+    return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha512);
+}
+
+// Header bytes 16..79 of every settings request the device received.
+QList<QByteArray> settingsRequestDigests(const Emulator &emu)
+{
+    QList<QByteArray> out;
+    for (const Frame &f : emu.frames())
+        if (f.action == E::CommandMessage && f.type == E::GetSettings)
+            out << f.header.mid(16, 64);
+    return out;
+}
+
+} // namespace
+
+void TstLinkE2e::pdmPasswordEntered()
+{
+    // The PDM's settings are locked; the local ones are other settings.
+    const QByteArray deviceBlock = pdmBlock(31, "garage_7");
+    Emulator emu;
+    QVERIFY(emu.start({"--mode", "pdm", "--block", emu.writeBlock(deviceBlock)}));
+    auto k = kernelFor(emu);
+    const QByteArray local = pdmBlock(32);
+    kernelBlock(*k, true) = local;
+    QSignalSpy passwordDialog(k.get(), &Vesko::showPdmSettingsPasswordDialog);
+    QSignalSpy downloaded(k.get(), &Vesko::newConfigDownloadedFromVesko);
+    QTRY_COMPARE_WITH_TIMEOUT(k->getVeskoStatus(), int(E::veskoOnline), 5000);
+
+    k->sendToVeskoQueue(E::CommandMessage, E::GetSettings, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(passwordDialog.count(), 1, 5000);
+    QCOMPARE(passwordDialog.at(0).at(0).toBool(), false);
+
+    // A wrong password goes out on the settings request alone and changes nothing here.
+    PdmSettings *m = k->getCurrentPdmSettings();
+    k->setPdmPasswordSettings(QStringLiteral("garage_8"), false);
+    QTRY_COMPARE_WITH_TIMEOUT(passwordDialog.count(), 2, 5000);
+    QCOMPARE(settingsRequestDigests(emu).size(), 2);
+    QCOMPARE(settingsRequestDigests(emu).at(0), QByteArray(64, '\0'));
+    QCOMPARE(settingsRequestDigests(emu).at(1), digestOf(QStringLiteral("garage_8")));
+    QCOMPARE(k->pdmBlock(), local);
+    QVERIFY(!m->otherHasChanges());
+    QVERIFY(!m->hasChanges());
+    QVERIFY(!m->other()->isPasswordProtectionSet());
+    QVERIFY(k->pdmStorageRef().passwordCandidate.isEmpty());
+    QCOMPARE(emu.count(E::FlashData, E::PdmCommonSettings), 0);
+
+    // The right one brings the PDM's settings, its password flag and digest with them.
+    k->setPdmPasswordSettings(QStringLiteral("garage_7"), false);
+    QTRY_COMPARE_WITH_TIMEOUT(downloaded.count(), 1, 5000);
+    QCOMPARE(settingsRequestDigests(emu).last(), digestOf(QStringLiteral("garage_7")));
+    QCOMPARE(k->pdmBlock(), deviceBlock);
+    QVERIFY(m->other()->isPasswordProtectionSet());
+    QVERIFY(!m->hasChanges());
+    QCOMPARE(passwordDialog.count(), 2);
+    QVERIFY(k->pdmStorageRef().passwordCandidate.isEmpty());
+    // From now on the block's digest goes with every settings request.
+    k->sendToVeskoQueue(E::CommandMessage, E::GetSettings, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(downloaded.count(), 2, 5000);
+    QCOMPARE(settingsRequestDigests(emu).last(), digestOf(QStringLiteral("garage_7")));
+}
+
+void TstLinkE2e::pdmPasswordSet()
+{
+    Emulator emu;
+    const QString saved = emu.dir.filePath(QStringLiteral("saved.bin"));
+    QVERIFY(emu.start({"--mode", "pdm", "--save-block", saved}));
+    auto k = kernelFor(emu);
+    QSignalSpy otherChanged(k->getCurrentPdmSettings()->other(), &PdmOtherSettings::settingsChanged);
+    QTRY_COMPARE_WITH_TIMEOUT(k->getVeskoStatus(), int(E::veskoOnline), 5000);
+
+    k->setPdmPasswordSettings(QStringLiteral("Lock_42"), true);
+    QTRY_COMPARE_WITH_TIMEOUT(emu.count(E::FlashData, E::PdmCommonSettings), 1, 5000);
+    QVERIFY(otherChanged.count() >= 1); // the menu caption follows
+    const QByteArray digest = digestOf(QStringLiteral("Lock_42"));
+    for (const Frame &f : emu.frames())
+        if (f.action == E::FlashData && f.type == E::PdmCommonSettings)
+            QCOMPARE(f.header.mid(16, 64), digest);
+    // The PDM took the block: locked with that digest.
+    QByteArray stored;
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 QFile f(saved);
+                                 stored = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                                 return stored.size() == PdmBlock::Size;
+                             }()),
+                             5000);
+    QVERIFY(uint8_t(stored.at(PdmBlock::PasswordFlagByte)) & 0x80);
+    QCOMPARE(stored.mid(PdmBlock::PasswordDigestOffset, 64), digest);
+    QCOMPARE(stored, k->pdmBlock());
 }
 
 QTEST_MAIN(TstLinkE2e)

@@ -160,7 +160,7 @@ void TstSettingsFiles::pdmRoundTripKeepsNoDigest()
     Vesko k;
     k.setVeskoStatus(E::veskoOnline);
     k.setDeviceId(E::Device_Ostrel);
-    k.setPdmPasswordSettings(QStringLiteral("secret_1"), false);
+    k.setPdmPasswordSettings(QStringLiteral("secret_1"), true);
     k.pdmBlock()[5000] = 7;
     const QString path = dir.filePath(QStringLiteral("pdm.ostrel"));
     k.exportFile(path, E::Device_Ostrel, E::Settings_FileType);

@@ -6,7 +6,11 @@
 #include "DeviceBlocks.h"
 #include "Gzip.h"
 #include "OutgoingMessage.h"
+#include "PdmOtherSettings.h"
+#include "PdmSettings.h"
 #include "PdmStorage.h"
+#include "PacketHeader.h"
+#include "ReplyHandler.h"
 #include "RunGuard.h"
 #include "ThePreferenceTransport.h"
 #include "Tools.h"
@@ -89,6 +93,8 @@ private slots:
     void pdmApplySendsWholeBlock();
     void pdmPassword_data();
     void pdmPassword();
+    void pdmPasswordCandidateDropped_data();
+    void pdmPasswordCandidateDropped();
 };
 
 void TstStorage::initTestCase()
@@ -494,8 +500,10 @@ void TstStorage::pdmPassword()
     k.setVeskoStatus(E::veskoOnline);
     k.setDeviceId(uint(device));
     const QByteArray before = k.pdmBlock();
+    PdmSettings *m = k.getCurrentPdmSettings();
     QSignalSpy info(&k, &Vesko::showInfoMessage);
     QSignalSpy newPassword(&k, &Vesko::newPdmSettingsPasswordSignal);
+    QSignalSpy otherChanged(m->other(), &PdmOtherSettings::settingsChanged);
     k.setPdmPasswordSettings(password, upload);
 
     if (!accepted) {
@@ -503,33 +511,95 @@ void TstStorage::pdmPassword()
         QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Ошибка, Пароль НЕ установлен"));
         QCOMPARE(k.pdmBlock(), before);
         QVERIFY(queued(k).isEmpty());
+        QVERIFY(k.pdmStorageRef().passwordCandidate.isEmpty());
         return;
     }
     const QByteArray digest = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha512);
+    const QByteArray zeros(64, '\0');
+    auto headerDigest = [&k](E::ActionTypes action, int type) {
+        OutgoingContext ctx;
+        ctx.veskoStatus = E::veskoOnline;
+        ctx.deviceId = E::Device_Ostrel;
+        ctx.pdmBlock = k.pdmBlock();
+        ctx.pdmPasswordCandidate = k.pdmStorageRef().passwordCandidate;
+        const OutgoingMessage msg = buildOutgoingMessage(ctx, action, uint(type), 0);
+        return QByteArray(reinterpret_cast<const char *>(msg.header.passwordHash.data()), 64);
+    };
     QCOMPARE(info.count(), 0);
-    QCOMPARE(newPassword.count(), 1);
-    QCOMPARE(k.pdmBlock().mid(20, 64), digest);
-    QVERIFY(uint8_t(k.pdmBlock().at(19)) & 0x80);
-    QVERIFY(PdmStorage::crcMatches(k.pdmBlock()));
-    QCOMPARE(k.getCurrentPdmSettings()->other()->passwordHash(), digest);
-    QVERIFY(k.getCurrentPdmSettings()->other()->isPasswordProtectionSet());
-
     const SendQueueItem item = queued(k).last();
     QCOMPARE(int(item.action), upload ? int(E::FlashData) : int(E::CommandMessage));
     QCOMPARE(int(item.dataOrCommand), upload ? int(E::PdmCommonSettings) : int(E::GetSettings));
-    if (upload)
-        QCOMPARE(storedPdm().mid(20, 64), digest);
 
-    // Every PDM settings message and the settings request carry the digest in the header.
-    OutgoingContext ctx;
-    ctx.veskoStatus = E::veskoOnline;
-    ctx.deviceId = E::Device_Ostrel;
-    ctx.pdmBlock = k.pdmBlock();
-    for (auto [action, type] : {std::pair{E::FlashData, int(E::PdmCommonSettings)},
-                                std::pair{E::CommandMessage, int(E::GetSettings)}}) {
-        const OutgoingMessage msg = buildOutgoingMessage(ctx, action, uint(type), 0);
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(msg.header.passwordHash.data()), 64), digest);
+    if (!upload) {
+        // Only the settings request tries the typed password; nothing else changes,
+        // so a wrong one leaves nothing to apply over the PDM's settings.
+        QCOMPARE(k.pdmBlock(), before);
+        QVERIFY(!m->other()->isPasswordProtectionSet());
+        QCOMPARE(m->other()->passwordHash(), zeros);
+        QVERIFY(!m->otherHasChanges());
+        QVERIFY(!m->hasChanges());
+        QCOMPARE(otherChanged.count(), 0);
+        QCOMPARE(newPassword.count(), 0);
+        QCOMPARE(headerDigest(E::CommandMessage, E::GetSettings), digest);
+        QCOMPARE(headerDigest(E::FlashData, E::PdmCommonSettings), zeros);
+        return;
     }
+    QCOMPARE(newPassword.count(), 1);
+    QVERIFY(otherChanged.count() >= 1); // the menu caption follows
+    QCOMPARE(k.pdmBlock().mid(20, 64), digest);
+    QVERIFY(uint8_t(k.pdmBlock().at(19)) & 0x80);
+    QVERIFY(PdmStorage::crcMatches(k.pdmBlock()));
+    QCOMPARE(m->other()->passwordHash(), digest);
+    QVERIFY(m->other()->isPasswordProtectionSet());
+    QCOMPARE(storedPdm().mid(20, 64), digest);
+    QVERIFY(k.pdmStorageRef().passwordCandidate.isEmpty());
+    // Every PDM settings message and the settings request carry the block's digest.
+    QCOMPARE(headerDigest(E::FlashData, E::PdmCommonSettings), digest);
+    QCOMPARE(headerDigest(E::CommandMessage, E::GetSettings), digest);
+}
+
+void TstStorage::pdmPasswordCandidateDropped_data()
+{
+    QTest::addColumn<int>("event");
+    QTest::newRow("wrong password") << 0;
+    QTest::newRow("settings message refused") << 1;
+    QTest::newRow("PDM block received") << 2;
+    QTest::newRow("damaged PDM block received") << 3;
+    QTest::newRow("link lost") << 4;
+}
+
+void TstStorage::pdmPasswordCandidateDropped()
+{
+    QFETCH(int, event);
+    Vesko k;
+    k.setVeskoStatus(E::veskoOnline);
+    k.setDeviceId(E::Device_Ostrel);
+    k.setPdmPasswordSettings(QStringLiteral("garage_7"), false);
+    QCOMPARE(k.pdmStorageRef().passwordCandidate.size(), 64);
+
+    PacketHeader bad;
+    bad.action = E::CommandMessage;
+    bad.dataOrCommand = E::SettingsPasswordBad;
+    bad.sender = E::Device_Ostrel;
+    QByteArray received = PdmStorage::exportCopy(k.pdmBlock());
+    switch (event) {
+    case 0:
+    case 1:
+        bad.parameter = quint32(event);
+        ReplyHandler(&k).handle(bad);
+        break;
+    case 2:
+        QVERIFY(k.storeReceivedPdmBlock(received));
+        break;
+    case 3:
+        received[100] = char(received.at(100) ^ 1);
+        QVERIFY(!k.storeReceivedPdmBlock(received));
+        break;
+    default:
+        k.setVeskoStatus(E::veskoOffline);
+        break;
+    }
+    QVERIFY(k.pdmStorageRef().passwordCandidate.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstStorage)

@@ -9,21 +9,21 @@ if(VESKO_CLANGXX)
     set(_fr_corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz_receive_corpus)
     set(_fr_sources
         ${CMAKE_CURRENT_LIST_DIR}/fuzz_receive.cpp
-        ${CMAKE_SOURCE_DIR}/core/ReceiveParser.cpp
-        ${CMAKE_SOURCE_DIR}/core/PacketHeader.cpp
-        ${CMAKE_SOURCE_DIR}/core/Tools.cpp)
+        ${CMAKE_SOURCE_DIR}/link/ReceiveParser.cpp
+        ${CMAKE_SOURCE_DIR}/link/PacketHeader.cpp
+        ${CMAKE_SOURCE_DIR}/base/Tools.cpp)
     set(_fr_headers
-        ${CMAKE_SOURCE_DIR}/core/ReceiveParser.h
-        ${CMAKE_SOURCE_DIR}/core/PacketHeader.h
-        ${CMAKE_SOURCE_DIR}/core/Tools.h
-        ${CMAKE_SOURCE_DIR}/core/ByteIo.h
-        ${CMAKE_SOURCE_DIR}/core/VeskoEnums.h)
+        ${CMAKE_SOURCE_DIR}/link/ReceiveParser.h
+        ${CMAKE_SOURCE_DIR}/link/PacketHeader.h
+        ${CMAKE_SOURCE_DIR}/base/Tools.h
+        ${CMAKE_SOURCE_DIR}/base/ByteIo.h
+        ${CMAKE_SOURCE_DIR}/base/VeskoEnums.h)
     add_custom_command(
         OUTPUT ${_fr_out}
         COMMAND ${VESKO_CLANGXX} -std=c++20 -g -O1 -fPIC
                 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
                 "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Core,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
-                -I${CMAKE_SOURCE_DIR}/core
+                -I${CMAKE_SOURCE_DIR}/base -I${CMAKE_SOURCE_DIR}/link
                 ${_fr_sources} $<TARGET_FILE:Qt6::Core> -o ${_fr_out}
         DEPENDS ${_fr_sources} ${_fr_headers}
         COMMENT "Building the receive-path fuzzer with clang"

@@ -9,7 +9,7 @@ set(_fuzz_bin ${CMAKE_CURRENT_BINARY_DIR}/fuzz_vlog_reader)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     add_executable(fuzz_vlog_reader ${_fuzz_sources})
-    target_include_directories(fuzz_vlog_reader PRIVATE ${CMAKE_SOURCE_DIR}/logs ${CMAKE_SOURCE_DIR}/core)
+    target_include_directories(fuzz_vlog_reader PRIVATE ${CMAKE_SOURCE_DIR}/logs ${CMAKE_SOURCE_DIR}/base)
     target_compile_options(fuzz_vlog_reader PRIVATE -fsanitize=fuzzer,address -g -O1)
     target_link_options(fuzz_vlog_reader PRIVATE -fsanitize=fuzzer,address)
     target_link_libraries(fuzz_vlog_reader PRIVATE Qt6::Core ZLIB::ZLIB)
@@ -22,9 +22,9 @@ else()
         add_custom_command(
             OUTPUT ${_fuzz_bin}
             COMMAND ${VESKO_CLANGXX} -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address
-                    -I${CMAKE_SOURCE_DIR}/logs -I${CMAKE_SOURCE_DIR}/core "-I$<JOIN:${_qt_includes},;-I>"
+                    -I${CMAKE_SOURCE_DIR}/logs -I${CMAKE_SOURCE_DIR}/base "-I$<JOIN:${_qt_includes},;-I>"
                     ${_fuzz_sources} $<TARGET_FILE:Qt6::Core> -lz -o ${_fuzz_bin}
-            DEPENDS ${_fuzz_sources} ${CMAKE_SOURCE_DIR}/logs/VlogReader.h ${CMAKE_SOURCE_DIR}/core/ByteIo.h
+            DEPENDS ${_fuzz_sources} ${CMAKE_SOURCE_DIR}/logs/VlogReader.h ${CMAKE_SOURCE_DIR}/base/ByteIo.h
             COMMAND_EXPAND_LISTS
             COMMENT "Building the log reader fuzzer with clang")
         add_custom_target(vlog_reader_fuzzer ALL DEPENDS ${_fuzz_bin})

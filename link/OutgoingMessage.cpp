@@ -116,7 +116,13 @@ OutgoingMessage buildOutgoingMessage(const OutgoingContext &ctx, unsigned action
             }
             break;
         case VeskoEnums::GetSettings:
-            if (ctx.deviceId == VeskoEnums::Device_Ostrel)
+            if (ctx.deviceId != VeskoEnums::Device_Ostrel)
+                break;
+            // A typed password is tried on the settings request alone; the PDM's
+            // answer decides whether it becomes the block's.
+            if (ctx.pdmPasswordCandidate.size() == int(h.passwordHash.size()))
+                std::memcpy(h.passwordHash.data(), ctx.pdmPasswordCandidate.constData(), h.passwordHash.size());
+            else
                 copyDigest(h, ctx.pdmBlock);
             break;
         case VeskoEnums::CheckPdmSettingsSync:

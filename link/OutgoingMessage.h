@@ -15,6 +15,7 @@ struct OutgoingContext
     QString currFirmwareVersion;  // dash firmware, decides the short block
     QByteArray dashBlock;         // 28,876 bytes (shared, not copied)
     QByteArray pdmBlock;          // 40,960 bytes
+    QByteArray pdmPasswordCandidate; // digest of a typed PDM password (64 bytes) or empty
     QByteArray refLapData;        // stored reference lap, sent qCompress'ed
     QByteArray userLogoCompressed;
     uint32_t localTimeSeconds = 0; // seconds since 1970 plus the local UTC offset
