@@ -706,11 +706,8 @@ void TstLapTimer::lapSearchProgress()
 void TstLapTimer::lapsAcrossMidnight_data()
 {
     QTest::addColumn<QDate>("day");
-    QTest::newRow("15 Jan") << QDate(2024, 1, 15);
-    QTest::newRow("31 Jan") << QDate(2024, 1, 31);
-    QTest::newRow("29 Feb") << QDate(2024, 2, 29);
-    QTest::newRow("30 Jun") << QDate(2024, 6, 30);
-    QTest::newRow("31 Dec") << QDate(2023, 12, 31);
+    for (const QDate &day : TrackGenerator::daysBeforeMidnights())
+        QTest::newRow(qPrintable(day.toString(Qt::ISODate))) << day;
 }
 
 // A session from 23:58:45 UTC whose second lap runs through midnight gives the same
@@ -720,8 +717,7 @@ void TstLapTimer::lapsAcrossMidnight()
     QFETCH(QDate, day);
     const Circuit c;
     const Plan plan = Plan::laps(c, 30, {30, 25, 33});
-    Options late;
-    late.start = QDateTime(day, QTime(23, 58, 45), QTimeZone::utc());
+    const Options late = lateSession(day);
     const Track track = generate(c, plan, late);
     const QDateTime midnight(day.addDays(1), QTime(0, 0), QTimeZone::utc());
     QVERIFY(late.start.addMSecs(qint64(track.crossings[1] * 1000)) < midnight);

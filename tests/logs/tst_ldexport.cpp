@@ -752,11 +752,8 @@ void TstLdExport::sameBytesWhateverRanBefore()
 void TstLdExport::lapsAcrossMidnight_data()
 {
     QTest::addColumn<QDate>("day");
-    QTest::newRow("15 Jan") << QDate(2024, 1, 15);
-    QTest::newRow("31 Jan") << QDate(2024, 1, 31);
-    QTest::newRow("29 Feb") << QDate(2024, 2, 29);
-    QTest::newRow("30 Jun") << QDate(2024, 6, 30);
-    QTest::newRow("31 Dec") << QDate(2023, 12, 31);
+    for (const QDate &day : TrackGenerator::daysBeforeMidnights())
+        QTest::newRow(qPrintable(day.toString(Qt::ISODate))) << day;
 }
 
 // A session from 23:58:45 UTC whose second lap runs through midnight: lap starts,
@@ -765,8 +762,7 @@ void TstLdExport::lapsAcrossMidnight_data()
 void TstLdExport::lapsAcrossMidnight()
 {
     QFETCH(QDate, day);
-    TrackGenerator::Options late;
-    late.start = QDateTime(day, QTime(23, 58, 45), QTimeZone::utc());
+    const TrackGenerator::Options late = TrackGenerator::lateSession(day);
     const LdFile got = readLd(buildLd(lapLog(25, 24, {30, 25, 33}, nullptr, late)));
     const LdFile midMonth = readLd(buildLd(lapLog(25, 24, {30, 25, 33})));
     QVERIFY2(got.error.isEmpty(), qPrintable(got.error));
