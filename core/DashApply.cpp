@@ -2,6 +2,7 @@
 
 #include "ByteIo.h"
 #include "DeviceBlocks.h"
+#include "FirmwareVersion.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
 
@@ -41,16 +42,6 @@ DashApply::Choice DashApply::choiceForMask(int mask, uint8_t currSkin)
     }
 }
 
-bool DashApply::firmwareTakesExtraSection(const QString &v)
-{
-    if (v.size() != 5)
-        return true;
-    bool ok = false;
-    const double n = v.mid(1, 4).toDouble(&ok);
-    const double version = ok ? n : 0.0;
-    return version > 0.945 || version == 0.0;
-}
-
 void DashApply::applyNewVeskoSettings(bool isFull)
 {
     VeskoSettings *m = kernel->currentVeskoSettings;
@@ -81,7 +72,7 @@ void DashApply::applyNewVeskoSettings(bool isFull)
     Choice c{VeskoEnums::AllData, 0};
     if (!isFull) {
         c = choiceForMask(mask, ByteIo::u8(b, DashBlock::CommonOffset));
-        if (c.type == VeskoEnums::DashExtraSettingsData && !firmwareTakesExtraSection(kernel->currFirmwareVersion)) {
+        if (c.type == VeskoEnums::DashExtraSettingsData && FirmwareVersion::isOldDashFirmware(kernel->currFirmwareVersion)) {
             emit kernel->showInfoMessage(QStringLiteral("Версия прошивки Vesko устарела, новые настройки не будут "
                                                         "применены.\n\nВам нужно выполнить обновление."));
             return;

@@ -31,9 +31,6 @@ public:
     // The data type and parameter queued for a mask of changed sections.
     struct Choice { uint8_t type; uint32_t parameter; };
     static Choice choiceForMask(int mask, uint8_t currSkin);
-    // The extra section alone may go to firmware newer than 0.945 (or of unknown
-    // version); older firmware does not know it.
-    static bool firmwareTakesExtraSection(const QString &currFirmwareVersion);
 
 private:
     void sendPendingPwm();

@@ -1,6 +1,6 @@
 #include "QmlRegistration.h"
 
-#include "Logic.h"
+#include "LogicRegistration.h"
 #include "ModelRegistration.h"
 #include "NetRegistration.h"
 #include "Vesko.h"
@@ -21,11 +21,10 @@ void registerVeskoQmlTypes()
     qmlRegisterType<VeskoEnums>("VESKO", 1, 0, "VeskoEnums");
     registerNetQmlTypes();
     registerModelQmlTypes();
-    qmlRegisterType<Logic>("VESKO", 1, 0, "Logic");
+    registerLogicQmlTypes();
 
     qRegisterMetaType<QAbstractSocket::SocketError>();
     qRegisterMetaType<QNetworkReply *>();
-    qRegisterMetaType<Logic *>();
     qRegisterMetaType<PdmSettings *>();
     qRegisterMetaType<VeskoSettings *>();
     qRegisterMetaType<PdmRealtimeData *>();

@@ -5,6 +5,7 @@
 #include "DeviceBlocks.h"
 #include "ByteIo.h"
 #include "Endpoints.h"
+#include "FirmwareVersion.h"
 #include "GPS.h"
 #include "GpsAccelerationMeasureSettings.h"
 #include "LocalPath.h"
@@ -34,8 +35,6 @@
 #include <cmath>
 
 namespace {
-constexpr int LogicWorkAreaSize = 180632;
-
 // Start point and offset from UTC in the stored dash settings block (common settings
 // at 5880: offset from UTC at +276, start point floats at +688, +692, +696).
 constexpr int StoredUtcOffset = DashBlock::CommonOffset + 276;
@@ -99,6 +98,24 @@ private:
     Vesko *k;
 };
 
+// What the description service reads of the kernel.
+class Vesko::KernelLogicHost : public LogicHost
+{
+public:
+    explicit KernelLogicHost(Vesko *kernel) : k(kernel) {}
+    int deviceId() const override { return k->deviceId; }
+    std::optional<Sensor> builtInSensor(int id) const override
+    {
+        const TheSensorConfig *s = id >= 0 && id < 32 ? k->getSensor(uint8_t(id)) : nullptr;
+        if (!s)
+            return std::nullopt;
+        return Sensor{s->shortSensorName(), s->isFloat()};
+    }
+
+private:
+    Vesko *k;
+};
+
 Vesko::Vesko(QObject *parent) : QObject(parent)
 {
     analogGroupsNames = DashCatalogues::analogGroupsNames();
@@ -138,8 +155,20 @@ Vesko::Vesko(QObject *parent) : QObject(parent)
     veskoBoardVer = uint8_t(settingsStore.value(QStringLiteral("veskoBoardVer"), 4u).toUInt());
     setUpUpdateService();
 
-    logicWorkArea = QByteArray(LogicWorkAreaSize, '\0');
-    logic = std::make_unique<Logic>(this, logicWorkArea.data());
+    logicHost = std::make_unique<KernelLogicHost>(this);
+    logic = std::make_unique<Logic>(logicHost.get(), &logicImages);
+    refreshLogicImages();
+    // Every load and store of a block ends in one of these.
+    connect(this, &Vesko::configChangedSignal, this, &Vesko::refreshLogicImages);
+    connect(this, &Vesko::newConfigDownloadedFromVesko, this, &Vesko::refreshLogicImages);
+    connect(currentPdmSettings, &PdmSettings::dataChanged, this, &Vesko::refreshLogicImages);
+    connect(currentVeskoSettings, &VeskoSettings::dataChanged, this, &Vesko::refreshLogicImages);
+}
+
+void Vesko::refreshLogicImages()
+{
+    logicImages.setImage(DeviceImageStore::Dash, 0, dashStorage.block);
+    logicImages.setImage(DeviceImageStore::Pdm, 0, pdmStorage.block);
 }
 
 Vesko::~Vesko() = default;
@@ -704,15 +733,6 @@ void Vesko::wifi_headerParseTimeout()
 
 namespace {
 
-bool firmwareHasExtraSection(const QString &version)
-{
-    if (version.size() != 5)
-        return false;
-    bool ok = false;
-    const double v = version.mid(1, 4).toDouble(&ok);
-    return ok && v > 0.945;
-}
-
 constexpr uint32_t ExtraInitMarker = 0x70809000;
 
 } // namespace
@@ -737,7 +757,7 @@ bool Vesko::storeReceivedDashBlock(const QByteArray &payload)
         const bool moved = transferOldExtraSettings();
         if (moved && veskoStatus != VeskoEnums::veskoOffline && deviceId == VeskoEnums::Device_Vesko7)
             sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::AllData, 0);
-        else if (!moved && firmwareHasExtraSection(currFirmwareVersion))
+        else if (!moved && FirmwareVersion::isKnownNewDashFirmware(currFirmwareVersion))
             sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::DashExtraSettingsData, 0);
     }
     settingsStore.setValue(QLatin1String(DashStorage::StoreKey), block);

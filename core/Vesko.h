@@ -4,6 +4,7 @@
 #include "DashApply.h"
 #include "DashStorage.h"
 #include "DataHandler.h"
+#include "DeviceImageStore.h"
 #include "DeviceLink.h"
 #include "Downloader.h"
 #include "Flasher.h"
@@ -353,6 +354,9 @@ private:
     void setStartLinePoint(float lat, float lon, float course);
     void setUpLogServices();
     class KernelUpdateHost;
+    class KernelLogicHost;
+    // Image 0 of each kind in the description store follows the current blocks.
+    void refreshLogicImages();
     OutgoingContext outgoingContext() const;
 
     static qsizetype circuitCount(QQmlListProperty<TheSensorConfig> *list);
@@ -397,7 +401,8 @@ private:
     VeskoSettings *currentVeskoSettings = nullptr;
     QSettings settingsStore;
     PdmRealtimeData *pdmRealtimeData = nullptr;
-    QByteArray logicWorkArea;
+    DeviceImageStore logicImages;
+    std::unique_ptr<KernelLogicHost> logicHost;
     DashStorage dashStorage{this};
     PdmStorage pdmStorage{this};
     QByteArray pdmAdcRawData;

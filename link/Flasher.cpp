@@ -1,7 +1,7 @@
 #include "Flasher.h"
 
 #include "ByteIo.h"
-#include "FirmwareCache.h"
+#include "FirmwareVersion.h"
 #include "Tools.h"
 #include "VeskoEnums.h"
 
@@ -197,7 +197,7 @@ void Flasher::flashFirmware(const QString &dataFolder, const QString &fileName)
     clearState();
 
     QFile file(dataFolder + fileName);
-    if (!FirmwareCache::isValidName(fileName) || !QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!FirmwareVersion::isValidFileName(fileName) || !QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
         m_port.infoMessage(FileMissingText);
         return;
     }

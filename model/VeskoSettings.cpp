@@ -87,19 +87,6 @@ void VeskoSettings::createCustomSensors()
     }
 }
 
-TheSensorConfig *VeskoSettings::sensorById(uint8_t id, const QList<TheSensorConfig *> &lapSensors) const
-{
-    const QList<TheSensorConfig *> *list = nullptr;
-    int index = -1;
-    if (id <= 31)
-        list = &m_sensors, index = id;
-    else if (id >= 100 && id <= 163)
-        list = &m_customSensors, index = id - 100;
-    else if (id >= 164 && id <= 179)
-        list = &lapSensors, index = id - 164;
-    return list && index < list->size() ? list->at(index) : nullptr;
-}
-
 // ---- load ----
 
 bool VeskoSettings::loadFromStruct(QByteArray *block)
@@ -415,6 +402,22 @@ void VeskoSettings::setCurrEcu(quint8 e)
         s->m_config &= quint16(~TheSensorConfig::InUseBit);
         setSensorsHasChanges(true);
     }
+}
+
+TheSensorConfig *VeskoSettings::sensorById(int id) const
+{
+    if (id >= 0 && id < m_sensors.size())
+        return m_sensors.at(id);
+    if (id >= 100 && id - 100 < m_customSensors.size())
+        return m_customSensors.at(id - 100);
+    return nullptr;
+}
+
+TheSensorConfig *VeskoSettings::sensorById(uint8_t id, const QList<TheSensorConfig *> &lapSensors) const
+{
+    if (id >= 164 && id <= 179)
+        return id - 164 < lapSensors.size() ? lapSensors.at(id - 164) : nullptr;
+    return sensorById(int(id));
 }
 
 QList<quint8> VeskoSettings::getActiveSensorsList()

@@ -70,8 +70,10 @@ public:
     QList<QList<QList<quint8>>> skinsPos() const { return m_skinsPos; }
     QList<TheSensorConfig *> sensors() const { return m_sensors; }
     QList<TheSensorConfig *> customSensors() const { return m_customSensors; }
-    // A sensor by its id: 0..31 built-in, 100..163 user, 164..179 one of `lapSensors`
-    // (the lap pseudo-sensors); null for any other id or a slot past the list.
+    // A sensor by its id: built-in 0-31, user sensors from 100; null past the lists.
+    TheSensorConfig *sensorById(int id) const;
+    // The same, and 164..179 from `lapSensors` (the lap pseudo-sensors): every sensor
+    // id the pages and the exports know.
     TheSensorConfig *sensorById(uint8_t id, const QList<TheSensorConfig *> &lapSensors) const;
     ThePreferenceTransport *commonSettings() const { return m_commonSettings; }
     QList<TheCustomAnalogSensor *> customAnalogSensors() const { return m_customAnalogSensors; }

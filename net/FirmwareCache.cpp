@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -16,14 +15,6 @@ FirmwareCache::FirmwareCache(const QString &folder)
 QString FirmwareCache::defaultFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vesko/");
-}
-
-bool FirmwareCache::isValidName(const QString &name)
-{
-    static const QRegularExpression grammar(QRegularExpression::anchoredPattern(QStringLiteral(
-        "(firmware|pdmFirmware)_[A-Z][0-9]\\.[0-9]{2}_[0-9]{1,9}_[A-Za-z0-9.\\-]{1,40}_[0-9A-F]{32}_"
-        "[A-Za-z0-9.\\-]{0,80}\\.bin")));
-    return name.size() <= 220 && !name.contains(QLatin1String("..")) && grammar.match(name).hasMatch();
 }
 
 QStringList FirmwareCache::fields(const QString &name)

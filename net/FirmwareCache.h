@@ -1,21 +1,14 @@
 #pragma once
 
+#include "FirmwareVersion.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
-// The local firmware folder (generic data location + "/Vesko/") and the
-// firmware file-name grammar:
-//   kind_version_sizeKb_date_MD5_rest.bin
-//   kind     "firmware" (dash) or "pdmFirmware" (PDM)
-//   version  channel letter, digit, ".", two digits (S1.20)
-//   sizeKb   decimal digits
-//   date     letters, digits, "." and "-"
-//   MD5      32 upper-case hexadecimal digits of the file's bytes
-//   rest     letters, digits, "." and "-", ending in ".bin"
-// Names come from the update server and become local paths and URL parts, so
-// only names of this grammar are ever listed, downloaded, stored or deleted.
+// The local firmware folder (generic data location + "/Vesko/") and the fields of
+// a firmware file name (the grammar is FirmwareVersion::isValidFileName).
 // The folder also holds the dash's logs and perhaps files of the user: the
 // cache never touches a file whose name does not match the grammar.
 class FirmwareCache
@@ -28,7 +21,7 @@ public:
     QString folder() const { return m_folder; }
     QString pathOf(const QString &name) const { return m_folder + name; }
 
-    static bool isValidName(const QString &name);
+    static bool isValidName(const QString &name) { return FirmwareVersion::isValidFileName(name); }
     // The six "_" fields of a valid name, else empty.
     static QStringList fields(const QString &name);
     // Field 4 of a valid name, else empty.

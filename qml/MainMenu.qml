@@ -10,19 +10,15 @@ Rectangle {
     objectName: "mainMenu"
     color: "#222222"
 
-    readonly property real s: typeof scaleX !== "undefined" ? scaleX : AppStyle.pixelScale
-    readonly property bool mobile: typeof isMobile !== "undefined" && isMobile
-    readonly property real layoutHeight: mobile ? height
-                                                : (typeof vesko !== "undefined" ? vesko.minimumHeight : height)
-    readonly property var kernel: typeof veskoKernel !== "undefined" ? veskoKernel : null
-    readonly property Item windowContent: typeof vesko !== "undefined" ? vesko.contentItem : menu.parent
+    readonly property real s: scaleX
+    readonly property real layoutHeight: isMobile ? height : vesko.minimumHeight
 
     property MainMenuButton listButton: MainMenuButton {
         objectName: "listButton"
         parent: row1
         title: "Режим "
         iconPath: "qrc:/VESKO/images/icons/list_right.svg"
-        onClicked: if (menu.kernel) menu.kernel.changeSkinMode()
+        onClicked: veskoKernel.changeSkinMode()
     }
     property MainMenuButton currentState: MainMenuButton {
         objectName: "currentState"
@@ -31,8 +27,8 @@ Rectangle {
         iconPath: "qrc:/VESKO/images/icons/settings/speed_white.svg"
         iconScale: 0.8
         onClicked: {
-            if (menu.kernel && menu.kernel.veskoStatus === 1 /* online */)
-                menu.kernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.PdmStartRealTimeDataLoop, 1)
+            if (veskoKernel.veskoStatus === VeskoEnums.VeskoOnline)
+                veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.PdmStartRealTimeDataLoop, 1)
             menu.createOnWindow("qrc:/VESKO/qml/pdmDialogs/PdmRealtimeDataDialog.qml")
         }
     }
@@ -84,7 +80,7 @@ Rectangle {
                 console.log("menu: " + component.errorString())
             return null
         }
-        return component.createObject(menu.windowContent)
+        return component.createObject(vesko.contentItem)
     }
 
     Column {

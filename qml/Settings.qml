@@ -75,8 +75,7 @@ StackView {
 
     Component.onCompleted: {
         var dash = AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
-        if (typeof isPdmSettingsOnScreen !== "undefined")
-            isPdmSettingsOnScreen = !dash
+        isPdmSettingsOnScreen = !dash
         settingsStackView.push(dash ? mainSettings : pdmSettings)
         settingsStackView.forceActiveFocus()
     }

@@ -4,6 +4,7 @@ import QtQuick.Controls.Basic
 import VESKO 1.0
 import NetHelpers 1.0
 import "utils/ShellRules.js" as Rules
+import "myComponents/MessageBoxes.js" as MessageBoxes
 
 // The main window: the selected device's home screen in a 16:10 content
 // area beside the menu column, the device selector, the toast and the
@@ -58,7 +59,7 @@ Window {
     visibility: isMobile ? Window.FullScreen : Window.AutomaticVisibility
     visible: true
     color: "black"
-    title: veskoKernel.veskoStatus === 1 /* online */ ? "Подключен " + wifi_device_name : "Оффлайн "
+    title: veskoKernel.veskoStatus === VeskoEnums.VeskoOnline ? "Подключен " + wifi_device_name : "Оффлайн "
 
     onWidthChanged: AppStyle.appWindowWidth = width
     onHeightChanged: windowUtils.saveWindowLater()
@@ -113,7 +114,8 @@ Window {
                     veskoKernel.applyNewVeskoSettings()
                 if (DevSettings.pdm && DevSettings.pdm.hasChanges)
                     veskoKernel.applyNewPdmSettings()
-                if (Rules.quitAfterApply(veskoKernel.veskoStatus))
+                // the program ends only while no device is connected
+                if (veskoKernel.veskoStatus === VeskoEnums.VeskoOffline)
                     vesko.quitFunction()
             },
             canceled: function() { vesko.quitFunction() }
@@ -122,34 +124,7 @@ Window {
 
     // ---- window services ----
     function createDialog(props, handlers) {
-        var component = Qt.createComponent("qrc:/VESKO/qml/myComponents/MessageDialog.qml")
-        if (component.status !== Component.Ready) {
-            if (component.status === Component.Error)
-                console.log("MessageDialog component error: " + component.errorString())
-            return null
-        }
-        var initial = {}
-        if (props) {
-            for (var key in props)
-                initial[key] = props[key]
-        }
-        if (initial.objectName === undefined)
-            initial.objectName = "messageBox"
-        var box = component.createObject(vesko.contentItem, initial)
-        if (!box) {
-            console.log("MessageDialog createObject failed")
-            return null
-        }
-        if (typeof handlers === "function") {
-            box.onAccepted.connect(function() { handlers(box) })
-            return box
-        }
-        var h = handlers ? handlers : {}
-        if (typeof h.accepted === "function")
-            box.onAccepted.connect(function() { h.accepted(box) })
-        if (typeof h.canceled === "function")
-            box.onCanceled.connect(function() { h.canceled(box) })
-        return box
+        return MessageBoxes.open(vesko.contentItem, props, handlers)
     }
 
     // Creates a page or overlay on the window from its resource path; it
@@ -300,11 +275,25 @@ Window {
         wifi_device_name = ""
         if (veskoKernel.dev_conn_type !== VeskoEnums.Connection_Wifi)
             return
-        if (veskoKernel.veskoStatus === 0 /* offline */) {
+        if (veskoKernel.veskoStatus === VeskoEnums.VeskoOffline) {
             deviceWebPage.cancel()
             return
         }
         deviceWebPage.fetch("getData.htm")
+    }
+
+    // ---- logic functions in words (LogicTexts reads the PDM model) ----
+    // The lowest free slot of funcList, or -1 after the limit notice.
+    function createNewFuncId(funcList) { return LogicTexts.createNewFuncId(funcList) }
+    function getPdmFunctionDescription(thisFunctionID) { return LogicTexts.functionDescription(DevSettings.pdm, DevSettings.dash, thisFunctionID) }
+    function getChannelName(inChannelType, inChannel) { return LogicTexts.channelName(DevSettings.pdm, DevSettings.dash, inChannelType, inChannel) }
+    // Rich texts: line breaks and grey connecting words; names come escaped.
+    function getGlobalFuncDescription(f_list, f_id) { return LogicTexts.globalFunctionDescription(DevSettings.pdm, DevSettings.dash, f_list, f_id) }
+    function getCounterDescription(f_list, f_id) { return LogicTexts.counterDescription(DevSettings.pdm, DevSettings.dash, f_list, f_id) }
+
+    Connections {
+        target: LogicTexts
+        function onNoticeRequested(text) { vesko.infoDialog(text) }
     }
 
     // ---- keypads ----
@@ -397,12 +386,12 @@ Window {
         onShowBusyWithTimeout: function(timeoutValue) { vesko.showBusyOverlay(timeoutValue) }
         onShowSyncDiaglog: function(extra) { vesko.showSyncOverlay(extra) }
         onSyncCompletedSignal: {
-            if (veskoKernel.veskoStatus === 1 /* online */ && vesko.isBlockImportDialog)
+            if (veskoKernel.veskoStatus === VeskoEnums.VeskoOnline && vesko.isBlockImportDialog)
                 vesko.openIncomingFileDialog(vesko.incomingFileInfo)
         }
         onIncomingFileSignal: function(fileInfo) {
             vesko.incomingFileInfo = fileInfo
-            if (vesko.isMobile && veskoKernel.veskoStatus === 0 /* offline */) {
+            if (vesko.isMobile && veskoKernel.veskoStatus === VeskoEnums.VeskoOffline) {
                 vesko.isBlockImportDialog = true
                 blockImportDialogTimer.start()
                 veskoKernel.showBusyWithTimeout(2000)
@@ -423,7 +412,7 @@ Window {
     DeviceWebPage {
         id: deviceWebPage
         onFinished: function(body) {
-            if (veskoKernel.veskoStatus !== 0 /* offline */)
+            if (veskoKernel.veskoStatus !== VeskoEnums.VeskoOffline)
                 vesko.wifi_device_name = Rules.parseDeviceName(body)
         }
     }
@@ -483,7 +472,7 @@ Window {
         repeat: true
         onRunningChanged: errors = 0
         onTriggered: {
-            if (veskoKernel.veskoStatus === 0 /* offline */)
+            if (veskoKernel.veskoStatus === VeskoEnums.VeskoOffline)
                 return
             console.log("PdmStartRealTimeDataLoop after delay")
             if (errors > 0)

@@ -8,9 +8,8 @@ Rectangle {
     anchors.fill: parent
     color: "black"
 
-    readonly property real s: typeof scaleX !== "undefined" ? scaleX : AppStyle.pixelScale
-    readonly property var kernel: typeof veskoKernel !== "undefined" ? veskoKernel : null
-    readonly property string networkName: typeof wifi_device_name !== "undefined" ? wifi_device_name : ""
+    readonly property real s: scaleX
+    readonly property string networkName: wifi_device_name
     readonly property int footerSize: Math.max(1, Math.floor(17 * s))
     readonly property real gap: 17 * s
 
@@ -28,14 +27,14 @@ Rectangle {
     BasicLabel {
         id: linkStateLbl
         objectName: "linkStateLbl"
-        readonly property bool online: screen.kernel !== null && screen.kernel.veskoStatus === 1 /* online */
+        readonly property bool online: veskoKernel.veskoStatus === VeskoEnums.VeskoOnline
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: logoImg.top
         anchors.bottomMargin: 2 * contentHeight
         font.pixelSize: Math.max(1, Math.floor(30 * screen.s))
         text: online ? "Подключен" : "Нет связи"
         color: online ? "#b8a870" : "#ff8c90"
-        visible: screen.kernel !== null && screen.kernel.deviceId === VeskoEnums.Device_Ostrel
+        visible: veskoKernel.deviceId === VeskoEnums.Device_Ostrel
     }
 
     BasicLabel {
@@ -48,7 +47,7 @@ Rectangle {
         z: 999
         color: "white"
         font.pixelSize: screen.footerSize
-        text: "версия клиента: v" + (screen.kernel ? screen.kernel.veskoClientVersion : "")
+        text: "версия клиента: v" + veskoKernel.veskoClientVersion
     }
 
     BasicLabel {
@@ -61,7 +60,7 @@ Rectangle {
         color: "white"
         font.pixelSize: screen.footerSize
         text: "серийный номер PDM: "
-              + (screen.kernel && screen.kernel.pdmSerialNum > 0 ? screen.kernel.pdmSerialNum : "----")
+              + (veskoKernel.pdmSerialNum > 0 ? veskoKernel.pdmSerialNum : "----")
     }
 
     BasicLabel {

@@ -25,8 +25,7 @@ BasicSimpleDialog {
     }
 
     Component.onDestruction: {
-        if (typeof warningDialogClosed === "function")
-            warningDialogClosed()
+        warningDialogClosed()
     }
 
 }

@@ -20,8 +20,6 @@ BasicDialog {
 
     signal hide()
 
-    readonly property var kernel: typeof veskoKernel !== "undefined" ? veskoKernel : null
-
     fullScreen: false
     z: 999
     showDialogButtons: false
@@ -37,13 +35,11 @@ BasicDialog {
     }
 
     function startDownload() {
-        if (!kernel)
-            return
         downloadStarted = true
-        kernel.downloadClientUpdate(url)
+        veskoKernel.downloadClientUpdate(url)
         isLoading = true
         ignoreHideBusy = true
-        kernel.progressMoving.connect(infoDialog.progressMove)
+        veskoKernel.progressMoving.connect(infoDialog.progressMove)
     }
 
     // A download that could not start is reported by the kernel as a new
@@ -65,6 +61,7 @@ BasicDialog {
 
     Text {
         id: titleTextItem
+        textFormat: Text.PlainText
         objectName: "titleText"
         parent: infoDialog.backgroundItem
         visible: !infoDialog.isBusy
@@ -77,7 +74,7 @@ BasicDialog {
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         color: "white"
-        font.family: typeof cFontLoaderMediumItalic !== "undefined" ? cFontLoaderMediumItalic.name : AppStyle.fontFamily
+        font.family: cFontLoaderMediumItalic.name
         font.capitalization: infoDialog.isAllUppercase ? Font.AllUppercase : Font.MixedCase
         font.pixelSize: Math.max(1, Math.floor(infoDialog.infoMessageText.length > 500
                                                ? parent.width / 15 / 3.3 : parent.width / 15 / 2.5))
@@ -113,7 +110,7 @@ BasicDialog {
     }
 
     Connections {
-        target: infoDialog.kernel
+        target: veskoKernel
         function onHideBusy() { infoDialog.hide() }
         function onKillAllInfoMessageDialogs() { infoDialog.destroyBasicDialog() }
         function onShowInfoMessage(text) { infoDialog.downloadNotStarted() }
@@ -128,9 +125,9 @@ BasicDialog {
     }
 
     Component.onDestruction: {
-        if (infoDialog.kernel && downloadStarted)
-            infoDialog.kernel.progressMoving.disconnect(infoDialog.progressMove)
-        if (isBusy && typeof isBusyOnScreen !== "undefined")
+        if (downloadStarted)
+            veskoKernel.progressMoving.disconnect(infoDialog.progressMove)
+        if (isBusy)
             isBusyOnScreen = false
     }
 }

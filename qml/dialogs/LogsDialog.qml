@@ -14,11 +14,9 @@ BasicDialog {
 
     Component.onCompleted: {
         dialogTitle.text = "Логи"
-        if (typeof isLogDialogOn !== "undefined")
-            isLogDialogOn = true
+        isLogDialogOn = true
     }
     Component.onDestruction: {
-        if (typeof isLogDialogOn !== "undefined")
-            isLogDialogOn = false
+        isLogDialogOn = false
     }
 }

@@ -13,8 +13,7 @@ BasicDialog {
     backgroundItemHeight: 400 * AppStyle.pixelScale
 
     Component.onDestruction: {
-        if (typeof warningDialogClosed === "function")
-            warningDialogClosed()
+        warningDialogClosed()
     }
 
     Component.onCompleted: dialogTitle.text = "Обороты двигателя"

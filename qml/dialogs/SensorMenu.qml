@@ -28,8 +28,7 @@ BasicSimpleDialog {
     }
 
     Component.onDestruction: {
-        if (typeof warningDialogClosed === "function")
-            warningDialogClosed()
+        warningDialogClosed()
     }
 
 }

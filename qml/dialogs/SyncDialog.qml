@@ -14,25 +14,22 @@ BasicDialog {
     backgroundItemWidth: 700 * AppStyle.pixelScale
     backgroundItemHeight: 400 * AppStyle.pixelScale
 
-    readonly property var kernel: typeof veskoKernel !== "undefined" ? veskoKernel : null
-
     Connections {
-        target: overlay.kernel
+        target: veskoKernel
         function onShowSyncDiaglog(newExtra) { overlay.extra = newExtra }
         function onSyncCompletedSignal() { overlay.destroyBasicDialog() }
         function onVeskoStatusChangedSignal() {
-            if (overlay.kernel.veskoStatus !== 1 /* online */)
+            if (veskoKernel.veskoStatus !== VeskoEnums.VeskoOnline)
                 overlay.destroyBasicDialog()
         }
         function onDeviceIdChanged() {
-            if (overlay.kernel.deviceId === VeskoEnums.Device_OstrelBoot
-                    || overlay.kernel.deviceId === VeskoEnums.Device_Vesko7Boot)
+            if (veskoKernel.deviceId === VeskoEnums.Device_OstrelBoot
+                    || veskoKernel.deviceId === VeskoEnums.Device_Vesko7Boot)
                 overlay.destroyBasicDialog()
         }
     }
     Component.onDestruction: {
-        if (typeof isSyncDialogOn !== "undefined")
-            isSyncDialogOn = false
+        isSyncDialogOn = false
     }
     Component.onCompleted: dialogTitle.text = "Синхронизация настроек"
 }

@@ -44,6 +44,7 @@ Button {
     // one line of the caption font: the height of an empty caption
     Text {
         id: oneLine
+        textFormat: Text.PlainText
         visible: false
         text: "A"
         font: label.font
@@ -81,6 +82,7 @@ Button {
 
         Text {
             id: label
+            textFormat: Text.PlainText
             text: control.text
             x: control.isIcon ? iconImage.x + control.iconWidth + control.sideMargin
                               : 25 * AppStyle.pixelScale

@@ -24,10 +24,8 @@ Item {
 
     // sizes
     readonly property real s: AppStyle.pixelScale
-    property int workingWidth: (AppStyle.isMobile && typeof vesko !== "undefined")
-                               ? 0.99 * vesko.dialogsWidth : 0.9 * width
-    property int workingHeight: (AppStyle.isMobile && typeof vesko !== "undefined")
-                                ? 0.99 * vesko.dialogsHeight : 0.9 * height
+    property int workingWidth: AppStyle.isMobile ? 0.99 * vesko.dialogsWidth : 0.9 * width
+    property int workingHeight: AppStyle.isMobile ? 0.99 * vesko.dialogsHeight : 0.9 * height
     property int backgroundItemWidth: 0
     property int backgroundItemHeight: 0
 
@@ -49,12 +47,9 @@ Item {
     property alias cancelButton: cancelBtn
     property alias cornerCloseIcon: cornerClose
 
-    // services of the main window, when there is one
-    readonly property bool syncDialogOn: typeof isSyncDialogOn !== "undefined" && isSyncDialogOn === true
-    readonly property bool pdmSettingsOnScreen: typeof isPdmSettingsOnScreen !== "undefined"
-                                                && isPdmSettingsOnScreen === true
-    readonly property real menuHeight: typeof mainMenuLeft !== "undefined" && mainMenuLeft
-                                       ? mainMenuLeft.height : height
+    // Whether this frame was created on the settings page stack: pages there
+    // reach settingsStackView by name, overlays the window creates do not.
+    readonly property bool insideSettingsStack: typeof settingsStackView !== "undefined"
     readonly property bool closing: opacityAndDestroy.running || opacityAndStackBack.running
 
     signal progressMove(int progress)
@@ -109,9 +104,9 @@ Item {
     function leaveStack() {
         if (!fullScreen)
             return
-        var stack = typeof settingsStackView !== "undefined" ? settingsStackView : null
-        if (!stack)
+        if (!insideSettingsStack)
             return
+        var stack = settingsStackView
         var index = basicDialog.StackView.index
         if (index < 0 || basicDialog.StackView.view !== stack) {
             // not a page of the stack: leave the stack alone
@@ -305,6 +300,7 @@ Item {
 
         Text {
             id: headerTitleText
+            textFormat: Text.PlainText
             objectName: "headerTitleText"
             x: 2.4 * backBtn.width
             width: headerBar.width - x
@@ -321,6 +317,7 @@ Item {
 
         Text {
             id: activePdmFunctionsLbl
+            textFormat: Text.PlainText
             objectName: "activePdmFunctionsLbl"
             anchors.right: parent.right
             anchors.rightMargin: 20 * basicDialog.s
@@ -334,7 +331,7 @@ Item {
             font.pixelSize: 20 * basicDialog.s
             text: "использовано операций "
                   + (DevSettings.pdm ? DevSettings.pdm.activePdmFunctions : 0) + " / 200"
-            visible: basicDialog.pdmSettingsOnScreen && !applyBtn.visible && !extraBtn.visible
+            visible: isPdmSettingsOnScreen && !applyBtn.visible && !extraBtn.visible
         }
 
         Button {
@@ -393,7 +390,7 @@ Item {
         width: basicDialog.fullScreen ? basicDialog.width : 0
         height: basicDialog.fullScreen ? basicDialog.height - headerBar.height : 0
         anchors.top: parent.top
-        anchors.topMargin: headerBar.visible ? headerBar.height : (basicDialog.menuHeight - height) / 2
+        anchors.topMargin: headerBar.visible ? headerBar.height : (mainMenuLeft.height - height) / 2
         anchors.horizontalCenter: parent.horizontalCenter
 
         MouseArea {
@@ -402,6 +399,7 @@ Item {
 
         Text {
             id: titleText
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: AppStyle.basicTitleSize
@@ -414,6 +412,7 @@ Item {
 
         Text {
             id: bodyText
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: AppStyle.basicFontSize
@@ -432,6 +431,7 @@ Item {
                 color: frameButton.faceColor
             }
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: frameButton.text
                 color: frameButton.pressed ? "black" : "white"
                 font.pixelSize: frameButton.height / 2.5
@@ -484,7 +484,7 @@ Item {
         y: width / 2
         z: 10
         visible: !cancelBtn.visible && !basicDialog.fullScreen && !basicDialog.isLoading
-                 && !basicDialog.syncDialogOn
+                 && !isSyncDialogOn
 
         Rectangle {
             id: cornerSquare
@@ -514,7 +514,7 @@ Item {
 
     Component.onCompleted: {
         if (!isModal)
-            isModal = typeof settingsStackView === "undefined"
+            isModal = !insideSettingsStack
         forceActiveFocus()
         if (fullScreen) {
             headerBar.visible = true

@@ -47,6 +47,7 @@ CheckBox {
 
         Text {
             id: caption
+            textFormat: Text.PlainText
             x: track.x + track.width + control.height / 2
             width: Math.max(0, control.width - 2 * control.height - control.height / 2)
             height: control.height

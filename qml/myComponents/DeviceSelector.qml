@@ -16,16 +16,13 @@ Item {
     signal deviceSelectorChanged()
 
     readonly property real s: AppStyle.pixelScale
-    readonly property var kernel: typeof veskoKernel !== "undefined" ? veskoKernel : null
-    readonly property var menuItem: typeof mainMenuLeft !== "undefined" ? mainMenuLeft : null
-    readonly property var win: typeof vesko !== "undefined" ? vesko : null
     property alias combo: deviceCombo
     property alias hideTimer: deviceSelectorHideTimer
 
     onIsActiveChanged: deviceSelectorChanged()
 
-    x: menuItem ? menuItem.x + menuItem.width : 0
-    width: (win ? win.width : 0) - (menuItem ? menuItem.width + menuItem.x : 0)
+    x: mainMenuLeft.x + mainMenuLeft.width
+    width: vesko.width - mainMenuLeft.width - mainMenuLeft.x
     height: 50
     y: (isAlwaysOnDisplay || isActive) ? 0 : -backdrop.height
     Behavior on y { NumberAnimation { duration: 1000; easing.type: Easing.OutBounce; easing.amplitude: 1.0 } }
@@ -44,14 +41,11 @@ Item {
     }
 
     function switchTo(deviceId) {
-        if (typeof changeCurrentDeviceInterface === "function")
-            changeCurrentDeviceInterface(deviceId)
+        changeCurrentDeviceInterface(deviceId)
     }
 
     function connectToDevice() {
-        if (!kernel)
-            return
-        var device = Rules.selectorDevice(kernel.deviceId)
+        var device = Rules.selectorDevice(veskoKernel.deviceId)
         if (device === AppSettings.lastDeviceIdSelected)
             return
         isActive = true
@@ -161,7 +155,7 @@ Item {
     }
 
     Connections {
-        target: selector.kernel
+        target: veskoKernel
         function onDeviceIdChanged() { selector.connectToDevice() }
     }
 

@@ -39,8 +39,7 @@ Popup {
     anchors.centerIn: parent
     width: parent ? 0.9 * parent.width : 0
     height: !parent ? 0
-                    : ((AppStyle.isMobile || typeof mainScreenLoader === "undefined" || !mainScreenLoader)
-                       ? parent.height : mainScreenLoader.height)
+                    : (AppStyle.isMobile ? parent.height : mainScreenLoader.height)
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent

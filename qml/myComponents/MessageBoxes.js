@@ -2,8 +2,8 @@
 
 // Opens a MessageDialog on the given parent item and connects the caller's
 // handlers: a function is called with the box on acceptance; an object may
-// carry `accepted` and `canceled` functions. Used where the main window's
-// createDialog is not at hand (a control shown in a window of its own).
+// carry `accepted` and `canceled` functions. The window's createDialog; the
+// box is named "messageBox" unless props name it.
 function open(parentItem, props, handlers) {
     var component = Qt.createComponent("qrc:/VESKO/qml/myComponents/MessageDialog.qml")
     if (component.status === 3 /* Component.Error */) {
@@ -12,7 +12,12 @@ function open(parentItem, props, handlers) {
     }
     if (component.status !== 1 /* Component.Ready */)
         return null
-    var box = component.createObject(parentItem, props || {})
+    var initial = {}
+    for (var key in props || {})
+        initial[key] = props[key]
+    if (initial.objectName === undefined)
+        initial.objectName = "messageBox"
+    var box = component.createObject(parentItem, initial)
     if (!box) {
         console.log("MessageDialog createObject failed")
         return null

@@ -220,6 +220,7 @@ Popup {
 
         Text {
             id: lowerRangeLbl
+            textFormat: Text.PlainText
             visible: box.isNumberInput
             height: AppStyle.textInputHeight
             anchors.right: intInput.left
@@ -235,6 +236,7 @@ Popup {
 
         Text {
             id: upperRangeLbl
+            textFormat: Text.PlainText
             visible: box.isNumberInput
             height: AppStyle.textInputHeight
             anchors.left: intInput.right

@@ -193,6 +193,7 @@ ComboBox {
 
     contentItem: Item {
         Text {
+            textFormat: Text.PlainText
             readonly property real margin: control.height / 3
             x: margin
             width: parent.width - 3 * margin
@@ -220,6 +221,7 @@ ComboBox {
         highlighted: !itemDisabled && control.highlightedIndex === index
 
         contentItem: Text {
+            textFormat: Text.PlainText
             text: control.getModelText(index)
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter

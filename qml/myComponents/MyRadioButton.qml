@@ -40,6 +40,7 @@ RadioButton {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         opacity: control.enabled ? 1.0 : 0.3

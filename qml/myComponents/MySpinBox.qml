@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import "MessageBoxes.js" as MessageBoxes
 
 // Integer spin box: minus and plus buttons either side of a white box with
 // the value and its units. Holding a button repeats the step at a rising
@@ -76,10 +75,7 @@ Item {
     }
 
     function openDialog(props, handler) {
-        if (typeof createDialog === "function")
-            return createDialog(props, handler)
-        var win = root.Window.window
-        return MessageBoxes.open(win ? win.contentItem : root, props, handler)
+        return createDialog(props, handler)
     }
 
     function openTypedEntry() {
@@ -141,6 +137,7 @@ Item {
         border.color: "gray"
 
         Text {
+            textFormat: Text.PlainText
             anchors.fill: parent
             text: root.displayText
             horizontalAlignment: Text.AlignHCenter

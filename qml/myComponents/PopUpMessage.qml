@@ -15,7 +15,6 @@ Rectangle {
     property alias showAnimation: popUpAnimationOnShow
     property alias hideAnimation: popUpAnimationOnHide
     property alias delayTimer: popUpDelay
-    readonly property var kernel: typeof veskoKernel !== "undefined" ? veskoKernel : null
 
     width: 0.3 * (parent ? parent.width : 0)
     height: width / 6
@@ -59,13 +58,14 @@ Rectangle {
 
     Text {
         id: popUpLabel
+        textFormat: Text.PlainText
         objectName: "popUpLabel"
         anchors.left: iconWrapper.right
         anchors.verticalCenter: parent.verticalCenter
         width: toast.width - iconWrapper.width - iconWrapper.anchors.leftMargin
         color: "white"
         font.pixelSize: Math.max(1, Math.floor(toast.h / 2.5))
-        font.family: typeof cFontLoaderMediumItalic !== "undefined" ? cFontLoaderMediumItalic.name : AppStyle.fontFamily
+        font.family: cFontLoaderMediumItalic.name
         font.capitalization: Font.AllUppercase
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         horizontalAlignment: Text.AlignLeft
@@ -101,7 +101,7 @@ Rectangle {
     }
 
     Connections {
-        target: toast.kernel
+        target: veskoKernel
         function onPopUpSignal(popUpText) { toast.popUp(popUpText) }
     }
 }

@@ -14,8 +14,7 @@ BasicDialog {
     // The window's flag follows whether this menu is the current page.
     StackView.onActivated: isPdmSettingsOnScreen = true
     Component.onDestruction: {
-        if (typeof isPdmSettingsOnScreen !== "undefined")
-            isPdmSettingsOnScreen = false
+        isPdmSettingsOnScreen = false
     }
 
     Component.onCompleted: dialogTitle.text = "Настройки PDM"

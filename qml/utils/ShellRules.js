@@ -137,11 +137,6 @@ function closeAction(dashHasChanges, pdmHasChanges) {
     return (dashHasChanges || pdmHasChanges) ? "ask" : "close"
 }
 
-// After "Применить": the program ends only while no device is connected.
-function quitAfterApply(veskoStatus) {
-    return veskoStatus === 0
-}
-
 // The network name from the device's "getData.htm" reply ("" when none).
 function parseDeviceName(reply) {
     var text = reply === undefined || reply === null ? "" : String(reply)

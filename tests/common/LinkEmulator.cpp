@@ -83,6 +83,8 @@ QList<Frame> Emulator::frames() const
                 fr.type = w.mid(2).toInt();
             else if (w.startsWith("p="))
                 fr.parameter = w.mid(2).toUInt();
+            else if (w.startsWith("x="))
+                fr.extra = w.mid(2).toInt();
             else if (w.startsWith("crc="))
                 fr.crc = w.mid(4).toUInt(nullptr, 16);
             else if (w.startsWith("H="))

@@ -22,6 +22,7 @@ struct Frame
     int action = -1;
     int type = -1;
     quint32 parameter = 0;
+    int extra = 0;
     quint32 crc = 0;
     QByteArray header; // the 88 header bytes as received
     QByteArray payload;

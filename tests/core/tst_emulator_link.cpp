@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
@@ -142,6 +143,9 @@ private slots:
     void logDownload();
     void pdmLiveData_data();
     void pdmLiveData();
+    void pdmLiveSwitch();
+    void gpsAndLogAnswers_data();
+    void gpsAndLogAnswers();
     void resendRequests();
     void closeSilenceAndReconnect();
 };
@@ -366,6 +370,86 @@ void TstEmulatorLink::pdmLiveData()
         QCOMPARE(e.header.sender, uint8_t(E::Device_Ostrel));
     }
     QVERIFY(n >= 3);
+}
+
+// "live off" stops the blocks and ignores start requests while the link stays
+// up; "live on" resumes them, since the program had asked.
+void TstEmulatorLink::pdmLiveSwitch()
+{
+    Peer peer;
+    QVERIFY(peer.start({"--mode", "pdm", "--live-interval", "20"}));
+    peer.ctx.deviceId = E::Device_Ostrel;
+    auto liveCount = [](const QList<RxEvent> &ev) {
+        return int(std::count_if(ev.begin(), ev.end(), [](const RxEvent &e) { return e.kind == RxEvent::Data; }));
+    };
+    peer.send(E::CommandMessage, E::PdmStartRealTimeDataLoop, 1);
+    QVERIFY(liveCount(peer.collect([&](const QList<RxEvent> &ev) { return liveCount(ev) >= 2; })) >= 2);
+
+    peer.control("live off");
+    peer.collect([](const QList<RxEvent> &) { return false; }, 150); // what was on its way
+    peer.send(E::CommandMessage, E::PdmStartRealTimeDataLoop, 1);
+    peer.send(E::CommandMessage, E::KeepOnline, 0);
+    const QList<RxEvent> quiet = peer.collect([](const QList<RxEvent> &) { return false; }, 300);
+    QCOMPARE(liveCount(quiet), 0);
+    QVERIFY2(find(quiet, RxEvent::Command, E::KeepOnline), "the link stays up");
+
+    peer.control("live on");
+    QVERIFY(liveCount(peer.collect([&](const QList<RxEvent> &ev) { return liveCount(ev) >= 2; })) >= 2);
+}
+
+void TstEmulatorLink::gpsAndLogAnswers_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("expected"); // header bytes 16.. or the payload
+
+    QByteArray line(12, '\0');
+    qToLittleEndian<qint32>(-553012345, line.data());
+    qToLittleEndian<qint32>(-373054321, line.data() + 4);
+    qToLittleEndian<qint32>(-9050, line.data() + 8);
+    QTest::newRow("start line west and south") << QStringList{"--start-line=-553012345,-373054321,-9050"}
+                                               << int(E::StartLineCalibration) << line;
+    QTest::newRow("no reference lap") << QStringList{} << int(E::GetRefLap) << QByteArray(1, '\0');
+    QTest::newRow("reference lap error") << QStringList{"--ref-lap-error"} << int(E::GetRefLap)
+                                         << QByteArray(1, char(0x81));
+    QTest::newRow("reference lap kept") << QStringList{"--ref-lap", "LAP"} << int(E::GetRefLap)
+                                        << QByteArray("lap record bytes");
+    QByteArray fill;
+    for (int percent : {0, 50, 12})
+        fill += char(percent);
+    QTest::newRow("log fill") << QStringList{"--log-fill", "0,50"} << int(E::GetLogFilesList) << fill;
+}
+
+void TstEmulatorLink::gpsAndLogAnswers()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, command);
+    QFETCH(QByteArray, expected);
+    Peer peer;
+    const int lapArg = int(args.indexOf("LAP"));
+    if (lapArg >= 0)
+        args[lapArg] = peer.emu.writeBlock(expected);
+    QVERIFY(peer.start(QStringList{"--mode", "dash"} + args));
+    peer.send(E::CommandMessage, unsigned(command), 0);
+    if (command == E::StartLineCalibration) {
+        const RxEvent *answer = find(peer.until(RxEvent::Command, command), RxEvent::Command, command);
+        QVERIFY(answer);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(answer->header.passwordHash.data()), 12), expected);
+        return;
+    }
+    const QList<RxEvent> ev = peer.until(RxEvent::Data, -1);
+    const RxEvent *data = find(ev, RxEvent::Data);
+    QVERIFY(data);
+    if (command == E::GetLogFilesList) {
+        QByteArray percents;
+        for (qsizetype i = 0; i < data->bytes.size(); i += 9)
+            percents += data->bytes[i];
+        QCOMPARE(percents, expected);
+    } else if (expected.size() > 1) {
+        QCOMPARE(qUncompress(data->bytes), expected);
+    } else {
+        QCOMPARE(data->bytes, expected);
+    }
 }
 
 void TstEmulatorLink::resendRequests()

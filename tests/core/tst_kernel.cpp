@@ -84,6 +84,7 @@ private slots:
     void getSensor_data();
     void getSensor();
     void lapSensors();
+    void logicReadsTheCurrentBlocks();
     void ecuLists();
     void captionsAndTables();
     void incomingFile_data();
@@ -289,6 +290,37 @@ void TstKernel::getSensor()
     QCOMPARE(s != nullptr, found);
     if (s)
         QCOMPARE(s->property("sensorID").toInt(), sensorId);
+}
+
+void TstKernel::logicReadsTheCurrentBlocks()
+{
+    Vesko k;
+    Logic *logic = k.getLogic();
+    QCOMPARE(logic->get_func_description(0), QStringLiteral("ошибка #F001 опознования функции")); // no device yet
+    k.setDeviceId(VeskoEnums::Device_Ostrel);
+    PdmSettings *pdm = k.getCurrentPdmSettings();
+    PdmFunctionSettings *f = pdm->functions().at(9);
+    f->setConfigBits(1u << VeskoEnums::FunctionIsInternal);
+    f->setInChannelType(VeskoEnums::ChannelType_Tic124LogicInput);
+    f->setInChannel(1);
+    pdm->inputs().at(1)->setInputName(QStringLiteral("Старт"));
+    PdmOutputSettings *out = pdm->outputs().at(0);
+    out->setOutputName(QStringLiteral("Фары"));
+    out->setFunctionsOrder(QList<uint8_t>{9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    out->setFunctionsCount(1);
+    pdm->setInputsHasChanges(true);
+    pdm->setOutputsHasChanges(true);
+    QCOMPARE(logic->get_func_description(9), QString()); // edits reach it with the apply
+    k.applyNewPdmSettings();
+    QCOMPARE(logic->get_func_description(9), QStringLiteral("Вход PDM #2(Старт) активен"));
+
+    // the dash's built-in sensors come from the dash model
+    k.setDeviceId(VeskoEnums::Device_Vesko7);
+    QCOMPARE(logic->get_channel_name(VeskoEnums::ChannelType_ECU_CanData, 1, 0),
+             QStringLiteral("ECU, ") + k.getSensor(1)->shortSensorName() + QLatin1Char(','));
+    k.loadDefaultPdmSettings(false);
+    k.setDeviceId(VeskoEnums::Device_Ostrel);
+    QCOMPARE(logic->get_func_description(9), QString()); // the defaults replaced the block
 }
 
 void TstKernel::lapSensors()

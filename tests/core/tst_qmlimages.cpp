@@ -1,7 +1,12 @@
-// Every picture the QML names as "qrc:/VESKO/images/..." is one of the files
-// the build packs into the resources (images/*.svg, images/*.png), and every
-// SVG there is plain SVG Tiny that the renderer reads.
+// Every picture the QML names as "qrc:/VESKO/images/...", and every icon the
+// models and catalogues hand out at run time, is one of the files the build
+// packs into the resources (images/*.svg, images/*.png), and every SVG there is
+// plain SVG Tiny that the renderer reads.
+#include "Catalogues.h"
+#include "DashCatalogues.h"
 #include "TestSupport.h"
+#include "TheSensorConfig.h"
+#include "VeskoSettings.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -49,6 +54,33 @@ private slots:
                                      QStringLiteral("images/icons/settings/wifi_white.svg")})
             QVERIFY2(referenced.contains(shell), qPrintable(shell));
         QVERIFY(QFile::exists(root + QStringLiteral("/images/splash_desktop.png")));
+    }
+
+    // Sensor icons of the dash model (built-in and user sensors), the lap-timing
+    // sensors, the lamp catalogue.
+    void everyRunTimeIconIsPacked()
+    {
+        QStringList urls;
+        VeskoSettings dash;
+        QByteArray block(28876, '\0');
+        dash.loadFromStruct(&block);
+        for (const TheSensorConfig *s : dash.sensors() + dash.customSensors())
+            urls << s->icon();
+        for (const TheSensorConfig *s : Catalogues::createLapSensors(&dash))
+            urls << s->icon();
+        for (const QVariant &lamp : DashCatalogues::lampsInfo())
+            urls << lamp.toMap().value(QStringLiteral("icon")).toString();
+        int icons = 0;
+        for (const QString &url : urls) {
+            if (url.isEmpty())
+                continue; // a lamp drawn without an icon
+            QVERIFY2(url.startsWith(QLatin1String("qrc:/VESKO/images/")), qPrintable(url));
+            const QString rel = url.mid(int(qstrlen("qrc:/VESKO/")));
+            QVERIFY2(rel.endsWith(QLatin1String(".svg")), qPrintable(rel));
+            QVERIFY2(QFile::exists(sourceDir() + QLatin1Char('/') + rel), qPrintable(rel + QStringLiteral(" is missing")));
+            ++icons;
+        }
+        QVERIFY(icons > 60);
     }
 
     void everySvgIsPlainTiny()

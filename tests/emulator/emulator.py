@@ -245,6 +245,14 @@ def qdecompress(data):
         return b""
 
 
+def parse_start_line(text):
+    """"LAT,LON,COURSE" as three signed 32-bit values."""
+    values = [int(x, 0) for x in text.split(",")]
+    if len(values) != 3:
+        raise ValueError("start line needs LAT,LON,COURSE")
+    return values
+
+
 def firmware_param(text):
     """The four characters of a version such as S1.15 (dot removed) as the header's parameter."""
     chars = text.replace(".", "").encode("latin-1")[:4].ljust(4, b"0")
@@ -323,6 +331,11 @@ class Dash(Device):
         self.logs = [self._make_log(i) for i in range(opts.logs)]
         self.transfer = None  # (bytes, total) of the log being sent
         self.ref_lap = b""
+        if opts.ref_lap:
+            with open(opts.ref_lap, "rb") as f:
+                self.ref_lap = f.read()
+        self.ref_lap_error = opts.ref_lap_error
+        self.start_line = parse_start_line(opts.start_line)
         self.logo = b""
         self.new_log_protocol = int(opts.firmware.replace(".", "")[-3:] or 0) > 114
 
@@ -330,7 +343,9 @@ class Dash(Device):
         rnd = random.Random(1000 + index)
         raw = bytes(rnd.randrange(256) for _ in range(self.opts.log_size))
         start = 1700000000 + index * 3600
-        return {"bytes": qcompress(raw), "percent": 10 + index, "start": start, "end": start + 1800}
+        fill = self.opts.log_fill
+        percent = fill[index] if index < len(fill) else 10 + index
+        return {"bytes": qcompress(raw), "percent": percent, "start": start, "end": start + 1800}
 
     def log_list(self):
         return b"".join(struct.pack("<BII", l["percent"], l["start"], l["end"]) for l in self.logs)
@@ -385,9 +400,11 @@ class Dash(Device):
         if c == ACCEL_CAL:
             return [self.command(ACCEL_CAL, 0xFFFE0003)]
         if c == START_LINE_CAL:
-            digest = struct.pack("<iii", 553012345, 373054321, 9050)
+            digest = struct.pack("<iii", *self.start_line)
             return [self.command(START_LINE_CAL, 0, 0, digest)]
         if c == GET_REF_LAP:
+            if self.ref_lap_error:
+                return [self.data(REF_LAP, b"\x81")]
             return [self.data(REF_LAP, qcompress(self.ref_lap) if self.ref_lap else b"\0")]
         if c == ERASE_REF_LAP:
             self.ref_lap = b""
@@ -448,7 +465,10 @@ class Pdm(Device):
             struct.pack_into("<I", self.block, 0, device_crc(bytes(self.block[4:])))
         self.live_size = opts.live_size
         self.live_on = False
+        self.live_asked = False      # the program's last start/stop request
+        self.live_blocked = False    # "live off": requests ignored, no blocks
         self.live_count = 0
+        self.live_chain = 0          # ticks of an older run stop
 
     def password_ok(self, h):
         if not self.block[19] & 0x80:
@@ -457,6 +477,7 @@ class Pdm(Device):
 
     def on_disconnect(self):
         self.live_on = False
+        self.live_asked = False
 
     def live_payload(self):
         self.live_count += 1
@@ -481,9 +502,8 @@ class Pdm(Device):
                 return [self.command(SETTINGS_PASSWORD_BAD, 0)]
             return [self.data(PDM_SETTINGS, bytes(self.block))]
         if c == PDM_REALTIME_LOOP:
-            self.live_on = h.parameter != 0
-            if self.live_on:
-                self.emu.schedule(0, self.live_tick)
+            self.live_asked = h.parameter != 0
+            self.set_live(self.live_asked and not self.live_blocked)
             return []
         if c in (PDM_READ_BOARD_INFO, GET_BOARD_INFO):
             return [self.data(BOARD_INFO, bytes(range(64)))]
@@ -495,11 +515,25 @@ class Pdm(Device):
             return []
         return [self.command(VERIFIED_OK)]
 
-    def live_tick(self):
-        if not self.live_on or not self.emu.connected():
+    def set_live(self, on):
+        was = self.live_on
+        self.live_on = on
+        if on and not was:
+            self.live_chain += 1
+            chain = self.live_chain
+            self.emu.schedule(0, lambda: self.live_tick(chain))
+
+    def block_live(self, blocked):
+        """"live off": stop the blocks and ignore start requests, link kept up;
+        "live on": answer again, and resume when the program had asked for it."""
+        self.live_blocked = blocked
+        self.set_live(self.live_asked and not blocked)
+
+    def live_tick(self, chain):
+        if not self.live_on or chain != self.live_chain or not self.emu.connected():
             return
         self.emu.send([self.data(PDM_LIVE, self.live_payload())])
-        self.emu.schedule(self.opts.live_interval / 1000.0, self.live_tick)
+        self.emu.schedule(self.opts.live_interval / 1000.0, lambda: self.live_tick(chain))
 
     def on_data(self, h, payload):
         if h.kind not in (PDM_SETTINGS, PDM_DEFAULT_SETTINGS):
@@ -1062,8 +1096,16 @@ class Emulator:
                 self.send([self.device.data(int(words[2]), bytes(i * 7 & 0xFF for i in range(size)))])
             elif cmd == "flash-fault":
                 self.flash_faults.add(words[1])
+            elif cmd == "live" and words[1] in ("on", "off"):
+                self.device.block_live(words[1] == "off")
             elif cmd == "live":
                 self.device.live_size = int(words[1])
+            elif cmd == "ref-lap":
+                self.device.ref_lap_error = words[1] == "error"
+                if words[1] == "empty":
+                    self.device.ref_lap = b""
+            elif cmd == "start-line":
+                self.device.start_line = parse_start_line(",".join(words[1:4]))
             elif cmd == "quit":
                 self.running = False
             else:
@@ -1125,6 +1167,13 @@ def main():
     ap.add_argument("--logs", type=int, default=3, help="number of log files on the dash")
     ap.add_argument("--log-size", type=int, default=20000, help="bytes of each log before compression")
     ap.add_argument("--log-chunk", type=int, default=4096)
+    ap.add_argument("--log-fill", type=lambda s: [int(x) for x in s.split(",") if x != ""], default=[],
+                    help="fill percent of each log in the list, e.g. 0,50 (default 10, 11, ...)")
+    ap.add_argument("--ref-lap", help="file holding the reference lap record the dash keeps (uncompressed)")
+    ap.add_argument("--ref-lap-error", action="store_true", help="answer GetRefLap with the error byte 0x81")
+    ap.add_argument("--start-line", default="553012345,373054321,9050",
+                    help="LAT,LON,COURSE of the StartLineCalibration answer (signed; degrees*1e7 + minutes*1e5, "
+                         "course*100)")
     ap.add_argument("--trip", type=int, default=12345)
     ap.add_argument("--calibration-value", type=int, default=1234)
     ap.add_argument("--live-size", type=int, default=400)

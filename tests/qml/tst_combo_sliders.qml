@@ -2,244 +2,248 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 
-TestCase {
-    id: tc
-    name: "ComboSliders"
-    when: windowShown
-    width: 1280
-    height: 800
-    visible: true
+StandInWindow {
+    id: win
 
-    ListModel {
-        id: rows
-        ListElement { text: "Первый"; disabled: false }
-        ListElement { text: "Второй"; disabled: true }
-        ListElement { text: "Третий"; disabled: false }
-    }
-    ListModel { id: emptyRows }
-    ListModel {
-        id: otherRole
-        ListElement { name: "По имени"; disabled: 1 }
-    }
+    TestCase {
+        id: tc
+        name: "ComboSliders"
+        when: windowShown
+        width: 1280
+        height: 800
+        visible: true
 
-    Component { id: comboComp; MyComboBox {} }
-    Component { id: sliderComp; MySlider {} }
-    Component { id: realSliderComp; MySliderWithButtons { width: 400; height: 120 } }
-    Component { id: pwmComp; SliderLightPWM {} }
+        ListModel {
+            id: rows
+            ListElement { text: "Первый"; disabled: false }
+            ListElement { text: "Второй"; disabled: true }
+            ListElement { text: "Третий"; disabled: false }
+        }
+        ListModel { id: emptyRows }
+        ListModel {
+            id: otherRole
+            ListElement { name: "По имени"; disabled: 1 }
+        }
 
-    function initTestCase() { AppStyle.appWindowWidth = 1280 }
-    function init() { failOnWarning(/./) }
+        Component { id: comboComp; MyComboBox {} }
+        Component { id: sliderComp; MySlider {} }
+        Component { id: realSliderComp; MySliderWithButtons { width: 400; height: 120 } }
+        Component { id: pwmComp; SliderLightPWM {} }
 
-    function combo(props) {
-        var c = createTemporaryObject(comboComp, tc, props)
-        verify(c)
-        return c
-    }
+        function initTestCase() { AppStyle.appWindowWidth = 1280 }
+        function init() { failOnWarning(/./) }
 
-    function test_model_helpers_data() {
-        return [
-            { tag: "row text", model: "rows", role: "text", idx: 0, text: "Первый", disabled: false },
-            { tag: "disabled row", model: "rows", role: "text", idx: 1, text: "Второй", disabled: true },
-            { tag: "past the end", model: "rows", role: "text", idx: 3, text: "", disabled: false },
-            { tag: "negative", model: "rows", role: "text", idx: -1, text: "", disabled: false },
-            { tag: "empty model", model: "empty", role: "text", idx: 0, text: "", disabled: false },
-            { tag: "other role, 1 is not true", model: "other", role: "name", idx: 0, text: "По имени", disabled: false }
-        ]
-    }
-    function test_model_helpers(d) {
-        var m = d.model === "rows" ? rows : (d.model === "empty" ? emptyRows : otherRole)
-        var c = combo({ model: m, textRole: d.role })
-        compare(c.getModelText(d.idx), d.text)
-        compare(c.isIndexDisabled(d.idx), d.disabled)
-    }
+        function combo(props) {
+            var c = createTemporaryObject(comboComp, tc, props)
+            verify(c)
+            return c
+        }
 
-    function test_starts_disabled() {
-        var c = combo({ model: rows })
-        verify(!c.enabled)
-        compare(c.opacity, 0.5)
-        compare(c.width, 300)
-        compare(c.height, 45)
-    }
+        function test_model_helpers_data() {
+            return [
+                { tag: "row text", model: "rows", role: "text", idx: 0, text: "Первый", disabled: false },
+                { tag: "disabled row", model: "rows", role: "text", idx: 1, text: "Второй", disabled: true },
+                { tag: "past the end", model: "rows", role: "text", idx: 3, text: "", disabled: false },
+                { tag: "negative", model: "rows", role: "text", idx: -1, text: "", disabled: false },
+                { tag: "empty model", model: "empty", role: "text", idx: 0, text: "", disabled: false },
+                { tag: "other role, 1 is not true", model: "other", role: "name", idx: 0, text: "По имени", disabled: false }
+            ]
+        }
+        function test_model_helpers(d) {
+            var m = d.model === "rows" ? rows : (d.model === "empty" ? emptyRows : otherRole)
+            var c = combo({ model: m, textRole: d.role })
+            compare(c.getModelText(d.idx), d.text)
+            compare(c.isIndexDisabled(d.idx), d.disabled)
+        }
 
-    // a disabled row reached by the keys brings back the index of the last press
-    function test_disabled_row_by_keys() {
-        var c = combo({ model: rows })
-        c.enabled = true
-        c.focusHighlight = true
-        c.forceActiveFocus()
-        keyClick(Qt.Key_Down)
-        compare(c.currentIndex, 0)              // cache 0: never pressed
-        verify(c.focusHighlight)                // kept on a disabled row
-        c.currentIndex = 2
-        keyClick(Qt.Key_Up)
-        compare(c.currentIndex, 0)
-        c.currentIndex = 0
-        keyClick(Qt.Key_Down)
-        keyClick(Qt.Key_Down)
-        c.currentIndex = 2
-        keyClick(Qt.Key_Down)                   // nothing below the last row
-        compare(c.currentIndex, 2)
-    }
+        function test_starts_disabled() {
+            var c = combo({ model: rows })
+            verify(!c.enabled)
+            compare(c.opacity, 0.5)
+            compare(c.width, 300)
+            compare(c.height, 45)
+        }
 
-    function test_choice_clears_highlight() {
-        var c = combo({ model: rows })
-        c.enabled = true
-        c.focusHighlight = true
-        c.activated(2)
-        verify(!c.focusHighlight)
-    }
+        // a disabled row reached by the keys brings back the index of the last press
+        function test_disabled_row_by_keys() {
+            var c = combo({ model: rows })
+            c.enabled = true
+            c.focusHighlight = true
+            c.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(c.currentIndex, 0)              // cache 0: never pressed
+            verify(c.focusHighlight)                // kept on a disabled row
+            c.currentIndex = 2
+            keyClick(Qt.Key_Up)
+            compare(c.currentIndex, 0)
+            c.currentIndex = 0
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            c.currentIndex = 2
+            keyClick(Qt.Key_Down)                   // nothing below the last row
+            compare(c.currentIndex, 2)
+        }
 
-    function test_popup_open_and_close() {
-        var c = combo({ model: rows, y: 100 })
-        c.enabled = true
-        mouseClick(c)
-        tryVerify(function() { return c.popup.opened })
-        verify(c.backdropInstance !== null)
-        compare(c.popupCalculatedWidth, 330)
-        // fits below: 3 rows of 40 below the control
-        tryCompare(c.popup, "y", 45 + 5)
-        compare(c.popup.height, 3 * 40 + 3)
-        keyClick(Qt.Key_Escape)
-        tryVerify(function() { return !c.popup.visible })
-        compare(c.backdropInstance, null)
-    }
+        function test_choice_clears_highlight() {
+            var c = combo({ model: rows })
+            c.enabled = true
+            c.focusHighlight = true
+            c.activated(2)
+            verify(!c.focusHighlight)
+        }
 
-    function test_popup_opens_above_when_more_room() {
-        var c = combo({ model: rows, y: 700 })
-        c.enabled = true
-        mouseClick(c)
-        tryVerify(function() { return c.popup.height === 3 * 40 + 3 })
-        compare(c.popup.y, -(3 * 40 + 5))
-        compare(c.popup.contentItem.mapToItem(null, 0, 0).y, 700 - 125 + 1)
-        c.popup.close()
-    }
+        function test_popup_open_and_close() {
+            var c = combo({ model: rows, y: 100 })
+            c.enabled = true
+            mouseClick(c)
+            tryVerify(function() { return c.popup.opened })
+            verify(c.backdropInstance !== null)
+            compare(c.popupCalculatedWidth, 330)
+            // fits below: 3 rows of 40 below the control
+            tryCompare(c.popup, "y", 45 + 5)
+            compare(c.popup.height, 3 * 40 + 3)
+            keyClick(Qt.Key_Escape)
+            tryVerify(function() { return !c.popup.visible })
+            compare(c.backdropInstance, null)
+        }
 
-    function test_disabled_row_not_clickable() {
-        var c = combo({ model: rows, y: 100 })
-        c.enabled = true
-        mouseClick(c)
-        tryCompare(c.popup, "y", 45 + 5)
-        mouseClick(c.popup.contentItem, 20, 40 + 20)   // the second, disabled row
-        compare(c.currentIndex, 0)
-        verify(c.popup.visible)
-        c.popup.close()
-    }
+        function test_popup_opens_above_when_more_room() {
+            var c = combo({ model: rows, y: 700 })
+            c.enabled = true
+            mouseClick(c)
+            tryVerify(function() { return c.popup.height === 3 * 40 + 3 })
+            compare(c.popup.y, -(3 * 40 + 5))
+            compare(c.popup.contentItem.mapToItem(null, 0, 0).y, 700 - 125 + 1)
+            c.popup.close()
+        }
 
-    function test_empty_model_stops_placing() {
-        var c = combo({ model: emptyRows, y: 100 })
-        c.enabled = true
-        mouseClick(c)
-        tryVerify(function() { return c.popup.opened })
-        compare(c.popupCalculatedWidth, 330)         // max(1.1 w, w + 30)
-        wait(100)
-        compare(c.placementTries, 0)                 // no rescheduling loop
-        c.popup.close()
-    }
+        function test_disabled_row_not_clickable() {
+            var c = combo({ model: rows, y: 100 })
+            c.enabled = true
+            mouseClick(c)
+            tryCompare(c.popup, "y", 45 + 5)
+            mouseClick(c.popup.contentItem, 20, 40 + 20)   // the second, disabled row
+            compare(c.currentIndex, 0)
+            verify(c.popup.visible)
+            c.popup.close()
+        }
 
-    function test_arrow_colour_rule_data() {
-        return [
-            { tag: "#333 white arrow", color: "#333", white: true },
-            { tag: "#333333 dark arrow", color: "#333333", white: false },
-            { tag: "default dark arrow", color: "#2385b2", white: false }
-        ]
-    }
-    function test_arrow_colour_rule(d) {
-        var c = combo({ model: rows, comboColor: d.color })
-        var arrow = c.background.children[0]
-        compare(String(arrow.source).indexOf("arrow_down.svg") >= 0, d.white)
-    }
+        function test_empty_model_stops_placing() {
+            var c = combo({ model: emptyRows, y: 100 })
+            c.enabled = true
+            mouseClick(c)
+            tryVerify(function() { return c.popup.opened })
+            compare(c.popupCalculatedWidth, 330)         // max(1.1 w, w + 30)
+            wait(100)
+            compare(c.placementTries, 0)                 // no rescheduling loop
+            c.popup.close()
+        }
 
-    // ---- MySlider ----
-    function test_slider_buttons_data() {
-        return [
-            { tag: "minus at minimum", min: 10, max: 1500, step: 10, value: 10, plus: false, e: 10 },
-            { tag: "plus at maximum", min: 10, max: 1500, step: 10, value: 1500, plus: true, e: 1500 },
-            { tag: "minus ends at minimum", min: 10, max: 1500, step: 10, value: 15, plus: false, e: 10 },
-            { tag: "plus ends at maximum", min: 10, max: 1500, step: 10, value: 1495, plus: true, e: 1500 },
-            { tag: "off the grid stays off", min: 100, max: 12000, step: 100, value: 1050, plus: false, e: 950 }
-        ]
-    }
-    function test_slider_buttons(d) {
-        var s = createTemporaryObject(sliderComp, tc, { width: 400, minimumValue: d.min, maximumValue: d.max, stepSize: d.step })
-        s.value = d.value
-        compare(s.value, d.value)
-        mouseClick(findChild(s, d.plus ? "plBtn" : "minBtn"))
-        compare(s.value, d.e)
-    }
+        function test_arrow_colour_rule_data() {
+            return [
+                { tag: "#333 white arrow", color: "#333", white: true },
+                { tag: "#333333 dark arrow", color: "#333333", white: false },
+                { tag: "default dark arrow", color: "#2385b2", white: false }
+            ]
+        }
+        function test_arrow_colour_rule(d) {
+            var c = combo({ model: rows, comboColor: d.color })
+            var arrow = c.background.children[0]
+            compare(String(arrow.source).indexOf("arrow_down.svg") >= 0, d.white)
+        }
 
-    function test_slider_minimum_follows_other_slider() {
-        var first = createTemporaryObject(sliderComp, tc, { width: 400, minimumValue: 1, maximumValue: 30, stepSize: 1 })
-        var second = createTemporaryQmlObject("import VESKO 1.0; MySlider { width: 400; maximumValue: 100; stepSize: 1 }", tc)
-        second.minimumValue = Qt.binding(function() { return first.value + 1 })
-        first.value = 5
-        second.value = 20
-        first.value = 25
-        compare(second.value, 26)
-        first.value = 3
-        compare(second.value, 26)
-    }
+        // ---- MySlider ----
+        function test_slider_buttons_data() {
+            return [
+                { tag: "minus at minimum", min: 10, max: 1500, step: 10, value: 10, plus: false, e: 10 },
+                { tag: "plus at maximum", min: 10, max: 1500, step: 10, value: 1500, plus: true, e: 1500 },
+                { tag: "minus ends at minimum", min: 10, max: 1500, step: 10, value: 15, plus: false, e: 10 },
+                { tag: "plus ends at maximum", min: 10, max: 1500, step: 10, value: 1495, plus: true, e: 1500 },
+                { tag: "off the grid stays off", min: 100, max: 12000, step: 100, value: 1050, plus: false, e: 950 }
+            ]
+        }
+        function test_slider_buttons(d) {
+            var s = createTemporaryObject(sliderComp, tc, { width: 400, minimumValue: d.min, maximumValue: d.max, stepSize: d.step })
+            s.value = d.value
+            compare(s.value, d.value)
+            mouseClick(findChild(s, d.plus ? "plBtn" : "minBtn"))
+            compare(s.value, d.e)
+        }
 
-    function test_slider_text_data() {
-        return [
-            { tag: "plain", pf: false, value: 12, units: "A", text: "12A" },
-            { tag: "pseudo 100", pf: true, value: 100, units: " с", text: "0.10 с" },
-            { tag: "pseudo 12000", pf: true, value: 12000, units: " с", text: "12.00 с" }
-        ]
-    }
-    function test_slider_text(d) {
-        var s = createTemporaryObject(sliderComp, tc, { width: 400, minimumValue: 0, maximumValue: 20000, stepSize: 100, pseudoFloat: d.pf, units: d.units })
-        s.value = d.value
-        compare(s.valueText, d.text)
-    }
+        function test_slider_minimum_follows_other_slider() {
+            var first = createTemporaryObject(sliderComp, tc, { width: 400, minimumValue: 1, maximumValue: 30, stepSize: 1 })
+            var second = createTemporaryQmlObject("import VESKO 1.0; MySlider { width: 400; maximumValue: 100; stepSize: 1 }", tc)
+            second.minimumValue = Qt.binding(function() { return first.value + 1 })
+            first.value = 5
+            second.value = 20
+            first.value = 25
+            compare(second.value, 26)
+            first.value = 3
+            compare(second.value, 26)
+        }
 
-    function test_slider_value_beyond_range_ends_at_bound() {
-        var s = createTemporaryObject(sliderComp, tc, { width: 400 })
-        s.value = 5000
-        compare(s.value, 1500)
-        s.value = 9000                      // inner slider already at the bound
-        compare(s.value, 1500)
-        s.enabled = false
-        s.value = 700                       // assignments still follow while disabled
-        compare(s.value, 700)
-    }
+        function test_slider_text_data() {
+            return [
+                { tag: "plain", pf: false, value: 12, units: "A", text: "12A" },
+                { tag: "pseudo 100", pf: true, value: 100, units: " с", text: "0.10 с" },
+                { tag: "pseudo 12000", pf: true, value: 12000, units: " с", text: "12.00 с" }
+            ]
+        }
+        function test_slider_text(d) {
+            var s = createTemporaryObject(sliderComp, tc, { width: 400, minimumValue: 0, maximumValue: 20000, stepSize: 100, pseudoFloat: d.pf, units: d.units })
+            s.value = d.value
+            compare(s.valueText, d.text)
+        }
 
-    // ---- MySliderWithButtons ----
-    function test_real_slider_steps_data() {
-        return [
-            { tag: "defaults change nothing", from: 0, to: 0, step: 0, value: 0, plus: true, e: 0, text: "0" },
-            { tag: "step 0 moves by 0.1", from: 0, to: 5, step: 0, value: 1, plus: true, e: 1.1, text: "1" },
-            { tag: "minus at from", from: 0, to: 5, step: 0.5, value: 0, plus: false, e: 0, text: "0" },
-            { tag: "plus at to", from: 0, to: 5, step: 0.5, value: 5, plus: true, e: 5, text: "5" }
-        ]
-    }
-    function test_real_slider_steps(d) {
-        var s = createTemporaryObject(realSliderComp, tc, { from: d.from, to: d.to, stepSize: d.step })
-        s.value = d.value
-        mouseClick(findChild(s, d.plus ? "plBtn1" : "minusBtn"))
-        fuzzyCompare(s.value, d.e, 1e-9)
-        compare(s.valueText, d.text)
-    }
+        function test_slider_value_beyond_range_ends_at_bound() {
+            var s = createTemporaryObject(sliderComp, tc, { width: 400 })
+            s.value = 5000
+            compare(s.value, 1500)
+            s.value = 9000                      // inner slider already at the bound
+            compare(s.value, 1500)
+            s.enabled = false
+            s.value = 700                       // assignments still follow while disabled
+            compare(s.value, 700)
+        }
 
-    function test_real_slider_text_follows_units_and_float() {
-        var s = createTemporaryObject(realSliderComp, tc, { from: 0, to: 10, stepSize: 0.25 })
-        s.value = 2.5
-        compare(s.valueText, "3")
-        s.isFloat = true
-        compare(s.valueText, "2.50")
-        s.units = " кг"
-        compare(s.valueText, "2.50 кг")
-        var y0 = s.sliderY
-        s.title = "Масса"
-        verify(s.sliderY > y0)
-    }
+        // ---- MySliderWithButtons ----
+        function test_real_slider_steps_data() {
+            return [
+                { tag: "defaults change nothing", from: 0, to: 0, step: 0, value: 0, plus: true, e: 0, text: "0" },
+                { tag: "step 0 moves by 0.1", from: 0, to: 5, step: 0, value: 1, plus: true, e: 1.1, text: "1" },
+                { tag: "minus at from", from: 0, to: 5, step: 0.5, value: 0, plus: false, e: 0, text: "0" },
+                { tag: "plus at to", from: 0, to: 5, step: 0.5, value: 5, plus: true, e: 5, text: "5" }
+            ]
+        }
+        function test_real_slider_steps(d) {
+            var s = createTemporaryObject(realSliderComp, tc, { from: d.from, to: d.to, stepSize: d.step })
+            s.value = d.value
+            mouseClick(findChild(s, d.plus ? "plBtn1" : "minusBtn"))
+            fuzzyCompare(s.value, d.e, 1e-9)
+            compare(s.valueText, d.text)
+        }
 
-    function test_pwm_slider_defaults() {
-        var s = createTemporaryObject(pwmComp, tc)
-        compare(s.from, 0)
-        compare(s.to, 100)
-        compare(s.stepSize, 10)
-        compare(s.width, 1280 * 0.7)
-        s.to = 255
-        compare(s.stepSize, 10)
+        function test_real_slider_text_follows_units_and_float() {
+            var s = createTemporaryObject(realSliderComp, tc, { from: 0, to: 10, stepSize: 0.25 })
+            s.value = 2.5
+            compare(s.valueText, "3")
+            s.isFloat = true
+            compare(s.valueText, "2.50")
+            s.units = " кг"
+            compare(s.valueText, "2.50 кг")
+            var y0 = s.sliderY
+            s.title = "Масса"
+            verify(s.sliderY > y0)
+        }
+
+        function test_pwm_slider_defaults() {
+            var s = createTemporaryObject(pwmComp, tc)
+            compare(s.from, 0)
+            compare(s.to, 100)
+            compare(s.stepSize, 10)
+            compare(s.width, 1280 * 0.7)
+            s.to = 255
+            compare(s.stepSize, 10)
+        }
     }
 }

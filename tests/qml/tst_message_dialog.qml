@@ -2,198 +2,202 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 
-TestCase {
-    id: tc
-    name: "MessageDialog"
-    when: windowShown
-    width: 1280
-    height: 800
-    visible: true
+StandInWindow {
+    id: win
 
-    property int destroyedCount: 0
-    property int acceptedCount: 0
-    property int canceledCount: 0
+    TestCase {
+        id: tc
+        name: "MessageDialog"
+        when: windowShown
+        width: 1280
+        height: 800
+        visible: true
 
-    Component {
-        id: boxComp
-        MessageDialog {
-            Component.onDestruction: tc.destroyedCount++
+        property int destroyedCount: 0
+        property int acceptedCount: 0
+        property int canceledCount: 0
+
+        Component {
+            id: boxComp
+            MessageDialog {
+                Component.onDestruction: tc.destroyedCount++
+            }
         }
-    }
 
-    function initTestCase() { AppStyle.appWindowWidth = 1280 }
-    function init() {
-        failOnWarning(/./)
-        destroyedCount = 0
-        acceptedCount = 0
-        canceledCount = 0
-    }
-
-    function open(props) {
-        var box = boxComp.createObject(tc, props)
-        verify(box)
-        box.onAccepted.connect(function() { tc.acceptedCount++ })
-        box.onCanceled.connect(function() { tc.canceledCount++ })
-        tryVerify(function() { return box.opened })
-        wait(20)     // let the opening settle, as a user would
-        return box
-    }
-
-    function kindProps(kind) {
-        switch (kind) {
-        case "notice": return { dialogText: "Файл сохранен успешно" }
-        case "question": return { dialogText: "Удалить?", isCancelBtnVisible: true }
-        case "text": return { isCancelBtnVisible: true, isTextInput: true, dialogText: "Трасса" }
-        case "int": return { isCancelBtnVisible: true, isIntInput: true, intValue: 1000, intFrom: 1000, intTo: 15000 }
-        case "float": return { isCancelBtnVisible: true, isFloatInput: true, floatValue: 1.5, floatFrom: 0, floatTo: 10 }
+        function initTestCase() { AppStyle.appWindowWidth = 1280 }
+        function init() {
+            failOnWarning(/./)
+            destroyedCount = 0
+            acceptedCount = 0
+            canceledCount = 0
         }
-    }
 
-    // every kind of box against every way of answering it
-    function test_answers_data() {
-        var rows = []
-        var kinds = ["notice", "question", "text", "int", "float"]
-        for (var i = 0; i < kinds.length; ++i) {
-            var k = kinds[i]
-            var hasCancel = k !== "notice"
-            rows.push({ tag: k + " ok", kind: k, action: "ok", accepted: 1, canceled: 0, gone: true })
-            rows.push({ tag: k + " enter", kind: k, action: "enter",
-                        accepted: k === "question" ? 0 : 1, canceled: 0, gone: k !== "question" })
-            if (hasCancel)
-                rows.push({ tag: k + " cancel", kind: k, action: "cancel", accepted: 0, canceled: 1, gone: true })
-            rows.push({ tag: k + " escape", kind: k, action: "escape", accepted: 0, canceled: 0, gone: true })
+        function open(props) {
+            var box = boxComp.createObject(tc, props)
+            verify(box)
+            box.onAccepted.connect(function() { tc.acceptedCount++ })
+            box.onCanceled.connect(function() { tc.canceledCount++ })
+            tryVerify(function() { return box.opened })
+            wait(20)     // let the opening settle, as a user would
+            return box
         }
-        return rows
-    }
-    function test_answers(d) {
-        var box = open(kindProps(d.kind))
-        switch (d.action) {
-        case "ok": mouseClick(findChild(box, "okBtn")); break
-        case "cancel": mouseClick(findChild(box, "cancelBtn")); break
-        case "enter": keyClick(Qt.Key_Return); break
-        case "escape": keyClick(Qt.Key_Escape); break
+
+        function kindProps(kind) {
+            switch (kind) {
+            case "notice": return { dialogText: "Файл сохранен успешно" }
+            case "question": return { dialogText: "Удалить?", isCancelBtnVisible: true }
+            case "text": return { isCancelBtnVisible: true, isTextInput: true, dialogText: "Трасса" }
+            case "int": return { isCancelBtnVisible: true, isIntInput: true, intValue: 1000, intFrom: 1000, intTo: 15000 }
+            case "float": return { isCancelBtnVisible: true, isFloatInput: true, floatValue: 1.5, floatFrom: 0, floatTo: 10 }
+            }
         }
-        compare(acceptedCount, d.accepted)
-        compare(canceledCount, d.canceled)
-        if (d.gone)
+
+        // every kind of box against every way of answering it
+        function test_answers_data() {
+            var rows = []
+            var kinds = ["notice", "question", "text", "int", "float"]
+            for (var i = 0; i < kinds.length; ++i) {
+                var k = kinds[i]
+                var hasCancel = k !== "notice"
+                rows.push({ tag: k + " ok", kind: k, action: "ok", accepted: 1, canceled: 0, gone: true })
+                rows.push({ tag: k + " enter", kind: k, action: "enter",
+                            accepted: k === "question" ? 0 : 1, canceled: 0, gone: k !== "question" })
+                if (hasCancel)
+                    rows.push({ tag: k + " cancel", kind: k, action: "cancel", accepted: 0, canceled: 1, gone: true })
+                rows.push({ tag: k + " escape", kind: k, action: "escape", accepted: 0, canceled: 0, gone: true })
+            }
+            return rows
+        }
+        function test_answers(d) {
+            var box = open(kindProps(d.kind))
+            switch (d.action) {
+            case "ok": mouseClick(findChild(box, "okBtn")); break
+            case "cancel": mouseClick(findChild(box, "cancelBtn")); break
+            case "enter": keyClick(Qt.Key_Return); break
+            case "escape": keyClick(Qt.Key_Escape); break
+            }
+            compare(acceptedCount, d.accepted)
+            compare(canceledCount, d.canceled)
+            if (d.gone)
+                tryCompare(tc, "destroyedCount", 1)
+            else {
+                wait(50)
+                compare(destroyedCount, 0)
+                verify(box.opened)
+                box.destroy()
+            }
+        }
+
+        function test_accepted_once() {
+            var box = open(kindProps("notice"))
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Return)
+            compare(acceptedCount, 1)
             tryCompare(tc, "destroyedCount", 1)
-        else {
-            wait(50)
-            compare(destroyedCount, 0)
-            verify(box.opened)
+        }
+
+        function test_exit_button_removes_without_signal() {
+            var box = open({ isCancelBtnVisible: true, isExitBtnVisible: true, acceptBtnText: "Применить",
+                             cancelBtnText: "Нет, Удалить", cancelBtnColor: "#975a5a" })
+            mouseClick(findChild(box, "cornerCloseIcon"))
+            tryCompare(tc, "destroyedCount", 1)
+            compare(acceptedCount, 0)
+            compare(canceledCount, 0)
+        }
+
+        function test_text_prompt() {
+            var box = open(kindProps("text"))
+            var field = findChild(box, "textInput")
+            verify(field.activeFocus)
+            compare(field.selectedText, "Трасса")          // typing replaces the proposal
+            var seen = ""
+            box.onAccepted.connect(function() { seen = box.dialogText })
+            field.selectAll()
+            keyClick(Qt.Key_Space)
+            compare(findChild(box, "okBtn").enabled, false)   // blank: OK disabled, Enter does nothing
+            keyClick(Qt.Key_Return)
+            compare(acceptedCount, 0)
+            mouseClick(field)                               // back into the field
+            field.text = "  Нева  "
+            keyClick(Qt.Key_Return)
+            compare(seen, "Нева")
+        }
+
+        function test_int_prompt_cleared_returns_offered_value() {
+            var box = open(kindProps("int"))
+            var field = findChild(box, "intInput")
+            verify(field.activeFocus)
+            compare(field.text, "1000")
+            var seen = -1
+            box.onAccepted.connect(function() { seen = box.intValue })
+            keyClick(Qt.Key_Backspace)
+            compare(field.text, "")
+            keyClick(Qt.Key_Return)
+            compare(seen, 1000)
+        }
+
+        function test_int_prompt_typed_value() {
+            var box = open(kindProps("int"))
+            var seen = -1
+            box.onAccepted.connect(function() { seen = box.intValue })
+            keyClick(Qt.Key_2); keyClick(Qt.Key_5); keyClick(Qt.Key_0); keyClick(Qt.Key_0)
+            mouseClick(findChild(box, "okBtn"))
+            compare(seen, 2500)
+        }
+
+        function test_float_prompt_offers_rounded_value() {
+            var box = open({ isCancelBtnVisible: true, isFloatInput: true, floatValue: 1.234,
+                             floatFrom: 0, floatTo: 20, floatDec: 1 })
+            compare(findChild(box, "floatInput").text, "1.2")
+            var seen = -1
+            box.onAccepted.connect(function() { seen = box.floatValue })
+            keyClick(Qt.Key_Enter)
+            compare(seen, 1.2)
+        }
+
+        function test_width_rule_data() {
+            return [
+                { tag: "notice", props: { dialogText: "очень длинный текст ".repeat(20) }, w: 400 },
+                { tag: "number prompt", props: { isIntInput: true, isCancelBtnVisible: true }, w: 500 }
+            ]
+        }
+        function test_width_rule(d) {
+            var box = open(d.props)
+            compare(box.width, d.w)
             box.destroy()
         }
-    }
 
-    function test_accepted_once() {
-        var box = open(kindProps("notice"))
-        keyClick(Qt.Key_Return)
-        keyClick(Qt.Key_Return)
-        compare(acceptedCount, 1)
-        tryCompare(tc, "destroyedCount", 1)
-    }
+        function test_accept_delay() {
+            var box = open({ isCancelBtnVisible: true, acceptBtnDelay: 300, acceptBtnText: "Да" })
+            var ok = findChild(box, "okBtn")
+            compare(ok.enabled, false)
+            mouseClick(ok)
+            compare(acceptedCount, 0)
+            tryCompare(ok, "enabled", true, 2000)
+            mouseClick(ok)
+            compare(acceptedCount, 1)
+        }
 
-    function test_exit_button_removes_without_signal() {
-        var box = open({ isCancelBtnVisible: true, isExitBtnVisible: true, acceptBtnText: "Применить",
-                         cancelBtnText: "Нет, Удалить", cancelBtnColor: "#975a5a" })
-        mouseClick(findChild(box, "cornerCloseIcon"))
-        tryCompare(tc, "destroyedCount", 1)
-        compare(acceptedCount, 0)
-        compare(canceledCount, 0)
-    }
+        function test_nested_box_from_handler() {
+            var second = null
+            var box = open(kindProps("question"))
+            box.onAccepted.connect(function() { second = boxComp.createObject(tc, { dialogText: "Готово" }) })
+            mouseClick(findChild(box, "okBtn"))
+            tryCompare(tc, "destroyedCount", 1)
+            verify(second.opened)
+            second.destroy()
+        }
 
-    function test_text_prompt() {
-        var box = open(kindProps("text"))
-        var field = findChild(box, "textInput")
-        verify(field.activeFocus)
-        compare(field.selectedText, "Трасса")          // typing replaces the proposal
-        var seen = ""
-        box.onAccepted.connect(function() { seen = box.dialogText })
-        field.selectAll()
-        keyClick(Qt.Key_Space)
-        compare(findChild(box, "okBtn").enabled, false)   // blank: OK disabled, Enter does nothing
-        keyClick(Qt.Key_Return)
-        compare(acceptedCount, 0)
-        mouseClick(field)                               // back into the field
-        field.text = "  Нева  "
-        keyClick(Qt.Key_Return)
-        compare(seen, "Нева")
-    }
-
-    function test_int_prompt_cleared_returns_offered_value() {
-        var box = open(kindProps("int"))
-        var field = findChild(box, "intInput")
-        verify(field.activeFocus)
-        compare(field.text, "1000")
-        var seen = -1
-        box.onAccepted.connect(function() { seen = box.intValue })
-        keyClick(Qt.Key_Backspace)
-        compare(field.text, "")
-        keyClick(Qt.Key_Return)
-        compare(seen, 1000)
-    }
-
-    function test_int_prompt_typed_value() {
-        var box = open(kindProps("int"))
-        var seen = -1
-        box.onAccepted.connect(function() { seen = box.intValue })
-        keyClick(Qt.Key_2); keyClick(Qt.Key_5); keyClick(Qt.Key_0); keyClick(Qt.Key_0)
-        mouseClick(findChild(box, "okBtn"))
-        compare(seen, 2500)
-    }
-
-    function test_float_prompt_offers_rounded_value() {
-        var box = open({ isCancelBtnVisible: true, isFloatInput: true, floatValue: 1.234,
-                         floatFrom: 0, floatTo: 20, floatDec: 1 })
-        compare(findChild(box, "floatInput").text, "1.2")
-        var seen = -1
-        box.onAccepted.connect(function() { seen = box.floatValue })
-        keyClick(Qt.Key_Enter)
-        compare(seen, 1.2)
-    }
-
-    function test_width_rule_data() {
-        return [
-            { tag: "notice", props: { dialogText: "очень длинный текст ".repeat(20) }, w: 400 },
-            { tag: "number prompt", props: { isIntInput: true, isCancelBtnVisible: true }, w: 500 }
-        ]
-    }
-    function test_width_rule(d) {
-        var box = open(d.props)
-        compare(box.width, d.w)
-        box.destroy()
-    }
-
-    function test_accept_delay() {
-        var box = open({ isCancelBtnVisible: true, acceptBtnDelay: 300, acceptBtnText: "Да" })
-        var ok = findChild(box, "okBtn")
-        compare(ok.enabled, false)
-        mouseClick(ok)
-        compare(acceptedCount, 0)
-        tryCompare(ok, "enabled", true, 2000)
-        mouseClick(ok)
-        compare(acceptedCount, 1)
-    }
-
-    function test_nested_box_from_handler() {
-        var second = null
-        var box = open(kindProps("question"))
-        box.onAccepted.connect(function() { second = boxComp.createObject(tc, { dialogText: "Готово" }) })
-        mouseClick(findChild(box, "okBtn"))
-        tryCompare(tc, "destroyedCount", 1)
-        verify(second.opened)
-        second.destroy()
-    }
-
-    // the spin box opens the real box when there is no main window
-    Component { id: spinComp; MySpinBox { minimumValue: 0; maximumValue: 5000 } }
-    function test_spin_box_typed_entry_end_to_end() {
-        var spin = createTemporaryObject(spinComp, tc, { y: 600 })
-        spin.value = 1200
-        mouseClick(spin.centerSpinBox)
-        wait(50)
-        keyClick(Qt.Key_3); keyClick(Qt.Key_3); keyClick(Qt.Key_0); keyClick(Qt.Key_0)
-        keyClick(Qt.Key_Return)
-        compare(spin.value, 3300)
+        // the spin box opens the real box when there is no main window
+        Component { id: spinComp; MySpinBox { minimumValue: 0; maximumValue: 5000 } }
+        function test_spin_box_typed_entry_end_to_end() {
+            var spin = createTemporaryObject(spinComp, tc, { y: 600 })
+            spin.value = 1200
+            mouseClick(spin.centerSpinBox)
+            wait(50)
+            keyClick(Qt.Key_3); keyClick(Qt.Key_3); keyClick(Qt.Key_0); keyClick(Qt.Key_0)
+            keyClick(Qt.Key_Return)
+            compare(spin.value, 3300)
+        }
     }
 }

@@ -10,14 +10,12 @@ Rectangle {
     anchors.fill: parent
     color: "black"
 
-    readonly property real s: typeof scaleX !== "undefined" ? scaleX : AppStyle.pixelScale
-    readonly property var kernel: typeof veskoKernel !== "undefined" ? veskoKernel : null
-    property int modeIndex: kernel ? kernel.curSkinMode : 0
+    readonly property real s: scaleX
+    property int modeIndex: veskoKernel.curSkinMode
 
     function showMode(mode) {
         modeIndex = mode
-        if (typeof mainMenuLeft !== "undefined" && mainMenuLeft)
-            mainMenuLeft.listButton.title = "Режим " + (mode + 1)
+        mainMenuLeft.listButton.title = "Режим " + (mode + 1)
     }
 
     Rectangle {
@@ -37,9 +35,9 @@ Rectangle {
     }
 
     Connections {
-        target: skin.kernel
+        target: veskoKernel
         function onSkinModeChanged(mode) { skin.showMode(mode) }
     }
 
-    Component.onCompleted: showMode(kernel ? kernel.curSkinMode : 0)
+    Component.onCompleted: showMode(veskoKernel.curSkinMode)
 }

@@ -1,0 +1,197 @@
+#include "QmlLinkHelper.h"
+
+#include "Endpoints.h"
+#include "TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpSocket>
+#include <QVariantMap>
+#include <zlib.h>
+
+namespace {
+
+// gzip stream to its content, read with zlib itself rather than the program's
+// own helper; the bytes unchanged when they are not gzip.
+QByteArray gunzipped(const QByteArray &in)
+{
+    if (in.size() < 18 || uchar(in[0]) != 0x1f || uchar(in[1]) != 0x8b)
+        return in;
+    z_stream s{};
+    if (inflateInit2(&s, 16 + MAX_WBITS) != Z_OK)
+        return in;
+    QByteArray out;
+    char buf[65536];
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+    s.avail_in = uInt(in.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        s.next_out = reinterpret_cast<Bytef *>(buf);
+        s.avail_out = sizeof buf;
+        rc = inflate(&s, Z_NO_FLUSH);
+        out.append(buf, qsizetype(sizeof buf - s.avail_out));
+    }
+    inflateEnd(&s);
+    return rc == Z_STREAM_END ? out : in;
+}
+
+QString python()
+{
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                             : QStringLiteral("python3");
+}
+
+} // namespace
+
+QmlLinkHelper::QmlLinkHelper(QObject *parent) : QObject(parent) {}
+
+QmlLinkHelper::~QmlLinkHelper()
+{
+    stop();
+    if (http.state() != QProcess::NotRunning) {
+        http.kill();
+        http.waitForFinished(2000);
+    }
+}
+
+int QmlLinkHelper::port() const
+{
+    return emu ? emu->port : 0;
+}
+
+bool QmlLinkHelper::start(const QStringList &args)
+{
+    stop();
+    emu = std::make_unique<LinkTest::Emulator>();
+    savedBlockPath = emu->dir.filePath(QStringLiteral("saved.bin"));
+    const bool ok = emu->start(QStringList{QStringLiteral("--save-block"), savedBlockPath} + args);
+    if (ok) {
+        qputenv("VESKO_DEVICE_HOST", "127.0.0.1");
+        qputenv("VESKO_DEVICE_PORT", QByteArray::number(emu->port));
+        Endpoints::reload();
+    }
+    emit portChanged();
+    return ok;
+}
+
+void QmlLinkHelper::stop()
+{
+    if (!emu)
+        return;
+    emu.reset();
+    emit portChanged();
+}
+
+void QmlLinkHelper::control(const QString &line)
+{
+    if (emu)
+        emu->control(line.toUtf8());
+}
+
+QVariantList QmlLinkHelper::frames(int action, int type) const
+{
+    QVariantList out;
+    if (!emu)
+        return out;
+    for (const LinkTest::Frame &f : emu->frames()) {
+        if ((action >= 0 && f.action != action) || (type >= 0 && f.type != type))
+            continue;
+        const QByteArray payload = gunzipped(f.payload);
+        out << QVariantMap{{QStringLiteral("action"), f.action},
+                           {QStringLiteral("type"), f.type},
+                           {QStringLiteral("parameter"), double(f.parameter)},
+                           {QStringLiteral("extra"), f.extra},
+                           {QStringLiteral("size"), int(payload.size())},
+                           {QStringLiteral("payload"), payload}};
+    }
+    return out;
+}
+
+QByteArray QmlLinkHelper::savedBlock() const
+{
+    QFile f(savedBlockPath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString QmlLinkHelper::writeBlock(const QByteArray &block)
+{
+    static int n = 0;
+    const QString path = dir.filePath(QStringLiteral("block%1.bin").arg(++n));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(block) != block.size())
+        return {};
+    return path;
+}
+
+QByteArray QmlLinkHelper::dashBlock(int seed) const
+{
+    return LinkTest::dashBlock(quint32(seed));
+}
+
+QByteArray QmlLinkHelper::pdmBlock(int seed) const
+{
+    return LinkTest::pdmBlock(quint32(seed));
+}
+
+int QmlLinkHelper::startHttp()
+{
+    if (m_httpPort)
+        return m_httpPort;
+    http.setProgram(python());
+    http.setArguments({TestSupport::testsDir() + QStringLiteral("/httpserver/server.py"), QStringLiteral("--port"),
+                       QStringLiteral("0")});
+    http.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    http.start();
+    if (!http.waitForStarted(5000))
+        return 0;
+    QElapsedTimer t;
+    t.start();
+    while (!http.canReadLine() && t.elapsed() < 10000)
+        http.waitForReadyRead(100);
+    m_httpPort = http.readLine().trimmed().toInt();
+    if (m_httpPort) {
+        qputenv("VESKO_DEVICE_HTTP_PORT", QByteArray::number(m_httpPort));
+        qputenv("VESKO_UPDATE_URL", QStringLiteral("http://127.0.0.1:%1/").arg(m_httpPort).toUtf8());
+        Endpoints::reload();
+    }
+    emit httpPortChanged();
+    return m_httpPort;
+}
+
+QByteArray QmlLinkHelper::httpExchange(const QByteArray &request)
+{
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), quint16(m_httpPort));
+    if (!s.waitForConnected(3000))
+        return {};
+    s.write(request);
+    s.waitForBytesWritten(3000);
+    QByteArray reply;
+    while (s.state() == QAbstractSocket::ConnectedState && s.waitForReadyRead(3000))
+        reply += s.readAll();
+    reply += s.readAll();
+    return reply;
+}
+
+QStringList QmlLinkHelper::httpRequests()
+{
+    QStringList out;
+    if (!m_httpPort)
+        return out;
+    const QByteArray reply = httpExchange("GET /__requests HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    const QByteArray body = reply.mid(reply.indexOf("\r\n\r\n") + 4);
+    for (const QJsonValue &v : QJsonDocument::fromJson(body).array())
+        out << QString::fromUtf8(QByteArray::fromBase64(v.toString().toLatin1()));
+    return out;
+}
+
+bool QmlLinkHelper::httpControl(const QString &path, const QByteArray &body)
+{
+    if (!m_httpPort)
+        return false;
+    const QByteArray request = "POST " + path.toUtf8() + " HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    return httpExchange(request).startsWith("HTTP/1.1 200");
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// The QML tests' helper `LinkTest` (`import VeskoTest 1.0`): starts the device
+// emulator on a free loopback port and points the device endpoints at it, reads
+// the frames it received and the block it saved, sends it control lines; starts
+// the loopback HTTP server (device web page and update server) and reads the
+// requests it recorded. Start the emulator before the main window: the kernel's
+// link then connects to it on its first try.
+
+#include "LinkEmulator.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantList>
+#include <memory>
+
+class QmlLinkHelper : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int port READ port NOTIFY portChanged)
+    Q_PROPERTY(int httpPort READ httpPort NOTIFY httpPortChanged)
+public:
+    explicit QmlLinkHelper(QObject *parent = nullptr);
+    ~QmlLinkHelper() override;
+
+    int port() const;
+    int httpPort() const { return m_httpPort; }
+
+    // Emulator options as on its command line (["--mode", "pdm"]); "--log" and
+    // "--save-block" are added. A running emulator is stopped first. False when
+    // it did not start.
+    Q_INVOKABLE bool start(const QStringList &args);
+    Q_INVOKABLE void stop();
+    // One control line on the emulator's standard input ("live off", "close").
+    Q_INVOKABLE void control(const QString &line);
+    // Frames the emulator received, oldest first, of this action and data type or
+    // command (-1: any): { action, type, parameter, extra, size, payload }, payload
+    // an ArrayBuffer, gunzipped when it was gzip.
+    Q_INVOKABLE QVariantList frames(int action = -1, int type = -1) const;
+    // The block as the emulator last stored it (empty before the first store).
+    Q_INVOKABLE QByteArray savedBlock() const;
+    // A file for "--block" holding these bytes.
+    Q_INVOKABLE QString writeBlock(const QByteArray &block);
+    // Fixture blocks: a dash block with its extra-section marker, a PDM block with
+    // its CRC, both filled from the seed.
+    Q_INVOKABLE QByteArray dashBlock(int seed) const;
+    Q_INVOKABLE QByteArray pdmBlock(int seed) const;
+
+    // The loopback HTTP server; the device web page port and the update server
+    // address point at it. Returns its port, 0 when it did not start.
+    Q_INVOKABLE int startHttp();
+    // Requests it recorded, as text, oldest first.
+    Q_INVOKABLE QStringList httpRequests();
+    // A control request ("/__set/ping", "/__clear", ...); true on status 200.
+    Q_INVOKABLE bool httpControl(const QString &path, const QByteArray &body = {});
+
+signals:
+    void portChanged();
+    void httpPortChanged();
+
+private:
+    QByteArray httpExchange(const QByteArray &request);
+
+    std::unique_ptr<LinkTest::Emulator> emu;
+    QString savedBlockPath;
+    QProcess http;
+    int m_httpPort = 0;
+    QTemporaryDir dir;
+};
