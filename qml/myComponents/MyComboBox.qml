@@ -205,7 +205,7 @@ ComboBox {
             font.pixelSize: AppStyle.basicFontSize
             font.family: AppStyle.fontFamily
             font.capitalization: control.uppercase ? Font.AllUppercase : Font.MixedCase
-            clip: true
+            elide: Text.ElideRight
             smooth: true
         }
     }

@@ -20,7 +20,7 @@ TextField {
     background: Rectangle {
         color: control.backColor
         radius: 0.03 * control.height
-        border.width: 1 * AppStyle.pixelScale
+        border.width: Math.max(1, AppStyle.pixelScale) // never thinner than a pixel
         border.color: control.borderColor
     }
 
