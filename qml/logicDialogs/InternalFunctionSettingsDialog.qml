@@ -284,6 +284,8 @@ BasicDialog {
         if (!f)
             return
         if (!keepsStoredRecord) {
+            if (isAddNew)
+                f.reset() // whatever a foreign file left in the free slot goes
             var op = selectedOperator()
             Rules.writeSlot(f, Rules.savedFields({
                 type: selectedType(),

@@ -129,6 +129,16 @@ Item {
         kernelObject.setDeviceId(deviceId)
     }
     function getKeypadName(k, settings) { return "" }
+    // the logic helpers, as the window has them; the limit notice goes to infoTexts
+    function createNewFuncId(funcList) { return LogicTexts.createNewFuncId(funcList) }
+    function getPdmFunctionDescription(id) { return LogicTexts.functionDescription(DevSettings.pdm, DevSettings.dash, id) }
+    function getChannelName(type, channel) { return LogicTexts.channelName(DevSettings.pdm, DevSettings.dash, type, channel) }
+    function getGlobalFuncDescription(list, id) { return LogicTexts.globalFunctionDescription(DevSettings.pdm, DevSettings.dash, list, id) }
+    function getCounterDescription(list, id) { return LogicTexts.counterDescription(DevSettings.pdm, DevSettings.dash, list, id) }
+    Connections {
+        target: LogicTexts
+        function onNoticeRequested(text) { standIn.infoDialog(text) }
+    }
 
     Component.onCompleted: {
         AppStyle.appWindowWidth = width

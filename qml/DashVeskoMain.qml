@@ -1,0 +1,48 @@
+import QtQuick
+import VESKO 1.0
+import "utils/SkinMath.js" as SkinMath
+
+// Mode 0 page: the main gauge layout filled from the dash settings. Every
+// position shows the sensor placed there in the current skin with its warning
+// threshold; the bottom row shows the stored number of cells. The page also
+// stands in for modes without a page of their own.
+DashVeskoMainSkin {
+    id: dashVeskoMain
+    objectName: "DashVeskoMain"
+
+    property int thisModeNum: 0
+
+    x: 0
+    y: 0
+    width: parent ? parent.width : 1280
+    height: parent ? parent.height : width / 1.6
+    visible: true
+
+    Behavior on tachoValue { NumberAnimation { duration: 1000 } }
+    Behavior on throttleValue { NumberAnimation { duration: 1000 } }
+
+    function updateAll() { SkinMath.fillGaugePage(dashVeskoMain, veskoKernel, DevSettings.dash, 8) }
+    function moveLowRowToMountCount() { SkinMath.layOutBottomRow(dashVeskoMain, veskoKernel, DevSettings.dash) }
+
+    onWidthChanged: moveLowRowToMountCount()
+    Connections {
+        target: dashVeskoMain.tacho_mouseArea
+        function onClicked() { showRpmWarningDialog() }
+    }
+
+    Connections {
+        target: veskoKernel
+        function onConfigChangedSignal() {
+            dashVeskoMain.updateAll()
+            dashVeskoMain.moveLowRowToMountCount()
+        }
+    }
+
+    Component.onCompleted: {
+        // standing in for another mode, a pick would land in that mode's row
+        for (var i = 0; i < sensorsList.length; ++i)
+            sensorsList[i].picksAllowed = Qt.binding(function() { return veskoKernel.curSkinMode === dashVeskoMain.thisModeNum })
+        updateAll()
+        moveLowRowToMountCount()
+    }
+}
