@@ -1,21 +1,32 @@
 import QtQuick
 import VESKO 1.0
+import "utils/SkinMath.js" as SkinMath
 
-// Mode 3 page: a titled stand-in until its layout is in.
-Rectangle {
+// Mode 3 page: the peaks layout filled from the dash settings; the grid cells
+// show the sensors placed in the current skin with their thresholds as peaks.
+DashVeskoPeaksSkin {
+    id: dashVeskoPeaks
     objectName: "DashVeskoPeaks"
+
     property int thisModeNum: 3
+
     x: 0
     y: 0
     width: parent ? parent.width : 1280
     height: parent ? parent.height : width / 1.6
-    color: "#000"
+    visible: true
 
-    DashVeskoCommonHeader {}
-    BasicLabel {
-        anchors.centerIn: parent
-        color: "#84868F"
-        font.pixelSize: Math.max(1, Math.trunc(40 * parent.width / 1280))
-        text: "Пиковые значения"
+    function updateAll() { SkinMath.fillGridPage(dashVeskoPeaks, veskoKernel, DevSettings.dash, true) }
+
+    onNeedToUpdate: updateAll()
+    onTableCellsCountChanged: {
+        reloadGrid()
+        updateAll()
     }
+
+    Connections {
+        target: veskoKernel
+        function onConfigChangedSignal() { dashVeskoPeaks.updateAll() }
+    }
+    Component.onCompleted: updateAll()
 }

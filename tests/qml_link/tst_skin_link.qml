@@ -82,6 +82,25 @@ TestCase {
         tryVerify(function() { return savedByte(5887) === count + 1 }, 3000, "saved count " + savedByte(5887))
     }
 
+    function test_plusInMode2ReshapesTheGrid() {
+        goToMode(2)
+        kernel.saveNewSkinSettings(VeskoEnums.Mode_2_CellsCount, 12)
+        tryCompare(page().sensorRepeaterGrid, "columns", 4)
+        tryVerify(function() { return savedByte(5889) === 12 }, 3000)
+        var common = LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.CommonSettingsData).length
+        var all = LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.AllData).length
+        closeSync()
+        tap(findChild(host(), "plusButton"))
+        tryVerify(function() { return LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.CommonSettingsData).length === common + 1 },
+                  5000, "the count reaches the dash")
+        compare(LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.AllData).length, all, "no whole block")
+        // the count of mode 2 at index 5 of the row of skin 0
+        tryVerify(function() { return savedByte(5889) === 15 }, 3000, "saved count " + savedByte(5889))
+        compare(page().sensorRepeaterGrid.columns, 5)
+        compare(page().sensorRepeaterGrid.rows, 3)
+        compare(page().sensorRepeaterGrid.sensorsRepeater.count, 15)
+    }
+
     function test_modeButtonChangesTheScreen() {
         closeSync()
         var sent = changeScreens().length
