@@ -340,8 +340,12 @@ Item {
             textFormat: Text.PlainText
             objectName: "headerTitleText"
             x: 2.4 * backBtn.width
-            width: headerBar.width - x
+            // a long title wraps before the header's buttons instead of running under them
+            width: headerBar.width - x - (applyBtn.visible ? applyBtn.width + applyBtn.anchors.rightMargin
+                                                           : (extraBtn.visible ? extraBtn.width : 0))
             height: headerBar.height
+            fontSizeMode: Text.VerticalFit
+            minimumPixelSize: 10
             horizontalAlignment: Text.AlignLeft
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
