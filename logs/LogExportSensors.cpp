@@ -1,6 +1,5 @@
 #include "LogExportSensors.h"
 
-#include "BoardRecords.h"
 #include "TheSensorConfig.h"
 
 namespace LogExportSensors {
@@ -23,17 +22,6 @@ void fill(LogExportSnapshot &snapshot, const SensorLookup &getSensor)
         e.exportShortName = s->exportShortName();
         e.exportUnit = s->exportUnit();
     }
-}
-
-LogExportSnapshot settingsSnapshot(const SensorLookup &getSensor, const QByteArray &pdmBlock)
-{
-    LogExportSnapshot snap;
-    fill(snap, getSensor);
-    snap.setPdmNamesFromBlock(pdmBlock);
-    const BoardRecords::PdmBoardRecord &rev2 = BoardRecords::pdmBoardRev2();
-    for (size_t k = 0; k < snap.pdmOutputPwm.size(); ++k)
-        snap.pdmOutputPwm[k] = rev2.isPwm[k] != 0;
-    return snap;
 }
 
 } // namespace LogExportSensors

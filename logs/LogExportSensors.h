@@ -16,9 +16,4 @@ using SensorLookup = std::function<TheSensorConfig *(uint8_t id)>;
 // Every id from 1 to 199 that the lookup answers.
 void fill(LogExportSnapshot &snapshot, const SensorLookup &getSensor);
 
-// What every export takes of the settings: the sensors (through the lookup), the
-// PDM input and output names of `pdmBlock` and the PWM outputs of the built-in
-// board revision 2. The caller adds the serial number, start point and offset.
-LogExportSnapshot settingsSnapshot(const SensorLookup &getSensor, const QByteArray &pdmBlock);
-
 } // namespace LogExportSensors

@@ -413,13 +413,6 @@ TheSensorConfig *VeskoSettings::sensorById(int id) const
     return nullptr;
 }
 
-TheSensorConfig *VeskoSettings::sensorById(uint8_t id, const QList<TheSensorConfig *> &lapSensors) const
-{
-    if (id >= 164 && id <= 179)
-        return id - 164 < lapSensors.size() ? lapSensors.at(id - 164) : nullptr;
-    return sensorById(int(id));
-}
-
 QList<quint8> VeskoSettings::getActiveSensorsList()
 {
     QList<quint8> ids;

@@ -75,9 +75,6 @@ public:
     QList<TheSensorConfig *> customSensors() const { return m_customSensors; }
     // A sensor by its id: built-in 0-31, user sensors from 100; null past the lists.
     TheSensorConfig *sensorById(int id) const;
-    // The same, and 164..179 from `lapSensors` (the lap pseudo-sensors): every sensor
-    // id the pages and the exports know.
-    TheSensorConfig *sensorById(uint8_t id, const QList<TheSensorConfig *> &lapSensors) const;
     ThePreferenceTransport *commonSettings() const { return m_commonSettings; }
     QList<TheCustomAnalogSensor *> customAnalogSensors() const { return m_customAnalogSensors; }
     VeskoExtraSettings *extra() const { return m_extra; }

@@ -10,8 +10,8 @@
 #include "CsvExporter.h"
 #include "DashStorage.h"
 #include "DeviceBlocks.h"
+#include "ExportSnapshot.h"
 #include "LdExporter.h"
-#include "LogExportSensors.h"
 #include "LogLapSearch.h"
 #include "PdmStorage.h"
 #include "TheSensorConfig.h"
@@ -87,8 +87,9 @@ int info(const QString &path)
 }
 
 // What the program's exports take of the settings when it holds the default dash
-// and PDM settings (sensors, lap sensors, PDM names); both csv and ld use it.
-LogExportSnapshot defaultSettingsSnapshot()
+// and PDM settings (sensors, lap sensors, PDM names) and `start` as its stored start
+// point; both csv and ld use it.
+LogExportSnapshot defaultSettingsSnapshot(const LogLapSearch::StoredStart &start = {})
 {
     VeskoSettings settings;
     QByteArray block = DashStorage::defaultBlock(settings, 0);
@@ -96,8 +97,8 @@ LogExportSnapshot defaultSettingsSnapshot()
     const QList<TheSensorConfig *> lapSensors = Catalogues::createLapSensors(&settings);
     QByteArray pdmBlock(PdmBlock::Size, '\0');
     PdmStorage::writeDefaults(pdmBlock, 0);
-    return LogExportSensors::settingsSnapshot([&](uint8_t id) { return settings.sensorById(id, lapSensors); },
-                                              pdmBlock);
+    return ExportSnapshot::make([&](uint8_t id) { return Catalogues::sensorById(&settings, lapSensors, id); },
+                                pdmBlock, 0, VlogReader::defaultModuleSampleSizes(), start);
 }
 
 int csv(const QString &in, const QString &out, bool gzip)
@@ -132,10 +133,7 @@ bool storedStart(const QStringList &rest, LogLapSearch::StoredStart &out)
 
 int ld(const QString &in, const QString &out, const LogLapSearch::StoredStart &start)
 {
-    LogExportSnapshot snap = defaultSettingsSnapshot();
-    snap.startPointLat = start.lat;
-    snap.startPointLon = start.lon;
-    snap.startPointCourse = start.course;
+    const LogExportSnapshot snap = defaultSettingsSnapshot(start);
     LdExporter e;
     QObject::connect(&e, &LdExporter::showInfoMessage, [](const QString &t) {
         std::fprintf(stderr, "%s\n", t.toUtf8().constData());
