@@ -156,6 +156,9 @@ void TstLapRecords::startLineFilesRefused_data()
     QTest::newRow("not compressed") << good;
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("cut short") << qCompress(good).left(20);
+    QByteArray longer = qCompress(QByteArray(1024 * 1024, '\0'));
+    qToBigEndian<quint32>(quint32(StartLineRecord::kSize), longer.data());
+    QTest::newRow("1 MiB announced as 76 bytes") << longer;
 }
 
 void TstLapRecords::startLineFilesRefused()
