@@ -37,16 +37,20 @@ QByteArray gzipCompress(const QByteArray &input)
     return out;
 }
 
-bool gzipDecompress(const QByteArray &input, QByteArray &output, qsizetype maxOutput)
+namespace {
+
+// Inflates `n` bytes (windowBits picks the zlib or gzip wrapper) into `output`,
+// refusing more than maxOutput bytes of output and a stream without its end.
+bool inflateAll(const char *input, qsizetype n, int windowBits, QByteArray &output, qsizetype maxOutput)
 {
     output.clear();
-    if (input.isEmpty())
+    if (n <= 0)
         return false;
     z_stream zs{};
-    if (inflateInit2(&zs, 31) != Z_OK)
+    if (inflateInit2(&zs, windowBits) != Z_OK)
         return false;
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
-    zs.avail_in = uInt(input.size());
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input));
+    zs.avail_in = uInt(n);
     char buffer[32768];
     int ret = Z_OK;
     while (ret != Z_STREAM_END) {
@@ -73,5 +77,32 @@ bool gzipDecompress(const QByteArray &input, QByteArray &output, qsizetype maxOu
         }
     }
     inflateEnd(&zs);
+    return true;
+}
+
+} // namespace
+
+bool gzipDecompress(const QByteArray &input, QByteArray &output, qsizetype maxOutput)
+{
+    return inflateAll(input.constData(), input.size(), 31, output, maxOutput);
+}
+
+bool qUncompressLimited(const QByteArray &input, QByteArray &output, qsizetype maxOutput)
+{
+    output.clear();
+    if (input.size() < 4)
+        return false;
+    const uchar *d = reinterpret_cast<const uchar *>(input.constData());
+    const quint32 announced = quint32(d[0]) << 24 | quint32(d[1]) << 16 | quint32(d[2]) << 8 | quint32(d[3]);
+    if (qint64(announced) > qint64(maxOutput))
+        return false;
+    if (announced == 0 && input.size() == 4)
+        return true; // qCompress of nothing
+    output.reserve(qsizetype(announced));
+    if (!inflateAll(input.constData() + 4, input.size() - 4, 15, output, qsizetype(announced))
+        || output.size() != qsizetype(announced)) {
+        output.clear();
+        return false;
+    }
     return true;
 }

@@ -3,9 +3,12 @@
 #include "ByteIo.h"
 #include "Catalogues.h"
 #include "FirmwareVersion.h"
+#include "ThePreferenceTransport.h"
+#include "Tools.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
 #include "VeskoKeypad.h"
+#include "VeskoSettings.h"
 
 #include <QDateTime>
 #include <QSettings>
@@ -189,22 +192,39 @@ void DashStorage::loadDefaultExtraSettings()
 
 bool DashStorage::transferOldExtraSettings()
 {
-    return transferOldAssignments(block);
+    const bool gearMoved = transferOldAssignments(block);
+    updateCommonCrc(block);
+    return gearMoved;
+}
+
+QByteArray DashStorage::defaultBlock(VeskoSettings &model, uint16_t utcOffset)
+{
+    QByteArray b(DashBlock::Size, '\0');
+    writeDefaultSkins(b);
+    writeDefaultCommonAndAnalog(b, utcOffset);
+    writeDefaultExtra(b);
+
+    // A sensor's "in use" bit follows the ECU protocol of the common section: the
+    // model reads the default one before it builds and stores its sensors.
+    model.commonSettings()->loadFromStruct(b.constData() + C);
+    model.createSensors();
+    model.saveSensorsToStruct(b);
+    model.createCustomSensors();
+    model.saveCustomSensorsToStruct(b, false);
+    updateCommonCrc(b);
+    return b;
+}
+
+void DashStorage::updateCommonCrc(QByteArray &b)
+{
+    constexpr int crcAt = ThePreferenceTransport::CrcOffset;
+    setU32(b, C + crcAt, Tools::calcCrc32(b.constData() + C, crcAt));
 }
 
 void DashStorage::loadDefaultAllSettings()
 {
-    block.fill('\0', DashBlock::Size);
-    writeDefaultSkins(block);
-    writeDefaultCommonAndAnalog(block, localUtcOffset16());
-    writeDefaultExtra(block);
-
     VeskoSettings *model = kernel->currentVeskoSettings;
-    model->createSensors();
-    model->saveSensorsToStruct(block);
-    model->createCustomSensors();
-    model->saveCustomSensorsToStruct(block, false);
-
+    block = defaultBlock(*model, localUtcOffset16());
     emit kernel->configChangedSignal();
     saveToStore(false);
     model->loadFromStruct(&block);
@@ -224,7 +244,7 @@ void DashStorage::loadDashBlock(bool keepCurrentBlock)
             std::memcpy(block.data(), stored.constData(), size_t(stored.size()));
             if (stored.size() == DashBlock::OldSize) {
                 writeDefaultExtra(block);
-                transferOldAssignments(block);
+                transferOldExtraSettings();
                 emit kernel->configChangedSignal();
                 saveToStore(false);
             }
@@ -265,6 +285,7 @@ void DashStorage::loadDashBlock(bool keepCurrentBlock)
             save = true;
         }
         if (save) {
+            updateCommonCrc(block);
             emit kernel->configChangedSignal();
             saveToStore(true);
             if (keepCurrentBlock)
@@ -312,7 +333,7 @@ bool DashStorage::storeReceivedBlock(const QByteArray &payload)
     const bool oldLayout = payload.size() == DashBlock::OldSize || u32(block, X) != ExtraInitMarker;
     if (oldLayout) {
         writeDefaultExtra(block);
-        const bool moved = transferOldAssignments(block);
+        const bool moved = transferOldExtraSettings();
         const DeviceSession &s = kernel->session;
         if (moved && s.status != VeskoEnums::veskoOffline && s.deviceId == VeskoEnums::Device_Vesko7)
             kernel->sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::AllData, 0);

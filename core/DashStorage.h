@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Vesko;
+class VeskoSettings;
 
 // The dash settings block (28,876 bytes) and its copy in the settings store under
 // "allSettingsData": loading with the repairs made to every loaded block, the
@@ -49,6 +50,12 @@ public:
     static void writeDefaultExtra(QByteArray &block);
     static void writeDefaultCommonAndAnalog(QByteArray &block, uint16_t utcOffset);
     static bool transferOldAssignments(QByteArray &block);
+    // The whole default block. Its sensor records are built by `model` against the
+    // default common section (the model's common settings are loaded from it first),
+    // so the block is the same whatever the model held before.
+    static QByteArray defaultBlock(VeskoSettings &model, uint16_t utcOffset);
+    // The CRC-32 of the common section's first 976 bytes, stored at its byte 976.
+    static void updateCommonCrc(QByteArray &block);
     // The current local offset from UTC, low 16 bits, as the dash keeps it.
     static uint16_t localUtcOffset16();
 

@@ -3,6 +3,7 @@
 #include "ByteIo.h"
 #include "DeviceSession.h"
 #include "OutgoingMessage.h"
+#include "RefLapRecord.h"
 #include "SendQueue.h"
 #include "VeskoEnums.h"
 
@@ -103,8 +104,16 @@ void DataHandler::referenceLap(const QByteArray &payload)
             emit showInfoMessage(QStringLiteral("Ошибка #178, не могу скачать лучший круг"));
         m_host.store().remove(key);
     } else {
-        const QByteArray lap = payload.isEmpty() ? QByteArray() : qUncompress(payload);
-        if (!lap.isEmpty())
+        // Checked before anything is stored: a damaged or oversized lap leaves the
+        // stored one as it is.
+        QByteArray lap;
+        const RefLapRecord::Unpacked r =
+            payload.isEmpty() ? RefLapRecord::Unpacked::NoLap : RefLapRecord::uncompress(payload, lap);
+        if (r == RefLapRecord::Unpacked::Bad) {
+            emit showInfoMessage(badRefLapText());
+            return;
+        }
+        if (r == RefLapRecord::Unpacked::Lap)
             m_host.store().setValue(key, lap);
         else
             m_host.store().remove(key);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <QVariantList>
 #include <cstdint>
 
@@ -39,6 +40,11 @@ class DataHandler : public QObject
 public:
     static constexpr int LivePayloadSize = 400;
     static constexpr int RawAdcPayloadSize = 32;
+    // A reference lap that does not decompress to a valid record of bounded size.
+    static QString badRefLapText()
+    {
+        return QStringLiteral("Получен повреждённый лучший круг, сохранённый круг не изменён");
+    }
 
     DataHandler(DeviceSession &session, SendQueue &queue, DataHost &host)
         : m_session(session), m_queue(queue), m_host(host)

@@ -7,6 +7,7 @@
 #include "VeskoSettings.h"
 
 #include <QAbstractSocket>
+#include <QLocale>
 #include <QNetworkReply>
 
 void registerVeskoMetaTypes()
@@ -18,4 +19,11 @@ void registerVeskoMetaTypes()
     qRegisterMetaType<VeskoSettings *>();
     qRegisterMetaType<PdmRealtimeData *>();
     registerModelListTypes();
+}
+
+void setVeskoDefaultLocale()
+{
+    QLocale c(QLocale::C);
+    c.setNumberOptions(c.numberOptions() | QLocale::RejectGroupSeparator);
+    QLocale::setDefault(c);
 }

@@ -23,3 +23,9 @@ inline void registerVeskoQmlTypes()
     }();
     (void)registered;
 }
+
+// The application's default locale, in which the number fields' validators work:
+// C, and typed numbers may not hold group separators ("1,000" is no thousand, and
+// a comma is free to stand for a decimal point). Set by the program at start-up, by
+// the control gallery and by the Qt Quick Test runners.
+void setVeskoDefaultLocale();

@@ -4,6 +4,7 @@
 #include "DeviceBlocks.h"
 #include "LocalPath.h"
 #include "PdmStorage.h"
+#include "Gzip.h"
 #include "RefLapRecord.h"
 #include "StartLineRecord.h"
 #include "Vesko.h"
@@ -33,8 +34,8 @@ QByteArray SettingsFiles::uncompressChecked(const QByteArray &file, const QList<
     const quint32 claimed = qFromBigEndian<quint32>(file.constData());
     if (!sizes.contains(int(claimed)) || claimed > quint32(PdmBlock::Size))
         return {};
-    const QByteArray data = qUncompress(file);
-    return data.size() == int(claimed) ? data : QByteArray();
+    QByteArray data;
+    return qUncompressLimited(file, data, qsizetype(claimed)) ? data : QByteArray();
 }
 
 bool SettingsFiles::writeFileAtomically(const QString &path, const QByteArray &data)

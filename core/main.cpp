@@ -2,7 +2,6 @@
 #include "RunGuard.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QSplashScreen>
@@ -31,7 +30,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Vesko"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("vesko.local"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
-    QLocale::setDefault(QLocale(QLocale::C));
+    setVeskoDefaultLocale();
 
     int result = 0;
     {

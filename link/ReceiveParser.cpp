@@ -3,6 +3,8 @@
 #include "Tools.h"
 #include "VeskoEnums.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t KiB = 1024;
@@ -41,13 +43,16 @@ QList<RxEvent> ReceiveParser::feed(const char *data, qsizetype n, qint64 nowMs)
         else
             parseHeaderBytes(data, n, pos, nowMs, out);
     }
-    flushText(out);
+    // A "line" that never ends is not held without limit.
+    flushText(out, m_text.size() > MaxHeldText);
     return out;
 }
 
 QList<RxEvent> ReceiveParser::expire(qint64 nowMs)
 {
     QList<RxEvent> out;
+    if (!m_text.isEmpty() && nowMs - m_lastTextMs >= TextFlushMs)
+        flushText(out, true);
     if (m_payloadPending) {
         if (nowMs - m_lastPayloadMs >= PayloadWaitMs) {
             RxEvent e;
@@ -73,11 +78,14 @@ QList<RxEvent> ReceiveParser::expire(qint64 nowMs)
 
 std::optional<qint64> ReceiveParser::nextDeadline() const
 {
+    std::optional<qint64> due;
     if (m_payloadPending)
-        return m_lastPayloadMs + PayloadWaitMs;
-    if (m_rxCount > 0)
-        return m_lastHeaderByteMs + HeaderGapMs;
-    return std::nullopt;
+        due = m_lastPayloadMs + PayloadWaitMs;
+    else if (m_rxCount > 0)
+        due = m_lastHeaderByteMs + HeaderGapMs;
+    if (!m_text.isEmpty())
+        due = std::min(due.value_or(m_lastTextMs + TextFlushMs), m_lastTextMs + TextFlushMs);
+    return due;
 }
 
 void ReceiveParser::reset()
@@ -99,10 +107,12 @@ void ReceiveParser::parseHeaderBytes(const char *data, qsizetype n, qsizetype &p
             m_rxCount = 0;
             m_text.append(char(PacketHeader::StartByte));
             m_text.append(char(b));
+            m_lastTextMs = now;
             continue;
         }
         if (m_rxCount == 0 && b != PacketHeader::StartByte) {
             m_text.append(char(b));
+            m_lastTextMs = now;
             continue;
         }
         m_rxHeader[m_rxCount++] = char(b);
@@ -111,7 +121,7 @@ void ReceiveParser::parseHeaderBytes(const char *data, qsizetype n, qsizetype &p
             continue;
 
         m_rxCount = 0;
-        flushText(out); // text before this header goes out first, in wire order
+        flushText(out, true); // a frame ends the text before it, which goes out first
         std::optional<PacketHeader> h = PacketHeader::parse(m_rxHeader);
         if (h && h->action == VeskoEnums::FlashData && h->payloadLength > maxPayloadLength(h->dataOrCommand))
             h.reset();
@@ -187,13 +197,16 @@ void ReceiveParser::completePayload(QList<RxEvent> &out)
     m_rxCount = 0;
 }
 
-void ReceiveParser::flushText(QList<RxEvent> &out)
+void ReceiveParser::flushText(QList<RxEvent> &out, bool all)
 {
     // Text outside any frame, taken line by line (ended by "\n"; carriage returns before
-    // the end are dropped); what follows the last line end is the read's last line.
+    // the end are dropped). What follows the last line end waits for the rest of its
+    // line unless `all`.
     qsizetype start = 0;
     while (start < m_text.size()) {
         qsizetype end = m_text.indexOf('\n', start);
+        if (end < 0 && !all)
+            break;
         const qsizetype next = end < 0 ? m_text.size() : end + 1;
         if (end < 0)
             end = m_text.size();
@@ -208,5 +221,5 @@ void ReceiveParser::flushText(QList<RxEvent> &out)
         }
         start = next;
     }
-    m_text.clear();
+    m_text.remove(0, start);
 }

@@ -34,15 +34,19 @@ struct RxEvent
 // The receive state machine of the device link: start-byte search, 88-byte header
 // assembly and check, the filler that follows a dash data header, payload with CRC,
 // the 50 ms header-gap and 3 s payload time-outs, and the text lines of the dash's
-// boot loader. No I/O and no timers of its own: the owner feeds every read with the
-// current time (ms, any monotonic clock) and calls expire() when nextDeadline() is due.
-// Events come back in wire order; the caller acts on them after the call returns.
+// boot loader. A text line may arrive over several reads: it is held until its line
+// end, and text that gets none is let go TextFlushMs after its last byte. No I/O and
+// no timers of its own: the owner feeds every read with the current time (ms, any
+// monotonic clock) and calls expire() when nextDeadline() is due. Events come back
+// in wire order; the caller acts on them after the call returns.
 class ReceiveParser
 {
 public:
     static constexpr int FillerAfterDashHeader = 1372;
     static constexpr qint64 HeaderGapMs = 50;
     static constexpr qint64 PayloadWaitMs = 3000;
+    static constexpr qint64 TextFlushMs = 300;
+    static constexpr qsizetype MaxHeldText = 4096;
     static constexpr int BadHeadersBeforeDisconnect = 20;
 
     // Largest payload accepted for a data type; a header announcing more is rejected.
@@ -54,7 +58,8 @@ public:
 
     // Reports (and applies) the time-outs due at nowMs.
     QList<RxEvent> expire(qint64 nowMs);
-    // When expire() next has something to do; nullopt while searching for a start byte.
+    // When expire() next has something to do; nullopt while searching for a start
+    // byte with no text held.
     std::optional<qint64> nextDeadline() const;
 
     // Back to searching (socket error or disconnect). The bad-header count is kept.
@@ -64,12 +69,15 @@ public:
     bool receiving() const { return m_rxCount != 0 || m_payloadPending; }
     bool payloadPending() const { return m_payloadPending; }
     int badHeaderCount() const { return m_badHeaderCount; }
+    // Bytes of text held until their line end (or the text flush).
+    qsizetype textHeld() const { return m_text.size(); }
 
 private:
     void parseHeaderBytes(const char *data, qsizetype n, qsizetype &pos, qint64 now, QList<RxEvent> &out);
     void receivePayload(const char *data, qsizetype n, qsizetype &pos, qint64 now, QList<RxEvent> &out);
     void completePayload(QList<RxEvent> &out);
-    void flushText(QList<RxEvent> &out);
+    // Text lines held so far; the unended rest too when `all`.
+    void flushText(QList<RxEvent> &out, bool all);
 
     char m_rxHeader[PacketHeader::Size] = {};
     uint32_t m_rxCount = 0;
@@ -80,5 +88,6 @@ private:
     int m_badHeaderCount = 0;
     qint64 m_lastHeaderByteMs = 0;
     qint64 m_lastPayloadMs = 0;
-    QByteArray m_text;          // bytes of this read that no frame took
+    QByteArray m_text;          // bytes outside any frame not yet handed on as lines
+    qint64 m_lastTextMs = 0;
 };

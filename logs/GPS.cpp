@@ -14,6 +14,8 @@ namespace {
 constexpr double kCircleMetres = 20.0;     // fixes farther from the line centre are not at the line
 constexpr double kMetresPerSecondPerKnot = 0.51444;
 constexpr double kMonthMs = 2.629746e9;    // mean Gregorian month
+constexpr double kDayMs = 8.64e7;
+constexpr double kDatedBaseMs = 1e11;      // fix times of dated fixes start here, above any pseudo-time
 constexpr double kGapMs = 60000.0;         // a longer gap or standing time drops the running lap
 constexpr double kMinLapMs = 20000.0;      // a lap lasts longer than this
 constexpr double kNoEvent = 2.0;
@@ -86,16 +88,27 @@ double GPS::fixTime(const GpsFixRecord &fix)
 {
     int month = m_rememberedMonth;
     int day = m_rememberedDay;
+    int year = m_rememberedYear;
     if (fix.month >= 1) {
         month = fix.month;
+        year = fix.year;
         m_rememberedMonth = uint8_t(fix.month);
+        m_rememberedYear = fix.year;
     }
     if (fix.day >= 1) {
         day = fix.day;
         m_rememberedDay = uint8_t(fix.day);
     }
-    return month * kMonthMs + day * 8.64e7 + fix.hour * 3.6e6 + fix.minute * 6e4
-           + fix.second * 1e3 + fix.microsecond / 1e3;
+    const double timeOfDay = fix.hour * 3.6e6 + fix.minute * 6e4 + fix.second * 1e3 + fix.microsecond / 1e3;
+    m_pseudoTime = month * kMonthMs + day * kDayMs + timeOfDay;
+    const QDate date(2000 + year, month, day);
+    if (!date.isValid())
+        return m_pseudoTime;
+    // Days counted from the run's first dated fix keep the numbers small (and their
+    // sub-millisecond precision) and apart from any pseudo-time.
+    if (m_firstDay == 0)
+        m_firstDay = date.toJulianDay();
+    return kDatedBaseMs + double(date.toJulianDay() - m_firstDay) * kDayMs + timeOfDay;
 }
 
 void GPS::setStartLine(double lat, double lon, double width, double course)
@@ -145,6 +158,8 @@ void GPS::clearLaps()
     m_lastFixTime = 0;
     m_rememberedMonth = 0;
     m_rememberedDay = 0;
+    m_rememberedYear = 0;
+    m_firstDay = 0;
     m_lapEvent = kNoEvent;
     m_gainLoss = 0;
     resetCurrentLap();
@@ -323,7 +338,7 @@ void GPS::completeLap(const GpsFixRecord &fix, double t, double s, float speed)
         rec.lineLat = m_startLineLat;
         rec.lineLon = m_startLineLon;
         rec.lineCourse = m_startLineCourse;
-        rec.finishStamp = truncToUint32(t / 1000.0);
+        rec.finishStamp = truncToUint32(m_pseudoTime / 1000.0); // the stamp's format is the pseudo-time
         rec.pointTimes.reserve(m_refTimes.size());
         for (uint32_t v : std::as_const(m_refTimes))
             rec.pointTimes.append(int32_t(v));

@@ -119,9 +119,15 @@ public:
 
     // Lap time in ms as "m:ss.zzz"; empty from 24 hours on.
     static QString lapTimeText(uint32_t ms);
-    // Pseudo-time in ms of a fix from its month, day and time of day; month and day
-    // of 0 or less take the remembered values, which a fix with values updates.
+    // Time in ms of a fix, from which every interval (lap times, gaps, standing) is
+    // measured: its calendar date and time of day (UTC), so that it runs on across
+    // the end of a month or a year. Month and day of 0 or less take the remembered
+    // values, which a fix with values updates (the year goes with the month). A fix
+    // whose date is no calendar date falls back to its pseudo-time.
     double fixTime(const GpsFixRecord &fix);
+    // Pseudo-time in ms of the last fix given to fixTime(): month x 2.629746e9 +
+    // day x 8.64e7 + time of day. Only the finish stamp of a reference lap keeps it.
+    double lastPseudoTime() const { return m_pseudoTime; }
 
 public slots:
     void loadRefLap() {}
@@ -183,6 +189,9 @@ private:
     QByteArray m_refLapCompressed;
 
     uint8_t m_rememberedMonth = 0, m_rememberedDay = 0;
+    int m_rememberedYear = 0;
+    qint64 m_firstDay = 0;     // Julian day of the run's first dated fix; 0 = none yet
+    double m_pseudoTime = 0;
     double m_standingSince = 0;
     double m_prevLat = 0, m_prevLon = 0;
     uint32_t m_nearestIndex = 0;

@@ -350,38 +350,33 @@ int LdExporter::convertVlogToLD(const QString &inputPath, const QString &outputP
                                 const LogExportSnapshot &snapshot)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    if (QFile::exists(outputPath))
-        QFile::remove(outputPath);
+    // Every ending takes the busy indicator down; a failure leaves any earlier file
+    // at outputPath as it was.
+    const auto fail = [this](const QStringList &texts) {
+        emit hideBusy();
+        for (const QString &t : texts)
+            emit showInfoMessage(t);
+        emit progressMoving(100);
+        return 0;
+    };
 
     QByteArray content;
     VlogContents log;
     const VlogReader::Result r = VlogReader::read(inputPath, content, log, snapshot.moduleSampleSizes);
-    if (r != VlogReader::Ok) {
-        emit hideBusy();
-        emit showInfoMessage(VlogReader::message(r));
-        emit showInfoMessage(QStringLiteral("Ошибка #EL101"));
-        return 0;
-    }
-    if (log.channelsCount < 2) {
-        emit showInfoMessage(QStringLiteral("пустой лог"));
-        return 0;
-    }
+    if (r != VlogReader::Ok)
+        return fail({VlogReader::message(r), QStringLiteral("Ошибка #EL101")});
+    if (log.channelsCount < 2)
+        return fail({QStringLiteral("пустой лог")});
 
     // Written through a temporary file: a failed export leaves no half-written file.
     QSaveFile file(outputPath);
-    const auto cannotWrite = [this] {
-        emit hideBusy();
-        emit showInfoMessage(QStringLiteral("Похоже нет прав для создания файлов"));
-        return 0;
-    };
+    const auto cannotWrite = [&fail] { return fail({QStringLiteral("Похоже нет прав для создания файлов")}); };
     if (!file.open(QIODevice::WriteOnly))
         return cannotWrite();
     emit progressMoving(1);
     if (!writeLd(log, snapshot, sessionText(outputPath), now, file) || !file.commit()) {
         file.cancelWriting();
-        const int result = cannotWrite();
-        emit progressMoving(100);
-        return result;
+        return cannotWrite();
     }
     emit hideBusy();
     emit progressMoving(100);

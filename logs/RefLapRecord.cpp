@@ -1,6 +1,7 @@
 #include "RefLapRecord.h"
 
 #include "ByteIo.h"
+#include "Gzip.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -54,7 +55,7 @@ std::optional<RefLapRecord> RefLapRecord::headerOf(const QByteArray &bytes)
 bool RefLapRecord::isValid(const QByteArray &bytes)
 {
     const qsizetype body = bytes.size() - kHeaderSize;
-    if (body <= 0 || body % kPointSize != 0)
+    if (body <= 0 || body % kPointSize != 0 || body / kPointSize > kMaxPoints)
         return false;
     return ByteIo::u32(bytes, 36) == uint32_t(body / kPointSize);
 }
@@ -81,17 +82,25 @@ std::optional<RefLapRecord> RefLapRecord::fromBytes(const QByteArray &bytes)
     return r;
 }
 
+RefLapRecord::Unpacked RefLapRecord::uncompress(const QByteArray &compressed, QByteArray &record)
+{
+    record.clear();
+    if (compressed.size() < 4)
+        return Unpacked::Bad;
+    if (qFromBigEndian<quint32>(compressed.constData()) <= quint32(kHeaderSize))
+        return Unpacked::NoLap;
+    QByteArray bytes;
+    if (!qUncompressLimited(compressed, bytes, kMaxSize) || !isValid(bytes))
+        return Unpacked::Bad;
+    record = bytes;
+    return Unpacked::Lap;
+}
+
 QByteArray RefLapRecord::fromVrlFile(const QByteArray &fileBytes)
 {
-    // The qCompress prefix holds the big-endian record length; check it before
-    // decompressing anything.
-    if (fileBytes.size() < 4)
-        return {};
-    const quint32 claimed = qFromBigEndian<quint32>(fileBytes.constData());
-    if (claimed <= quint32(kHeaderSize) || (claimed - kHeaderSize) % kPointSize != 0)
-        return {};
-    const QByteArray bytes = qUncompress(fileBytes);
-    return isValid(bytes) ? bytes : QByteArray();
+    QByteArray record;
+    uncompress(fileBytes, record);
+    return record;
 }
 
 std::optional<RefLapRecord::FinishStamp> RefLapRecord::decodeFinishStamp(uint32_t stamp)

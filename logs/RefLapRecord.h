@@ -16,6 +16,10 @@ struct RefLapRecord
 {
     static constexpr int kHeaderSize = 48;
     static constexpr int kPointSize = 30; // int32 time, int16 speed, 3 x float64
+    // The most points a reference lap may hold: more than half an hour of fixes at
+    // the highest logging rate (50 Hz). Nothing larger is stored, sent or decompressed.
+    static constexpr int kMaxPoints = 100000;
+    static constexpr qsizetype kMaxSize = kHeaderSize + qsizetype(kPointSize) * kMaxPoints;
 
     uint32_t lapTimeMs = 0;
     double lineLat = 0;
@@ -33,7 +37,7 @@ struct RefLapRecord
 
     // Serialises the record; every point list must hold pointCount() entries.
     QByteArray toBytes() const;
-    // Accepts 48 + 30 N bytes with N > 0 whose header counts N points.
+    // Accepts 48 + 30 N bytes with 0 < N <= kMaxPoints whose header counts N points.
     static std::optional<RefLapRecord> fromBytes(const QByteArray &bytes);
     static bool isValid(const QByteArray &bytes);
 
@@ -45,6 +49,14 @@ struct RefLapRecord
 
     // ".vrl" file contents: qCompress of the record bytes.
     static QByteArray toVrlFile(const QByteArray &recordBytes) { return qCompress(recordBytes); }
+
+    // A qCompress'd record, as the dash sends it and ".vrl" files hold it.
+    enum class Unpacked { Lap, NoLap, Bad };
+    // The announced length is checked before anything is decompressed: 48 bytes or
+    // fewer is no reference lap (NoLap); more than kMaxSize, a broken stream or
+    // bytes that are not a valid record give Bad. `record` holds the bytes of a Lap
+    // only; no more than the announced (bounded) length is ever allocated.
+    static Unpacked uncompress(const QByteArray &compressed, QByteArray &record);
     // Decompresses a ".vrl" file and checks it; returns the record bytes, or an
     // empty array (and nothing is to be stored or sent) when the file is not a
     // reference lap. The caller then shows badFileMessage().

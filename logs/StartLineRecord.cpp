@@ -1,6 +1,7 @@
 #include "StartLineRecord.h"
 
 #include "ByteIo.h"
+#include "Gzip.h"
 #include "Tools.h"
 
 #include <QtEndian>
@@ -38,8 +39,11 @@ QByteArray StartLineRecord::toVslFile() const
 std::optional<StartLineRecord> StartLineRecord::fromVslFile(const QByteArray &fileBytes)
 {
     // The qCompress prefix holds the big-endian length of the record: anything
-    // but 76 is refused before decompressing.
+    // but 76 is refused before decompressing, and so is a longer stream.
     if (fileBytes.size() < 4 || qFromBigEndian<quint32>(fileBytes.constData()) != quint32(kSize))
         return std::nullopt;
-    return fromBytes(qUncompress(fileBytes));
+    QByteArray bytes;
+    if (!qUncompressLimited(fileBytes, bytes, kSize))
+        return std::nullopt;
+    return fromBytes(bytes);
 }

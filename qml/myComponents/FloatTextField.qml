@@ -26,6 +26,9 @@ MyTextField {
         bottom: control.floatFrom
         top: control.floatTo
         decimals: control.floatDec
+        // The application's locale refuses group separators, and so would refuse a
+        // typed comma; here a comma is let through and the rule below makes it a point.
+        locale: "en_US"
     }
     inputMethodHints: Qt.platform.os === "ios" ? Qt.ImhPreferNumbers : Qt.ImhFormattedNumbersOnly
     text: zeroText(floatDec)
@@ -45,13 +48,13 @@ MyTextField {
     onTextChanged: {
         if (!enabled)
             return
-        if (acceptableInput) {
-            floatValue = parseFloat(text.replace(",", "."))
+        // A comma is a decimal point, never a group separator: "1,234.5" is no number.
+        var fixed = text.replace(",", ".")
+        if (fixed !== text) {
+            text = fixed
+        } else if (acceptableInput) {
+            floatValue = parseFloat(text)
             validFloatEntered()
-        } else {
-            var fixed = text.replace(",", ".")
-            if (fixed !== text)
-                text = fixed
         }
     }
 }

@@ -41,6 +41,7 @@ void QuickTestSetup::applicationAvailable()
     g_previous = qInstallMessageHandler(handler);
     if (primary && !RunGuard::global().startAsPrimary())
         std::fprintf(stderr, "another instance holds the instance key: the kernel gets no device link\n");
+    setVeskoDefaultLocale();
     registerVeskoQmlTypes();
     qmlRegisterSingletonType<QmlLinkHelper>("VeskoTest", 1, 0, "LinkTest",
                                             [](QQmlEngine *, QJSEngine *) { return new QmlLinkHelper; });

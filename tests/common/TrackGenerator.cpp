@@ -217,4 +217,16 @@ Track generate(const Circuit &circuit, const Plan &plan, const Options &options)
     return track;
 }
 
+QList<QDate> daysBeforeMidnights()
+{
+    return {QDate(2024, 1, 15), QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 6, 30), QDate(2023, 12, 31)};
+}
+
+Options lateSession(const QDate &day)
+{
+    Options o;
+    o.start = QDateTime(day, QTime(23, 58, 45), QTimeZone::utc());
+    return o;
+}
+
 } // namespace TrackGenerator

@@ -101,4 +101,10 @@ GpsFixRecord makeFix(const Circuit &circuit, double arc, double speed, const QDa
 // NMEA ddmm.mmmm times the largest power of ten that keeps it in 32 bits.
 void encodeCoordinate(double degrees, int32_t &raw, int32_t &div);
 
+// Days whose midnight a session may drive through: the middle of a month and the ends
+// of a 31-day month, of February in a leap year, of a 30-day month and of a year.
+QList<QDate> daysBeforeMidnights();
+// A session that starts at 23:58:45 UTC on `day`.
+Options lateSession(const QDate &day);
+
 } // namespace TrackGenerator

@@ -22,6 +22,7 @@ private slots:
     void gzipCrc();
     void gzipReadableByPython();
     void gzipRoundTripAndLimits();
+    void qUncompressLimitedHoldsNoMore();
     void headerFieldByField();
     void headerVerifyRejects_data();
     void headerVerifyRejects();
@@ -105,6 +106,33 @@ void TstCodec::gzipRoundTripAndLimits()
     QVERIFY(out.isEmpty());
     QVERIFY(!gzipDecompress(gz, out, 1000)); // over the limit
     QVERIFY(!gzipDecompress(QByteArray("not gzip at all"), out));
+}
+
+void TstCodec::qUncompressLimitedHoldsNoMore()
+{
+    const QByteArray input = TestSupport::randomBlock(5000, 4);
+    const QByteArray packed = qCompress(input);
+    QByteArray out;
+    QVERIFY(qUncompressLimited(packed, out, 5000));
+    QCOMPARE(out, input);
+    QVERIFY(qUncompressLimited(qCompress(QByteArray()), out, 0));
+    QVERIFY(out.isEmpty());
+
+    QVERIFY(!qUncompressLimited(packed, out, 4999)); // announces more than allowed
+    QVERIFY(out.isEmpty());
+    QVERIFY(!qUncompressLimited(packed.left(packed.size() - 10), out, 5000)); // cut short
+    QByteArray longer = packed;
+    longer[3] = char(uchar(longer[3]) - 1); // the stream gives one byte more than announced
+    QVERIFY(!qUncompressLimited(longer, out, 5000));
+    QByteArray shorter = packed;
+    shorter[3] = char(uchar(shorter[3]) + 1);
+    QVERIFY(!qUncompressLimited(shorter, out, 5001));
+    // 16 MiB of zeros announced as 100 bytes: refused without holding more than 100.
+    QByteArray bomb = qCompress(QByteArray(16 * 1024 * 1024, '\0'));
+    bomb[0] = bomb[1] = bomb[2] = 0;
+    bomb[3] = 100;
+    QVERIFY(!qUncompressLimited(bomb, out, 1000));
+    QVERIFY(!qUncompressLimited(QByteArray("\0\0"), out, 10));
 }
 
 void TstCodec::headerFieldByField()

@@ -335,6 +335,7 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void strayFlashRepliesSendNothing();
+    void bootLoaderLineSplitAtEveryByte();
 };
 
 void TstFlasher::packetFormat_data()
@@ -444,6 +445,11 @@ void TstFlasher::dashSuccess_data()
         fiveTimeouts << DashPackets[1] + " fault=timeout";
     QTest::newRow("fifth TIMEOUT in a row: reconnect, the flash goes on")
         << QStringList{"--flash-fault", "timeout:1:5"} << (fiveTimeouts + DashPackets.mid(1)) << 1;
+    // Boot-loader lines that reach the program over several reads.
+    QTest::newRow("every text write split at every byte")
+        << QStringList{"--split-text", "each:any:1000:2"} << DashPackets << 0;
+    QTest::newRow("W and DONE written together, split inside DONE")
+        << QStringList{"--split-text", "6:W:10:30"} << DashPackets << 0;
 }
 
 void TstFlasher::dashSuccess()
@@ -698,6 +704,26 @@ void TstFlasher::strayFlashRepliesSendNothing()
     QCOMPARE(h.status, int(E::veskoOnline));
     QVERIFY(h.messages.isEmpty());
     QVERIFY(h.flasher.imageLoaded());
+}
+
+void TstFlasher::bootLoaderLineSplitAtEveryByte()
+{
+    // The boot loader's introduction, 141 bytes with its line end, cut once at byte
+    // 1, then at byte 2, ... up to 140, the rest 10 ms later: each one is answered.
+    Harness h;
+    QVERIFY(h.startEmulator({"--mode", "dash"}));
+    QVERIFY(online(h, E::Device_Vesko7));
+    const QByteArray hash = pattern(64, 5).toHex().toUpper();
+    const QByteArray line = "bootloader:" + hash;
+    const int cuts = int(line.size()) + 1; // the positions inside line + CR LF
+    h.emu.control("split-text sweep bootloader " + QByteArray::number(cuts) + " 10");
+    for (int i = 0; i < cuts; ++i)
+        h.emu.control("send text " + line);
+    const QByteArray connect("CONNECT\x07\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(h.textReceived().count(connect), qsizetype(cuts), 10000);
+    QCOMPARE(h.textReceived(), connect.repeated(cuts));
+    QCOMPARE(h.serialHash, QString::fromLatin1(hash));
+    QCOMPARE(h.device, int(E::Device_Vesko7Boot));
 }
 
 QTEST_GUILESS_MAIN(TstFlasher)

@@ -170,16 +170,16 @@ void TstKernel::byteProperties_data()
     QTest::addColumn<int>("second");
     QTest::addColumn<int>("readBack");
     QTest::addColumn<int>("notifications");
-    const QString config = QStringLiteral(SIGNAL(configChangedSignal()));
+    const QString config = QString::fromLatin1(SIGNAL(configChangedSignal()));
     QTest::newRow("curSkinNum same") << "curSkinNum" << config << 0 << 0 << 0 << 0;
     QTest::newRow("curSkinNum new") << "curSkinNum" << config << 3 << 3 << 3 << 1;
     QTest::newRow("curSkinNum 256 over 0") << "curSkinNum" << config << 256 << 256 << 0 << 2;
     QTest::newRow("curSkinMode new") << "curSkinMode" << config << 2 << 4 << 4 << 2;
-    QTest::newRow("veskoStatus") << "veskoStatus" << QStringLiteral(SIGNAL(veskoStatusChangedSignal())) << 1 << 1 << 1
+    QTest::newRow("veskoStatus") << "veskoStatus" << QString::fromLatin1(SIGNAL(veskoStatusChangedSignal())) << 1 << 1 << 1
                                  << 1;
-    QTest::newRow("deviceId 256 over 0") << "deviceId" << QStringLiteral(SIGNAL(deviceIdChanged())) << 0 << 256 << 0
+    QTest::newRow("deviceId 256 over 0") << "deviceId" << QString::fromLatin1(SIGNAL(deviceIdChanged())) << 0 << 256 << 0
                                          << 2;
-    QTest::newRow("veskoBoardVer") << "veskoBoardVer" << QStringLiteral(SIGNAL(veskoSerialNumChanged())) << 4 << 7 << 7
+    QTest::newRow("veskoBoardVer") << "veskoBoardVer" << QString::fromLatin1(SIGNAL(veskoSerialNumChanged())) << 4 << 7 << 7
                                    << 1;
 }
 

@@ -6,6 +6,7 @@
 #include "DeviceBlocks.h"
 #include "BoardRecords.h"
 #include "RefLapRecord.h"
+#include "TestSupport.h"
 #include "TrackGenerator.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
@@ -68,6 +69,7 @@ private slots:
     void readerFailureIsShown();
     void localLogFolder();
     void ldExportThroughExportEntry();
+    void toolCsvIsTheProgramsCsv();
     void serverProbe();
     void boardDescriptions();
 
@@ -183,6 +185,31 @@ void TstKernelServices::localLogFolder()
 
     k.setProperty("logNameToSave", QStringLiteral("run 5"));
     QCOMPARE(k.logTransferRef().logNameToSave(), QStringLiteral("run 5"));
+}
+
+void TstKernelServices::toolCsvIsTheProgramsCsv()
+{
+    // vesko-tool csv on a log of built-in (one of them in hundredths), user, GPS and
+    // PDM channels writes the bytes the program writes with its default settings.
+    const QString build = QStringLiteral(VESKO_BUILD_DIR);
+    const QString in = dir.filePath(QStringLiteral("all.vlog"));
+    QCOMPARE(TestSupport::runProcess(build + QStringLiteral("/vesko-vlog-gen"),
+                                     {in, "--rate", "25", "--samples", "60", "--sensors", "1,2,13,17,105", "--float",
+                                      "105", "--gps", "--pdm", "--time"}),
+             0);
+    Vesko k;
+    const QString program = dir.filePath(QStringLiteral("program.csv"));
+    const QString tool = dir.filePath(QStringLiteral("tool.csv"));
+    QCOMPARE(k.convertVlogToCSV(in, program, false), 1);
+    QCOMPARE(TestSupport::runProcess(build + QStringLiteral("/vesko-tool"), {"csv", in, tool}), 0);
+    const auto read = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray expected = read(program);
+    QVERIFY(expected.startsWith("Time,"));
+    QVERIFY(!expected.left(expected.indexOf('\n')).contains("Channel "));
+    QCOMPARE(read(tool), expected);
 }
 
 void TstKernelServices::ldExportThroughExportEntry()

@@ -5,6 +5,7 @@
 #include "DataHandler.h"
 #include "FakeHosts.h"
 #include "PacketHeader.h"
+#include "RefLapRecord.h"
 #include "ReplyHandler.h"
 #include "TheCustomAnalogSensor.h"
 #include "ThePreferenceTransport.h"
@@ -17,6 +18,7 @@
 #include <QMetaMethod>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QtEndian>
 #include <QtTest>
 #include <list>
 #include <memory>
@@ -59,6 +61,8 @@ private slots:
     void calibrationsReachTheModel();
     void dataMessages_data();
     void dataMessages();
+    void referenceLapFromTheDash_data();
+    void referenceLapFromTheDash();
     void logFileName_data();
     void logFileName();
 };
@@ -275,6 +279,66 @@ void TstLinkReplies::dataMessages()
         QCOMPARE(k.getVeskoBoardVer(), 3u);
         QCOMPARE(k.veskoSerialNum(), payload.size() == 64 ? 777u : 0u);
     }
+}
+
+namespace {
+QByteArray lapOf(int points)
+{
+    RefLapRecord r;
+    r.lapTimeMs = 61000;
+    for (int i = 0; i < points; ++i) {
+        r.pointTimes << 100 * i;
+        r.pointSpeeds << 900;
+        r.pointDistances << 2.5 * i;
+        r.pointLats << 54.5 + i * 1e-5;
+        r.pointLons << 32.25;
+    }
+    return r.toBytes();
+}
+} // namespace
+
+void TstLinkReplies::referenceLapFromTheDash_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QByteArray>("stored"); // "old lap", the new record, or empty: removed
+    QTest::addColumn<bool>("bad");
+    const QByteArray lap = lapOf(3);
+    QTest::newRow("a lap") << qCompress(lap) << lap << false;
+    QTest::newRow("the largest lap") << qCompress(lapOf(RefLapRecord::kMaxPoints))
+                                     << lapOf(RefLapRecord::kMaxPoints) << false;
+    QTest::newRow("header only: no lap") << qCompress(lapOf(0)) << QByteArray() << false;
+    QTest::newRow("empty: no lap") << QByteArray() << QByteArray() << false;
+    QTest::newRow("one point too many") << qCompress(lapOf(RefLapRecord::kMaxPoints + 1)) << QByteArray("old lap")
+                                        << true;
+    // 64 MiB of zeros packs into a 65 KB frame.
+    QTest::newRow("64 MiB of zeros") << qCompress(QByteArray(64 * 1024 * 1024, '\0')) << QByteArray("old lap") << true;
+    QByteArray huge = qCompress(lap);
+    qToBigEndian<quint32>(0xFFFFFFF0u, huge.data());
+    QTest::newRow("announces 4 GB") << huge << QByteArray("old lap") << true;
+    QByteArray miscounted = lap;
+    miscounted[36] = 4;
+    QTest::newRow("header counts another number of points") << qCompress(miscounted) << QByteArray("old lap") << true;
+    QTest::newRow("cut short") << qCompress(lap).left(30) << QByteArray("old lap") << true;
+}
+
+// A reference lap from the dash is stored only when it is a valid record of bounded
+// size; anything else leaves the stored lap as it was and says so.
+void TstLinkReplies::referenceLapFromTheDash()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, bad);
+    Vesko k;
+    k.store().setValue("refLapData", QByteArray("old lap"));
+    DataHandler &data = k.dataHandlerRef();
+    Recorder rec(&k);
+    data.handle(payload, E::RefLapData, 0, 0);
+    QCOMPARE(k.store().value("refLapData").toByteArray(), stored);
+    QCOMPARE(k.store().contains("refLapData"), !stored.isEmpty());
+    const QStringList got = rec.emitted();
+    QVERIFY(got.contains("hideBusy"));
+    QCOMPARE(got.contains("refLapDataRecieved"), !bad);
+    QCOMPARE(got.contains("showInfoMessage:" + DataHandler::badRefLapText()), bad);
 }
 
 void TstLinkReplies::logFileName_data()

@@ -97,6 +97,7 @@ private slots:
     void stream_data();
     void stream();
     void chunkingDoesNotMatter();
+    void bootLineSplitAtEveryByte();
     void payloadBytesAndProgress();
     void badHeadersInARowDisconnect();
     void deadlinesAndReset();
@@ -183,8 +184,19 @@ void TstReceiveParser::stream_data()
 
     QTest::newRow("boot-loader lines")
         << Steps{{0, "bootloader:ABC\r\nBOOT:S1.15\r\n"}} << true << QStringList{"Lbootloader:ABC", "LBOOT:S1.15"};
-    QTest::newRow("boot-loader text without line end")
-        << Steps{{0, "TIMEOUT:3"}} << true << QStringList{"LTIMEOUT:3"};
+    QTest::newRow("boot-loader text without line end: let go 300 ms after its last byte")
+        << Steps{{0, "TIME"}, {200, "OUT:3"}, {499, {}}, {500, {}}, {900, {}}} << true << QStringList{"LTIMEOUT:3"};
+    QTest::newRow("boot-loader line split over two reads 30 ms apart")
+        << Steps{{0, "bootloader:AB"}, {30, "CD\r\n"}} << true << QStringList{"Lbootloader:ABCD"};
+    QTest::newRow("line end split from its line")
+        << Steps{{0, "BOOT:S1.15\r"}, {30, "\nFLASHREADY:\r\n"}} << true << QStringList{"LBOOT:S1.15", "LFLASHREADY:"};
+    QTest::newRow("W and DONE split inside DONE")
+        << Steps{{0, "W:\r\nDO"}, {30, "NE:0\r\n"}} << true << QStringList{"LW:", "LDONE:0"};
+    QTest::newRow("text without line end, then a frame: the frame ends it")
+        << Steps{{0, "DONE:1"}, {10, keep}} << true << QStringList{"LDONE:1", "C0"};
+    QTest::newRow("endless text is not held past 4 KiB")
+        << Steps{{0, QByteArray(3000, 'x')}, {10, QByteArray(3000, 'y')}} << true
+        << QStringList{"L" + QString(3000, 'x') + QString(3000, 'y')};
     QTest::newRow("text around a frame, frame bytes kept out")
         << Steps{{0, "W:\r\n" + keep + "DONE:\r\n"}} << true << QStringList{"LW:", "C0", "LDONE:"};
 }
@@ -231,6 +243,20 @@ void TstReceiveParser::chunkingDoesNotMatter()
     QCOMPARE(byteEvents, wholeEvents);
     QCOMPARE(bytePayloads, wholePayloads);
     QCOMPARE(wholePayloads.at(0), payloadOf(3000));
+}
+
+void TstReceiveParser::bootLineSplitAtEveryByte()
+{
+    // The boot loader's introduction with its line end, cut at every byte, the rest
+    // 30 ms later: one whole line each time, nothing held afterwards.
+    const QByteArray line = "bootloader:" + QByteArray(64, '\x5c').toHex();
+    const QByteArray wire = line + "\r\n";
+    for (int cut = 1; cut < wire.size(); ++cut) {
+        ReceiveParser p;
+        const QStringList got = run(p, {{0, wire.left(cut)}, {30, wire.mid(cut)}});
+        QCOMPARE(got, QStringList{"L" + QString::fromLatin1(line)});
+        QVERIFY(!p.nextDeadline());
+    }
 }
 
 void TstReceiveParser::payloadBytesAndProgress()
@@ -292,6 +318,15 @@ void TstReceiveParser::deadlinesAndReset()
     p.feed(data(VeskoEnums::LogFileData, payloadOf(10)).left(100), 300);
     QVERIFY(p.payloadPending());
     QCOMPARE(p.nextDeadline().value_or(-1), 3300);
+
+    // Text waiting for its line end has a deadline of its own, and a reset drops it.
+    p.reset();
+    p.feed(QByteArray("DON"), 400);
+    QCOMPARE(p.nextDeadline().value_or(-1), 400 + ReceiveParser::TextFlushMs);
+    QVERIFY(!p.receiving());
+    p.reset();
+    QVERIFY(!p.nextDeadline());
+    QCOMPARE(run(p, {{410, "E:2\r\n"}}), QStringList{"LE:2"});
 }
 
 QTEST_GUILESS_MAIN(TstReceiveParser)

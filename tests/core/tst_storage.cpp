@@ -12,9 +12,11 @@
 #include "PacketHeader.h"
 #include "ReplyHandler.h"
 #include "RunGuard.h"
+#include "ThePreferenceTransport.h"
 #include "Tools.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
+#include "VeskoSettings.h"
 
 #include <QCryptographicHash>
 #include <QSignalSpy>
@@ -55,6 +57,12 @@ QByteArray defaultDashBlock()
     return k.dashBlock();
 }
 
+// The CRC of the common section's first 976 bytes, as the dash checks it.
+quint32 commonCrcOf(const QByteArray &block)
+{
+    return Tools::calcCrc32(block.constData() + C, 976);
+}
+
 QList<SendQueueItem> queued(Vesko &k)
 {
     return k.sendQueueRef().items();
@@ -75,6 +83,7 @@ private slots:
     void repairs();
     void oldLayoutUpgrade();
     void receivedBlockRepairsGoBack();
+    void defaultBlockTheSameEveryTime();
     void resetKeepsWifi();
     void pdmDefaults_data();
     void pdmDefaults();
@@ -268,6 +277,56 @@ void TstStorage::receivedBlockRepairsGoBack()
     QCOMPARE(synced.count(), 1);
     QCOMPARE(downloaded.count(), 1);
     QVERIFY(!k.storeReceivedDashBlock(QByteArray(100, '\0')));
+}
+
+void TstStorage::defaultBlockTheSameEveryTime()
+{
+    // First start and a reset build the same block, and the AllData it makes carries
+    // the right common-section CRC.
+    Vesko k;
+    const QByteArray first = k.dashBlock();
+    k.resetVeskoSettings();
+    QCOMPARE(k.dashBlock(), first);
+    QCOMPARE(storedDash(), first);
+    QCOMPARE(ByteIo::u32(first, C + 976), commonCrcOf(first));
+
+    // Sensors in use with the default ECU protocol (CAN Link G4+).
+    QList<int> inUse;
+    for (int id = 0; id < 32; ++id)
+        if (ByteIo::u16(first, DashBlock::SensorsOffset + 60 * id + 2) & 1)
+            inUse << id;
+    for (int id : {1, 2, 3, 4, 7, 13, 15, 16, 17, 18})
+        QVERIFY2(inUse.contains(id), qPrintable(QString::number(id)));
+
+    // Whatever the model held before (another ECU, another language): the same block.
+    // With no offset from UTC the common section is fixed, and so is its CRC.
+    VeskoSettings fresh;
+    const QByteArray utc = DashStorage::defaultBlock(fresh, 0);
+    QCOMPARE(ByteIo::u32(utc, C + 976), 0xE5B0E329u);
+    VeskoSettings used;
+    QByteArray other = utc;
+    other[C + 2] = 0;  // no ECU
+    other[C + 3] = 0;  // English
+    used.loadFromStruct(&other);
+    QCOMPARE(DashStorage::defaultBlock(used, 0), utc);
+
+    // A stored block that the start-up repairs carries its new CRC.
+    QSettings().clear();
+    QByteArray stale = first;
+    ByteIo::setU16(stale, C + 276, uint16_t(DashStorage::localUtcOffset16() + 60));
+    storeDash(stale);
+    Vesko again;
+    QCOMPARE(ByteIo::u16(again.dashBlock(), C + 276), DashStorage::localUtcOffset16());
+    QCOMPARE(ByteIo::u32(again.dashBlock(), C + 976), commonCrcOf(again.dashBlock()));
+    QCOMPARE(storedDash(), again.dashBlock());
+
+    // So does a block from the dash that is repaired and sent back as AllData.
+    again.setVeskoStatus(E::veskoOnline);
+    again.setDeviceId(E::Device_Vesko7);
+    QVERIFY(again.storeReceivedDashBlock(stale));
+    QCOMPARE(queued(again).size(), 1);
+    QCOMPARE(ByteIo::u32(again.dashBlock(), C + 976), commonCrcOf(again.dashBlock()));
+    QCOMPARE(storedDash(), again.dashBlock());
 }
 
 void TstStorage::resetKeepsWifi()

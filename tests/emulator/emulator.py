@@ -24,6 +24,11 @@ Control lines on stdin (also usable by hand):
     resend N PARAM                answer the next N awaited messages with AskResendPrevPacket(PARAM)
     send cmd NUM PARAM [EXTRA]    send a command frame
     send data TYPE SIZE           send a data frame with SIZE pattern bytes
+    send text LINE                send LINE (the rest of the control line) and CR LF as plain text
+    split-text AT [PREFIX] [COUNT] [GAP_MS]
+                                  cut the next COUNT text writes (1) that start with PREFIX (any) at
+                                  byte AT, the rest following GAP_MS (30) later; AT "each": at every
+                                  byte; AT "sweep": the first write at byte 1, the next at byte 2, ...
     live SIZE                     size of the PDM live-data payload (400; 399 for a faulty firmware)
     flash-fault SPEC              boot-loader behaviour, as --flash-fault (see FlashFaults)
     quit
@@ -849,6 +854,7 @@ class Emulator:
         self.timers = []        # heap of (due, seq, callback)
         self.seq = 0
         self.faults = []        # [name, filter, count]
+        self.text_splits = []   # [at, prefix, count, gap, next sweep position]
         self.held = None        # first frame of a "pair" fault, waiting for the second
         self.silent = opts.silent
         self.resend = [0, 0]    # remaining count, parameter
@@ -860,6 +866,8 @@ class Emulator:
             self.flash_faults.add(spec)
         for spec in opts.fault:
             self.control("fault " + spec.replace(":", " "))
+        for spec in opts.split_text:
+            self.control("split-text " + spec.replace(":", " "))
 
     # ---- output helpers
     def info(self, text):
@@ -903,6 +911,22 @@ class Emulator:
                 return name
         return None
 
+    def _text_cuts(self, text):
+        """Where an armed split-text fault cuts this text write (empty: sent whole)."""
+        for f in self.text_splits:
+            at, prefix, count, gap, sweep = f
+            if count <= 0 or (prefix != "any" and not text.startswith(prefix.encode())):
+                continue
+            f[2] -= 1
+            self.text_splits = [x for x in self.text_splits if x[2] > 0]
+            if at == "each":
+                return list(range(1, len(text))), gap
+            if at == "sweep":
+                f[4] += 1
+                return ([sweep] if 0 < sweep < len(text) else []), gap
+            return ([int(at)] if 0 < int(at) < len(text) else []), gap
+        return [], 0
+
     def send(self, frames):
         """Queues frames for writing, applying the pending faults."""
         if self.silent or self.conn is None:
@@ -912,9 +936,16 @@ class Emulator:
         pair, self.held = self.held, None
         for frame in frames:
             if isinstance(frame, (bytes, bytearray)):
-                # boot-loader text
-                self.outq.append((last, bytes(frame)))
-                self.info("TX-TEXT %r" % bytes(frame))
+                # boot-loader text, whole or in pieces written apart
+                text = bytes(frame)
+                cuts, gap = self._text_cuts(text)
+                begin = 0
+                for cut in cuts + [len(text)]:
+                    if begin > 0:
+                        last = max(last, now) + gap
+                    self.outq.append((last, text[begin:cut]))
+                    begin = cut
+                self.info("TX-TEXT %r%s" % (text, " split=%d" % len(cuts) if cuts else ""))
                 continue
             fault = self._take_fault(frame)
             header = bytearray(frame.header.pack())
@@ -1053,6 +1084,16 @@ class Emulator:
             elif cmd == "send" and words[1] == "cmd":
                 extra = int(words[4], 0) if len(words) > 4 else 0
                 self.send([self.device.command(int(words[2], 0), int(words[3], 0), extra)])
+            elif cmd == "send" and words[1] == "text":
+                self.send([line.split(None, 2)[2].encode() + b"\r\n"])
+            elif cmd == "split-text":
+                at = words[1]
+                if at not in ("each", "sweep"):
+                    int(at)
+                prefix = words[2] if len(words) > 2 else "any"
+                count = int(words[3]) if len(words) > 3 else 1
+                gap = int(words[4]) / 1000.0 if len(words) > 4 else 0.030
+                self.text_splits.append([at, prefix, count, gap, 1])
             elif cmd == "send" and words[1] == "data":
                 size = int(words[3])
                 self.send([self.device.data(int(words[2]), bytes(i * 7 & 0xFF for i in range(size)))])
@@ -1141,6 +1182,8 @@ def main():
     ap.add_argument("--live-size", type=int, default=400)
     ap.add_argument("--live-interval", type=int, default=100, help="ms between live-data messages")
     ap.add_argument("--fault", action="append", default=[], help="NAME[:FILTER[:COUNT]] as on stdin")
+    ap.add_argument("--split-text", action="append", default=[],
+                    help="AT[:PREFIX[:COUNT[:GAP_MS]]] as the split-text control line")
     ap.add_argument("--silent", action="store_true", help="accept connections, never answer")
     ap.add_argument("--boot", choices=("new", "old", "none"), default="new",
                     help="boot loader entered on PrepareToFlash: new (says FLASHREADY), old (dash: asks for "

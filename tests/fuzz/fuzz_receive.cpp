@@ -180,7 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Whole, at one instant.
     ReceiveParser whole;
     const QList<QByteArray> a = frames(whole.feed(stream, 0));
-    check(whole.receiving() == whole.nextDeadline().has_value());
+    check((whole.receiving() || whole.textHeld() > 0) == whole.nextDeadline().has_value());
+    check(whole.textHeld() <= ReceiveParser::MaxHeldText);
 
     // In pieces, at the same instant: the same messages.
     ReceiveParser pieces;
@@ -207,6 +208,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         pos += len;
     }
     frames(timed.expire(now + 5000));
-    check(!timed.receiving());
+    check(!timed.receiving() && timed.textHeld() == 0 && !timed.nextDeadline());
     return 0;
 }

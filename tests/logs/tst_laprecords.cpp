@@ -7,6 +7,7 @@
 #include "StartLineRecord.h"
 #include "Tools.h"
 
+#include <QtEndian>
 #include <QtTest>
 
 namespace {
@@ -155,13 +156,14 @@ void TstLapRecords::startLineFilesRefused_data()
     QTest::newRow("not compressed") << good;
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("cut short") << qCompress(good).left(20);
+    QByteArray longer = qCompress(QByteArray(1024 * 1024, '\0'));
+    qToBigEndian<quint32>(quint32(StartLineRecord::kSize), longer.data());
+    QTest::newRow("1 MiB announced as 76 bytes") << longer;
 }
 
 void TstLapRecords::startLineFilesRefused()
 {
     QFETCH(QByteArray, file);
-    if (QTest::currentDataTag() == QLatin1String("cut short"))
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("qUncompress"));
     QVERIFY(!StartLineRecord::fromVslFile(file).has_value());
 }
 
@@ -209,6 +211,12 @@ void TstLapRecords::refLapFiles_data()
     QTest::newRow("not compressed") << one << false;
     QTest::newRow("cut short") << qCompress(many).left(200) << false;
     QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("the most points") << qCompress(sampleLap(RefLapRecord::kMaxPoints).toBytes()) << true;
+    QTest::newRow("one point too many") << qCompress(sampleLap(RefLapRecord::kMaxPoints + 1).toBytes()) << false;
+    // 143,165,574 points (4 GB) announced in front of a short stream.
+    QByteArray huge = qCompress(one);
+    qToBigEndian<quint32>(48u + 30u * 143165574u, huge.data());
+    QTest::newRow("announces 4 GB") << huge << false;
 }
 
 // What may be stored and sent to the dash from a ".vrl" file.
@@ -216,8 +224,6 @@ void TstLapRecords::refLapFiles()
 {
     QFETCH(QByteArray, file);
     QFETCH(bool, accepted);
-    if (QTest::currentDataTag() == QLatin1String("cut short"))
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("qUncompress"));
     const QByteArray bytes = RefLapRecord::fromVrlFile(file);
     if (accepted)
         QCOMPARE(bytes, qUncompress(file));

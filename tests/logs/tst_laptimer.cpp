@@ -126,6 +126,8 @@ private slots:
     void lapSearchMap_data();
     void lapSearchMap();
     void lapSearchProgress();
+    void lapsAcrossMidnight_data();
+    void lapsAcrossMidnight();
 };
 
 void TstLapTimer::lapTimesOnCircuit_data()
@@ -699,6 +701,50 @@ void TstLapTimer::lapSearchProgress()
         expected.append(p);
     expected.append(100);
     QCOMPARE(progress, expected);
+}
+
+void TstLapTimer::lapsAcrossMidnight_data()
+{
+    QTest::addColumn<QDate>("day");
+    for (const QDate &day : TrackGenerator::daysBeforeMidnights())
+        QTest::newRow(qPrintable(day.toString(Qt::ISODate))) << day;
+}
+
+// A session from 23:58:45 UTC whose second lap runs through midnight gives the same
+// laps and reference lap as the same driving on 12 May at 10:00, whatever the day.
+void TstLapTimer::lapsAcrossMidnight()
+{
+    QFETCH(QDate, day);
+    const Circuit c;
+    const Plan plan = Plan::laps(c, 30, {30, 25, 33});
+    const Options late = lateSession(day);
+    const Track track = generate(c, plan, late);
+    const QDateTime midnight(day.addDays(1), QTime(0, 0), QTimeZone::utc());
+    QVERIFY(late.start.addMSecs(qint64(track.crossings[1] * 1000)) < midnight);
+    QVERIFY(late.start.addMSecs(qint64(track.crossings[2] * 1000)) > midnight);
+
+    struct Found
+    {
+        QStringList laps;
+        QByteArray refLap;
+    };
+    const auto search = [&c](const Track &t) {
+        const LapSearchResult r = LapFinder::findLaps(inputFor(t.fixes, c));
+        Found f;
+        for (const QVariant &lap : r.map.value("lapsList").toList()) {
+            const QVariantMap m = lap.toMap();
+            f.laps << m.value("lapTimeMsecs").toString() + (m.value("isLapValid").toBool() ? "" : " invalid");
+        }
+        f.refLap = r.refLapBytes;
+        if (f.refLap.size() > 36)
+            f.refLap.replace(32, 4, QByteArray(4, '\0')); // the finish stamp tells the day
+        return f;
+    };
+    const Found got = search(track);
+    const Found midMonth = search(generate(c, plan, {}));
+    QCOMPARE(midMonth.laps.size(), 3);
+    QCOMPARE(got.laps, midMonth.laps);
+    QCOMPARE(got.refLap, midMonth.refLap);
 }
 
 QTEST_GUILESS_MAIN(TstLapTimer)

@@ -12,6 +12,7 @@
 #include "VlogBuilder.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtConcurrent>
@@ -208,11 +209,12 @@ using TrackGenerator::Circuit;
 
 // A log of a lapping car at `rate` Hz whose header holds the start line, with a
 // sensor whose sample k holds k (so thinning shows which samples went).
-QByteArray lapLog(int rate, int declaredRate, const QList<double> &farSpeeds, QByteArray *gpsOut = nullptr)
+QByteArray lapLog(int rate, int declaredRate, const QList<double> &farSpeeds, QByteArray *gpsOut = nullptr,
+                 const TrackGenerator::Options &options = {})
 {
     const Circuit c;
     const TrackGenerator::Track track =
-        TrackGenerator::generate(c, TrackGenerator::Plan::laps(c, 30, farSpeeds), {});
+        TrackGenerator::generate(c, TrackGenerator::Plan::laps(c, 30, farSpeeds), options);
     const QByteArray gps = track.atLogRate(rate);
     const uint32_t s = uint32_t(gps.size() / 80);
     VlogBuilder::Log log;
@@ -254,6 +256,8 @@ private slots:
     void lapChannelsAsOneReplayPerChannel_data();
     void lapChannelsAsOneReplayPerChannel();
     void sameBytesWhateverRanBefore();
+    void lapsAcrossMidnight_data();
+    void lapsAcrossMidnight();
 };
 
 void TstLdExport::layout_data()
@@ -436,39 +440,54 @@ void TstLdExport::failures_data()
 
 void TstLdExport::failures()
 {
+    // Every failure ends the busy state and leaves the user's earlier file as it was.
     QFETCH(QByteArray, vlog);
     QFETCH(QStringList, messages);
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.vlog"));
     const QString out = dir.filePath(QStringLiteral("old.ld"));
-    for (const auto &[path, bytes] : {std::pair{in, vlog}, std::pair{out, QByteArray("earlier export")}}) {
+    const auto write = [](const QString &path, const QByteArray &bytes) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
-    }
+    };
+    const auto earlierFileKept = [&out] {
+        QFile f(out);
+        return f.open(QIODevice::ReadOnly) && f.readAll() == "earlier export";
+    };
+    write(in, vlog);
+    write(out, "earlier export");
     LdExporter e;
     QSignalSpy shown(&e, &LdExporter::showInfoMessage);
     QSignalSpy finished(&e, &LdExporter::exportFinished);
+    QSignalSpy busyHidden(&e, &LdExporter::hideBusy);
+    QSignalSpy progress(&e, &LdExporter::progressMoving);
     QCOMPARE(e.convertVlogToLD(in, out, snapshot()), 0);
     QStringList texts;
     for (const auto &args : shown)
         texts << args.at(0).toString();
     QCOMPARE(texts, messages);
     QCOMPARE(finished.count(), 0);
-    QVERIFY(!QFile::exists(out));
+    QVERIFY(earlierFileKept());
+    QVERIFY(busyHidden.count() >= 1);
+    QCOMPARE(progress.count(), 1);
+    QCOMPARE(progress.at(0).at(0).toUInt(), 100u);
 
-    // A folder that cannot be written: the permission message, no file.
+    // A file that cannot be created: the permission message, no file, busy state over.
     VlogBuilder::Log two;
     two.samples = 2;
     two.channels = {sensor(1, 2), sensor(2, 2)};
-    QFile f(in);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(VlogBuilder::file(two));
-    f.close();
+    write(in, VlogBuilder::file(two));
     shown.clear();
+    busyHidden.clear();
+    progress.clear();
     QCOMPARE(e.convertVlogToLD(in, dir.filePath(QStringLiteral("missing/dir/x.ld")), snapshot()), 0);
     QCOMPARE(shown.count(), 1);
     QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Похоже нет прав для создания файлов"));
+    QVERIFY(busyHidden.count() >= 1);
+    QCOMPARE(progress.count(), 1);
+    QCOMPARE(progress.at(0).at(0).toUInt(), 100u);
+    QVERIFY(earlierFileKept());
 }
 
 void TstLdExport::gpsChannelValues()
@@ -842,6 +861,36 @@ void TstLdExport::sameBytesWhateverRanBefore()
     QFuture<QByteArray> beside = QtConcurrent::run([&b] { return buildLd(b); });
     QCOMPARE(LogLapSearch::findLapsInLog(pa, {}).map, mapAlone);
     QCOMPARE(beside.result(), bAlone);
+}
+
+void TstLdExport::lapsAcrossMidnight_data()
+{
+    QTest::addColumn<QDate>("day");
+    for (const QDate &day : TrackGenerator::daysBeforeMidnights())
+        QTest::newRow(qPrintable(day.toString(Qt::ISODate))) << day;
+}
+
+// A session from 23:58:45 UTC whose second lap runs through midnight: lap starts,
+// thinning, lap distance and gain/loss as for the same driving on 12 May at 10:00.
+// Only the GPS time and date channels tell the days apart.
+void TstLdExport::lapsAcrossMidnight()
+{
+    QFETCH(QDate, day);
+    const TrackGenerator::Options late = TrackGenerator::lateSession(day);
+    const LdFile got = readLd(buildLd(lapLog(25, 24, {30, 25, 33}, nullptr, late)));
+    const LdFile midMonth = readLd(buildLd(lapLog(25, 24, {30, 25, 33})));
+    QVERIFY2(got.error.isEmpty(), qPrintable(got.error));
+    QCOMPARE(got.channels.size(), midMonth.channels.size());
+    const LdChannel *beacon = midMonth.byNumber(110);
+    QVERIFY(beacon);
+    QCOMPARE(std::count(beacon->samples.begin(), beacon->samples.end(), -10000 + 3), 1); // three laps
+    for (qsizetype i = 0; i < got.channels.size(); ++i) {
+        const LdChannel &a = got.channels[i];
+        if (a.number == 8116 || a.number == 8117)
+            continue;
+        QCOMPARE(a.number, midMonth.channels[i].number);
+        QVERIFY2(a.samples == midMonth.channels[i].samples, qPrintable(a.name));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstLdExport)

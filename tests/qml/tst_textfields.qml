@@ -168,6 +168,31 @@ StandInWindow {
             compare(values, [1, 1, 1.5])
         }
 
+        // A comma is no group separator: a field never shows one number and stores another.
+        function test_group_separator_refused_data() {
+            return [
+                { tag: "int typed", comp: intComp, props: { intTo: 5000, intValue: 7 },
+                  typed: "1,000", text: "1000", value: 1000 },
+                { tag: "int assigned", comp: intComp, props: { intTo: 5000, intValue: 7 },
+                  assigned: "1,000", text: "1,000", value: 7 },
+                { tag: "float assigned", comp: floatComp, props: { floatFrom: 0, floatTo: 10000, floatValue: 7 },
+                  assigned: "1,234.5", text: "1.234.5", value: 7 }
+            ]
+        }
+        function test_group_separator_refused(d) {
+            var f = make(d.comp, d.props)
+            f.enabled = true
+            f.forceActiveFocus()
+            f.selectAll()
+            if (d.typed)
+                typeText(d.typed)
+            else
+                f.text = d.assigned
+            compare(f.text, d.text)
+            compare(d.comp === intComp ? f.intValue : f.floatValue, d.value)
+            compare(f.acceptableInput, !d.assigned)
+        }
+
         function test_float_exponent_accepted() {
             var f = make(floatComp, { enabled: true, floatFrom: 0, floatTo: 10000 })
             f.forceActiveFocus()

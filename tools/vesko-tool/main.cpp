@@ -4,14 +4,16 @@
 //   vesko-tool ld IN.vlog OUT.ld [--start LAT,LON,COURSE]   the LD export
 //   vesko-tool laps IN.vlog [--start LAT,LON,COURSE]        the lap search's map as JSON
 // --start stands for the start point of the dash settings (used when the log's
-// header has none). ld names built-in sensors after the default dash settings.
-// Sensor names come from the log itself (user sensors); built-in sensors, which
-// take their names from the dash settings in the program, are headed "Channel <id>".
+// header has none). csv and ld see the sensors as the program does with its
+// default dash settings, so they write what the program's own exports write there.
 #include "Catalogues.h"
 #include "CsvExporter.h"
+#include "DashStorage.h"
+#include "DeviceBlocks.h"
+#include "ExportSnapshot.h"
 #include "LdExporter.h"
-#include "LogExportSensors.h"
 #include "LogLapSearch.h"
+#include "PdmStorage.h"
 #include "TheSensorConfig.h"
 #include "VeskoSettings.h"
 #include "VlogReader.h"
@@ -84,27 +86,24 @@ int info(const QString &path)
     return r == VlogReader::Ok ? 0 : 1;
 }
 
+// What the program's exports take of the settings when it holds the default dash
+// and PDM settings (sensors, lap sensors, PDM names) and `start` as its stored start
+// point; both csv and ld use it.
+LogExportSnapshot defaultSettingsSnapshot(const LogLapSearch::StoredStart &start = {})
+{
+    VeskoSettings settings;
+    QByteArray block = DashStorage::defaultBlock(settings, 0);
+    settings.loadFromStruct(&block);
+    const QList<TheSensorConfig *> lapSensors = Catalogues::createLapSensors(&settings);
+    QByteArray pdmBlock(PdmBlock::Size, '\0');
+    PdmStorage::writeDefaults(pdmBlock, 0);
+    return ExportSnapshot::make([&](uint8_t id) { return Catalogues::sensorById(&settings, lapSensors, id); },
+                                pdmBlock, 0, VlogReader::defaultModuleSampleSizes(), start);
+}
+
 int csv(const QString &in, const QString &out, bool gzip)
 {
-    // User-sensor names and flags from the log itself.
-    LogExportSnapshot snap;
-    {
-        QByteArray content;
-        VlogContents log;
-        if (VlogReader::read(in, content, log) == VlogReader::Ok) {
-            int k = 0;
-            for (char c : log.channelIds) {
-                const uint8_t id = uint8_t(c);
-                if (id >= 100 && id <= 131 && k < log.customNames.size()) {
-                    LogExportSensor &s = snap.sensors[id];
-                    s.present = s.custom = true;
-                    s.isFloat = log.customFlags.at(k) != 0;
-                    s.shortSensorName = log.customNames.at(k);
-                    ++k;
-                }
-            }
-        }
-    }
+    const LogExportSnapshot snap = defaultSettingsSnapshot();
     CsvExporter e;
     QObject::connect(&e, &CsvExporter::showInfoMessage, [](const QString &t) {
         std::fprintf(stderr, "%s\n", t.toUtf8().constData());
@@ -134,25 +133,7 @@ bool storedStart(const QStringList &rest, LogLapSearch::StoredStart &out)
 
 int ld(const QString &in, const QString &out, const LogLapSearch::StoredStart &start)
 {
-    // Built-in sensors as the default dash settings name them; user sensors take
-    // their names from the log.
-    VeskoSettings settings;
-    const QList<TheSensorConfig *> lapSensors = Catalogues::createLapSensors(&settings);
-    LogExportSnapshot snap;
-    LogExportSensors::fill(snap, [&settings, &lapSensors](uint8_t id) -> TheSensorConfig * {
-        QList<TheSensorConfig *> list;
-        int index = -1;
-        if (id <= 31)
-            list = settings.sensors(), index = id;
-        else if (id >= 100 && id <= 163)
-            list = settings.customSensors(), index = id - 100;
-        else if (id >= 164 && id <= 179)
-            list = lapSensors, index = id - 164;
-        return index >= 0 && index < list.size() ? list.at(index) : nullptr;
-    });
-    snap.startPointLat = start.lat;
-    snap.startPointLon = start.lon;
-    snap.startPointCourse = start.course;
+    const LogExportSnapshot snap = defaultSettingsSnapshot(start);
     LdExporter e;
     QObject::connect(&e, &LdExporter::showInfoMessage, [](const QString &t) {
         std::fprintf(stderr, "%s\n", t.toUtf8().constData());

@@ -3,7 +3,6 @@
 #include "QmlRegistration.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickView>
@@ -15,7 +14,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VeskoGallery"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
-    QLocale::setDefault(QLocale(QLocale::C));
+    setVeskoDefaultLocale();
 
     int page = 1;
     const QStringList args = app.arguments();

@@ -22,7 +22,7 @@ grep -q '"failureCode": "damaged"' "$dir/bad.json"
 
 "$tool" csv "$dir/new.vlog" "$dir/new.csv" > /dev/null
 [ "$(wc -l < "$dir/new.csv")" -eq 101 ]
-head -1 "$dir/new.csv" | grep -q '^Time,Channel 3,Datchik 5,GpsLat,'
+head -1 "$dir/new.csv" | grep -q '^Time,Water,Custom 5,GpsLat,'
 sed -n 3p "$dir/new.csv" | grep -q '^40,'
 
 "$tool" csv "$dir/new.vlog" "$dir/z.csv" --gzip > /dev/null
