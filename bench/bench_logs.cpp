@@ -20,7 +20,7 @@
 // usage: bench_logs [--runs N] [--big-runs N] [--sizes 24,200] [--profiles sensors,mixed,gps]
 //                   [--tasks csv,gz,ld,laps] [--dir DIR] [--keep DIR]
 // --keep DIR keeps each export's output (the LD file with its export date and time
-// blanked, the lap search's map as JSON) to compare two builds with cmp.
+// fields blanked, the lap search's map as JSON) to compare two builds with cmp.
 // The logs are generated when the benchmark runs, in DIR (default: a temporary folder).
 //
 // Internal: bench_logs --child read|csv|gz|ld|laps IN [OUT] runs one export as the
@@ -478,7 +478,7 @@ int main(int argc, char **argv)
                     // The export's date and time differ from run to run.
                     QFile f(kept);
                     if (f.open(QIODevice::ReadWrite) && f.seek(LdFormat::H::Date))
-                        f.write(QByteArray(2 * 16, '\0'));
+                        f.write(QByteArray(LdFormat::H::Driver - LdFormat::H::Date, '\0'));
                 }
                 QFile::remove(ref);
                 QFile::remove(ld);

@@ -3,8 +3,8 @@
 //   first frame  from starting the process to the first frame its window renders,
 //                as the scene graph's own frame log tells it; the program runs
 //                whole: splash screen, single-instance guard, a cold QML disk cache
-//   at rest      CPU time and frames rendered over 10 s, from 15 s after the start
-//                on (the link's start-up notices are over), with no device
+//   at rest      CPU time and frames rendered over 10 s, from 15 s after the first
+//                frame on (the link's start-up notices are over), with no device
 //                reachable (a closed loopback port): a window at rest renders no
 //                frames and spends next to nothing
 //   first 10 s   CPU time from the start to 10 s after it: start-up and rest together
@@ -59,8 +59,8 @@ double cpuSeconds(qint64 pid)
     return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
-// The window is at rest from here on: the start-up notices of a link that finds
-// no device (one a second for the first seven seconds) are over.
+// The window is at rest this long after its first frame: the start-up notices of a
+// link that finds no device (one a second for the first seven seconds) are over.
 constexpr double kRestFromMs = 15000;
 
 struct Sample
@@ -135,10 +135,12 @@ public:
             return s;
         pump(spanSeconds * 1000);
         s.spanCpu = cpuSeconds(m_proc.processId());
-        pump(kRestFromMs);
+        // Counted from the first frame: on a loaded machine start-up itself takes seconds.
+        const double restFrom = m_firstFrameMs + kRestFromMs;
+        pump(restFrom);
         const int frames0 = m_frames;
         const double cpu0 = cpuSeconds(m_proc.processId());
-        pump(kRestFromMs + spanSeconds * 1000);
+        pump(restFrom + spanSeconds * 1000);
         const double cpu1 = cpuSeconds(m_proc.processId());
         if (cpu0 >= 0 && cpu1 >= 0)
             s.idleCpu = cpu1 - cpu0;
@@ -262,7 +264,7 @@ int main(int argc, char **argv)
                 "%.2f s, program %.2f s\n",
                 median(bareMs), median(mainMs), median(ratioMs), median(bareFrameCpu), median(mainFrameCpu));
     if (span > 0) {
-        std::printf("at rest, %.0f s from %.0f s after the start: bare window %.2f s CPU, %.0f frames; program %.2f s "
+        std::printf("at rest, %.0f s from %.0f s after the first frame: bare window %.2f s CPU, %.0f frames; program %.2f s "
                     "CPU, %.0f frames; ratio %.2f (aim <= 1.5, no frames; one clock tick added to each side)\n",
                     span, kRestFromMs / 1000, median(bareIdle), median(bareFrames), median(mainIdle), median(mainFrames),
                     median(idleRatio));

@@ -84,6 +84,18 @@ QByteArray thinChannel(const char *samples, uint32_t count, const QList<LapSegme
     return out;
 }
 
+// The lap start the timer saw at fix i, if any, as a beacon at that sample.
+static void takeLapBeacon(GPS &timer, qsizetype i, QList<LapBeacon> &beacons)
+{
+    const int e = timer.takeLapEvent();
+    if (e != 2) {
+        LapBeacon b;
+        b.crossingOffset = e;
+        b.sampleIndex = uint32_t(i);
+        beacons.append(b);
+    }
+}
+
 std::vector<uint32_t> keptIndices(const QList<LapSegment> &segments, uint32_t count)
 {
     std::vector<uint32_t> kept;
@@ -108,13 +120,7 @@ std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const T
     const qsizetype s = track.count();
     for (qsizetype i = 0; i < s; ++i) {
         timer.processFix(track, i, geodesy);
-        const int e = timer.takeLapEvent();
-        if (e != 2) {
-            LapBeacon b;
-            b.crossingOffset = e;
-            b.sampleIndex = uint32_t(i);
-            beacons.append(b);
-        }
+        takeLapBeacon(timer, i, beacons);
     }
 
     const QList<QVariantMap> laps = timer.lapsList();
@@ -240,13 +246,7 @@ LapChannels lapChannels(GPS &timer, const GpsTrackView &track, const TrackGeodes
     const quint64 before = timer.refLapReplacements();
     QList<LapBeacon> beacons;
     replay(timer, track, geodesy, [&](qsizetype i) {
-        const int e = timer.takeLapEvent();
-        if (e != 2) {
-            LapBeacon b;
-            b.crossingOffset = e;
-            b.sampleIndex = uint32_t(i);
-            beacons.append(b);
-        }
+        takeLapBeacon(timer, i, beacons);
         c.lapDistance[i] = truncToInt16(timer.lapDistance());
     });
     const QList<QVariantMap> laps = timer.lapsList();
