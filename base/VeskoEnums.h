@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // Every number shared by the back end, the device protocol and the QML pages.
 // Many values are fixed by the device firmware: never renumber them.
 class VeskoEnums : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
 public:
     explicit VeskoEnums(QObject *parent = nullptr) : QObject(parent) {}
 

@@ -1,30 +1,21 @@
 #include "QmlRegistration.h"
 
-#include "LogicRegistration.h"
+#include "Logic.h"
 #include "ModelRegistration.h"
-#include "NetRegistration.h"
-#include "Vesko.h"
-#include "VeskoEnums.h"
+#include "PdmRealtimeData.h"
+#include "PdmSettings.h"
+#include "VeskoSettings.h"
 
 #include <QAbstractSocket>
 #include <QNetworkReply>
-#include <QQmlEngine>
 
-void registerVeskoQmlTypes()
+void registerVeskoMetaTypes()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    qmlRegisterType<Vesko>("VESKO", 1, 0, "VeskoKernel");
-    qmlRegisterType<VeskoEnums>("VESKO", 1, 0, "VeskoEnums");
-    registerNetQmlTypes();
-    registerModelQmlTypes();
-    registerLogicQmlTypes();
-
     qRegisterMetaType<QAbstractSocket::SocketError>();
     qRegisterMetaType<QNetworkReply *>();
+    qRegisterMetaType<Logic *>();
     qRegisterMetaType<PdmSettings *>();
     qRegisterMetaType<VeskoSettings *>();
     qRegisterMetaType<PdmRealtimeData *>();
+    registerModelListTypes();
 }

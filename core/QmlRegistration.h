@@ -1,6 +1,25 @@
 #pragma once
 
-// Registers every back-end type the QML pages use (modules "VESKO" 1.0 and
-// "NetHelpers" 1.0). Called once by the program before loading main.qml and by
-// the Qt Quick Test runner.
-void registerVeskoQmlTypes();
+// The back-end types the QML pages use declare themselves in their own headers
+// (QML_ELEMENT, QML_NAMED_ELEMENT, QML_UNCREATABLE). The QML module targets gather
+// them: "VESKO" 1.0 (vesko_qml: base, model, logic and core) and "NetHelpers" 1.0
+// (vesko_nethelpers: net); each generates its registration function below.
+void qml_register_types_VESKO();
+void qml_register_types_NetHelpers();
+
+// The value types the pages receive through signals and list properties.
+void registerVeskoMetaTypes();
+
+// Registers both modules and the value types, once. Called by the program before it
+// loads main.qml and by the Qt Quick Test runners; a program that calls it links
+// vesko_qml.
+inline void registerVeskoQmlTypes()
+{
+    static const bool registered = [] {
+        qml_register_types_VESKO();
+        qml_register_types_NetHelpers();
+        registerVeskoMetaTypes();
+        return true;
+    }();
+    (void)registered;
+}

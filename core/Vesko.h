@@ -35,6 +35,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <cstdint>
 #include <memory>
 
@@ -53,6 +54,7 @@ class UpdateService;
 class Vesko : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(VeskoKernel)
     // The settings storage, apply and file services write the kernel state they own.
     friend class DashStorage;
     friend class DashApply;

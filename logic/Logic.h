@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <optional>
 
 class DeviceImageStore;
@@ -31,6 +32,7 @@ public:
 class Logic : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
 public:
     // Without host or store (an element made from QML) every answer is the
     // "no device" error.

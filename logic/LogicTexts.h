@@ -9,14 +9,20 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class PdmFunctionSettings;
 class PdmSettings;
 class VeskoSettings;
+Q_MOC_INCLUDE("PdmFunctionSettings.h")
+Q_MOC_INCLUDE("PdmSettings.h")
+Q_MOC_INCLUDE("VeskoSettings.h")
 
 class LogicTexts : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 public:
     explicit LogicTexts(QObject *parent = nullptr) : QObject(parent) {}
 

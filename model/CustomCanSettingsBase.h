@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <cstdint>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class VeskoUserCanAnalogInput;
 class PdmUserCanAnalogInput;
@@ -20,6 +21,8 @@ class PdmUserCanAnalogInput;
 class CustomCanSettingsBase : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(QList<UserInCanMessage *> canInMessages READ canInMessages WRITE setCanInMessages NOTIFY dataChanged)
     Q_PROPERTY(QList<UserOutCanMessage *> canOutMessages READ canOutMessages WRITE setCanOutMessages NOTIFY dataChanged)
     Q_PROPERTY(QList<UserCanDigitalInput *> canDigitalInputs READ canDigitalInputs WRITE setCanDigitalInputs NOTIFY dataChanged)

@@ -7,10 +7,13 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class GpsAccelerationMeasureSettings : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(QList<QList<quint16>> userSpeedRanges READ userSpeedRanges WRITE setUserSpeedRanges NOTIFY dataChanged)
     Q_PROPERTY(QList<QList<quint16>> userDistanceRanges READ userDistanceRanges WRITE setUserDistanceRanges
                    NOTIFY dataChanged)

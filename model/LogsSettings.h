@@ -3,10 +3,13 @@
 // The dash's logging configuration: bytes 496..519 of the common settings record.
 
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class LogsSettings : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(quint8 config READ config WRITE setConfig NOTIFY dataChanged)
     Q_PROPERTY(quint8 rateHz READ rateHz WRITE setRateHz NOTIFY dataChanged)
     Q_PROPERTY(quint8 maxFilesCount READ maxFilesCount WRITE setMaxFilesCount NOTIFY dataChanged)

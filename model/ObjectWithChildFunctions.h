@@ -6,10 +6,13 @@
 #include <QList>
 #include <QObject>
 #include <cstdint>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class ObjectWithChildFunctions : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
 public:
     static constexpr int ChildSlots = 16;
 

@@ -4,10 +4,13 @@
 
 #include "CustomCanSettingsBase.h"
 #include "PdmUserCanAnalogInput.h"
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class PdmCustomCanSettings : public CustomCanSettingsBase
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(QList<PdmUserCanAnalogInput *> canAnalogInputs READ canAnalogInputs WRITE setCanAnalogInputs NOTIFY dataChanged)
 public:
     explicit PdmCustomCanSettings(QObject *parent = nullptr);

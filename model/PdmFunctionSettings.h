@@ -7,10 +7,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class PdmFunctionSettings : public ObjectWithChildFunctions
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(QString functionName READ functionName WRITE setFunctionName NOTIFY settingsChanged)
     Q_PROPERTY(uint configBits READ configBits WRITE setConfigBits NOTIFY settingsChanged)
     Q_PROPERTY(uint inChannelType READ inChannelType WRITE setInChannelType NOTIFY settingsChanged)

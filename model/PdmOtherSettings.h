@@ -11,10 +11,13 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class PdmOtherSettings : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(uint32_t settingsCrc READ settingsCrc WRITE setSettingsCrc NOTIFY settingsChanged)
     Q_PROPERTY(uint32_t pdmSerialNumber READ pdmSerialNumber WRITE setPdmSerialNumber NOTIFY settingsChanged)
     Q_PROPERTY(uint8_t ecuProtocol READ ecuProtocol WRITE setEcuProtocol NOTIFY settingsChanged)

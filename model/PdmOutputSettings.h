@@ -9,10 +9,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class PdmOutputSettings : public ObjectWithChildFunctions
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(QString outputName READ outputName WRITE setOutputName NOTIFY settingsChanged)
     Q_PROPERTY(uint32_t configBits READ configBits WRITE setConfigBits NOTIFY settingsChanged)
     Q_PROPERTY(uint16_t inrushDelay READ inrushDelay WRITE setInrushDelay NOTIFY settingsChanged)

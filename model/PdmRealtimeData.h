@@ -7,10 +7,13 @@
 #include <QList>
 #include <QObject>
 #include <cstdint>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class PdmRealtimeData : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(uint pdmSerialNumber READ pdmSerialNumber WRITE setPdmSerialNumber NOTIFY dataChanged)
     Q_PROPERTY(int boardTemperature READ boardTemperature WRITE setBoardTemperature NOTIFY dataChanged)
     Q_PROPERTY(int stmTemperature READ stmTemperature WRITE setStmTemperature NOTIFY dataChanged)

@@ -20,10 +20,13 @@
 #include <QVariantMap>
 #include <cstdint>
 #include <utility>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class PdmSettings : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(PdmOtherSettings *other READ other WRITE setOther NOTIFY dataChanged)
     Q_PROPERTY(QList<PdmTicInput *> inputs READ inputs WRITE setInputs NOTIFY dataChanged)
     Q_PROPERTY(QList<PdmOutputSettings *> outputs READ outputs WRITE setOutputs NOTIFY dataChanged)

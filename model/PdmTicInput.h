@@ -8,10 +8,13 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class PdmTicInput : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(uint16_t config READ config WRITE setConfig NOTIFY settingsChanged)
     Q_PROPERTY(QString inputName READ inputName WRITE setInputName NOTIFY settingsChanged)
 public:

@@ -8,10 +8,13 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class PdmUserCanAnalogInput : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(QString inputName READ inputName WRITE setInputName NOTIFY dataChanged)
     Q_PROPERTY(uint8_t dataByteIndex READ dataByteIndex WRITE setDataByteIndex NOTIFY dataChanged)
     Q_PROPERTY(uint8_t frameId READ frameId WRITE setFrameId NOTIFY dataChanged)

@@ -6,10 +6,13 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class TheCustomAnalogSensor : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY dataChanged)
     Q_PROPERTY(quint8 sensorType READ sensorType WRITE setSensorType NOTIFY dataChanged)
     Q_PROPERTY(quint8 tableSize READ tableSize WRITE setTableSize NOTIFY dataChanged)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include "GpsAccelerationMeasureSettings.h"
 #include "LogsSettings.h"
@@ -15,6 +16,8 @@
 class ThePreferenceTransport : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(quint8 currSkin READ currSkin WRITE setCurrSkin NOTIFY dataChanged)
     Q_PROPERTY(int can1BaudId READ can1BaudId WRITE setCan1BaudId NOTIFY dataChanged)
     Q_PROPERTY(quint8 currEcuProtocol READ currEcuProtocol WRITE setCurrEcuProtocol NOTIFY dataChanged)

@@ -9,12 +9,15 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class VeskoSettings;
 
 class TheSensorConfig : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(quint8 sensorID READ sensorID WRITE setSensorID NOTIFY dataChanged)
     Q_PROPERTY(quint8 analogGroup READ analogGroup WRITE setAnalogGroup NOTIFY dataChanged)
     Q_PROPERTY(quint16 config READ config WRITE setConfig NOTIFY dataChanged)

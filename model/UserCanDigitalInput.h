@@ -8,10 +8,13 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class UserCanDigitalInput : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(QString inputName READ inputName WRITE setInputName NOTIFY dataChanged)
     Q_PROPERTY(uint8_t canInMessageIndex READ canInMessageIndex WRITE setCanInMessageIndex NOTIFY dataChanged)
     Q_PROPERTY(bool isInputEnabled READ isInputEnabled WRITE setIsInputEnabled NOTIFY dataChanged)

@@ -8,10 +8,13 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class UserInCanMessage : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(uint32_t canId READ canId WRITE setCanId NOTIFY dataChanged)
     Q_PROPERTY(uint8_t frameIdPosition READ frameIdPosition WRITE setFrameIdPosition NOTIFY dataChanged)
     Q_PROPERTY(bool isMessageEnabled READ isMessageEnabled WRITE setIsMessageEnabled NOTIFY dataChanged)

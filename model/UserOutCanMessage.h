@@ -10,10 +10,13 @@
 #include <QList>
 #include <QObject>
 #include <cstdint>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class UserOutCanMessage : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(uint32_t canId READ canId WRITE setCanId NOTIFY dataChanged)
     Q_PROPERTY(bool isMessageEnabled READ isMessageEnabled WRITE setIsMessageEnabled NOTIFY dataChanged)
     Q_PROPERTY(bool isIdExtended READ isIdExtended WRITE setIsIdExtended NOTIFY dataChanged)

@@ -7,10 +7,13 @@
 #include <QByteArray>
 #include <QObject>
 #include <cstdint>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class UserOutCanMessageData : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(uint8_t inChannelType READ inChannelType WRITE setInChannelType NOTIFY dataChanged)
     Q_PROPERTY(uint8_t inChannel READ inChannel WRITE setInChannel NOTIFY dataChanged)
     Q_PROPERTY(uint8_t dataSize READ dataSize WRITE setDataSize NOTIFY dataChanged)

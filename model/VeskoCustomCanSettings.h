@@ -4,10 +4,13 @@
 
 #include "CustomCanSettingsBase.h"
 #include "VeskoUserCanAnalogInput.h"
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class VeskoCustomCanSettings : public CustomCanSettingsBase
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(QList<VeskoUserCanAnalogInput *> canAnalogInputs READ canAnalogInputs WRITE setCanAnalogInputs NOTIFY dataChanged)
 public:
     explicit VeskoCustomCanSettings(QObject *parent = nullptr);

@@ -14,10 +14,13 @@
 #include <QList>
 #include <QObject>
 #include <cstdint>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class VeskoExtraSettings : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(uint32_t initMarker READ initMarker WRITE setInitMarker NOTIFY dataChanged)
     Q_PROPERTY(QList<uint32_t> inputCaptureCorrection READ inputCaptureCorrection WRITE setInputCaptureCorrection NOTIFY dataChanged)
     Q_PROPERTY(QList<VeskoLamp *> lamps READ lamps WRITE setLamps NOTIFY dataChanged)

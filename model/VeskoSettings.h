@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include "TheCustomAnalogSensor.h"
 #include "ThePreferenceTransport.h"
@@ -18,6 +19,8 @@
 class VeskoSettings : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read-only type")
     Q_PROPERTY(QList<QList<QList<quint8>>> skinsPos READ skinsPos WRITE setSkinsPos NOTIFY dataChanged)
     Q_PROPERTY(QList<TheSensorConfig *> sensors READ sensors WRITE setSensors NOTIFY dataChanged)
     Q_PROPERTY(QList<TheSensorConfig *> customSensors READ customSensors WRITE setCustomSensors NOTIFY dataChanged)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -15,6 +16,7 @@ class QNetworkReply;
 class DeviceWebPage : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
 public:
     explicit DeviceWebPage(QObject *parent = nullptr);
 

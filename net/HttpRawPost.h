@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // Posts an HTML form to the device's minimal web server as a hand-built
 // HTTP/1.0 request over a plain TCP socket. Each call returns a RawHttpReply
@@ -11,6 +12,7 @@
 class HttpRawPost : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
 public:
     static constexpr int DefaultTimeoutMs = 5000;
 

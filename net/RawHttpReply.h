@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class QTcpSocket;
 class QTimer;
@@ -14,6 +15,7 @@ class QTimer;
 class RawHttpReply : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
 public:
     explicit RawHttpReply(QObject *parent = nullptr);
 

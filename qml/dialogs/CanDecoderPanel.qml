@@ -118,21 +118,21 @@ SensorSidePanel {
 
     component Group: GroupBox {
         id: group
+        readonly property real titleHeight: 40 * customCanPopup.s
         width: customCanPopup.groupWidth
         padding: 10 * customCanPopup.s
-        topPadding: groupTitle.height + 10 * customCanPopup.s
+        topPadding: titleHeight + 10 * customCanPopup.s
         label: BasicLabel {
-            id: groupTitle
             x: group.leftPadding
             width: group.availableWidth
-            height: 40 * customCanPopup.s
+            height: group.titleHeight
             font.pixelSize: 22 * customCanPopup.s
             color: "#1a1a1a"
             elide: Text.ElideRight
             text: group.title
         }
         background: Rectangle {
-            y: groupTitle.height
+            y: group.titleHeight
             width: group.width
             height: group.height - y
             color: "transparent"

@@ -52,11 +52,11 @@ SensorSidePanel {
             }
             contentItem: Item {
                 ListIconWrapper {
-                    id: entryIcon
                     icon_src: entryButton.imgSrc
                 }
                 BasicLabel {
-                    x: entryIcon.x + entryIcon.width + height / 2
+                    // right of the icon cell (its left margin and width, ListIconWrapper)
+                    x: 0.85 * AppStyle.basicRowHeight + 1.4 * AppStyle.basicRowHeight + height / 2
                     width: parent.width - x - 20 * AppStyle.pixelScale
                     height: 0.5 * AppStyle.basicRowHeight
                     anchors.verticalCenter: parent.verticalCenter

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 
 // The frame of the settings pages and of most overlays. Page mode
 // (fullScreen): a header bar with back button, icon, title, the PDM
@@ -51,6 +52,17 @@ Item {
     // reach settingsStackView by name, overlays the window creates do not.
     readonly property bool insideSettingsStack: typeof settingsStackView !== "undefined"
     readonly property bool closing: opacityAndDestroy.running || opacityAndStackBack.running
+
+    // The face of the frame's own buttons: lighter under the mouse, dimmed
+    // while pressed, a ring while it has the keyboard focus.
+    component ButtonFace: Rectangle {
+        property T.AbstractButton button
+        property color faceColor: "#2385b2"
+        color: button && button.hovered && button.enabled ? Qt.lighter(faceColor, 1.15) : faceColor
+        opacity: button && button.pressed ? 0.8 : 1
+        border.width: button && button.visualFocus ? 2 : 0
+        border.color: "#F0D438"
+    }
 
     signal progressMove(int progress)
     signal onAccepted()
@@ -226,14 +238,15 @@ Item {
 
             BusyIndicator {
                 id: loadingIndicatorElement
-            objectName: "loadingIndicatorElement"
+                objectName: "loadingIndicatorElement"
                 anchors.centerIn: parent
-                visible: basicDialog.isLoading
+                visible: basicDialog.isLoading && running
                 running: basicDialog.loadingProgressValue === 0
             }
+            // the done part in the accent colour on a dark track, the percentage above it
             ProgressBar {
                 id: loadingProgress
-            objectName: "loadingProgress"
+                objectName: "loadingProgress"
                 anchors.centerIn: parent
                 from: 0
                 to: 100
@@ -241,6 +254,33 @@ Item {
                 visible: basicDialog.isLoading && basicDialog.loadingProgressValue > 0
                 width: basicDialog.width / 3
                 height: width / 15
+                background: Rectangle {
+                    implicitWidth: loadingProgress.width
+                    implicitHeight: loadingProgress.height
+                    color: "#333333"
+                    border.width: 1
+                    border.color: "#666666"
+                    radius: height / 2
+                }
+                contentItem: Item {
+                    Rectangle {
+                        width: Math.max(height, loadingProgress.visualPosition * parent.width)
+                        height: parent.height
+                        radius: height / 2
+                        color: "#2385b2"
+                    }
+                }
+                Text {
+                    objectName: "loadingPercent"
+                    textFormat: Text.PlainText
+                    anchors.bottom: parent.top
+                    anchors.bottomMargin: parent.height / 2
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: basicDialog.loadingProgressValue + " %"
+                    color: "white"
+                    font.family: AppStyle.fontFamily
+                    font.pixelSize: Math.max(1, Math.floor(1.6 * parent.height))
+                }
             }
             MouseArea {
                 anchors.fill: parent
@@ -268,10 +308,7 @@ Item {
             width: headerBar.height
             height: headerBar.height
             padding: 0
-            background: Rectangle {
-                color: "#2385b2"
-                opacity: backBtn.pressed ? 0.8 : 1
-            }
+            background: ButtonFace { button: backBtn }
             contentItem: Item {
                 Image {
                     readonly property int side: 0.6 * backBtn.height
@@ -303,8 +340,12 @@ Item {
             textFormat: Text.PlainText
             objectName: "headerTitleText"
             x: 2.4 * backBtn.width
-            width: headerBar.width - x
+            // a long title wraps before the header's buttons instead of running under them
+            width: headerBar.width - x - (applyBtn.visible ? applyBtn.width + applyBtn.anchors.rightMargin
+                                                           : (extraBtn.visible ? extraBtn.width : 0))
             height: headerBar.height
+            fontSizeMode: Text.VerticalFit
+            minimumPixelSize: 10
             horizontalAlignment: Text.AlignLeft
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
@@ -342,10 +383,7 @@ Item {
             anchors.right: parent.right
             padding: 0
             visible: basicDialog.extraButton !== ""
-            background: Rectangle {
-                color: "#2385b2"
-                opacity: extraBtn.pressed ? 0.8 : 1
-            }
+            background: ButtonFace { button: extraBtn }
             contentItem: Item {
                 Image {
                     readonly property int side: 0.7 * extraBtn.height
@@ -370,10 +408,7 @@ Item {
             anchors.rightMargin: extraBtn.visible ? extraBtn.width + 2 : 0
             padding: 0
             visible: false
-            background: Rectangle {
-                color: applyBtn.enabled ? "#2385b2" : "gray"
-                opacity: applyBtn.pressed ? 0.8 : 1
-            }
+            background: ButtonFace { button: applyBtn; faceColor: applyBtn.enabled ? "#2385b2" : "gray" }
             contentItem: BasicLabel {
                 text: "Применить"
                 color: "white"
@@ -426,9 +461,11 @@ Item {
             id: frameButton
             property string faceColor: "#2385b2"
             padding: 0
-            background: Rectangle {
+            background: ButtonFace {
+                button: frameButton
+                faceColor: frameButton.faceColor
                 radius: 0.2 * frameButton.height
-                color: frameButton.faceColor
+                opacity: 1
             }
             contentItem: Text {
                 textFormat: Text.PlainText

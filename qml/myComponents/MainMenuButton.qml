@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 
 // A square button of the main menu: an icon with a caption under it, drawn
-// by the background; pressed it turns blue.
+// by the background; pressed it turns blue, under the mouse it lights up a
+// little, and keyboard focus draws a ring.
 Button {
     id: button
 
@@ -15,13 +16,23 @@ Button {
     height: width
     padding: 0
     text: ""
+    hoverEnabled: true
     contentItem: Item {}
 
     background: Item {
         Rectangle {
             objectName: "pressHighlight"
             anchors.fill: parent
-            color: button.pressed ? "#2385b2" : "transparent"
+            color: button.pressed ? "#2385b2" : (button.hovered ? "#3a3a3a" : "transparent")
+        }
+        Rectangle {
+            objectName: "focusRing"
+            anchors.fill: parent
+            anchors.margins: 2
+            color: "transparent"
+            border.width: 2
+            border.color: "#F0D438"
+            visible: button.visualFocus
         }
         Image {
             objectName: "menuIcon"

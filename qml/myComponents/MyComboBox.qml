@@ -18,7 +18,7 @@ ComboBox {
     property int currentIndexCache: 0
     property string disabledRole: "disabled"
     property real listFontPixelSize: AppStyle.isMobile ? control.height / 2.4 : 18 * AppStyle.pixelScale
-    property string listFontFamily: "Helvetica"
+    property string listFontFamily: AppStyle.fontFamily
     property int listFontCapitalization: Font.MixedCase
     property real listRowHeight: AppStyle.isMobile ? control.height : 40 * AppStyle.pixelScale
     property real popupCalculatedWidth: 1.1 * control.width

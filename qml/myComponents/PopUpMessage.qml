@@ -56,17 +56,24 @@ Rectangle {
         }
     }
 
+    // two lines fit the plate with a margin all round; a longer text shrinks
     Text {
         id: popUpLabel
-        textFormat: Text.PlainText
         objectName: "popUpLabel"
+        textFormat: Text.PlainText
         anchors.left: iconWrapper.right
+        anchors.right: parent.right
+        anchors.rightMargin: toast.h / 5
         anchors.verticalCenter: parent.verticalCenter
-        width: toast.width - iconWrapper.width - iconWrapper.anchors.leftMargin
+        height: 0.8 * toast.h
         color: "white"
-        font.pixelSize: Math.max(1, Math.floor(toast.h / 2.5))
+        font.pixelSize: Math.max(1, Math.floor(toast.h / 3.1))
         font.family: cFontLoaderMediumItalic.name
         font.capitalization: Font.AllUppercase
+        fontSizeMode: Text.Fit
+        minimumPixelSize: Math.max(1, Math.floor(toast.h / 5))
+        maximumLineCount: 2
+        elide: Text.ElideRight
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         horizontalAlignment: Text.AlignLeft
         verticalAlignment: Text.AlignVCenter

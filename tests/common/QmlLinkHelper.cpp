@@ -2,11 +2,14 @@
 
 #include "Endpoints.h"
 #include "TestSupport.h"
+#include "Vesko.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTcpSocket>
 #include <QVariantMap>
 #include <zlib.h>
@@ -194,4 +197,26 @@ bool QmlLinkHelper::httpControl(const QString &path, const QByteArray &body)
     const QByteArray request = "POST " + path.toUtf8() + " HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: "
         + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     return httpExchange(request).startsWith("HTTP/1.1 200");
+}
+
+QByteArray QmlLinkHelper::kernelBlock(QObject *kernel, bool pdm) const
+{
+    auto *k = qobject_cast<Vesko *>(kernel);
+    return k ? LinkTest::kernelBlock(*k, pdm) : QByteArray();
+}
+
+QString QmlLinkHelper::env(const QString &name) const
+{
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+
+QString QmlLinkHelper::shot(QQuickItem *item, const QString &name) const
+{
+    const QString dir = env(QStringLiteral("VESKO_SHOT_DIR"));
+    if (dir.isEmpty() || !item || !item->window())
+        return {};
+    QQuickWindow *window = item->window();
+    const QImage image = window->grabWindow();
+    const QString path = QStringLiteral("%1/%2-%3x%4.png").arg(dir, name).arg(window->width()).arg(window->height());
+    return image.save(path) ? path : QString();
 }

@@ -17,6 +17,8 @@
 #include <QVariantList>
 #include <memory>
 
+class QQuickItem;
+
 class QmlLinkHelper : public QObject
 {
     Q_OBJECT
@@ -56,6 +58,15 @@ public:
     Q_INVOKABLE QStringList httpRequests();
     // A control request ("/__set/ping", "/__clear", ...); true on status 200.
     Q_INVOKABLE bool httpControl(const QString &path, const QByteArray &body = {});
+
+    // The settings block the kernel holds now (the dash's, or the PDM's).
+    Q_INVOKABLE QByteArray kernelBlock(QObject *kernel, bool pdm) const;
+    // An environment variable ("" when unset).
+    Q_INVOKABLE QString env(const QString &name) const;
+    // Screenshots for review: when VESKO_SHOT_DIR is set, saves the window that
+    // holds item as VESKO_SHOT_DIR/<name>-<width>x<height>.png and returns its
+    // path; otherwise does nothing and returns "".
+    Q_INVOKABLE QString shot(QQuickItem *item, const QString &name) const;
 
 signals:
     void portChanged();

@@ -1,7 +1,7 @@
 // The dash's extra settings section: load/store of the whole section inside a dash
 // block, the store-time normalisations, the change flags and what QML sees.
 #include "ByteIo.h"
-#include "ModelRegistration.h"
+#include "QmlRegistration.h"
 #include "TestSupport.h"
 #include "VeskoExtraSettings.h"
 
@@ -369,7 +369,7 @@ void TstExtraSettings::qmlView()
     QFETCH(QString, script);
     QFETCH(QString, result);
 
-    registerModelQmlTypes();
+    registerVeskoQmlTypes();
     VeskoExtraSettings x;
     QByteArray block(BlockSize, '\0');
     ByteIo::setU32(block, Can, 0x7FF);
@@ -397,7 +397,7 @@ void TstExtraSettings::qmlCannotCreate_data()
 void TstExtraSettings::qmlCannotCreate()
 {
     QFETCH(QString, type);
-    registerModelQmlTypes();
+    registerVeskoQmlTypes();
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData(QStringLiteral("import VESKO 1.0\n%1 {}\n").arg(type).toUtf8(), QUrl());

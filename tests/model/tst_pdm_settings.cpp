@@ -1,8 +1,8 @@
 // The PDM settings block as a whole: load and store round trips, the general and
 // input writers, the change flags and what QML sees of the model.
 #include "ByteIo.h"
-#include "ModelRegistration.h"
 #include "PdmSettings.h"
+#include "QmlRegistration.h"
 #include "TestSupport.h"
 
 #include <QQmlComponent>
@@ -336,7 +336,7 @@ void TstPdmSettings::qmlView()
     QFETCH(QString, script);
     QFETCH(QString, result);
 
-    registerModelQmlTypes();
+    registerVeskoQmlTypes();
     QByteArray block(Size, '\0');
     PdmSettings m;
     QVERIFY(m.loadFromStruct(&block));
@@ -366,7 +366,7 @@ void TstPdmSettings::qmlCannotCreate_data()
 void TstPdmSettings::qmlCannotCreate()
 {
     QFETCH(QString, type);
-    registerModelQmlTypes();
+    registerVeskoQmlTypes();
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData(QStringLiteral("import VESKO 1.0\n%1 {}\n").arg(type).toUtf8(), QUrl());

@@ -1,6 +1,6 @@
 #include "HttpRawPost.h"
 #include "HttpTestServer.h"
-#include "NetRegistration.h"
+#include "QmlRegistration.h"
 #include "RawHttpReply.h"
 
 #include <QQmlComponent>
@@ -161,7 +161,7 @@ private slots:
 
     void qmlCreatesThePoster()
     {
-        registerNetQmlTypes();
+        registerVeskoQmlTypes();
         QQmlEngine engine;
         QQmlComponent c(&engine);
         c.setData("import NetHelpers 1.0\nHttpRawPost { property var reply: RawHttpReply {} }", QUrl());

@@ -1,8 +1,9 @@
 import QtQuick
 import VESKO 1.0
-import "../../qml/myComponents/MessageBoxes.js" as MessageBoxes
+import "qrc:/VESKO/qml/myComponents/MessageBoxes.js" as MessageBoxes
 
-// Stands in for the main window in the QML tests: the root of a test file,
+// Stands in for the main window in the QML tests and the control gallery: the
+// root of a test file,
 // so that controls, frames and pages created in it reach the window's
 // services by plain name, as they do in the program. It holds a real kernel
 // (without a device link in this runner) and records what pages ask of the

@@ -35,10 +35,6 @@ StandInWindow {
                 Component.onCompleted: dialogTitle.text = tag
             }
         }
-        QtObject {
-            id: fakePdm
-            property int activePdmFunctions: 12
-        }
 
         function initTestCase() { AppStyle.appWindowWidth = 1280 }
         function init() {
@@ -143,7 +139,8 @@ StandInWindow {
         }
 
         function test_pdm_counter() {
-            DevSettings.pdm = fakePdm
+            DevSettings.pdm = win.kernel.currentPdmSettings
+            DevSettings.pdm.activePdmFunctions = 12
             isPdmSettingsOnScreen = true
             var page = push(["PDM"])[0]
             var counter = findChild(page, "activePdmFunctionsLbl")

@@ -5,19 +5,18 @@ import VESKO 1.0
 // Pages: 1 controls, 2 open combo box, 3 overlay frame, 4 page frame,
 // 5 message boxes, 6 busy and progress, 7 layout and list helpers,
 // 8 light overlay, 9 hint pager, 10 text prompt and question.
-ApplicationWindow {
+// The root stands in for the main window, so the controls find its services.
+StandInWindow {
     id: gallery
-    width: 1280
-    height: 800
-    visible: true
-    title: "Vesko gallery"
-    color: "#101418"
 
     readonly property int page: typeof galleryPage === "number" ? galleryPage : 1
     readonly property real s: AppStyle.pixelScale
 
-    onWidthChanged: AppStyle.appWindowWidth = width
-    Component.onCompleted: AppStyle.appWindowWidth = width
+    Rectangle {
+        anchors.fill: parent
+        color: "#101418"
+        z: -1
+    }
 
     ListModel {
         id: comboRows

@@ -1,11 +1,12 @@
 // Control gallery: shows the VESKO controls and frames in their states.
-// Usage: gallery [--page N]   (N from 1; see Gallery.qml for the pages)
+// Usage: gallery [--page N] [--size WxH]   (N from 1; see Gallery.qml for the pages)
 #include "QmlRegistration.h"
 
 #include <QApplication>
 #include <QLocale>
-#include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickView>
 
 int main(int argc, char *argv[])
 {
@@ -21,13 +22,24 @@ int main(int argc, char *argv[])
     const qsizetype at = args.indexOf(QStringLiteral("--page"));
     if (at >= 0 && at + 1 < args.size())
         page = args.at(at + 1).toInt();
+    QSize size(1280, 800);
+    const qsizetype sizeAt = args.indexOf(QStringLiteral("--size"));
+    if (sizeAt >= 0 && sizeAt + 1 < args.size()) {
+        const QStringList wh = args.at(sizeAt + 1).split(QLatin1Char('x'));
+        if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0)
+            size = QSize(wh[0].toInt(), wh[1].toInt());
+    }
 
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
     registerVeskoQmlTypes();
-    engine.rootContext()->setContextProperty(QStringLiteral("galleryPage"), page);
-    engine.load(QUrl(QStringLiteral("qrc:/gallery/Gallery.qml")));
-    if (engine.rootObjects().isEmpty())
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.rootContext()->setContextProperty(QStringLiteral("galleryPage"), page);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setTitle(QStringLiteral("Vesko gallery"));
+    view.resize(size);
+    view.setSource(QUrl(QStringLiteral("qrc:/gallery/Gallery.qml")));
+    if (view.status() != QQuickView::Ready)
         return 1;
+    view.show();
     return app.exec();
 }

@@ -1,0 +1,140 @@
+import QtQuick
+import QtTest
+import VESKO 1.0
+import VeskoTest 1.0
+import "ShotFixture.js" as Fixture
+
+// Screenshots of the settings pages for review by eye (scripts/page-shots.sh runs
+// this file; CTest does not). The main window gets the fixture settings, the
+// emulator serves the same blocks, so the link is up and in sync; then each stack
+// page named in VESKO_SHOT_PAGES (all when empty) is pushed and saved as
+// VESKO_SHOT_DIR/<page id>-<width>x<height>.png, with the two home screens.
+TestCase {
+    id: tc
+    name: "PageShots"
+    when: windowShown
+
+    property var window: null
+
+    // Pages shown from the PDM's interface; every other page from the dash's.
+    readonly property var pdmPages: ["pdmSettings", "pdmInputsSettings", "pdmOutputsList",
+        "pdmOutputSettingsDialog", "pdmRealtimeView", "keypadSettinsDialog", "keypadButtonsSettingsDialog",
+        "globalFunctionsAndCountersDialog", "globalFunctionDialog"]
+    readonly property var rootPages: ({ mainSettings: true, pdmSettings: true })
+
+    // What the pages' callers pass when they push them.
+    function pageProps(id) {
+        switch (id) {
+        case "listOfSensorsByInputSource": return { setEcu: true }
+        case "wifiDialog": return { parentDevice: AppSettings.lastDeviceIdSelected }
+        case "updates": return { parentDevice: AppSettings.lastDeviceIdSelected }
+        case "pdmOutputSettingsDialog": return { currOutput: 0 }
+        case "keypadSettinsDialog": return { parentDev: VeskoEnums.Device_Ostrel }
+        case "keypadButtonsSettingsDialog":
+            return { keypads: DevSettings.pdm.keypads, keypadIndex: 0, isDash: false, isCanControlLeds: false }
+        case "globalFunctionDialog": return { parentFuncId: 0 }
+        case "canInputMessagesDialog": return { parentDev: VeskoEnums.Device_Vesko7 }
+        case "canDigitalInputsDialog": return { parentDev: VeskoEnums.Device_Vesko7 }
+        case "canAnalogInputsDialog": return { parentDev: VeskoEnums.Device_Vesko7 }
+        case "canOutputMessagesDialog": return { parentDev: VeskoEnums.Device_Vesko7 }
+        case "canOutputDataDialog":
+            return { parentMessage: 0, customCanSettings: DevSettings.dash.extra.customCan,
+                     parentDev: VeskoEnums.Device_Vesko7 }
+        }
+        return {}
+    }
+
+    function cleanupTestCase() {
+        if (window)
+            window.destroy()
+        LinkTest.stop()
+    }
+
+    function connect(device) {
+        var pdm = device === VeskoEnums.Device_Ostrel
+        if (AppSettings.lastDeviceIdSelected !== device)
+            window.changeCurrentDeviceInterface(device)
+        LinkTest.stop()
+        verify(LinkTest.start(["--mode", pdm ? "pdm" : "dash",
+                               "--block", LinkTest.writeBlock(LinkTest.kernelBlock(window.kernel, pdm))]))
+        tryCompare(window.kernel, "veskoStatus", VeskoEnums.VeskoOnline, 20000)
+        tryCompare(window.kernel, "deviceId", device, 5000)
+        waitForToast()
+    }
+
+    // the toast gone up out of sight
+    function waitForToast() {
+        var toast = findChild(window.contentItem, "popUpMessage")
+        tryVerify(function() { return toast.y + toast.height <= 0 }, 8000, "the toast leaves")
+    }
+
+    function shootPages(ids) {
+        var menu = findChild(window.contentItem, "mainMenu")
+        mouseClick(menu.settingsButton)
+        var stack = null
+        tryVerify(function() { stack = findChild(window.contentItem, "settingsStack"); return stack !== null })
+        tryCompare(stack.currentItem, "opacity", 1)
+        for (var i = 0; i < ids.length; ++i) {
+            var id = ids[i]
+            var page = rootPages[id] ? stack.currentItem : stack.push(stack.pages[id], pageProps(id))
+            verify(page, id)
+            tryCompare(page, "opacity", 1)
+            wait(400)
+            waitForToast()
+            verify(LinkTest.shot(window.contentItem, id) !== "", "shot of " + id)
+            if (page !== stack.get(0)) {
+                page.destroyBasicDialog()
+                tryCompare(stack, "depth", 1)
+            }
+        }
+        stack.destroy()
+        wait(100)
+    }
+
+    function test_shots() {
+        verify(LinkTest.env("VESKO_SHOT_DIR") !== "", "VESKO_SHOT_DIR names the folder for the pictures")
+        var size = (LinkTest.env("VESKO_SHOT_SIZE") || "1280x800").split("x")
+        var wanted = LinkTest.env("VESKO_SHOT_PAGES").split(/[\s,]+/).filter(function(s) { return s !== "" })
+
+        AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Vesko7
+        AppSettings.deviceSelectorStartupShowCount = 50
+        AppSettings.variableHeightDemoCnt = 3
+        window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)
+        verify(window)
+        window.width = Number(size[0])
+        window.height = Number(size[1])
+        Fixture.fillPdm(DevSettings.pdm)
+        window.kernel.applyNewPdmSettings()
+        Fixture.fillDash(DevSettings.dash)
+        window.kernel.applyNewVeskoSettings(true)
+
+        var stackIds = null
+        var dashIds = []
+        var pdmIds = []
+        for (var device = 0; device < 2; ++device) {
+            var dev = device === 0 ? VeskoEnums.Device_Vesko7 : VeskoEnums.Device_Ostrel
+            connect(dev)
+            var name = dev === VeskoEnums.Device_Ostrel ? "home-pdm" : "home-dash"
+            if (wanted.length === 0 || wanted.indexOf(name) >= 0)
+                verify(LinkTest.shot(window.contentItem, name) !== "")
+            if (stackIds === null) {
+                // every page id the stack knows, in its order
+                var menu = findChild(window.contentItem, "mainMenu")
+                mouseClick(menu.settingsButton)
+                var stack = findChild(window.contentItem, "settingsStack")
+                stackIds = Object.keys(stack.pages)
+                stack.destroy()
+                wait(100)
+                for (var i = 0; i < stackIds.length; ++i) {
+                    if (wanted.length > 0 && wanted.indexOf(stackIds[i]) < 0)
+                        continue
+                    if (pdmPages.indexOf(stackIds[i]) >= 0)
+                        pdmIds.push(stackIds[i])
+                    else
+                        dashIds.push(stackIds[i])
+                }
+            }
+            shootPages(dev === VeskoEnums.Device_Ostrel ? pdmIds : dashIds)
+        }
+    }
+}
