@@ -106,6 +106,7 @@ QVariantList QmlLinkHelper::frames(int action, int type) const
                            {QStringLiteral("type"), f.type},
                            {QStringLiteral("parameter"), double(f.parameter)},
                            {QStringLiteral("extra"), f.extra},
+                           {QStringLiteral("ms"), double(f.ms)},
                            {QStringLiteral("size"), int(payload.size())},
                            {QStringLiteral("payload"), payload}};
     }
