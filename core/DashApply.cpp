@@ -67,12 +67,12 @@ void DashApply::applyNewVeskoSettings(bool isFull)
     kernel->dashStorage.saveToStore(true);
     emit kernel->configChangedSignal();
 
-    if (kernel->getVeskoStatus() != VeskoEnums::veskoOnline)
+    if (kernel->session.status != VeskoEnums::veskoOnline)
         return;
     Choice c{VeskoEnums::AllData, 0};
     if (!isFull) {
         c = choiceForMask(mask, ByteIo::u8(b, DashBlock::CommonOffset));
-        if (c.type == VeskoEnums::DashExtraSettingsData && FirmwareVersion::isOldDashFirmware(kernel->currFirmwareVersion)) {
+        if (c.type == VeskoEnums::DashExtraSettingsData && FirmwareVersion::isOldDashFirmware(kernel->session.dashFirmware)) {
             emit kernel->showInfoMessage(QStringLiteral("Версия прошивки Vesko устарела, новые настройки не будут "
                                                         "применены.\n\nВам нужно выполнить обновление."));
             return;
@@ -84,7 +84,7 @@ void DashApply::applyNewVeskoSettings(bool isFull)
 void DashApply::saveNewSkinSettings(int settingsIndex, int settingsValue)
 {
     VeskoSettings *m = kernel->currentVeskoSettings;
-    const int skin = kernel->curSkinNum;
+    const int skin = kernel->session.curSkinNum;
     // The skin number comes from the device's block: rows past the ten the model
     // holds, and indexes past the 24 bytes of a row, are not written.
     if (skin >= VeskoSettings::Skins || settingsIndex < 0 || settingsIndex >= ThePreferenceTransport::SkinSettingsSize)
@@ -98,8 +98,8 @@ void DashApply::saveNewSkinSettings(int settingsIndex, int settingsValue)
 void DashApply::saveNewSkinPos(int s_index, int p_index)
 {
     VeskoSettings *m = kernel->currentVeskoSettings;
-    const int skin = kernel->curSkinNum;
-    const int mode = kernel->curSkinMode;
+    const int skin = kernel->session.curSkinNum;
+    const int mode = kernel->session.curSkinMode;
     if (skin >= VeskoSettings::Skins || mode >= VeskoSettings::Modes || p_index < 0 || p_index >= VeskoSettings::Cells)
         return;
     m->setSkinPos(skin, mode, p_index, s_index);
@@ -110,17 +110,17 @@ void DashApply::saveNewSkinPos(int s_index, int p_index)
 
 void DashApply::changeSkinMode()
 {
-    const int skin = kernel->curSkinNum;
+    const int skin = kernel->session.curSkinNum;
     int modes = 0;
     if (skin < VeskoSettings::Skins) {
         const QList<QList<quint8>> rows = kernel->currentVeskoSettings->commonSettings()->skinsSettings();
         if (skin < rows.size() && !rows.at(skin).isEmpty())
             modes = rows.at(skin).at(VeskoEnums::ModesCount);
     }
-    const int mode = kernel->curSkinMode;
-    kernel->curSkinMode = uint8_t(mode < modes - 1 ? mode + 1 : 0);
-    emit kernel->skinModeChanged(kernel->curSkinMode);
-    kernel->sendToVeskoQueue(VeskoEnums::CommandMessage, VeskoEnums::ChangeScreen, kernel->curSkinMode);
+    const int mode = kernel->session.curSkinMode;
+    kernel->session.curSkinMode = uint8_t(mode < modes - 1 ? mode + 1 : 0);
+    emit kernel->skinModeChanged(kernel->session.curSkinMode);
+    kernel->sendToVeskoQueue(VeskoEnums::CommandMessage, VeskoEnums::ChangeScreen, kernel->session.curSkinMode);
 }
 
 void DashApply::setPwmDuty(int duty, int lcdOrLeds, int needSend)
@@ -142,7 +142,7 @@ void DashApply::setPwmDuty(int duty, int lcdOrLeds, int needSend)
         common->setLightSensorSensivity(v);
     kernel->currentVeskoSettings->setCommonSettingsHasChanges(true);
 
-    if (needSend == 0 || kernel->getVeskoStatus() != VeskoEnums::veskoOnline)
+    if (needSend == 0 || kernel->session.status != VeskoEnums::veskoOnline)
         return;
     const PwmKind &kind = PwmKinds[slot];
     if (lastPwmCommandTime.isValid() && lastPwmCommandTime.elapsed() < PwmMinIntervalMs && duty > 0
@@ -169,7 +169,7 @@ void DashApply::sendPendingPwm()
         return;
     }
     pwmTimer->stop();
-    if (kernel->getVeskoStatus() != VeskoEnums::veskoOnline) {
+    if (kernel->session.status != VeskoEnums::veskoOnline) {
         pendingPwm.fill(-1);
         return;
     }

@@ -1,6 +1,8 @@
 #include "DashStorage.h"
 
 #include "ByteIo.h"
+#include "Catalogues.h"
+#include "FirmwareVersion.h"
 #include "KeypadDefaults.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
@@ -257,7 +259,7 @@ void DashStorage::loadDashBlock(bool keepCurrentBlock)
         const uint8_t ver = u8(block, C + SettingsVer);
         if (ver != 1) {
             const uint8_t ecu = u8(block, C + CurrEcuProtocol);
-            const auto &bauds = kernel->getDefaultCanBaudByEcu();
+            const auto &bauds = Catalogues::defaultCanBaudByEcu();
             if (ver == 0 && ecu < bauds.size())
                 setU8(block, C + Can1BaudId, bauds[ecu]);
             setU8(block, C + SettingsVer, 1);
@@ -274,16 +276,16 @@ void DashStorage::loadDashBlock(bool keepCurrentBlock)
     kernel->currentVeskoSettings->loadFromStruct(&block);
 
     const uint8_t skin = u8(block, C + CurrSkin);
-    kernel->curSkinNum = skin;
+    kernel->session.curSkinNum = skin;
     // A skin number past the ten rows (a foreign block) starts at mode 0.
-    kernel->curSkinMode = skin < SkinCount ? u8(block, C + SkinsSettings + SkinRow * skin + VeskoEnums::DefaultMode) : 0;
+    kernel->session.curSkinMode = skin < SkinCount ? u8(block, C + SkinsSettings + SkinRow * skin + VeskoEnums::DefaultMode) : 0;
     const uint8_t logs = u8(block, C + LogsConfig);
     if (logs & (1u << VeskoEnums::Log_OnOff)) {
         const uint8_t rate = u8(block, C + LogsRateHz);
-        kernel->IsLogsSettingsMustBeChanged = rate != 10 && rate != 25 && rate != 50;
+        kernel->session.logsSettingsMustBeChanged = rate != 10 && rate != 25 && rate != 50;
     }
     emit kernel->configChangedSignal();
-    emit kernel->skinModeChanged(kernel->curSkinMode);
+    emit kernel->skinModeChanged(kernel->session.curSkinMode);
 }
 
 void DashStorage::resetVeskoSettings()
@@ -294,4 +296,37 @@ void DashStorage::resetVeskoSettings()
     st.remove(QStringLiteral("refLapData"));
     st.sync();
     loadDashBlock(false);
+}
+
+bool DashStorage::storeReceivedBlock(const QByteArray &payload)
+{
+    if (payload.size() != DashBlock::Size && payload.size() != DashBlock::OldSize) {
+        emit kernel->hideBusy();
+        emit kernel->showInfoMessage(QStringLiteral("Получены настройки неверного размера (%1 байт), сохранённые "
+                                                    "настройки не изменены")
+                                         .arg(payload.size()));
+        return false;
+    }
+    if (block.size() != DashBlock::Size)
+        block.resize(DashBlock::Size);
+    block.replace(0, payload.size(), payload);
+    const bool oldLayout = payload.size() == DashBlock::OldSize || u32(block, X) != ExtraInitMarker;
+    if (oldLayout) {
+        writeDefaultExtra(block);
+        const bool moved = transferOldAssignments(block);
+        const DeviceSession &s = kernel->session;
+        if (moved && s.status != VeskoEnums::veskoOffline && s.deviceId == VeskoEnums::Device_Vesko7)
+            kernel->sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::AllData, 0);
+        else if (!moved && FirmwareVersion::isKnownNewDashFirmware(s.dashFirmware))
+            kernel->sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::DashExtraSettingsData, 0);
+    }
+    saveToStore(true);
+    loadDashBlock(true);
+    kernel->session.settingsSynchronised = true;
+    emit kernel->hideBusy();
+    emit kernel->popUpSignal(QStringLiteral("все настройки загружены из vesko"));
+    emit kernel->configChangedSignal();
+    emit kernel->newConfigDownloadedFromVesko();
+    emit kernel->syncCompletedSignal();
+    return true;
 }

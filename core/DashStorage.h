@@ -35,6 +35,12 @@ public:
     bool transferOldExtraSettings();
     void resetVeskoSettings();
 
+    // A settings block read from the dash (16,588 or 28,876 bytes): copied into the
+    // block, upgraded when it lacks the extra section (and sent back when that moved
+    // assignments), stored, loaded into the model, announced. A block of another size
+    // changes nothing and is reported to the user; false then.
+    bool storeReceivedBlock(const QByteArray &payload);
+
     // Stores the whole block under "allSettingsData" (and syncs when asked).
     void saveToStore(bool sync);
 

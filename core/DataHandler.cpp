@@ -1,11 +1,12 @@
 #include "DataHandler.h"
 
 #include "ByteIo.h"
+#include "DeviceSession.h"
 #include "OutgoingMessage.h"
-#include "Vesko.h"
+#include "SendQueue.h"
 #include "VeskoEnums.h"
 
-#include <QVariantList>
+#include <QSettings>
 
 namespace {
 using E = VeskoEnums;
@@ -13,19 +14,18 @@ using E = VeskoEnums;
 
 void DataHandler::handle(const QByteArray &payload, uint8_t type, uint32_t parameter, uint8_t extraByte)
 {
-    Vesko &k = *kernel;
     switch (type) {
     case E::AllData:
-        k.storeReceivedDashBlock(payload);
+        m_host.storeDashBlock(payload);
         break;
     case E::PdmCommonSettings:
-        k.storeReceivedPdmBlock(payload);
+        m_host.storePdmBlock(payload);
         break;
     case E::LogsFileListData:
-        k.receiveLogList(payload);
+        m_host.logList(payload);
         break;
     case E::LogFileData:
-        k.receiveLogChunk(payload, parameter);
+        m_host.logChunk(payload, parameter);
         break;
     case E::VeskoSerialNumData:
         serialIdentity(payload, parameter, extraByte);
@@ -34,14 +34,14 @@ void DataHandler::handle(const QByteArray &payload, uint8_t type, uint32_t param
         liveData(payload);
         break;
     case E::BoardInfoData_MessageType:
-        emit k.hideBusy();
-        k.pdmBoardInfoData = payload;
-        emit k.newPdmBoardInfoRecieved();
+        emit hideBusy();
+        m_session.pdmBoardInfo = payload;
+        emit newPdmBoardInfoRecieved();
         break;
     case E::PdmAdcRawData_MessageType:
-        emit k.hideBusy();
-        k.pdmAdcRawData = payload;
-        emit k.newPdmAdcRawDataRecieved();
+        emit hideBusy();
+        m_session.pdmAdcRaw = payload;
+        emit newPdmAdcRawDataRecieved();
         break;
     case E::RefLapData:
         referenceLap(payload);
@@ -50,77 +50,74 @@ void DataHandler::handle(const QByteArray &payload, uint8_t type, uint32_t param
         rawAdc(payload);
         break;
     default:
-        emit k.hideBusy();
+        emit hideBusy();
         break;
     }
 }
 
 void DataHandler::serialIdentity(const QByteArray &payload, uint32_t parameter, uint8_t extraByte)
 {
-    Vesko &k = *kernel;
-    emit k.hideBusy();
-    k.serialHashText = QString::fromLatin1(payload.toHex().toUpper());
-    k.veskoBoardVer = extraByte;
-    k.settingsStore.setValue(QStringLiteral("veskoBoardVer"), uint(extraByte));
-    if (k.serialHashText.size() != 128)
+    emit hideBusy();
+    QSettings &store = m_host.store();
+    m_session.serialHashText = QString::fromLatin1(payload.toHex().toUpper());
+    m_session.veskoBoardVer = extraByte;
+    store.setValue(QStringLiteral("veskoBoardVer"), uint(extraByte));
+    if (m_session.serialHashText.size() != 128)
         return;
-    const bool known = k.settingsStore.value(QStringLiteral("serialNumHash")).toString() == k.serialHashText
-        && k.settingsStore.value(QStringLiteral("serialNum")).toUInt() == parameter;
+    const bool known = store.value(QStringLiteral("serialNumHash")).toString() == m_session.serialHashText
+        && store.value(QStringLiteral("serialNum")).toUInt() == parameter;
     if (!known) {
-        k.settingsStore.setValue(QStringLiteral("serialNumHash"), k.serialHashText);
-        k.settingsStore.setValue(QStringLiteral("serialNum"), uint(parameter));
-        k.settingsStore.setValue(QStringLiteral("veskoBoardVer"), uint(extraByte));
-        k.settingsStore.sync();
-        emit k.veskoSerialNumChanged();
+        store.setValue(QStringLiteral("serialNumHash"), m_session.serialHashText);
+        store.setValue(QStringLiteral("serialNum"), uint(parameter));
+        store.setValue(QStringLiteral("veskoBoardVer"), uint(extraByte));
+        store.sync();
+        emit veskoSerialNumChanged();
     }
-    k.sendToVeskoQueue(E::CommandMessage, E::CheckSettingsSync, currentLocalTimeSeconds());
+    m_queue.enqueue(E::CommandMessage, E::CheckSettingsSync, currentLocalTimeSeconds());
 }
 
 void DataHandler::liveData(const QByteArray &payload)
 {
-    Vesko &k = *kernel;
     if (payload.size() == LivePayloadSize) {
-        k.receivePdmLiveData(payload);
+        m_host.pdmLiveData(payload);
         return;
     }
     // A live block of another size comes from a firmware this client does not know:
     // the loop is stopped and the user told once; the link itself keeps working.
     if (!m_liveMismatchShown) {
         m_liveMismatchShown = true;
-        emit k.showInfoMessage(QStringLiteral("Версия клиента и прошивки устройства несовместимы!"));
+        emit showInfoMessage(QStringLiteral("Версия клиента и прошивки устройства несовместимы!"));
     }
-    if (k.isPdmRealtimeModeOn) {
-        k.isPdmRealtimeModeOn = false;
-        k.sendToVeskoQueue(E::CommandMessage, E::PdmStartRealTimeDataLoop, 0);
+    if (m_host.pdmRealtimeOn()) {
+        m_host.setPdmRealtimeOn(false);
+        m_queue.enqueue(E::CommandMessage, E::PdmStartRealTimeDataLoop, 0);
     }
 }
 
 void DataHandler::referenceLap(const QByteArray &payload)
 {
-    Vesko &k = *kernel;
-    emit k.hideBusy();
+    emit hideBusy();
     const QString key = QStringLiteral("refLapData");
     if (payload.size() == 1) {
         if (uint8_t(payload.at(0)) == 0x81)
-            emit k.showInfoMessage(QStringLiteral("Ошибка #178, не могу скачать лучший круг"));
-        k.settingsStore.remove(key);
+            emit showInfoMessage(QStringLiteral("Ошибка #178, не могу скачать лучший круг"));
+        m_host.store().remove(key);
     } else {
         const QByteArray lap = payload.isEmpty() ? QByteArray() : qUncompress(payload);
         if (!lap.isEmpty())
-            k.settingsStore.setValue(key, lap);
+            m_host.store().setValue(key, lap);
         else
-            k.settingsStore.remove(key);
+            m_host.store().remove(key);
     }
-    k.settingsStore.sync();
-    emit k.refLapDataRecieved();
+    m_host.store().sync();
+    emit refLapDataRecieved();
 }
 
 void DataHandler::rawAdc(const QByteArray &payload)
 {
-    Vesko &k = *kernel;
-    emit k.hideBusy();
+    emit hideBusy();
     if (payload.size() != RawAdcPayloadSize) {
-        emit k.showInfoMessage(QStringLiteral("Ошибка #179"));
+        emit showInfoMessage(QStringLiteral("Ошибка #179"));
         return;
     }
     QVariantList values;
@@ -128,5 +125,5 @@ void DataHandler::rawAdc(const QByteArray &payload)
         values << int(ByteIo::u16(payload, 2 * i));
     for (int i = 0; i < 5; ++i)
         values << ByteIo::u32(payload, 12 + 4 * i);
-    emit k.newRawAdcDataRecievedFromVesko(values);
+    emit newRawAdcDataRecievedFromVesko(values);
 }

@@ -1,11 +1,13 @@
 #include "DeviceLink.h"
 
+#include "DeviceSession.h"
 #include "Endpoints.h"
 #include "OutgoingMessage.h"
-#include "Vesko.h"
+#include "SendQueue.h"
 #include "VeskoEnums.h"
 
 #include <QLoggingCategory>
+#include <QSettings>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
@@ -35,8 +37,7 @@ void DeviceLink::setUp(QObject *owner)
     if (socket)
         return;
     clock.start();
-    if (kernel)
-        kernel->receiveParser.reset();
+    m_parser.reset();
     socket = new QTcpSocket(owner);
     socket->setReadBufferSize(0);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -66,6 +67,14 @@ void DeviceLink::write(const OutgoingMessage &message)
         socket->write(message.payload);
 }
 
+void DeviceLink::goOffline()
+{
+    setVeskoStatus(E::veskoOffline);
+    if (socket)
+        socket->close();
+    m_session.serialHashText.clear();
+}
+
 // ---------------------------------------------------------------- socket events
 
 void DeviceLink::onReadyRead()
@@ -76,13 +85,13 @@ void DeviceLink::onReadyRead()
     if (bytes.isEmpty())
         return;
     supervisor->restartCheckOnline();
-    dispatchAll(kernel->receiveParser.feed(bytes, clock.elapsed()));
+    dispatchAll(m_parser.feed(bytes, clock.elapsed()));
     armRxTimer();
 }
 
 void DeviceLink::expireReceive()
 {
-    dispatchAll(kernel->receiveParser.expire(clock.elapsed()));
+    dispatchAll(m_parser.expire(clock.elapsed()));
     armRxTimer();
 }
 
@@ -90,7 +99,7 @@ void DeviceLink::armRxTimer()
 {
     if (!rxTimer)
         return;
-    if (const auto deadline = kernel->receiveParser.nextDeadline())
+    if (const auto deadline = m_parser.nextDeadline())
         rxTimer->start(int(std::clamp<qint64>(*deadline - clock.elapsed(), 0, 60000)));
     else
         rxTimer->stop();
@@ -100,7 +109,7 @@ void DeviceLink::onConnected()
 {
     lastError.clear();
     qCInfo(lcLink) << "connected to" << socket->peerName() << socket->peerPort();
-    kernel->sendQueue.clear();
+    m_queue.clear();
     supervisor->onConnected();
 }
 
@@ -109,12 +118,12 @@ void DeviceLink::onDisconnected()
     qCInfo(lcLink) << "disconnected";
     setVeskoStatus(E::veskoOffline);
     supervisor->onDisconnected();
-    kernel->receiveParser.reset();
+    m_parser.reset();
     armRxTimer();
-    kernel->sendQueue.clear();
-    emit kernel->hideBusy();
-    emit kernel->popUpSignal(QStringLiteral("отключен"));
-    kernel->settingsSynchronised = false;
+    m_queue.clear();
+    m_host.hideBusy();
+    m_host.popUp(QStringLiteral("отключен"));
+    m_session.settingsSynchronised = false;
 }
 
 void DeviceLink::onError()
@@ -125,12 +134,12 @@ void DeviceLink::onError()
         qCInfo(lcLink) << "socket error:" << lastError;
     }
     setVeskoStatus(E::veskoOffline);
-    kernel->receiveParser.reset();
+    m_parser.reset();
     armRxTimer();
-    emit kernel->popUpSignal(LinkSupervisor::NoLinkText);
+    m_host.popUp(LinkSupervisor::NoLinkText);
     socket->disconnectFromHost();
     socket->abort();
-    kernel->settingsSynchronised = false;
+    m_session.settingsSynchronised = false;
 }
 
 void DeviceLink::restartCheckOnline(int ms)
@@ -168,72 +177,71 @@ void DeviceLink::afterPayload(const RxEvent &e)
 {
     const uint8_t type = e.header.dataOrCommand;
     if (isSettingsBlock(type))
-        emit kernel->progressMoving(100);
-    kernel->sendQueue.replyArrived();
+        m_host.progress(100);
+    m_queue.replyArrived();
     if (!isLive(type))
         restartKeepOnline();
 }
 
 void DeviceLink::dispatch(const RxEvent &e)
 {
-    Vesko &k = *kernel;
     const uint8_t type = e.header.dataOrCommand;
     switch (e.kind) {
     case RxEvent::Command:
-        k.sendQueue.replyArrived();
-        k.replyHandler.handle(e.header);
+        m_queue.replyArrived();
+        m_host.commandReply(e.header);
         break;
     case RxEvent::DataHeader:
         if (isSettingsBlock(type))
-            emit k.hideBusy();
-        if (!isLive(type) && supervisor->keepOnlineActive())
+            m_host.hideBusy();
+        if (!isLive(type) && supervisor && supervisor->keepOnlineActive())
             restartKeepOnline();
         break;
     case RxEvent::PayloadProgress:
         if (isSettingsBlock(type)) {
             if (e.firstPiece)
-                emit k.showBusy();
+                m_host.showBusy();
             const uint32_t len = e.header.payloadLength;
-            emit k.progressMoving(len == 0 ? 1u : std::max<uint32_t>(1, uint32_t(quint64(e.received) * 100 / len)));
+            m_host.progress(len == 0 ? 1u : std::max<uint32_t>(1, uint32_t(quint64(e.received) * 100 / len)));
         }
-        k.logTransfer.onPayloadBytes();
+        m_host.logPayloadBytes();
         break;
     case RxEvent::Data:
         afterPayload(e);
-        k.dataHandler.handle(e.bytes, type, e.header.parameter, e.header.extraByte);
+        m_host.dataMessage(e.bytes, e.header);
         break;
     case RxEvent::PayloadCrcBad:
         afterPayload(e);
         if (type == E::LogFileData) {
             // Answered at once by the download (LogPacketCrcBAD with the bytes held).
-            k.logTransfer.onLogFileDataBadCrc();
-        } else if (!k.isPdmRealtimeModeOn) {
-            k.sendQueue.enqueue(E::CommandMessage, E::AskResendPrevPacket, 0);
+            m_host.logChunkBadCrc();
+        } else if (!m_host.pdmRealtimeOn()) {
+            m_queue.enqueue(E::CommandMessage, E::AskResendPrevPacket, 0);
         }
         break;
     case RxEvent::BadHeader:
-        k.sendQueue.replyArrived();
+        m_queue.replyArrived();
         break;
     case RxEvent::TooManyBadHeaders:
         disconnectSocket();
         break;
     case RxEvent::HeaderGapTimeout:
-        k.sendQueue.replyArrived();
-        if (e.dataHeaderStarting || !k.settingsSynchronised)
-            k.sendQueue.enqueue(E::CommandMessage, E::AskResendPrevPacket, 0);
+        m_queue.replyArrived();
+        if (e.dataHeaderStarting || !m_session.settingsSynchronised)
+            m_queue.enqueue(E::CommandMessage, E::AskResendPrevPacket, 0);
         break;
     case RxEvent::PayloadTimeout:
-        k.sendQueue.replyArrived();
+        m_queue.replyArrived();
         restartKeepOnline();
         if (type != E::LogFileData)
-            emit k.progressMoving(100);
-        if (k.logTransfer.onPayloadStalled(type == E::LogFileData))
+            m_host.progress(100);
+        if (m_host.logPayloadStalled(type == E::LogFileData))
             break; // the download asked for the chunk again
-        if (!k.isPdmRealtimeModeOn)
-            k.sendQueue.enqueue(E::CommandMessage, E::AskResendPrevPacket, 0);
+        if (!m_host.pdmRealtimeOn())
+            m_queue.enqueue(E::CommandMessage, E::AskResendPrevPacket, 0);
         break;
     case RxEvent::BootLine:
-        k.handleBootText(e.bytes);
+        m_host.bootText(e.bytes);
         break;
     }
 }
@@ -242,12 +250,12 @@ void DeviceLink::dispatch(const RxEvent &e)
 
 int DeviceLink::veskoStatus() const
 {
-    return kernel->veskoStatus;
+    return m_session.status;
 }
 
 int DeviceLink::deviceId() const
 {
-    return kernel->deviceId;
+    return m_session.deviceId;
 }
 
 bool DeviceLink::socketConnected() const
@@ -262,35 +270,34 @@ bool DeviceLink::socketUnconnected() const
 
 bool DeviceLink::isMobile() const
 {
-    return kernel->IsMobile;
+    return m_host.isMobile();
 }
 
 bool DeviceLink::receiving() const
 {
-    return kernel->receiveParser.receiving();
+    return m_parser.receiving();
 }
 
 bool DeviceLink::payloadPending() const
 {
-    return kernel->receiveParser.payloadPending();
+    return m_parser.payloadPending();
 }
 
 bool DeviceLink::logBufferEmpty() const
 {
-    return !kernel->logTransfer.holdsBytes();
+    return m_host.logBufferEmpty();
 }
 
 void DeviceLink::setVeskoStatus(int status)
 {
-    if (status != kernel->veskoStatus)
-        qCInfo(lcLink) << "status" << kernel->veskoStatus << "->" << status;
-    kernel->logTransfer.setLinkOffline(status == E::veskoOffline);
-    kernel->setVeskoStatus(uint8_t(status));
+    if (status != m_session.status)
+        qCInfo(lcLink) << "status" << m_session.status << "->" << status;
+    m_host.setStatus(status);
 }
 
 void DeviceLink::queueKeepOnline()
 {
-    kernel->sendQueue.enqueue(E::CommandMessage, E::KeepOnline, kernel->veskoStatus);
+    m_queue.enqueue(E::CommandMessage, E::KeepOnline, uint32_t(m_session.status));
 }
 
 void DeviceLink::closeAndAbortSocket()
@@ -309,25 +316,25 @@ void DeviceLink::disconnectSocket()
 
 void DeviceLink::popUp(const QString &text)
 {
-    emit kernel->popUpSignal(text);
+    m_host.popUp(text);
 }
 
 void DeviceLink::showInfo(const QString &text)
 {
-    emit kernel->showInfoMessage(text);
+    m_host.showInfo(text);
 }
 
 void DeviceLink::hideBusy()
 {
-    emit kernel->hideBusy();
+    m_host.hideBusy();
 }
 
 int DeviceLink::teachCount() const
 {
-    return kernel->settingsStore.value(QStringLiteral("teach1"), 0).toInt();
+    return m_host.store().value(QStringLiteral("teach1"), 0).toInt();
 }
 
 void DeviceLink::setTeachCount(int count)
 {
-    kernel->settingsStore.setValue(QStringLiteral("teach1"), count);
+    m_host.store().setValue(QStringLiteral("teach1"), count);
 }

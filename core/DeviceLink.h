@@ -7,24 +7,60 @@
 #include <QElapsedTimer>
 #include <QString>
 
+struct DeviceSession;
 struct OutgoingMessage;
 class QObject;
+class QSettings;
 class QTcpSocket;
 class QTimer;
-class Vesko;
+class SendQueue;
 
-// The TCP link to the device's access point. Owns the socket, the keep-online and
-// check-online supervision and the receive timer (the flasher keeps its own); feeds every
-// read to the kernel's receive state machine and turns its events into calls on the
-// kernel's send queue and its reply and data handlers.
+// What the device link asks of its owner: where the received messages go, the
+// status change with its consequences, the device log download's view of the
+// receive path, the settings store and the notices for the pages.
+class DeviceLinkHost
+{
+public:
+    virtual ~DeviceLinkHost() = default;
+
+    virtual void commandReply(const PacketHeader &header) = 0;
+    virtual void dataMessage(const QByteArray &payload, const PacketHeader &header) = 0;
+    virtual void bootText(const QByteArray &line) = 0;
+    // Sets the link status (SocketStatus) and announces it.
+    virtual void setStatus(int status) = 0;
+    virtual bool pdmRealtimeOn() const = 0;
+    virtual bool isMobile() const = 0;
+    virtual QSettings &store() = 0;
+
+    // The device log download.
+    virtual void logPayloadBytes() = 0;
+    virtual void logChunkBadCrc() = 0;
+    // A payload stalled; true when the download asked for its chunk again.
+    virtual bool logPayloadStalled(bool isLogData) = 0;
+    virtual bool logBufferEmpty() const = 0;
+
+    virtual void showBusy() = 0;
+    virtual void hideBusy() = 0;
+    virtual void progress(uint percent) = 0;
+    virtual void popUp(const QString &text) = 0;
+    virtual void showInfo(const QString &text) = 0;
+};
+
+// The TCP link to the device's access point. Owns the socket, the receive state
+// machine with its timer, and the keep-online and check-online supervision (the
+// flasher keeps its own timers); turns the receive events into calls on the send
+// queue and on its host.
 class DeviceLink : public LinkHost
 {
 public:
-    explicit DeviceLink(Vesko *kernel) : kernel(kernel) {}
+    DeviceLink(DeviceSession &session, SendQueue &queue, DeviceLinkHost &host)
+        : m_session(session), m_queue(queue), m_host(host)
+    {
+    }
     ~DeviceLink() override;
 
     // Creates the socket (unlimited read buffer, low delay, keep-alive), the
-    // supervision and the receive timer as children of owner. The kernel connects
+    // supervision and the receive timer as children of owner. The owner connects
     // their signals and starts connecting.
     void setUp(QObject *owner);
     bool isSetUp() const { return socket != nullptr; }
@@ -36,6 +72,9 @@ public:
     // waits again, then writes the payload of a data message. Nothing is written
     // when the socket is not connected.
     void write(const OutgoingMessage &message);
+    // Goes offline by hand: status offline, socket closed, the dash's identity
+    // forgotten.
+    void goOffline();
 
     // Socket and timer events.
     void onReadyRead();
@@ -79,7 +118,10 @@ private:
     void dispatchAll(const QList<RxEvent> &events);
     void afterPayload(const RxEvent &event);
 
-    Vesko *kernel;
+    DeviceSession &m_session;
+    SendQueue &m_queue;
+    DeviceLinkHost &m_host;
+    ReceiveParser m_parser;
     QElapsedTimer clock;
     QString lastError;
 };

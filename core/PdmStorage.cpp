@@ -93,7 +93,7 @@ QByteArray PdmStorage::exportCopy(const QByteArray &block)
 
 bool PdmStorage::connectedToPdm() const
 {
-    return kernel->getVeskoStatus() == VeskoEnums::veskoOnline && kernel->getDeviceId() == VeskoEnums::Device_Ostrel;
+    return kernel->session.status == VeskoEnums::veskoOnline && kernel->session.deviceId == VeskoEnums::Device_Ostrel;
 }
 
 void PdmStorage::commitPdmBlock(bool isDefault)
@@ -106,6 +106,32 @@ void PdmStorage::commitPdmBlock(bool isDefault)
         kernel->sendToVeskoQueue(VeskoEnums::FlashData,
                                  isDefault ? VeskoEnums::PdmDEFAULTCommonSettings : VeskoEnums::PdmCommonSettings, 0);
     emit kernel->configChangedSignal();
+}
+
+bool PdmStorage::storeReceivedBlock(const QByteArray &payload)
+{
+    // The PDM has answered the settings request: a password tried on it is done with.
+    dropPasswordCandidate();
+    // Checked before anything is stored: a bad block must neither replace the stored
+    // one nor make the program answer with its defaults, which would wipe the PDM.
+    if (!crcMatches(payload)) {
+        emit kernel->hideBusy();
+        emit kernel->showInfoMessage(QStringLiteral("Получены повреждённые настройки PDM, сохранённые настройки не "
+                                                    "изменены"));
+        return false;
+    }
+    block = payload;
+    QSettings &st = kernel->store();
+    st.setValue(QLatin1String(StoreKey), payload);
+    st.sync();
+    loadPdmBlock(true);
+    kernel->session.settingsSynchronised = true;
+    emit kernel->hideBusy();
+    emit kernel->popUpSignal(QStringLiteral("все настройки загружены из PDM"));
+    emit kernel->configChangedSignal();
+    emit kernel->newConfigDownloadedFromVesko();
+    emit kernel->syncCompletedSignal();
+    return true;
 }
 
 void PdmStorage::loadPdmBlock(bool keepCurrentBlock)

@@ -30,6 +30,10 @@ public:
     // its CRC is wrong). True: the caller has put a received block in memory and in
     // the store; only the stored copy is tested. Then the model and the Wi-Fi keys.
     void loadPdmBlock(bool keepCurrentBlock);
+    // A settings block read from the PDM (40,960 bytes, CRC at offset 0): checked,
+    // stored, loaded into the model, announced. A block that fails the check changes
+    // nothing and is reported to the user; false then.
+    bool storeReceivedBlock(const QByteArray &payload);
     void loadDefaultPdmSettings(bool isForceReset);
     void applyNewPdmSettings();
     // upload true sets a new password on the PDM: digest into the model and the

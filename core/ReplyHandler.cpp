@@ -1,11 +1,15 @@
 #include "ReplyHandler.h"
 
-#include "ByteIo.h"
+#include "DeviceSession.h"
+#include "GpsAccelerationMeasureSettings.h"
+#include "LapTiming.h"
 #include "PacketHeader.h"
-#include "Vesko.h"
+#include "SendQueue.h"
+#include "TheCustomAnalogSensor.h"
 #include "VeskoEnums.h"
+#include "VeskoSettings.h"
 
-#include <QTimer>
+#include <QSettings>
 
 namespace {
 
@@ -51,7 +55,6 @@ double minutesToDegrees(int32_t v)
 
 void ReplyHandler::handle(const PacketHeader &h)
 {
-    Vesko &k = *kernel;
     const uint8_t cmd = h.dataOrCommand;
     if (cmd != E::AskResendPrevPacket)
         m_resendRequests = 0;
@@ -65,13 +68,13 @@ void ReplyHandler::handle(const PacketHeader &h)
         settingsSync(h);
         break;
     case E::SettingsPasswordBad:
-        k.pdmStorage.dropPasswordCandidate();
-        emit k.hideBusy();
+        m_host.dropPdmPasswordCandidate();
+        emit hideBusy();
         if (h.parameter != 0) {
-            emit k.showSyncDiaglog(true);
+            emit showSyncDiaglog(true);
         } else {
-            emit k.syncCompletedSignal();
-            emit k.showPdmSettingsPasswordDialog(false);
+            emit syncCompletedSignal();
+            emit showPdmSettingsPasswordDialog(false);
         }
         break;
     case E::DeviceSerialNum:
@@ -86,11 +89,11 @@ void ReplyHandler::handle(const PacketHeader &h)
         break;
     case E::GearCalibration:
     case E::AllGearsCalibration:
-        emit k.hideBusy();
+        emit hideBusy();
         if (h.parameter != 0)
-            emit k.newGearCalibrationValueRecieved(h.extraByte, int(h.parameter), cmd == E::GearCalibration);
+            emit newGearCalibrationValueRecieved(h.extraByte, int(h.parameter), cmd == E::GearCalibration);
         else
-            emit k.showInfoMessage(QStringLiteral(
+            emit showInfoMessage(QStringLiteral(
                 "для калибровки, вы должны находиться в движении на выбранной передаче\n скорость должна превышать "
                 "30км/ч, а обороты двигателя выше 1000об/мин"));
         break;
@@ -98,23 +101,23 @@ void ReplyHandler::handle(const PacketHeader &h)
     case E::SpeedSensor_2_GpsCalibration:
     case E::SpeedSensor_3_GpsCalibration:
     case E::SpeedSensor_4_GpsCalibration:
-        emit k.hideBusy();
+        emit hideBusy();
         if (h.parameter != 0)
-            emit k.newSpeedInputCorrectionRecieved(h.extraByte, int(h.parameter));
+            emit newSpeedInputCorrectionRecieved(h.extraByte, int(h.parameter));
         else
-            emit k.showInfoMessage(QStringLiteral("для калибровки, вы должны находиться в движении\n\nлибо "
+            emit showInfoMessage(QStringLiteral("для калибровки, вы должны находиться в движении\n\nлибо "
                                                   "проверьте подключение датчика к нужному порту"));
         break;
     case E::VerifiedOk:
     case E::DiagnosticMode:
-        emit k.hideBusy();
+        emit hideBusy();
         break;
     case E::GetLogFile:
-        k.logTransfer.onGetLogFileReply(h.parameter);
+        m_host.logFileReply(h.parameter);
         break;
     case E::GetTrip:
-        emit k.hideBusy();
-        emit k.tripValueRecieved(h.parameter);
+        emit hideBusy();
+        emit tripValueRecieved(h.parameter);
         break;
     case E::AccelerometerCalibration:
         accelerometerCalibration(h);
@@ -128,7 +131,7 @@ void ReplyHandler::handle(const PacketHeader &h)
     case E::FlashPacketTimeout:
     case E::FlashPacketBadCrc:
     case E::FlashingAbort:
-        k.handleFlashCommand(h);
+        m_host.flashCommand(h);
         break;
     default:
         break;
@@ -137,43 +140,42 @@ void ReplyHandler::handle(const PacketHeader &h)
 
 void ReplyHandler::keepOnline(const PacketHeader &h)
 {
-    Vesko &k = *kernel;
     switch (h.sender) {
     case E::Device_OstrelBoot:
-        emit k.popUpSignal(QStringLiteral("PDM в режиме\nобновления"));
-        if (k.veskoStatus >= E::veskoBootOnline)
+        emit popUpSignal(QStringLiteral("PDM в режиме\nобновления"));
+        if (m_session.status >= E::veskoBootOnline)
             return;
-        k.setDeviceId(E::Device_OstrelBoot);
-        k.link.setVeskoStatus(E::veskoBootOnline);
-        k.sendToVeskoQueue(E::CommandMessage, E::DeviceSerialNum, 0);
+        m_host.setDeviceId(E::Device_OstrelBoot);
+        m_host.setStatus(E::veskoBootOnline);
+        queue(E::DeviceSerialNum, 0);
         updateFirmwareText(h, true);
         break;
     case E::Device_Ostrel:
-        if (k.veskoStatus != E::veskoOnline) {
-            emit k.popUpSignal(QStringLiteral("есть связь с PDM"));
-            k.link.setKeepOnlineInterval(1000);
-            k.link.setVeskoStatus(E::veskoOnline);
-            k.setDeviceId(E::Device_Ostrel);
-            k.sendToVeskoQueue(E::CommandMessage, E::DeviceSerialNum, 0);
+        if (m_session.status != E::veskoOnline) {
+            emit popUpSignal(QStringLiteral("есть связь с PDM"));
+            m_host.setKeepOnlineInterval(1000);
+            m_host.setStatus(E::veskoOnline);
+            m_host.setDeviceId(E::Device_Ostrel);
+            queue(E::DeviceSerialNum, 0);
         }
-        if (h.extraByte != k.pdmBoardRevision) {
-            k.pdmBoardRevision = h.extraByte;
-            if (k.deviceId != h.sender)
-                k.deviceId = h.sender;
-            emit k.deviceIdChanged();
+        if (h.extraByte != m_session.pdmBoardRevision) {
+            // The board revision picks the PDM description the pages read.
+            m_session.pdmBoardRevision = h.extraByte;
+            m_session.deviceId = h.sender;
+            emit deviceIdChanged();
         }
         updateFirmwareText(h, true);
         break;
     default:
-        if (k.veskoStatus != E::veskoOnline) {
-            emit k.popUpSignal(QStringLiteral("есть связь"));
-            k.link.setKeepOnlineInterval(1000);
-            k.link.setVeskoStatus(E::veskoOnline);
-            k.serialHashText.clear();
-            k.setDeviceId(E::Device_Vesko7);
+        if (m_session.status != E::veskoOnline) {
+            emit popUpSignal(QStringLiteral("есть связь"));
+            m_host.setKeepOnlineInterval(1000);
+            m_host.setStatus(E::veskoOnline);
+            m_session.serialHashText.clear();
+            m_host.setDeviceId(E::Device_Vesko7);
         }
-        if (k.serialHashText.isEmpty())
-            k.sendToVeskoQueue(E::CommandMessage, E::SerialHashRequest, 0);
+        if (m_session.serialHashText.isEmpty())
+            queue(E::SerialHashRequest, 0);
         updateFirmwareText(h, false);
         break;
     }
@@ -181,98 +183,92 @@ void ReplyHandler::keepOnline(const PacketHeader &h)
 
 void ReplyHandler::updateFirmwareText(const PacketHeader &h, bool pdm)
 {
-    Vesko &k = *kernel;
     QByteArray raw = versionBytes(h.parameter);
     const QByteArray digits = raw.mid(1, 3);
     raw.insert(2, '.');
     const QString text = pdm ? QString::fromUtf8(raw) : QString::fromLocal8Bit(raw);
-    const QString current = pdm ? k.pdmCurrFirmwareVersion : k.currFirmwareVersion;
+    const QString current = pdm ? m_session.pdmFirmware : m_session.dashFirmware;
     if (!pdm) {
         bool ok = false;
         const uint n = QString::fromLatin1(digits).toUInt(&ok);
-        k.firmwareNumber = ok ? n : 0;
+        m_session.firmwareNumber = ok ? n : 0;
     }
     if (text == current)
         return;
-    if (pdm)
-        k.setPdmCurrFirmwareVersion(text);
-    else
-        k.setCurrFirmwareVersion(text);
-    k.settingsStore.setValue(QLatin1String(pdm ? "pdmCurrFirmwareVersion" : "currFirmwareVersion"), text);
-    k.settingsStore.sync();
-    k.getLocalFirmwaresList();
+    m_host.setFirmwareVersion(pdm, text);
+    QSettings &store = m_host.store();
+    store.setValue(QLatin1String(pdm ? "pdmCurrFirmwareVersion" : "currFirmwareVersion"), text);
+    store.sync();
+    m_host.refreshFirmwareList();
 }
 
 void ReplyHandler::settingsSync(const PacketHeader &h)
 {
-    Vesko &k = *kernel;
-    emit k.hideBusy();
+    emit hideBusy();
     if (h.dataOrCommand == E::CheckSettingsSync) {
-        if (h.extraByte != k.curSkinMode && h.extraByte != 255 && !k.settingsFileLoaded) {
-            k.curSkinMode = h.extraByte;
-            emit k.skinModeChanged(h.extraByte);
+        if (h.extraByte != m_session.curSkinMode && h.extraByte != 255 && !m_session.settingsFileLoaded) {
+            m_session.curSkinMode = h.extraByte;
+            emit skinModeChanged(h.extraByte);
         }
-        k.settingsFileLoaded = 0;
+        m_session.settingsFileLoaded = false;
     } else {
-        k.setIsPdmEeepromOk(h.extraByte & 1);
+        m_host.setPdmEepromOk(h.extraByte & 1);
     }
     if (h.parameter != 0) {
-        k.settingsSynchronised = true;
-        emit k.popUpSignal(QStringLiteral("Подключен и синхронизирован"));
-        emit k.configChangedSignal();
-        emit k.syncCompletedSignal();
-        k.link.restartKeepOnline();
+        m_session.settingsSynchronised = true;
+        emit popUpSignal(QStringLiteral("Подключен и синхронизирован"));
+        emit configChangedSignal();
+        emit syncCompletedSignal();
+        m_host.restartKeepOnline();
     } else {
-        emit k.showSyncDiaglog(false);
+        emit showSyncDiaglog(false);
     }
 }
 
 void ReplyHandler::deviceSerial(const PacketHeader &h)
 {
-    Vesko &k = *kernel;
-    emit k.hideBusy();
+    emit hideBusy();
     if (h.sender == E::Device_OstrelBoot) {
-        k.handleFlashCommand(h);
+        m_host.flashCommand(h);
         return;
     }
     if (h.sender != E::Device_Ostrel)
         return;
-    const uint32_t inBlock = ByteIo::u32(k.pdmStorage.block, 4);
-    const uint32_t stored = k.settingsStore.value(QStringLiteral("pdmSerialNumber"), 0u).toUInt();
-    if (!(h.parameter == inBlock && stored == h.parameter)) {
-        k.settingsStore.setValue(QStringLiteral("pdmSerialNumber"), h.parameter);
-        k.settingsStore.sync();
-        emit k.pdmSerialNumChanged();
+    QSettings &store = m_host.store();
+    const uint32_t stored = store.value(QStringLiteral("pdmSerialNumber"), 0u).toUInt();
+    if (!(h.parameter == m_host.pdmBlockSerial() && stored == h.parameter)) {
+        store.setValue(QStringLiteral("pdmSerialNumber"), h.parameter);
+        store.sync();
+        emit pdmSerialNumChanged();
     }
-    k.sendToVeskoQueue(E::CommandMessage, E::CheckPdmSettingsSync, 0);
+    queue(E::CheckPdmSettingsSync, 0);
 }
 
 void ReplyHandler::resendRequest(const PacketHeader &h)
 {
-    Vesko &k = *kernel;
     ++m_resendRequests;
     if (m_resendRequests <= 2) {
-        if (k.sendQueue.hasLastSentItem()) {
-            const SendQueueItem item = k.sendQueue.lastSentItem();
-            k.sendQueue.enqueue(item.action, item.dataOrCommand, item.parameter);
+        if (m_queue.hasLastSentItem()) {
+            const SendQueueItem item = m_queue.lastSentItem();
+            m_queue.enqueue(item.action, item.dataOrCommand, item.parameter);
         }
         return;
     }
-    emit k.hideBusy();
+    emit hideBusy();
     const QString notice = resendNotice(h.parameter);
     if (!notice.isEmpty())
-        emit k.showInfoMessage(notice);
+        emit showInfoMessage(notice);
     m_resendRequests = 0;
 }
 
 void ReplyHandler::analogCalibration(const PacketHeader &h)
 {
-    Vesko &k = *kernel;
-    emit k.hideBusy();
-    emit k.popUpSignal(QStringLiteral("Ок"));
-    if (h.extraByte > 31 || !k.currentVeskoSettings)
+    VeskoSettings *dash = m_host.dashSettings();
+    emit hideBusy();
+    emit popUpSignal(QStringLiteral("Ок"));
+    if (h.extraByte > 31 || !dash)
         return;
-    const auto sensors = k.currentVeskoSettings->customAnalogSensors();
+    const auto sensors = dash->customAnalogSensors();
     if (h.extraByte >= sensors.size())
         return;
     TheCustomAnalogSensor *s = sensors.at(h.extraByte);
@@ -281,46 +277,43 @@ void ReplyHandler::analogCalibration(const PacketHeader &h)
     s->setAnalogTableValue(row, 0, max ? 100.0f : 0.0f);
     s->setAnalogTableValue(row, 1, float(h.parameter));
     emit s->dataChanged();
-    if (!k.currentVeskoSettings->customAnalogSensorsHasChanges())
-        k.currentVeskoSettings->setCustomAnalogSensorsHasChanges(true);
-    k.applyNewVeskoSettings(false);
+    if (!dash->customAnalogSensorsHasChanges())
+        dash->setCustomAnalogSensorsHasChanges(true);
+    m_host.applyDashSettings();
 }
 
 void ReplyHandler::accelerometerCalibration(const PacketHeader &h)
 {
-    Vesko &k = *kernel;
-    emit k.hideBusy();
-    if (!k.currentVeskoSettings || !k.currentVeskoSettings->commonSettings())
+    VeskoSettings *dash = m_host.dashSettings();
+    emit hideBusy();
+    if (!dash || !dash->commonSettings())
         return;
-    GpsAccelerationMeasureSettings *g = k.currentVeskoSettings->commonSettings()->gpsAccelerationMeasureSettings();
+    GpsAccelerationMeasureSettings *g = dash->commonSettings()->gpsAccelerationMeasureSettings();
     if (!g)
         return;
     g->setAccXCalibrationValue(qint16(h.parameter & 0xFFFF));
     g->setAccYCalibrationValue(qint16(h.parameter >> 16));
     emit g->dataChanged();
-    if (!k.currentVeskoSettings->commonSettingsHasChanges())
-        k.currentVeskoSettings->setCommonSettingsHasChanges(true);
-    emit k.accelerometerCalibrationDataRecieved();
-    k.applyNewVeskoSettings(false);
+    if (!dash->commonSettingsHasChanges())
+        dash->setCommonSettingsHasChanges(true);
+    emit accelerometerCalibrationDataRecieved();
+    m_host.applyDashSettings();
 }
 
 void ReplyHandler::startLineCalibration(const PacketHeader &h)
 {
-    Vesko &k = *kernel;
-    if (!k.currentVeskoSettings || !k.currentVeskoSettings->commonSettings())
-        return;
-    GpsAccelerationMeasureSettings *g = k.currentVeskoSettings->commonSettings()->gpsAccelerationMeasureSettings();
-    if (!g)
-        return;
     const float course = float(headerInt(h, 24)) / 100.0f;
-    g->setStartPointDirect(float(minutesToDegrees(headerInt(h, 16))), float(minutesToDegrees(headerInt(h, 20))),
-                           course);
-    emit g->dataChanged();
-    if (!k.currentVeskoSettings->commonSettingsHasChanges())
-        k.currentVeskoSettings->setCommonSettingsHasChanges(true);
-    emit k.hideBusy();
-    emit k.showInfoMessage(QStringLiteral("Настройки стартовой линии применены"));
-    k.applyNewVeskoSettings(false);
+    if (!LapTiming::writeStartPoint(m_host.dashSettings(), float(minutesToDegrees(headerInt(h, 16))),
+                                    float(minutesToDegrees(headerInt(h, 20))), course))
+        return;
+    emit hideBusy();
+    emit showInfoMessage(QStringLiteral("Настройки стартовой линии применены"));
+    m_host.applyDashSettings();
     if (course == 0.0f)
-        emit k.showInfoMessage(QStringLiteral("Не удалось распознать курс, калибровку нужно делать в движении!"));
+        emit showInfoMessage(QStringLiteral("Не удалось распознать курс, калибровку нужно делать в движении!"));
+}
+
+void ReplyHandler::queue(uint8_t command, uint32_t parameter)
+{
+    m_queue.enqueue(E::CommandMessage, command, parameter);
 }

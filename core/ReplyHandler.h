@@ -1,21 +1,73 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
 #include <cstdint>
 
-class Vesko;
+struct DeviceSession;
 struct PacketHeader;
+class QSettings;
+class SendQueue;
+class VeskoSettings;
 
-// Handles the device's command replies (KeepOnline, sync checks, serials,
-// calibrations, resend requests, errors) on behalf of the kernel.
-class ReplyHandler
+// What the reply handler asks of its owner besides the device session and the send
+// queue: the status and device changes with their signals, the keep-online timing,
+// the settings store and models, and the services a reply is meant for.
+class ReplyHost
 {
 public:
-    explicit ReplyHandler(Vesko *kernel) : kernel(kernel) {}
+    virtual ~ReplyHost() = default;
+
+    virtual void setStatus(int status) = 0;      // SocketStatus, announced
+    virtual void setDeviceId(int id) = 0;        // announced when it changes
+    virtual void setFirmwareVersion(bool pdm, const QString &text) = 0; // announced
+    virtual void setPdmEepromOk(bool ok) = 0;    // announced when it changes
+    virtual void setKeepOnlineInterval(int ms) = 0;
+    virtual void restartKeepOnline() = 0;
+    virtual QSettings &store() = 0;
+    virtual void refreshFirmwareList() = 0;
+    // The serial number in the stored PDM block (offset 4).
+    virtual uint32_t pdmBlockSerial() const = 0;
+    virtual void dropPdmPasswordCandidate() = 0;
+    virtual VeskoSettings *dashSettings() = 0;
+    // Stores the dash model into its block and sends what changed.
+    virtual void applyDashSettings() = 0;
+    virtual void logFileReply(uint32_t parameter) = 0;
+    // DeviceSerialNum from the PDM boot loader and the flashing commands.
+    virtual void flashCommand(const PacketHeader &header) = 0;
+};
+
+// Handles the device's command replies (KeepOnline, sync checks, serials,
+// calibrations, resend requests, errors). What the pages see leaves as signals.
+class ReplyHandler : public QObject
+{
+    Q_OBJECT
+public:
+    ReplyHandler(DeviceSession &session, SendQueue &queue, ReplyHost &host)
+        : m_session(session), m_queue(queue), m_host(host)
+    {
+    }
 
     void handle(const PacketHeader &header);
 
     // Resend requests in a row; every other reply starts the count again.
     uint8_t resendRequestCount() const { return m_resendRequests; }
+
+signals:
+    void hideBusy();
+    void popUpSignal(QString text);
+    void showInfoMessage(QString text);
+    void showSyncDiaglog(bool extra);
+    void syncCompletedSignal();
+    void configChangedSignal();
+    void showPdmSettingsPasswordDialog(bool isSetPassword);
+    void newGearCalibrationValueRecieved(int num, int value, bool isGear);
+    void newSpeedInputCorrectionRecieved(int num, int value);
+    void tripValueRecieved(uint trip);
+    void accelerometerCalibrationDataRecieved();
+    void skinModeChanged(int modeIndex);
+    void deviceIdChanged();
+    void pdmSerialNumChanged();
 
 private:
     void keepOnline(const PacketHeader &h);
@@ -26,7 +78,10 @@ private:
     void accelerometerCalibration(const PacketHeader &h);
     void startLineCalibration(const PacketHeader &h);
     void updateFirmwareText(const PacketHeader &h, bool pdm);
+    void queue(uint8_t command, uint32_t parameter);
 
-    Vesko *kernel;
+    DeviceSession &m_session;
+    SendQueue &m_queue;
+    ReplyHost &m_host;
     uint8_t m_resendRequests = 0;
 };

@@ -205,7 +205,7 @@ void SettingsFiles::loadDataFromFile(const QString &filePath, int deviceId, int 
 
 void SettingsFiles::importDash(const QByteArray &data)
 {
-    kernel->settingsFileLoaded = 1;
+    kernel->session.settingsFileLoaded = true;
     QByteArray &b = kernel->dashBlock();
     std::memcpy(b.data(), data.constData(), size_t(data.size()));
     if (data.size() == DashBlock::OldSize) {
@@ -217,10 +217,10 @@ void SettingsFiles::importDash(const QByteArray &data)
     message("Настройки Vesko 7 загружены");
     emit kernel->configChangedSignal();
     emit kernel->newConfigDownloadedFromVesko();
-    if (kernel->getVeskoStatus() != E::veskoOffline && kernel->getDeviceId() == E::Device_Vesko7) {
+    if (kernel->session.status != E::veskoOffline && kernel->session.deviceId == E::Device_Vesko7) {
         kernel->sendQueueRef().clear();
         kernel->sendToVeskoQueue(E::FlashData, E::AllData, 0);
-        kernel->sendToVeskoQueue(E::CommandMessage, E::ChangeScreen, kernel->curSkinMode);
+        kernel->sendToVeskoQueue(E::CommandMessage, E::ChangeScreen, kernel->session.curSkinMode);
     }
 }
 
@@ -262,7 +262,7 @@ void SettingsFiles::importRefLap(const QByteArray &record)
     st.sync();
     emit kernel->refLapDataRecieved();
     message("Настройки лучшего круга загружены");
-    if (kernel->getVeskoStatus() == E::veskoOnline)
+    if (kernel->session.status == E::veskoOnline)
         kernel->sendToVeskoQueue(E::FlashData, E::RefLapData, 0);
 }
 
@@ -274,7 +274,7 @@ void SettingsFiles::importLogo(const QByteArray &raw)
         kernel->userLogoCompressed.clear();
         return;
     }
-    if (kernel->getVeskoStatus() == E::veskoOnline) {
+    if (kernel->session.status == E::veskoOnline) {
         kernel->sendToVeskoQueue(E::FlashData, E::UserLogoData, 0);
         message("Файл передается, проверьте на экране Vesko.");
     } else {

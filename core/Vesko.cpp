@@ -2,161 +2,65 @@
 
 #include "BoardRecords.h"
 #include "DashCatalogues.h"
-#include "DeviceBlocks.h"
-#include "ByteIo.h"
-#include "Endpoints.h"
-#include "FirmwareVersion.h"
-#include "GPS.h"
-#include "GpsAccelerationMeasureSettings.h"
-#include "LocalPath.h"
+#include "ExportSnapshot.h"
 #include "Geodesy.h"
+#include "IncomingFile.h"
+#include "KernelHosts.h"
 #include "LdExporter.h"
-#include "LogExportSensors.h"
-#include "LogLapSearch.h"
-#include "RefLapRecord.h"
+#include "LocalPath.h"
 #include "OutgoingMessage.h"
-#include "Platform.h"
 #include "RunGuard.h"
 #include "Tools.h"
-#include "UpdateHost.h"
 #include "UpdateService.h"
 #include "VeskoEnums.h"
 
-#include <QCoreApplication>
-#include <QDebug>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTimer>
-#include <algorithm>
-#include <cmath>
 
-namespace {
-// Start point and offset from UTC in the stored dash settings block (common settings
-// at 5880: offset from UTC at +276, start point floats at +688, +692, +696).
-constexpr int StoredUtcOffset = DashBlock::CommonOffset + 276;
-constexpr int StoredStartLat = DashBlock::CommonOffset + 688;
-
-const QString kStartLineApplied = QStringLiteral("Настройки стартовой линии применены");
-
-QTimer *makeTimer(QObject *owner, int intervalMs)
-{
-    auto *t = new QTimer(owner);
-    t->setInterval(intervalMs);
-    return t;
-}
-} // namespace
-
-// The flasher's view of the kernel: link state, socket, send queue and signals.
-class KernelFlasherPort : public FlasherPort
-{
-public:
-    explicit KernelFlasherPort(Vesko *kernel) : k(kernel) {}
-
-    int linkStatus() const override { return k->veskoStatus; }
-    void setLinkStatus(int status) override { k->setVeskoStatus(uint8_t(status)); }
-    int deviceId() const override { return k->deviceId; }
-    void setDeviceId(int id) override { k->setDeviceId(uint(id)); }
-    void queueCommand(uint8_t command, uint32_t parameter) override
-    {
-        k->sendToVeskoQueue(VeskoEnums::CommandMessage, command, parameter);
-    }
-    qint64 writeRaw(const QByteArray &bytes) override
-    {
-        QTcpSocket *s = k->link.socket;
-        if (!s || s->state() != QAbstractSocket::ConnectedState)
-            return -1;
-        return s->write(bytes);
-    }
-    void reconnect() override
-    {
-        if (!k->link.socket)
-            return;
-        k->link.socket->abort();
-        k->link.connectToDevice();
-    }
-    void replyArrived() override
-    {
-        k->waitingReply = 0;
-        k->sendQueue.replyArrived();
-    }
-    bool keepOnlineRunning() const override { return k->link.supervisor && k->link.supervisor->keepOnlineActive(); }
-    void restartKeepOnline() override { k->link.restartKeepOnline(); }
-    QString serialHashText() const override { return k->serialHashText; }
-    void setSerialHashText(const QString &text) override { k->serialHashText = text; }
-    void setDashFirmwareVersion(const QString &version) override { k->setCurrFirmwareVersion(version); }
-    void progress(uint percent) override { emit k->progressMoving(percent); }
-    void infoMessage(const QString &text) override { emit k->showInfoMessage(text); }
-    void popUp(const QString &text) override { emit k->popUpSignal(text); }
-    void hideBusy() override { emit k->hideBusy(); }
-    void refreshFirmwareList() override { k->getLocalFirmwaresList(); }
-
-private:
-    Vesko *k;
-};
-
-// What the description service reads of the kernel.
-class Vesko::KernelLogicHost : public LogicHost
-{
-public:
-    explicit KernelLogicHost(Vesko *kernel) : k(kernel) {}
-    int deviceId() const override { return k->deviceId; }
-    std::optional<Sensor> builtInSensor(int id) const override
-    {
-        const TheSensorConfig *s = id >= 0 && id < 32 ? k->getSensor(uint8_t(id)) : nullptr;
-        if (!s)
-            return std::nullopt;
-        return Sensor{s->shortSensorName(), s->isFloat()};
-    }
-
-private:
-    Vesko *k;
-};
-
-Vesko::Vesko(QObject *parent) : QObject(parent)
+Vesko::Vesko(QObject *parent)
+    : QObject(parent), adapters(std::make_unique<Adapters>(*this)), link(session, sendQueue, adapters->link),
+      replyHandler(session, sendQueue, adapters->reply), dataHandler(session, sendQueue, adapters->data),
+      lapTiming(adapters->lap)
 {
     analogGroupsNames = DashCatalogues::analogGroupsNames();
     inputSourceNames = DashCatalogues::inputSourceNames();
-    defaultCanBaudByEcu = Catalogues::defaultCanBaudByEcu();
-
-    receiveParser.reset();
-    flasherPort = std::make_unique<KernelFlasherPort>(this);
-    flasher = std::make_unique<Flasher>(*flasherPort);
+    moduleSampleSizes = VlogReader::defaultModuleSampleSizes();
+    flasher = std::make_unique<Flasher>(adapters->flasher);
     dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vesko/");
 
     buildCatalogues();
-    setupLogDir();
+    logStore.setupLogDir(dataFolder);
+    logTransfer.setLogFolderPath(dataFolder);
+    setUpLogServices();
+    setUpHandlers();
 
     pdmRealtimeData = new PdmRealtimeData(this);
     currentPdmSettings = new PdmSettings(this);
     currentVeskoSettings = new VeskoSettings(this);
+    circuitSensors = Catalogues::createLapSensors(currentVeskoSettings);
 
-    initCircuitSensors();
-    // The analog sensor presets are built here by the model's preset catalogue.
-
-    settingsFiles.logStartLineRecord = [this] { return logStartLineRecord.toBytes(); };
-    settingsFiles.compressedRefLap = [this] { return lastSearchRefLap; };
+    settingsFiles.logStartLineRecord = [this] { return lapTiming.logStartLine().toBytes(); };
+    settingsFiles.compressedRefLap = [this] { return lapTiming.lastSearchCompressedRefLap(); };
     pdmStorage.loadPdmBlock(false);
     dashStorage.loadDashBlock(false);
 
     if (RunGuard::global().isPrimaryInstance())
         setUpDeviceLink();
 
-    incomingFileTimer = makeTimer(this, 1000);
+    incomingFileTimer = new QTimer(this);
+    incomingFileTimer->setInterval(1000);
     connect(incomingFileTimer, &QTimer::timeout, this, &Vesko::desktop_incomingFileRoutine);
     incomingFileTimer->start();
 
-    currFirmwareVersion = settingsStore.value(QStringLiteral("currFirmwareVersion"), QStringLiteral("S0.00")).toString();
-    pdmCurrFirmwareVersion =
-        settingsStore.value(QStringLiteral("pdmCurrFirmwareVersion"), QStringLiteral("S0.00")).toString();
-    veskoBoardVer = uint8_t(settingsStore.value(QStringLiteral("veskoBoardVer"), 4u).toUInt());
+    session.dashFirmware = settingsStore.value(QStringLiteral("currFirmwareVersion"), QStringLiteral("S0.00")).toString();
+    session.pdmFirmware = settingsStore.value(QStringLiteral("pdmCurrFirmwareVersion"), QStringLiteral("S0.00")).toString();
+    session.veskoBoardVer = uint8_t(settingsStore.value(QStringLiteral("veskoBoardVer"), 4u).toUInt());
     setUpUpdateService();
 
-    logicHost = std::make_unique<KernelLogicHost>(this);
-    logic = std::make_unique<Logic>(logicHost.get(), &logicImages);
+    logic = std::make_unique<Logic>(&adapters->logic, &logicImages);
     refreshLogicImages();
     // Every load and store of a block ends in one of these.
     connect(this, &Vesko::configChangedSignal, this, &Vesko::refreshLogicImages);
@@ -165,26 +69,19 @@ Vesko::Vesko(QObject *parent) : QObject(parent)
     connect(currentVeskoSettings, &VeskoSettings::dataChanged, this, &Vesko::refreshLogicImages);
 }
 
+Vesko::~Vesko() = default;
+
 void Vesko::refreshLogicImages()
 {
     logicImages.setImage(DeviceImageStore::Dash, 0, dashStorage.block);
     logicImages.setImage(DeviceImageStore::Pdm, 0, pdmStorage.block);
 }
 
-Vesko::~Vesko() = default;
-
 void Vesko::buildCatalogues()
 {
     Catalogues::fillEcuLists(ecuList_Vesko, ecuList_PDM);
     BoardRecords::buildPdmDescription(pdmDescriptionRev2, 2);
     BoardRecords::buildPdmDescription(pdmDescriptionRev1, 1);
-}
-
-void Vesko::setupLogDir()
-{
-    logStore.setupLogDir(dataFolder);
-    logTransfer.setLogFolderPath(dataFolder);
-    setUpLogServices();
 }
 
 void Vesko::setUpLogServices()
@@ -202,6 +99,10 @@ void Vesko::setUpLogServices()
     connect(&logExport, &LogExportDispatch::showInfoMessage, this, &Vesko::showInfoMessage);
     connect(&logExport, &LogExportDispatch::hideBusy, this, &Vesko::hideBusy);
     connect(&logExport, &LogExportDispatch::progressMoving, this, &Vesko::progressMoving);
+    connect(&lapTiming, &LapTiming::showInfoMessage, this, &Vesko::showInfoMessage);
+    connect(&lapTiming, &LapTiming::hideBusy, this, &Vesko::hideBusy);
+    connect(&lapTiming, &LapTiming::progressMoving, this, &Vesko::progressMoving);
+    connect(&lapTiming, &LapTiming::refLapDataRecieved, this, &Vesko::refLapDataRecieved);
 
     logExport.setMobileExportFolder(dataFolder);
     logExport.setSnapshotProvider([this] { return logExportSnapshot(); });
@@ -220,26 +121,70 @@ void Vesko::setUpLogServices()
     });
 }
 
-// What the update service reads of the kernel.
-class Vesko::KernelUpdateHost : public UpdateHost
+void Vesko::setUpHandlers()
 {
-public:
-    explicit KernelUpdateHost(Vesko *kernel) : k(kernel) {}
-    int veskoStatus() const override { return k->veskoStatus; }
-    QString serialHashText() const override { return k->serialHashText; }
-    uint pdmSerialNum() const override { return k->pdmSerialNum(); }
-    QString currFirmwareVersion() const override { return k->currFirmwareVersion; }
-    QString pdmCurrFirmwareVersion() const override { return k->pdmCurrFirmwareVersion; }
-    QString veskoClientVersion() const override { return k->veskoClientVersion; }
+    // What the device's replies and data mean for the pages.
+    const ReplyHandler *r = &replyHandler;
+    connect(r, &ReplyHandler::hideBusy, this, &Vesko::hideBusy);
+    connect(r, &ReplyHandler::popUpSignal, this, &Vesko::popUpSignal);
+    connect(r, &ReplyHandler::showInfoMessage, this, &Vesko::showInfoMessage);
+    connect(r, &ReplyHandler::showSyncDiaglog, this, &Vesko::showSyncDiaglog);
+    connect(r, &ReplyHandler::syncCompletedSignal, this, &Vesko::syncCompletedSignal);
+    connect(r, &ReplyHandler::configChangedSignal, this, &Vesko::configChangedSignal);
+    connect(r, &ReplyHandler::showPdmSettingsPasswordDialog, this, &Vesko::showPdmSettingsPasswordDialog);
+    connect(r, &ReplyHandler::newGearCalibrationValueRecieved, this, &Vesko::newGearCalibrationValueRecieved);
+    connect(r, &ReplyHandler::newSpeedInputCorrectionRecieved, this, &Vesko::newSpeedInputCorrectionRecieved);
+    connect(r, &ReplyHandler::tripValueRecieved, this, &Vesko::tripValueRecieved);
+    connect(r, &ReplyHandler::accelerometerCalibrationDataRecieved, this, &Vesko::accelerometerCalibrationDataRecieved);
+    connect(r, &ReplyHandler::skinModeChanged, this, &Vesko::skinModeChanged);
+    connect(r, &ReplyHandler::deviceIdChanged, this, &Vesko::deviceIdChanged);
+    connect(r, &ReplyHandler::pdmSerialNumChanged, this, &Vesko::pdmSerialNumChanged);
+    const DataHandler *d = &dataHandler;
+    connect(d, &DataHandler::hideBusy, this, &Vesko::hideBusy);
+    connect(d, &DataHandler::showInfoMessage, this, &Vesko::showInfoMessage);
+    connect(d, &DataHandler::veskoSerialNumChanged, this, &Vesko::veskoSerialNumChanged);
+    connect(d, &DataHandler::newPdmBoardInfoRecieved, this, &Vesko::newPdmBoardInfoRecieved);
+    connect(d, &DataHandler::newPdmAdcRawDataRecieved, this, &Vesko::newPdmAdcRawDataRecieved);
+    connect(d, &DataHandler::refLapDataRecieved, this, &Vesko::refLapDataRecieved);
+    connect(d, &DataHandler::newRawAdcDataRecievedFromVesko, this, &Vesko::newRawAdcDataRecievedFromVesko);
+}
 
-private:
-    Vesko *k;
-};
+void Vesko::setUpDeviceLink()
+{
+    link.setUp(this);
+    QTcpSocket *socket = link.socket;
+    connect(socket, &QTcpSocket::readyRead, this, &Vesko::onWifiDataReady);
+    connect(socket, &QTcpSocket::connected, this, &Vesko::onWifiConnected);
+    connect(socket, &QTcpSocket::disconnected, this, &Vesko::onWifiDisconnected);
+    connect(socket, &QTcpSocket::errorOccurred, this, &Vesko::onWifiError);
+    connect(link.rxTimer, &QTimer::timeout, this, &Vesko::wifi_headerParseTimeout);
+
+    sendQueue.setLinkStateProvider([this] {
+        return SendQueue::LinkState{uint8_t(session.status), uint8_t(session.deviceId), link.socketConnected(),
+                                    logTransfer.isActive()};
+    });
+    connect(&sendQueue, &SendQueue::sendRequested, this,
+            [this](const SendQueueItem &item) { sendToVesko(item.action, item.dataOrCommand, item.parameter); });
+    connect(&sendQueue, &SendQueue::showBusyWithTimeout, this, &Vesko::showBusyWithTimeout);
+    // The live values start from zero with every start of the loop.
+    connect(&sendQueue, &SendQueue::pdmRealtimeResetRequested, this, [this] { pdmRealtimeData->reset(); });
+    connect(&sendQueue, &SendQueue::keepOnlineRestartRequested, this, [this] { link.restartKeepOnline(); });
+    connect(&sendQueue, &SendQueue::checkOnlineRestartRequested, this,
+            [this](int ms) { link.restartCheckOnline(ms); });
+
+    // The device log download sends at once: the queue is held while it runs.
+    auto sendNow = [this](uint command, uint parameter) { sendToVesko(VeskoEnums::CommandMessage, command, parameter); };
+    connect(&logTransfer, &LogTransfer::sendNow, this, sendNow);
+    connect(&logTransfer, &LogTransfer::queueCommand, this, sendNow);
+    connect(&logTransfer, &LogTransfer::restartOnlineCheck, this, [this](int ms) { link.restartCheckOnline(ms); });
+
+    link.supervisor->start();
+    link.connectToDevice();
+}
 
 void Vesko::setUpUpdateService()
 {
-    updateHost = std::make_unique<KernelUpdateHost>(this);
-    updateService = std::make_unique<UpdateService>(updateHost.get(), &settingsStore, dataFolder);
+    updateService = std::make_unique<UpdateService>(&adapters->update, &settingsStore, dataFolder);
     UpdateService *u = updateService.get();
     connect(u, &UpdateService::availableFirmwaresChanged, this, &Vesko::availableFirmwaresChanged);
     connect(u, &UpdateService::isServerOnline_Changed, this, &Vesko::isServerOnline_Changed);
@@ -251,82 +196,56 @@ void Vesko::setUpUpdateService()
     u->start();
 }
 
-void Vesko::initCircuitSensors()
+OutgoingContext Vesko::outgoingContext() const
 {
-    moduleSampleSizes = VlogReader::defaultModuleSampleSizes();
-    circuitSensors.clear();
-    circuitSensors = Catalogues::createLapSensors(currentVeskoSettings);
-}
-
-void Vesko::setUpDeviceLink()
-{
-    link.setUp(this);
-    setUpLinkToLogTransfer();
-    QTcpSocket *socket = link.socket;
-    connect(socket, &QTcpSocket::readyRead, this, &Vesko::onWifiDataReady);
-    connect(socket, &QTcpSocket::connected, this, &Vesko::onWifiConnected);
-    connect(socket, &QTcpSocket::disconnected, this, &Vesko::onWifiDisconnected);
-    connect(socket, &QTcpSocket::errorOccurred, this, &Vesko::onWifiError);
-    connect(link.rxTimer, &QTimer::timeout, this, &Vesko::wifi_headerParseTimeout);
-
-    sendQueue.setLinkStateProvider([this] {
-        return SendQueue::LinkState{veskoStatus, deviceId, link.socketConnected(), logTransfer.isActive()};
-    });
-    connect(&sendQueue, &SendQueue::sendRequested, this,
-            [this](const SendQueueItem &item) { sendToVesko(item.action, item.dataOrCommand, item.parameter); });
-    connect(&sendQueue, &SendQueue::showBusyWithTimeout, this, &Vesko::showBusyWithTimeout);
-    // The live values start from zero with every start of the loop.
-    connect(&sendQueue, &SendQueue::pdmRealtimeResetRequested, this, [this] { pdmRealtimeData->reset(); });
-    connect(&sendQueue, &SendQueue::keepOnlineRestartRequested, this, [this] { link.restartKeepOnline(); });
-    connect(&sendQueue, &SendQueue::checkOnlineRestartRequested, this,
-            [this](int ms) { link.restartCheckOnline(ms); });
-
-    link.supervisor->start();
-    link.connectToDevice();
-}
-
-void Vesko::setUpLinkToLogTransfer()
-{
-    connect(&logTransfer, &LogTransfer::sendNow, this,
-            [this](uint command, uint parameter) { sendToVesko(VeskoEnums::CommandMessage, command, parameter); });
-    // The queue is held while the download runs: its requests go at once as well.
-    connect(&logTransfer, &LogTransfer::queueCommand, this,
-            [this](uint command, uint parameter) { sendToVesko(VeskoEnums::CommandMessage, command, parameter); });
-    connect(&logTransfer, &LogTransfer::restartOnlineCheck, this, [this](int ms) { link.restartCheckOnline(ms); });
+    OutgoingContext ctx;
+    ctx.veskoStatus = uint8_t(session.status);
+    ctx.deviceId = uint8_t(session.deviceId);
+    ctx.curSkinMode = session.curSkinMode;
+    ctx.currFirmwareVersion = session.dashFirmware;
+    ctx.dashBlock = dashStorage.block;
+    ctx.pdmBlock = pdmStorage.block;
+    ctx.pdmPasswordCandidate = pdmStorage.passwordCandidate;
+    ctx.refLapData = settingsStore.value(QStringLiteral("refLapData")).toByteArray();
+    ctx.userLogoCompressed = userLogoCompressed;
+    ctx.localTimeSeconds = currentLocalTimeSeconds();
+    return ctx;
 }
 
 // ---------------------------------------------------------------- properties
 
-void Vesko::setIsPdmEeepromOk(bool v)
-{
-    if (v == IsPdmEeepromOk)
-        return;
-    IsPdmEeepromOk = v;
-    emit syncCompletedSignal();
-}
+// The setters of the kernel's own values: store, then signal when the value changed.
+// The value as given is compared, so 256 over a stored 0 still notifies.
+#define VESKO_SETTER(Setter, Type, member, Stored, signal)                                                          \
+    void Vesko::Setter(Type v)                                                                                      \
+    {                                                                                                              \
+        if (v == static_cast<Type>(member))                                                                        \
+            return;                                                                                                \
+        member = Stored(v);                                                                                        \
+        emit signal();                                                                                             \
+    }
+VESKO_SETTER(setIsPdmEeepromOk, bool, session.pdmEepromOk, bool, syncCompletedSignal)
+VESKO_SETTER(setIsLogsSettingsMustBeChanged, bool, session.logsSettingsMustBeChanged, bool, configChangedSignal)
+VESKO_SETTER(setCurSkinNum, int, session.curSkinNum, uint8_t, configChangedSignal)
+VESKO_SETTER(setCurSkinMode, int, session.curSkinMode, uint8_t, configChangedSignal)
+VESKO_SETTER(writeVeskoStatus, int, session.status, uint8_t, veskoStatusChangedSignal)
+VESKO_SETTER(setDeviceId, uint, session.deviceId, uint8_t, deviceIdChanged)
+VESKO_SETTER(setVeskoBoardVer, uint, session.veskoBoardVer, uint8_t, veskoSerialNumChanged)
+VESKO_SETTER(setCurrFirmwareVersion, const QString &, session.dashFirmware, QString, availableFirmwaresChanged)
+VESKO_SETTER(setPdmCurrFirmwareVersion, const QString &, session.pdmFirmware, QString, availableFirmwaresChanged)
+VESKO_SETTER(setCurrentPdmSettings, PdmSettings *, currentPdmSettings, , newConfigDownloadedFromVesko)
+VESKO_SETTER(setCurrentVeskoSettings, VeskoSettings *, currentVeskoSettings, , newConfigDownloadedFromVesko)
+VESKO_SETTER(setPdmRealtimeData, PdmRealtimeData *, pdmRealtimeData, , newPdmRealtimeDataRecieved)
+#undef VESKO_SETTER
 
-void Vesko::setIsLogsSettingsMustBeChanged(bool v)
+void Vesko::setVeskoStatus(uint8_t newStatus)
 {
-    if (v == IsLogsSettingsMustBeChanged)
+    if (newStatus == session.status)
         return;
-    IsLogsSettingsMustBeChanged = v;
-    emit configChangedSignal();
-}
-
-void Vesko::setCurSkinNum(int v)
-{
-    if (v == int(curSkinNum))
-        return;
-    curSkinNum = uint8_t(v);
-    emit configChangedSignal();
-}
-
-void Vesko::setCurSkinMode(int v)
-{
-    if (v == int(curSkinMode))
-        return;
-    curSkinMode = uint8_t(v);
-    emit configChangedSignal();
+    session.status = newStatus;
+    if (newStatus == VeskoEnums::veskoOffline)
+        pdmStorage.dropPasswordCandidate();
+    emit veskoStatusChangedSignal();
 }
 
 QVariantList Vesko::getLampsInfo() const
@@ -340,54 +259,9 @@ QStringList Vesko::getUnits() const
     return DashCatalogues::units(common && common->isRu() != 0);
 }
 
-void Vesko::writeVeskoStatus(int v)
-{
-    if (v == int(veskoStatus))
-        return;
-    veskoStatus = uint8_t(v);
-    emit veskoStatusChangedSignal();
-}
-
 QQmlListProperty<TheSensorConfig> Vesko::getCircuitSensors()
 {
-    return QQmlListProperty<TheSensorConfig>(this, &circuitSensors, &Vesko::circuitAppend, &Vesko::circuitCount,
-                                             &Vesko::circuitAt, &Vesko::circuitClear, &Vesko::circuitReplace,
-                                             &Vesko::circuitRemoveLast);
-}
-
-qsizetype Vesko::circuitCount(QQmlListProperty<TheSensorConfig> *list)
-{
-    return static_cast<QList<TheSensorConfig *> *>(list->data)->size();
-}
-
-TheSensorConfig *Vesko::circuitAt(QQmlListProperty<TheSensorConfig> *list, qsizetype index)
-{
-    auto *l = static_cast<QList<TheSensorConfig *> *>(list->data);
-    return index >= 0 && index < l->size() ? l->at(index) : nullptr;
-}
-
-void Vesko::circuitAppend(QQmlListProperty<TheSensorConfig> *list, TheSensorConfig *sensor)
-{
-    static_cast<QList<TheSensorConfig *> *>(list->data)->append(sensor);
-}
-
-void Vesko::circuitClear(QQmlListProperty<TheSensorConfig> *list)
-{
-    static_cast<QList<TheSensorConfig *> *>(list->data)->clear();
-}
-
-void Vesko::circuitReplace(QQmlListProperty<TheSensorConfig> *list, qsizetype index, TheSensorConfig *sensor)
-{
-    auto *l = static_cast<QList<TheSensorConfig *> *>(list->data);
-    if (index >= 0 && index < l->size())
-        (*l)[index] = sensor;
-}
-
-void Vesko::circuitRemoveLast(QQmlListProperty<TheSensorConfig> *list)
-{
-    auto *l = static_cast<QList<TheSensorConfig *> *>(list->data);
-    if (!l->isEmpty())
-        l->removeLast();
+    return QQmlListProperty<TheSensorConfig>(this, &circuitSensors);
 }
 
 QVariantList Vesko::getAvailableFirmwares() const
@@ -440,18 +314,6 @@ void Vesko::setLogNameToSave(const QString &v)
     logTransfer.setLogNameToSave(v);
 }
 
-#define VESKO_TEXT_SETTER(setter, member)                                                                            \
-    void Vesko::setter(const QString &v)                                                                             \
-    {                                                                                                                \
-        if (v == member)                                                                                             \
-            return;                                                                                                  \
-        member = v;                                                                                                  \
-        emit availableFirmwaresChanged();                                                                            \
-    }
-VESKO_TEXT_SETTER(setCurrFirmwareVersion, currFirmwareVersion)
-VESKO_TEXT_SETTER(setPdmCurrFirmwareVersion, pdmCurrFirmwareVersion)
-#undef VESKO_TEXT_SETTER
-
 QVariantList Vesko::getLogsFilesList() const
 {
     return logTransfer.logsFilesList();
@@ -464,12 +326,12 @@ QVariantList Vesko::getLocalLogsFilesList() const
 
 QVariantMap Vesko::getPdmDescription() const
 {
-    return pdmBoardRevision == 1 ? pdmDescriptionRev1 : pdmDescriptionRev2;
+    return session.pdmBoardRevision == 1 ? pdmDescriptionRev1 : pdmDescriptionRev2;
 }
 
 QVariantMap Vesko::getPdmBoardInfo() const
 {
-    return BoardRecords::decodePdmBoardInfo(pdmBoardInfoData);
+    return BoardRecords::decodePdmBoardInfo(session.pdmBoardInfo);
 }
 
 uint Vesko::veskoSerialNum()
@@ -482,14 +344,6 @@ uint Vesko::pdmSerialNum()
     return settingsStore.value(QStringLiteral("pdmSerialNumber"), 0u).toUInt() & 0xFFFFu;
 }
 
-void Vesko::setVeskoBoardVer(uint v)
-{
-    if (v == uint(veskoBoardVer))
-        return;
-    veskoBoardVer = uint8_t(v);
-    emit veskoSerialNumChanged();
-}
-
 bool Vesko::getIsServerOnline() const
 {
     return updateService->isServerOnline();
@@ -500,64 +354,21 @@ void Vesko::setIsServerOnline(bool v)
     updateService->setIsServerOnline(v);
 }
 
-void Vesko::setCurrentPdmSettings(PdmSettings *v)
+QVariantMap Vesko::getDashDescription()
 {
-    if (v == currentPdmSettings)
-        return;
-    currentPdmSettings = v;
-    emit newConfigDownloadedFromVesko();
-}
-
-void Vesko::setCurrentVeskoSettings(VeskoSettings *v)
-{
-    if (v == currentVeskoSettings)
-        return;
-    currentVeskoSettings = v;
-    emit newConfigDownloadedFromVesko();
-}
-
-void Vesko::setPdmRealtimeData(PdmRealtimeData *v)
-{
-    if (v == pdmRealtimeData)
-        return;
-    pdmRealtimeData = v;
-    emit newPdmRealtimeDataRecieved();
+    return BoardRecords::dashDescription(session.veskoBoardVer);
 }
 
 // ---------------------------------------------------------------- kernel state
 
 void Vesko::saveNewWifiData(QString ssid, QString pass, int parentDevice)
 {
-    if (parentDevice == VeskoEnums::Device_Ostrel) {
-        pdmSsidWifi = ssid;
-        pdmPassWifi = pass;
-        settingsStore.setValue(QStringLiteral("pdmSsidWifi"), pdmSsidWifi);
-        settingsStore.setValue(QStringLiteral("pdmPassWifi"), pdmPassWifi);
-    } else {
-        ssidWifi = ssid;
-        passWifi = pass;
-        settingsStore.setValue(QStringLiteral("ssidWifi"), ssidWifi);
-        settingsStore.setValue(QStringLiteral("passWifi"), passWifi);
-    }
+    const bool pdm = parentDevice == VeskoEnums::Device_Ostrel;
+    (pdm ? pdmSsidWifi : ssidWifi) = ssid;
+    (pdm ? pdmPassWifi : passWifi) = pass;
+    settingsStore.setValue(QLatin1String(pdm ? "pdmSsidWifi" : "ssidWifi"), ssid);
+    settingsStore.setValue(QLatin1String(pdm ? "pdmPassWifi" : "passWifi"), pass);
     emit configChangedSignal();
-}
-
-void Vesko::setVeskoStatus(uint8_t newStatus)
-{
-    if (newStatus == veskoStatus)
-        return;
-    veskoStatus = newStatus;
-    if (newStatus == VeskoEnums::veskoOffline)
-        pdmStorage.dropPasswordCandidate();
-    emit veskoStatusChangedSignal();
-}
-
-void Vesko::setDeviceId(uint newDeviceId)
-{
-    if (newDeviceId == uint(deviceId))
-        return;
-    deviceId = uint8_t(newDeviceId);
-    emit deviceIdChanged();
 }
 
 void Vesko::ios_stop_securityScope(QString inFilePath)
@@ -567,13 +378,7 @@ void Vesko::ios_stop_securityScope(QString inFilePath)
 
 TheSensorConfig *Vesko::getSensor(uint8_t sensId)
 {
-    if (sensId >= 164 && sensId <= 179) {
-        const int index = sensId - 164;
-        return index < circuitSensors.size() ? circuitSensors.at(index) : nullptr;
-    }
-    if (!currentVeskoSettings || (sensId > 31 && sensId < 100) || sensId > 163)
-        return nullptr;
-    return currentVeskoSettings->sensorById(sensId);
+    return Catalogues::sensorById(currentVeskoSettings, circuitSensors, sensId);
 }
 
 // ---------------------------------------------------------------- incoming files
@@ -590,44 +395,10 @@ void Vesko::desktop_incomingFileRoutine()
 
 void Vesko::parseIncomingFile(QString url)
 {
-    if (!QFileInfo::exists(url)) {
+    if (!QFileInfo::exists(url))
         emit showInfoMessage(QStringLiteral("Неизвестный файл!"));
-        return;
-    }
-    if (url.endsWith(QLatin1String(".vlog"), Qt::CaseSensitive)) {
-        emit incomingFileSignal(LogStore::incomingVlogInfo(url));
-        return;
-    }
-    struct Kind
-    {
-        const char *suffix;
-        int deviceId;
-        int fileType;
-    };
-    static const Kind kinds[] = {
-        {".ostrel", VeskoEnums::Device_Ostrel, VeskoEnums::Settings_FileType},
-        {".vesko7", VeskoEnums::Device_Vesko7, VeskoEnums::Settings_FileType},
-        {".vsl", VeskoEnums::Device_Vesko7, VeskoEnums::StartLine_FileType},
-        {".vrl", VeskoEnums::Device_Vesko7, VeskoEnums::RefLap_FileType},
-        {".svg", VeskoEnums::Device_Vesko7, VeskoEnums::UserLogoSvg_FileType},
-        {".vlog", VeskoEnums::Device_Vesko7, VeskoEnums::Vlog_FileType},
-    };
-    int device = VeskoEnums::Device_All_Broadcast;
-    int type = VeskoEnums::Unknown_FileType;
-    for (const Kind &k : kinds) {
-        if (url.endsWith(QLatin1String(k.suffix), Qt::CaseSensitive)) {
-            device = k.deviceId;
-            type = k.fileType;
-            break;
-        }
-    }
-    QVariantMap info;
-    info.insert(QStringLiteral("deviceId"), device);
-    info.insert(QStringLiteral("fileType"), type);
-    info.insert(QStringLiteral("isImport"), true);
-    info.insert(QStringLiteral("url"), url);
-    info.insert(QStringLiteral("fileName"), QFileInfo(url).fileName());
-    emit incomingFileSignal(info);
+    else
+        emit incomingFileSignal(IncomingFile::describe(url));
 }
 
 // ---------------------------------------------------------------- messages and the link
@@ -637,39 +408,15 @@ uint32_t Vesko::crc32usingGZIPPolynomial(const char *inputData, uint32_t len)
     return Tools::crc32usingGZIPPolynomial(inputData, len);
 }
 
-OutgoingContext Vesko::outgoingContext() const
-{
-    OutgoingContext ctx;
-    ctx.veskoStatus = veskoStatus;
-    ctx.deviceId = deviceId;
-    ctx.curSkinMode = curSkinMode;
-    ctx.currFirmwareVersion = currFirmwareVersion;
-    ctx.dashBlock = dashStorage.block;
-    ctx.pdmBlock = pdmStorage.block;
-    ctx.pdmPasswordCandidate = pdmStorage.passwordCandidate;
-    ctx.refLapData = settingsStore.value(QStringLiteral("refLapData")).toByteArray();
-    ctx.userLogoCompressed = userLogoCompressed;
-    ctx.localTimeSeconds = currentLocalTimeSeconds();
-    return ctx;
-}
-
 void Vesko::sendToVesko(uint action, uint dataOrCommand, uint i_parameter)
 {
     const OutgoingMessage m = buildOutgoingMessage(outgoingContext(), action, dataOrCommand, i_parameter);
     if (!m.send)
         return;
-    if (action == VeskoEnums::CommandMessage) {
-        switch (uint8_t(dataOrCommand)) {
-        case VeskoEnums::GetSettings:
-            emit showBusyWithTimeout(3000);
-            break;
-        case VeskoEnums::GetLogFile:
-            logTransfer.onGetLogFileSent();
-            break;
-        default:
-            break;
-        }
-    }
+    if (action == VeskoEnums::CommandMessage && uint8_t(dataOrCommand) == VeskoEnums::GetSettings)
+        emit showBusyWithTimeout(3000);
+    if (action == VeskoEnums::CommandMessage && uint8_t(dataOrCommand) == VeskoEnums::GetLogFile)
+        logTransfer.onGetLogFileSent();
     link.write(m);
 }
 
@@ -680,10 +427,7 @@ void Vesko::sendToVeskoQueue(uint action, uint dataOrCommand, uint parameter)
 
 void Vesko::goWifiOffline()
 {
-    link.setVeskoStatus(VeskoEnums::veskoOffline);
-    if (link.socket)
-        link.socket->close();
-    serialHashText.clear();
+    link.goOffline();
 }
 
 void Vesko::onWifiConnected()
@@ -737,91 +481,24 @@ void Vesko::wifi_headerParseTimeout()
 
 // ---------------------------------------------------------------- what the device sends
 
-namespace {
-
-constexpr uint32_t ExtraInitMarker = 0x70809000;
-
-} // namespace
+void Vesko::handleBootText(QByteArray line)
+{
+    flasher->onBootText(line);
+}
 
 bool Vesko::storeReceivedDashBlock(const QByteArray &payload)
 {
-    if (payload.size() != DashBlock::Size && payload.size() != DashBlock::OldSize) {
-        emit hideBusy();
-        emit showInfoMessage(QStringLiteral("Получены настройки неверного размера (%1 байт), сохранённые "
-                                            "настройки не изменены")
-                                 .arg(payload.size()));
-        return false;
-    }
-    QByteArray &block = dashStorage.block;
-    if (block.size() != DashBlock::Size)
-        block.resize(DashBlock::Size);
-    block.replace(0, payload.size(), payload);
-    const bool oldLayout = payload.size() == DashBlock::OldSize
-        || ByteIo::u32(block, DashBlock::ExtraOffset) != ExtraInitMarker;
-    if (oldLayout) {
-        loadDefaultExtraSettings();
-        const bool moved = transferOldExtraSettings();
-        if (moved && veskoStatus != VeskoEnums::veskoOffline && deviceId == VeskoEnums::Device_Vesko7)
-            sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::AllData, 0);
-        else if (!moved && FirmwareVersion::isKnownNewDashFirmware(currFirmwareVersion))
-            sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::DashExtraSettingsData, 0);
-    }
-    settingsStore.setValue(QLatin1String(DashStorage::StoreKey), block);
-    settingsStore.sync();
-    dashStorage.loadDashBlock(true);
-    settingsSynchronised = true;
-    emit hideBusy();
-    emit popUpSignal(QStringLiteral("все настройки загружены из vesko"));
-    emit configChangedSignal();
-    emit newConfigDownloadedFromVesko();
-    emit syncCompletedSignal();
-    return true;
+    return dashStorage.storeReceivedBlock(payload);
 }
 
 bool Vesko::storeReceivedPdmBlock(const QByteArray &payload)
 {
-    // The PDM has answered the settings request: a password tried on it is done with.
-    pdmStorage.dropPasswordCandidate();
-    // Checked before anything is stored: a bad block must neither replace the stored
-    // one nor make the program answer with its defaults, which would wipe the PDM.
-    if (!PdmStorage::crcMatches(payload)) {
-        emit hideBusy();
-        emit showInfoMessage(QStringLiteral("Получены повреждённые настройки PDM, сохранённые настройки не "
-                                            "изменены"));
-        return false;
-    }
-    pdmStorage.block = payload;
-    settingsStore.setValue(QLatin1String(PdmStorage::StoreKey), payload);
-    settingsStore.sync();
-    pdmStorage.loadPdmBlock(true);
-    settingsSynchronised = true;
-    emit hideBusy();
-    emit popUpSignal(QStringLiteral("все настройки загружены из PDM"));
-    emit configChangedSignal();
-    emit newConfigDownloadedFromVesko();
-    emit syncCompletedSignal();
-    return true;
-}
-
-void Vesko::receiveLogList(const QByteArray &payload)
-{
-    logTransfer.onLogsFileListData(payload);
+    return pdmStorage.storeReceivedBlock(payload);
 }
 
 void Vesko::receiveLogChunk(const QByteArray &chunk, uint32_t parameter)
 {
-    logTransfer.onLogFileData(chunk, parameter, firmwareNumber);
-}
-
-void Vesko::resetLogTransfer()
-{
-    logTransfer.resetLogTransfer();
-}
-
-void Vesko::receivePdmLiveData(const QByteArray &payload)
-{
-    if (pdmRealtimeData->loadFromPayload(payload))
-        emit newPdmRealtimeDataRecieved();
+    logTransfer.onLogFileData(chunk, parameter, session.firmwareNumber);
 }
 
 // ---------------------------------------------------------------- firmware (with the flasher)
@@ -845,16 +522,6 @@ void Vesko::wifi_preparePacketToSend(uint32_t packetNum, QByteArray *nextPacketW
 {
     if (nextPacketWithCrc)
         *nextPacketWithCrc = flasher->preparePacket(packetNum);
-}
-
-void Vesko::handleBootText(QByteArray line)
-{
-    flasher->onBootText(line);
-}
-
-void Vesko::handleFlashCommand(const PacketHeader &header)
-{
-    flasher->onFlashCommand(header);
 }
 
 // ---------------------------------------------------------------- settings (with the storage)
@@ -923,26 +590,8 @@ void Vesko::exportFile(QString filePath, int deviceId_settings, int fileType)
 {
     settingsFiles.exportFile(filePath, deviceId_settings, fileType);
 }
-QVariantMap Vesko::getDashDescription()
-{
-    return BoardRecords::dashDescription(veskoBoardVer);
-}
 
 // ---------------------------------------------------------------- logs and lap timing
-
-LogLapSearch::StoredStart Vesko::storedLapSettings() const
-{
-    LogLapSearch::StoredStart st;
-    const QByteArray &b = dashStorage.block;
-    if (b.size() >= StoredStartLat + 12) {
-        st.lat = ByteIo::f32(b, StoredStartLat);
-        st.lon = ByteIo::f32(b, StoredStartLat + 4);
-        st.course = ByteIo::f32(b, StoredStartLat + 8);
-    }
-    if (b.size() >= StoredUtcOffset + 2)
-        st.utcOffset = ByteIo::u16(b, StoredUtcOffset);
-    return st;
-}
 
 bool Vesko::readVlogFile(const QString &path, QByteArray &content, VlogContents &out)
 {
@@ -956,20 +605,8 @@ bool Vesko::readVlogFile(const QString &path, QByteArray &content, VlogContents 
 
 LogExportSnapshot Vesko::logExportSnapshot()
 {
-    LogExportSnapshot snap;
-    LogExportSensors::fill(snap, [this](uint8_t id) { return getSensor(id); });
-    snap.setPdmNamesFromBlock(pdmStorage.block);
-    const BoardRecords::PdmBoardRecord &rev2 = BoardRecords::pdmBoardRev2();
-    for (size_t k = 0; k < snap.pdmOutputPwm.size(); ++k)
-        snap.pdmOutputPwm[k] = rev2.isPwm[k] != 0;
-    snap.veskoSerialNum = veskoSerialNum();
-    snap.moduleSampleSizes = moduleSampleSizes;
-    const LogLapSearch::StoredStart st = storedLapSettings();
-    snap.startPointLat = st.lat;
-    snap.startPointLon = st.lon;
-    snap.startPointCourse = st.course;
-    snap.utcOffset = st.utcOffset;
-    return snap;
+    return ExportSnapshot::make([this](uint8_t id) { return getSensor(id); }, pdmStorage.block, veskoSerialNum(),
+                                moduleSampleSizes, lapTiming.storedStart());
 }
 
 void Vesko::deleteFileWithAbsolutePath(QString filename)
@@ -1007,18 +644,7 @@ void Vesko::exportLog_iCloud(QString inputPath, int format)
 }
 QVariantMap Vesko::findLapsInLog(QString inputPath)
 {
-    // Every search runs on a lap timer of its own; the kernel keeps only the best lap
-    // of this log for setRefLapLogFileData.
-    VlogReader::Result r = VlogReader::Ok;
-    const LapSearchResult result = LogLapSearch::findLapsInLog(
-        LocalPath::fromUrlOrPath(inputPath), storedLapSettings(), [this](uint p) { emit progressMoving(p); }, &r,
-        moduleSampleSizes);
-    if (r != VlogReader::Ok) {
-        emit hideBusy();
-        emit showInfoMessage(VlogReader::message(r));
-    }
-    lastSearchRefLap = result.compressedRefLap;
-    return result.map;
+    return lapTiming.findLapsInLog(inputPath);
 }
 int Vesko::convertVlogToLD(QString inputPath, QString outputPath)
 {
@@ -1040,77 +666,19 @@ double Vesko::getGpsDistance(double lat1, double lon1, double lat2, double lon2)
 }
 QVariantMap Vesko::getRefLapInfo()
 {
-    const QByteArray bytes = settingsStore.value(QStringLiteral("refLapData")).toByteArray();
-    const std::optional<RefLapRecord> header = RefLapRecord::headerOf(bytes);
-    if (!header)
-        return {{QStringLiteral("isLapExist"), false}};
-    const float lat = float(header->lineLat), lon = float(header->lineLon), course = float(header->lineCourse);
-    const LogLapSearch::StoredStart stored = storedLapSettings();
-    QString finishTime, finishDate;
-    RefLapRecord::finishTexts(header->finishStamp, stored.utcOffset, QDate::currentDate(), finishTime, finishDate);
-    QVariantMap d;
-    d.insert(QStringLiteral("isLapExist"), true);
-    d.insert(QStringLiteral("lapTimeString"), GPS::lapTimeText(header->lapTimeMs));
-    d.insert(QStringLiteral("finishTime"), finishTime);
-    d.insert(QStringLiteral("finishDate"), finishDate);
-    d.insert(QStringLiteral("startPointLat"), lat);
-    d.insert(QStringLiteral("startPointLon"), lon);
-    d.insert(QStringLiteral("startPointCourse"), course);
-    d.insert(QStringLiteral("isStartPointValid"), lat == stored.lat && lon == stored.lon && course == stored.course);
-    return d;
-}
-void Vesko::setStartLinePoint(float lat, float lon, float course)
-{
-    ThePreferenceTransport *common = currentVeskoSettings ? currentVeskoSettings->commonSettings() : nullptr;
-    GpsAccelerationMeasureSettings *gps = common ? common->gpsAccelerationMeasureSettings() : nullptr;
-    if (!gps)
-        return;
-    gps->setStartPointDirect(lat, lon, course);
-    emit gps->dataChanged();
-    if (!currentVeskoSettings->commonSettingsHasChanges())
-        currentVeskoSettings->setCommonSettingsHasChanges(true);
+    return lapTiming.refLapInfo();
 }
 void Vesko::setStartLineLogFileData(QString name, float lat, float lon, float course, bool isApply)
 {
-    logStartLineRecord.name = name;
-    logStartLineRecord.latitude = lat;
-    logStartLineRecord.longitude = lon;
-    logStartLineRecord.course = course;
-    if (!isApply)
-        return;
-    settingsStore.setValue(QStringLiteral("startPointName"), name);
-    settingsStore.sync();
-    setStartLinePoint(lat, lon, course);
-    emit showInfoMessage(kStartLineApplied);
-    applyNewVeskoSettings(false);
+    lapTiming.setStartLineLogFileData(name, lat, lon, course, isApply);
 }
 void Vesko::setRefLapLogFileData()
 {
-    // Only a complete lap of the log last searched becomes the reference lap; the
-    // stored one is never replaced by nothing or by an earlier log's lap.
-    const QByteArray bytes = lastSearchRefLap.isEmpty() ? QByteArray() : qUncompress(lastSearchRefLap);
-    if (!RefLapRecord::isValid(bytes)) {
-        emit showInfoMessage(QStringLiteral("В логе нет ни одного полного круга, лучший круг не загружен"));
-        return;
-    }
-    settingsStore.setValue(QStringLiteral("refLapData"), bytes);
-    settingsStore.sync();
-    emit refLapDataRecieved();
-    emit showInfoMessage(QStringLiteral("Настройки лучшего круга загружены"));
-    if (veskoStatus == VeskoEnums::veskoOnline)
-        sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::RefLapData, 0);
+    lapTiming.setRefLapLogFileData();
 }
 void Vesko::applyStartLineFromRefLap()
 {
-    const QVariantMap d = getRefLapInfo();
-    if (!d.contains(QStringLiteral("startPointLat")))
-        return;
-    settingsStore.setValue(QStringLiteral("startPointName"), QString());
-    settingsStore.sync();
-    setStartLinePoint(d.value(QStringLiteral("startPointLat")).toFloat(), d.value(QStringLiteral("startPointLon")).toFloat(),
-                      d.value(QStringLiteral("startPointCourse")).toFloat());
-    applyNewVeskoSettings(false);
-    emit showInfoMessage(kStartLineApplied);
+    lapTiming.applyStartLineFromRefLap();
 }
 
 // ---------------------------------------------------------------- update service

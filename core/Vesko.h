@@ -6,8 +6,10 @@
 #include "DataHandler.h"
 #include "DeviceImageStore.h"
 #include "DeviceLink.h"
+#include "DeviceSession.h"
 #include "Downloader.h"
 #include "Flasher.h"
+#include "LapTiming.h"
 #include "LogExportDispatch.h"
 #include "LogLapSearch.h"
 #include "LogStore.h"
@@ -16,11 +18,9 @@
 #include "PdmRealtimeData.h"
 #include "PdmSettings.h"
 #include "PdmStorage.h"
-#include "ReceiveParser.h"
 #include "ReplyHandler.h"
 #include "SendQueue.h"
 #include "SettingsFiles.h"
-#include "StartLineRecord.h"
 #include "TheSensorConfig.h"
 #include "VeskoSettings.h"
 #include "VlogReader.h"
@@ -40,17 +40,18 @@
 #include <memory>
 
 struct OutgoingContext;
-class KernelFlasherPort;
-class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
-class UpdateHost;
 class UpdateService;
 
 // The one back-end object the pages talk to (QML type VeskoKernel, instance
-// veskoKernel). It keeps the public names the pages bind to and hands the work
-// to the services it owns: the device link, send queue, receive path, reply and
-// data handlers, settings storage and files, flasher and catalogues.
+// veskoKernel). It keeps the public names the pages bind to, the device session
+// and the settings store, and hands the work to the services it owns: the device
+// link with its receive path, the send queue, the reply and data handlers, the
+// settings storage, apply and files, lap timing, the flasher, the log and update
+// services. Each service reaches the kernel through a small interface of its own
+// (DeviceLinkHost, ReplyHost, DataHost, LapTimingHost, FlasherPort, UpdateHost,
+// LogicHost), implemented by the adapters in KernelHosts.h.
 class Vesko : public QObject
 {
     Q_OBJECT
@@ -60,9 +61,6 @@ class Vesko : public QObject
     friend class DashApply;
     friend class PdmStorage;
     friend class SettingsFiles;
-    friend class DeviceLink;
-    friend class ReplyHandler;
-    friend class DataHandler;
     Q_PROPERTY(bool IsDEBUG READ isDebug CONSTANT)
     Q_PROPERTY(bool IsMobile MEMBER IsMobile)
     Q_PROPERTY(bool IsPdmEeepromOk READ isPdmEeepromOk WRITE setIsPdmEeepromOk NOTIFY syncCompletedSignal)
@@ -121,19 +119,19 @@ public:
 
     // ---- property access ----
     bool isDebug() const { return IsDEBUG; }
-    bool isPdmEeepromOk() const { return IsPdmEeepromOk; }
+    bool isPdmEeepromOk() const { return session.pdmEepromOk; }
     void setIsPdmEeepromOk(bool v);
-    bool isLogsSettingsMustBeChanged() const { return IsLogsSettingsMustBeChanged; }
+    bool isLogsSettingsMustBeChanged() const { return session.logsSettingsMustBeChanged; }
     void setIsLogsSettingsMustBeChanged(bool v);
-    int getCurSkinNum() const { return curSkinNum; }
+    int getCurSkinNum() const { return session.curSkinNum; }
     void setCurSkinNum(int v);
-    int getCurSkinMode() const { return curSkinMode; }
+    int getCurSkinMode() const { return session.curSkinMode; }
     void setCurSkinMode(int v);
     QVariantList getLampsInfo() const;
     QStringList getUnits() const;
-    int getVeskoStatus() const { return veskoStatus; }
+    int getVeskoStatus() const { return session.status; }
     void writeVeskoStatus(int v);
-    int getDeviceId() const { return deviceId; }
+    int getDeviceId() const { return session.deviceId; }
     QQmlListProperty<TheSensorConfig> getCircuitSensors();
     QVariantList getAvailableFirmwares() const;
     void setAvailableFirmwares(const QVariantList &v);
@@ -141,9 +139,9 @@ public:
     void setUpdatesHistory(const QString &v);
     QString getPdmUpdatesHistory() const;
     void setPdmUpdatesHistory(const QString &v);
-    QString getCurrFirmwareVersion() const { return currFirmwareVersion; }
+    QString getCurrFirmwareVersion() const { return session.dashFirmware; }
     void setCurrFirmwareVersion(const QString &v);
-    QString getPdmCurrFirmwareVersion() const { return pdmCurrFirmwareVersion; }
+    QString getPdmCurrFirmwareVersion() const { return session.pdmFirmware; }
     void setPdmCurrFirmwareVersion(const QString &v);
     QString getDownloadingFileName() const;
     void setDownloadingFileName(const QString &v);
@@ -155,7 +153,7 @@ public:
     QVariantMap getPdmBoardInfo() const;
     uint veskoSerialNum();
     uint pdmSerialNum();
-    uint getVeskoBoardVer() const { return veskoBoardVer; }
+    uint getVeskoBoardVer() const { return session.veskoBoardVer; }
     void setVeskoBoardVer(uint v);
     uint getDevConnType() const { return dev_conn_type; }
     bool getIsServerOnline() const;
@@ -173,47 +171,31 @@ public:
     const ModuleSampleSizes &getModuleSampleSizes() const { return moduleSampleSizes; }
     const std::array<uint8_t, Catalogues::DefaultCanBaudCount> &getDefaultCanBaudByEcu() const
     {
-        return defaultCanBaudByEcu;
+        return Catalogues::defaultCanBaudByEcu();
     }
 
     // ---- services, for the code that fills them in ----
     QSettings &store() { return settingsStore; }
     DeviceLink &deviceLink() { return link; }
     SendQueue &sendQueueRef() { return sendQueue; }
+    ReplyHandler &replyHandlerRef() { return replyHandler; }
+    DataHandler &dataHandlerRef() { return dataHandler; }
     QByteArray &dashBlock() { return dashStorage.block; }
     QByteArray &pdmBlock() { return pdmStorage.block; }
     DashStorage &dashStorageRef() { return dashStorage; }
     PdmStorage &pdmStorageRef() { return pdmStorage; }
-    SettingsFiles &settingsFilesRef() { return settingsFiles; }
     QString getDataFolder() const { return dataFolder; }
     Flasher &flasherRef() { return *flasher; }
+    LogTransfer &logTransferRef() { return logTransfer; }
 
-    // ---- boot-loader dialogues, called by the receive path ----
+    // ---- what the device sends, as the receive path passes it on ----
     // One line of text outside any frame (the dash boot loader's dialogue).
     void handleBootText(QByteArray line);
-    // DeviceSerialNum from the PDM boot loader and the flashing commands: ReadyToFlash,
-    // ErrorMessage, FlashPacketVerify, FlashPacketTimeout, FlashPacketBadCrc, FlashingAbort.
-    void handleFlashCommand(const PacketHeader &header);
-
-    // ---- what the device sends, as the link's handlers pass it on ----
-    // A settings block read from the dash (16,588 or 28,876 bytes) or the PDM (40,960
-    // bytes with its CRC at offset 0): checked, copied into the kernel's block, stored,
-    // loaded into the model, announced. A block that fails the check changes nothing
-    // and is reported to the user; false then.
+    // A settings block read from the dash or the PDM (see DashStorage and PdmStorage).
     bool storeReceivedDashBlock(const QByteArray &payload);
     bool storeReceivedPdmBlock(const QByteArray &payload);
-    // The device's log list (9-byte entries) and one chunk of a device log, for the download.
-    void receiveLogList(const QByteArray &payload);
+    // One chunk of a device log, for the download.
     void receiveLogChunk(const QByteArray &chunk, uint32_t parameter);
-    // A 400-byte block of PDM live values.
-    void receivePdmLiveData(const QByteArray &payload);
-    // Ends a device log download.
-    void resetLogTransfer();
-
-    LogStore &logStoreRef() { return logStore; }
-    LogTransfer &logTransferRef() { return logTransfer; }
-    LogExportDispatch &logExportRef() { return logExport; }
-    UpdateService &updateServiceRef() { return *updateService; }
 
     // ---- logs ----
     // Reads a ".vlog" file with the kernel's module sample sizes. On failure it has
@@ -222,9 +204,7 @@ public:
     // What a log export reads of the settings, copied now (GUI thread).
     LogExportSnapshot logExportSnapshot();
     // The start line of the analysed log, as setStartLineLogFileData left it.
-    const StartLineRecord &getLogStartLineRecord() const { return logStartLineRecord; }
-    // The best lap of the log last searched, qCompress'd; empty without a complete lap.
-    QByteArray lastSearchCompressedRefLap() const { return lastSearchRefLap; }
+    const StartLineRecord &getLogStartLineRecord() const { return lapTiming.logStartLine(); }
 
 signals:
     void syncCompletedSignal();
@@ -346,100 +326,66 @@ public slots:
     void downloading_failed(Downloader::DL_Errors error);
 
 private:
+    class LinkAdapter;
+    class ReplyAdapter;
+    class DataAdapter;
+    class LapAdapter;
+    class FlasherAdapter;
+    class UpdateAdapter;
+    class LogicAdapter;
+    struct Adapters;
+
     void buildCatalogues();
-    void setupLogDir();
-    void initCircuitSensors();
-    void setUpDeviceLink();
-    void setUpLinkToLogTransfer();
-    void setUpUpdateService();
-    LogLapSearch::StoredStart storedLapSettings() const;
-    void setStartLinePoint(float lat, float lon, float course);
     void setUpLogServices();
-    class KernelUpdateHost;
-    class KernelLogicHost;
+    void setUpDeviceLink();
+    void setUpHandlers();
+    void setUpUpdateService();
     // Image 0 of each kind in the description store follows the current blocks.
     void refreshLogicImages();
     OutgoingContext outgoingContext() const;
 
-    static qsizetype circuitCount(QQmlListProperty<TheSensorConfig> *list);
-    static TheSensorConfig *circuitAt(QQmlListProperty<TheSensorConfig> *list, qsizetype index);
-    static void circuitAppend(QQmlListProperty<TheSensorConfig> *list, TheSensorConfig *sensor);
-    static void circuitClear(QQmlListProperty<TheSensorConfig> *list);
-    static void circuitReplace(QQmlListProperty<TheSensorConfig> *list, qsizetype index, TheSensorConfig *sensor);
-    static void circuitRemoveLast(QQmlListProperty<TheSensorConfig> *list);
-
     // identity and flags
     const QString veskoClientVersion = QStringLiteral("1.86");
-    bool IsPdmEeepromOk = false;
     const bool IsDEBUG = false;
     bool IsMobile = true;
-    bool settingsSynchronised = false;
-    bool IsLogsSettingsMustBeChanged = false;
     const uint8_t dev_conn_type = 0; // Connection_Wifi
     QString passWifi, ssidWifi, pdmPassWifi, pdmSsidWifi;
+    bool isPdmRealtimeModeOn = false;
+    DeviceSession session;
 
     // catalogues
-    std::unique_ptr<Logic> logic;
     QVariantMap pdmDescriptionRev2, pdmDescriptionRev1;
     QVariantList ecuList_Vesko, ecuList_PDM;
     QStringList analogGroupsNames;
     QStringList inputSourceNames;
-    std::array<uint8_t, Catalogues::DefaultCanBaudCount> defaultCanBaudByEcu{};
     ModuleSampleSizes moduleSampleSizes{}; // bytes per sample of the log modules 200..215
     QList<TheSensorConfig *> circuitSensors;
 
-    // link and skin state
-    uint8_t waitingReply = 0;
-    bool isPdmRealtimeModeOn = false;
-    uint8_t curSkinNum = 0;
-    uint8_t curSkinMode = 0;
-    uint8_t veskoStatus = 0;   // SocketStatus
-    uint8_t deviceId = 255;    // DeviceModelId, 255 = none selected
-    uint8_t pdmBoardRevision = 0;
-    uint8_t veskoBoardVer = 4;
-
-    // models and store
+    // models, blocks and store
+    QSettings settingsStore;
+    QString dataFolder;
     PdmSettings *currentPdmSettings = nullptr;
     VeskoSettings *currentVeskoSettings = nullptr;
-    QSettings settingsStore;
     PdmRealtimeData *pdmRealtimeData = nullptr;
-    DeviceImageStore logicImages;
-    std::unique_ptr<KernelLogicHost> logicHost;
+    QByteArray userLogoCompressed;
     DashStorage dashStorage{this};
     PdmStorage pdmStorage{this};
-    QByteArray pdmAdcRawData;
-    QByteArray pdmBoardInfoData;
+    DeviceImageStore logicImages;
 
-    // firmware and update state
-    QString currFirmwareVersion;
-    uint32_t firmwareNumber = 0;
-    QString pdmCurrFirmwareVersion;
-    QString serialHashText;
-    QDateTime updateNoticeTime;
-    bool updateNoticeShown = false;
-    QString dataFolder;
-
-    // services
-    DeviceLink link{this};
+    // services; the adapters come first, the services hold references to them
+    std::unique_ptr<Adapters> adapters;
     SendQueue sendQueue;
-    ReceiveParser receiveParser;
-    ReplyHandler replyHandler{this};
-    DataHandler dataHandler{this};
+    DeviceLink link;
+    ReplyHandler replyHandler;
+    DataHandler dataHandler;
+    LapTiming lapTiming;
     SettingsFiles settingsFiles{this};
     DashApply dashApply{this};
-    friend class KernelFlasherPort;
-    std::unique_ptr<KernelFlasherPort> flasherPort;
     std::unique_ptr<Flasher> flasher;
-    QTimer *incomingFileTimer = nullptr;
-    std::unique_ptr<UpdateHost> updateHost;
     std::unique_ptr<UpdateService> updateService;
-
-    // logs
-    QByteArray userLogoCompressed;
+    std::unique_ptr<Logic> logic;
     LogStore logStore;
     LogTransfer logTransfer;
     LogExportDispatch logExport{&logStore};
-    StartLineRecord logStartLineRecord;
-    QByteArray lastSearchRefLap; // qCompress'd best lap of the log last searched
-    uint8_t settingsFileLoaded = 0;
+    QTimer *incomingFileTimer = nullptr;
 };

@@ -94,4 +94,15 @@ QList<TheSensorConfig *> createLapSensors(VeskoSettings *owner)
     return list;
 }
 
+TheSensorConfig *sensorById(const VeskoSettings *dash, const QList<TheSensorConfig *> &lapSensors, uint8_t id)
+{
+    if (id >= 164 && id <= 179) {
+        const int index = id - 164;
+        return index < lapSensors.size() ? lapSensors.at(index) : nullptr;
+    }
+    if (!dash || (id > 31 && id < 100) || id > 163)
+        return nullptr;
+    return dash->sensorById(id);
+}
+
 } // namespace Catalogues

@@ -49,4 +49,8 @@ inline constexpr const char *LapSensorIcon = "qrc:/VESKO/images/icons/timer.svg"
 // the dash settings model.
 QList<TheSensorConfig *> createLapSensors(VeskoSettings *owner);
 
+// Sensor `id` as the log and the pages number them: 0..31 built-in and 100..163 user
+// sensors of the dash model, 164..179 the lap pseudo-sensors; null for any other id.
+TheSensorConfig *sensorById(const VeskoSettings *dash, const QList<TheSensorConfig *> &lapSensors, uint8_t id);
+
 } // namespace Catalogues

@@ -4,13 +4,9 @@
 #include "TestSupport.h"
 #include "Vesko.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTcpSocket>
 #include <QVariantMap>
 #include <zlib.h>
 
@@ -40,12 +36,6 @@ QByteArray gunzipped(const QByteArray &in)
     return rc == Z_STREAM_END ? out : in;
 }
 
-QString python()
-{
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                             : QStringLiteral("python3");
-}
-
 } // namespace
 
 QmlLinkHelper::QmlLinkHelper(QObject *parent) : QObject(parent) {}
@@ -53,10 +43,6 @@ QmlLinkHelper::QmlLinkHelper(QObject *parent) : QObject(parent) {}
 QmlLinkHelper::~QmlLinkHelper()
 {
     stop();
-    if (http.state() != QProcess::NotRunning) {
-        http.kill();
-        http.waitForFinished(2000);
-    }
 }
 
 int QmlLinkHelper::port() const
@@ -143,61 +129,28 @@ int QmlLinkHelper::startHttp()
 {
     if (m_httpPort)
         return m_httpPort;
-    http.setProgram(python());
-    http.setArguments({TestSupport::testsDir() + QStringLiteral("/httpserver/server.py"), QStringLiteral("--port"),
-                       QStringLiteral("0")});
-    http.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    http.start();
-    if (!http.waitForStarted(5000))
+    auto server = std::make_unique<HttpTestServer>();
+    if (!server->start())
         return 0;
-    QElapsedTimer t;
-    t.start();
-    while (!http.canReadLine() && t.elapsed() < 10000)
-        http.waitForReadyRead(100);
-    m_httpPort = http.readLine().trimmed().toInt();
-    if (m_httpPort) {
-        qputenv("VESKO_DEVICE_HTTP_PORT", QByteArray::number(m_httpPort));
-        qputenv("VESKO_UPDATE_URL", QStringLiteral("http://127.0.0.1:%1/").arg(m_httpPort).toUtf8());
-        Endpoints::reload();
-    }
+    server->useAsEndpoints();
+    http = std::move(server);
+    m_httpPort = http->port();
     emit httpPortChanged();
     return m_httpPort;
-}
-
-QByteArray QmlLinkHelper::httpExchange(const QByteArray &request)
-{
-    QTcpSocket s;
-    s.connectToHost(QStringLiteral("127.0.0.1"), quint16(m_httpPort));
-    if (!s.waitForConnected(3000))
-        return {};
-    s.write(request);
-    s.waitForBytesWritten(3000);
-    QByteArray reply;
-    while (s.state() == QAbstractSocket::ConnectedState && s.waitForReadyRead(3000))
-        reply += s.readAll();
-    reply += s.readAll();
-    return reply;
 }
 
 QStringList QmlLinkHelper::httpRequests()
 {
     QStringList out;
-    if (!m_httpPort)
-        return out;
-    const QByteArray reply = httpExchange("GET /__requests HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
-    const QByteArray body = reply.mid(reply.indexOf("\r\n\r\n") + 4);
-    for (const QJsonValue &v : QJsonDocument::fromJson(body).array())
-        out << QString::fromUtf8(QByteArray::fromBase64(v.toString().toLatin1()));
+    if (http)
+        for (const QByteArray &r : http->requests())
+            out << QString::fromUtf8(r);
     return out;
 }
 
 bool QmlLinkHelper::httpControl(const QString &path, const QByteArray &body)
 {
-    if (!m_httpPort)
-        return false;
-    const QByteArray request = "POST " + path.toUtf8() + " HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: "
-        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-    return httpExchange(request).startsWith("HTTP/1.1 200");
+    return http && http->control(path.toUtf8(), body);
 }
 
 QByteArray QmlLinkHelper::kernelBlock(QObject *kernel, bool pdm) const

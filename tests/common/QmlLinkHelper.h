@@ -7,11 +7,11 @@
 // requests it recorded. Start the emulator before the main window: the kernel's
 // link then connects to it on its first try.
 
+#include "../net/HttpTestServer.h"
 #include "LinkEmulator.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
@@ -74,11 +74,9 @@ signals:
     void httpPortChanged();
 
 private:
-    QByteArray httpExchange(const QByteArray &request);
-
     std::unique_ptr<LinkTest::Emulator> emu;
     QString savedBlockPath;
-    QProcess http;
+    std::unique_ptr<HttpTestServer> http;
     int m_httpPort = 0;
     QTemporaryDir dir;
 };

@@ -3,10 +3,13 @@
 // loopback peers).
 #include "Catalogues.h"
 #include "DeviceLink.h"
+#include "DeviceSession.h"
 #include "Endpoints.h"
+#include "FakeHosts.h"
 #include "PacketHeader.h"
 #include "Platform.h"
 #include "RunGuard.h"
+#include "SendQueue.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
 
@@ -573,7 +576,7 @@ void TstKernel::trafficGoesToConfiguredPeers()
 
 void TstKernel::linkRefusesForbiddenHost()
 {
-    // Only the link object is built here: no kernel outside loopback.
+    // Only the link object is built here (with a fake host): no kernel outside loopback.
     const QByteArray oldHost = qgetenv("VESKO_DEVICE_HOST");
     qputenv("VESKO_DEVICE_HOST", "device.invalid");
     Endpoints::reload();
@@ -582,7 +585,10 @@ void TstKernel::linkRefusesForbiddenHost()
         Endpoints::reload();
     });
     QObject owner;
-    DeviceLink link(nullptr);
+    DeviceSession session;
+    SendQueue queue;
+    FakeLinkHost host;
+    DeviceLink link(session, queue, host);
     link.setUp(&owner);
     QVERIFY(!link.connectToDevice());
     QCOMPARE(link.socket->state(), QAbstractSocket::UnconnectedState);

@@ -3,6 +3,7 @@
 // files written. The kernel here has no device link (it is not the running
 // instance), so nothing leaves the process.
 #include "DataHandler.h"
+#include "FakeHosts.h"
 #include "PacketHeader.h"
 #include "ReplyHandler.h"
 #include "TheCustomAnalogSensor.h"
@@ -26,35 +27,7 @@ namespace {
 using E = VeskoEnums;
 
 // Every kernel signal, recorded as "name:arg,arg".
-class Recorder
-{
-public:
-    explicit Recorder(Vesko *k)
-    {
-        const QMetaObject *mo = k->metaObject();
-        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
-            const QMetaMethod m = mo->method(i);
-            if (m.methodType() != QMetaMethod::Signal)
-                continue;
-            spies.push_back(std::make_unique<QSignalSpy>(k, m));
-        }
-    }
-    QStringList emitted() const
-    {
-        QStringList out;
-        for (const auto &spy : spies) {
-            const QString name = QString::fromLatin1(spy->signal()).section(QLatin1Char('('), 0, 0);
-            for (const QList<QVariant> &args : *spy) {
-                QStringList a;
-                for (const QVariant &v : args)
-                    a << (v.canConvert<QString>() ? v.toString() : QString::fromLatin1(v.typeName()));
-                out << (a.isEmpty() ? name : name + QLatin1Char(':') + a.join(QLatin1Char(',')));
-            }
-        }
-        return out;
-    }
-    std::vector<std::unique_ptr<QSignalSpy>> spies;
-};
+using Recorder = SignalLog;
 
 // The queued items as "action:command:parameter" (the parameter left out when it is a clock).
 QStringList queued(Vesko &k)
@@ -176,7 +149,7 @@ void TstLinkReplies::commandReplies()
     QFETCH(QStringList, queue);
     Vesko k;
     k.setVeskoStatus(uint8_t(status));
-    ReplyHandler replies(&k);
+    ReplyHandler &replies = k.replyHandlerRef();
     Recorder rec(&k);
     replies.handle(reply(command, sender, parameter, extra));
     const QStringList got = rec.emitted();
@@ -190,7 +163,7 @@ void TstLinkReplies::commandReplies()
 void TstLinkReplies::firmwareVersion()
 {
     Vesko k;
-    ReplyHandler replies(&k);
+    ReplyHandler &replies = k.replyHandlerRef();
     QSignalSpy firmware(&k, &Vesko::availableFirmwaresChanged);
     replies.handle(reply(E::KeepOnline, E::Device_Vesko7, text4("S115"), 0));
     QCOMPARE(k.getCurrFirmwareVersion(), QStringLiteral("S1.15"));
@@ -210,7 +183,7 @@ void TstLinkReplies::firmwareVersion()
 void TstLinkReplies::calibrationsReachTheModel()
 {
     Vesko k;
-    ReplyHandler replies(&k);
+    ReplyHandler &replies = k.replyHandlerRef();
     VeskoSettings *dash = k.getCurrentVeskoSettings();
 
     replies.handle(reply(E::AnalogCalibrationCommandMax, 0, 3100, 3));
@@ -298,7 +271,7 @@ void TstLinkReplies::dataMessages()
     QFETCH(QStringList, queue);
     Vesko k;
     k.store().setValue("refLapData", QByteArray("old lap"));
-    DataHandler data(&k);
+    DataHandler &data = k.dataHandlerRef();
     Recorder rec(&k);
     data.handle(payload, uint8_t(type), 777, 3);
     const QStringList got = rec.emitted();

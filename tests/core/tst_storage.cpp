@@ -527,7 +527,7 @@ void TstStorage::pdmPasswordCandidateDropped()
     case 0:
     case 1:
         bad.parameter = quint32(event);
-        ReplyHandler(&k).handle(bad);
+        k.replyHandlerRef().handle(bad);
         break;
     case 2:
         QVERIFY(k.storeReceivedPdmBlock(received));

@@ -62,6 +62,8 @@ public:
     }
     bool putRaw(const QByteArray &path, const QByteArray &answer) { return post("/__raw/" + path, answer); }
     bool clear() { return post("/__clear", {}); }
+    // Any control path ("/__set/ping", "/__file/name?mode=slow", ...).
+    bool control(const QByteArray &path, const QByteArray &body) { return post(path, body); }
 
     QList<QByteArray> requests()
     {

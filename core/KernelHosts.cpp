@@ -1,0 +1,234 @@
+#include "KernelHosts.h"
+
+#include "ByteIo.h"
+#include "PacketHeader.h"
+#include "TheSensorConfig.h"
+#include "VeskoEnums.h"
+
+#include <QTcpSocket>
+
+// ---------------------------------------------------------------- device link
+
+void Vesko::LinkAdapter::commandReply(const PacketHeader &header)
+{
+    k.replyHandler.handle(header);
+}
+
+void Vesko::LinkAdapter::dataMessage(const QByteArray &payload, const PacketHeader &header)
+{
+    k.dataHandler.handle(payload, header.dataOrCommand, header.parameter, header.extraByte);
+}
+
+void Vesko::LinkAdapter::bootText(const QByteArray &line)
+{
+    k.flasher->onBootText(line);
+}
+
+void Vesko::LinkAdapter::setStatus(int status)
+{
+    k.logTransfer.setLinkOffline(status == VeskoEnums::veskoOffline);
+    k.setVeskoStatus(uint8_t(status));
+}
+
+void Vesko::LinkAdapter::logPayloadBytes()
+{
+    k.logTransfer.onPayloadBytes();
+}
+
+void Vesko::LinkAdapter::logChunkBadCrc()
+{
+    k.logTransfer.onLogFileDataBadCrc();
+}
+
+bool Vesko::LinkAdapter::logPayloadStalled(bool isLogData)
+{
+    return k.logTransfer.onPayloadStalled(isLogData);
+}
+
+bool Vesko::LinkAdapter::logBufferEmpty() const
+{
+    return !k.logTransfer.holdsBytes();
+}
+
+// ---------------------------------------------------------------- command replies
+
+void Vesko::ReplyAdapter::setStatus(int status)
+{
+    k.link.setVeskoStatus(status);
+}
+
+void Vesko::ReplyAdapter::setDeviceId(int id)
+{
+    k.setDeviceId(uint(id));
+}
+
+void Vesko::ReplyAdapter::setFirmwareVersion(bool pdm, const QString &text)
+{
+    if (pdm)
+        k.setPdmCurrFirmwareVersion(text);
+    else
+        k.setCurrFirmwareVersion(text);
+}
+
+void Vesko::ReplyAdapter::setPdmEepromOk(bool ok)
+{
+    k.setIsPdmEeepromOk(ok);
+}
+
+void Vesko::ReplyAdapter::setKeepOnlineInterval(int ms)
+{
+    k.link.setKeepOnlineInterval(ms);
+}
+
+void Vesko::ReplyAdapter::restartKeepOnline()
+{
+    k.link.restartKeepOnline();
+}
+
+void Vesko::ReplyAdapter::refreshFirmwareList()
+{
+    k.getLocalFirmwaresList();
+}
+
+uint32_t Vesko::ReplyAdapter::pdmBlockSerial() const
+{
+    return ByteIo::u32(k.pdmStorage.block, 4);
+}
+
+void Vesko::ReplyAdapter::dropPdmPasswordCandidate()
+{
+    k.pdmStorage.dropPasswordCandidate();
+}
+
+void Vesko::ReplyAdapter::applyDashSettings()
+{
+    k.applyNewVeskoSettings(false);
+}
+
+void Vesko::ReplyAdapter::logFileReply(uint32_t parameter)
+{
+    k.logTransfer.onGetLogFileReply(parameter);
+}
+
+void Vesko::ReplyAdapter::flashCommand(const PacketHeader &header)
+{
+    k.flasher->onFlashCommand(header);
+}
+
+// ---------------------------------------------------------------- data messages
+
+bool Vesko::DataAdapter::storeDashBlock(const QByteArray &payload)
+{
+    return k.dashStorage.storeReceivedBlock(payload);
+}
+
+bool Vesko::DataAdapter::storePdmBlock(const QByteArray &payload)
+{
+    return k.pdmStorage.storeReceivedBlock(payload);
+}
+
+void Vesko::DataAdapter::logList(const QByteArray &payload)
+{
+    k.logTransfer.onLogsFileListData(payload);
+}
+
+void Vesko::DataAdapter::logChunk(const QByteArray &chunk, uint32_t parameter)
+{
+    k.receiveLogChunk(chunk, parameter);
+}
+
+void Vesko::DataAdapter::pdmLiveData(const QByteArray &payload)
+{
+    if (k.pdmRealtimeData->loadFromPayload(payload))
+        emit k.newPdmRealtimeDataRecieved();
+}
+
+// ---------------------------------------------------------------- lap timing
+
+const QByteArray &Vesko::LapAdapter::dashBlock() const
+{
+    return k.dashStorage.block;
+}
+
+void Vesko::LapAdapter::applyDashSettings()
+{
+    k.applyNewVeskoSettings(false);
+}
+
+bool Vesko::LapAdapter::linkOnline() const
+{
+    return k.session.status == VeskoEnums::veskoOnline;
+}
+
+void Vesko::LapAdapter::sendReferenceLap()
+{
+    k.sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::RefLapData, 0);
+}
+
+// ---------------------------------------------------------------- flasher
+
+void Vesko::FlasherAdapter::setLinkStatus(int status)
+{
+    k.setVeskoStatus(uint8_t(status));
+}
+
+void Vesko::FlasherAdapter::setDeviceId(int id)
+{
+    k.setDeviceId(uint(id));
+}
+
+void Vesko::FlasherAdapter::queueCommand(uint8_t command, uint32_t parameter)
+{
+    k.sendToVeskoQueue(VeskoEnums::CommandMessage, command, parameter);
+}
+
+qint64 Vesko::FlasherAdapter::writeRaw(const QByteArray &bytes)
+{
+    QTcpSocket *s = k.link.socket;
+    if (!s || s->state() != QAbstractSocket::ConnectedState)
+        return -1;
+    return s->write(bytes);
+}
+
+void Vesko::FlasherAdapter::reconnect()
+{
+    if (!k.link.socket)
+        return;
+    k.link.socket->abort();
+    k.link.connectToDevice();
+}
+
+void Vesko::FlasherAdapter::replyArrived()
+{
+    k.sendQueue.replyArrived();
+}
+
+bool Vesko::FlasherAdapter::keepOnlineRunning() const
+{
+    return k.link.supervisor && k.link.supervisor->keepOnlineActive();
+}
+
+void Vesko::FlasherAdapter::restartKeepOnline()
+{
+    k.link.restartKeepOnline();
+}
+
+void Vesko::FlasherAdapter::setDashFirmwareVersion(const QString &version)
+{
+    k.setCurrFirmwareVersion(version);
+}
+
+void Vesko::FlasherAdapter::refreshFirmwareList()
+{
+    k.getLocalFirmwaresList();
+}
+
+// ---------------------------------------------------------------- logic descriptions
+
+std::optional<LogicHost::Sensor> Vesko::LogicAdapter::builtInSensor(int id) const
+{
+    const TheSensorConfig *s = id >= 0 && id < 32 ? k.getSensor(uint8_t(id)) : nullptr;
+    if (!s)
+        return std::nullopt;
+    return Sensor{s->shortSensorName(), s->isFloat()};
+}
