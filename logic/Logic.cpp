@@ -81,9 +81,10 @@ Record readRecord(QByteArrayView img, qsizetype o)
     return r;
 }
 
-bool linkedSerial(uint16_t serial)
+// "PDM(1234, PDM2): "
+QString devicePrefix(const char *device, uint16_t serial, const QString &name)
 {
-    return serial != 0 && serial != 0xFFFF;
+    return QString::fromUtf8(device) + QString::number(serial) + QStringLiteral(", ") + name + QStringLiteral("): ");
 }
 
 // The phrase of a value operator after S; a hysteresis has the short words.
@@ -111,6 +112,21 @@ struct Logic::Context
 };
 
 Logic::Logic(const LogicHost *host, const DeviceImageStore *store) : QObject(nullptr), host(host), store(store) {}
+
+// The first image of `kind` whose 16-bit serial at `serialAt` is `serial`. A serial
+// of 0 or 0xFFFF means "not linked" and matches nothing (an empty image has 0).
+QByteArrayView Logic::linkedImage(int kind, qsizetype serialAt, uint16_t serial) const
+{
+    if (serial == 0 || serial == 0xFFFF)
+        return {};
+    const auto k = DeviceImageStore::Kind(kind);
+    for (int i = 0; i < DeviceImageStore::imageCount(k); ++i) {
+        const QByteArrayView img = store->image(k, i);
+        if (u16(img, serialAt) == serial)
+            return img;
+    }
+    return {};
+}
 
 // Resolves the device the channel lives on. `slot`: the described slot, if any;
 // `sourceIndex`: the source index, or nothing to take it from the slot. An empty
@@ -140,40 +156,26 @@ QString Logic::sourceDevicePrefix(std::optional<uint> slot, std::optional<uint> 
             return code(2);
         const uint16_t serial = u16(own, (onPdm ? Pdm::LinkedPdm : Dash::LinkedPdm) + 2 * (s - 1));
         ctx.pdmSerial = serial;
-        for (int i = 0; i < DeviceImageStore::PdmImages && linkedSerial(serial); ++i) {
-            const QByteArrayView img = store->image(DeviceImageStore::Pdm, i);
-            if ((u32(img, Pdm::Serial) & 0xFFFF) == serial) {
-                ctx.pdm = img;
-                break;
-            }
-        }
+        ctx.pdm = linkedImage(DeviceImageStore::Pdm, Pdm::Serial, serial); // the low half of the PDM's serial
         if (ctx.pdm.isEmpty())
             return onPdm ? QStringLiteral("Ошибка, проверьте верно ли указан серийный номер OSTREL в настройках PDM, "
                                           "раздел 'Связь с другими OSTREL'")
                          : QStringLiteral("Ошибка, проверьте верно ли указан серийный номер OSTREL в настройках Vesko, "
                                           "раздел 'Связь с OSTREL'");
-        ctx.prefix = QStringLiteral("PDM(") + QString::number(serial) + QStringLiteral(", ")
-            + text(ctx.pdm, Pdm::Name, NameSize) + QStringLiteral("): ");
+        ctx.prefix = devicePrefix("PDM(", serial, text(ctx.pdm, Pdm::Name, NameSize));
     } else if (s <= 5) {
         ctx.sourceDevice = E::Device_Vesko7;
         if (!onPdm && s == 5)
             return code(3);
         const uint16_t serial = onPdm ? u16(own, Pdm::LinkedDash + 2 * (s - 4)) : u16(own, Dash::SecondDash);
         ctx.dashSerial = serial;
-        for (int i = 0; i < DeviceImageStore::DashImages && linkedSerial(serial); ++i) {
-            const QByteArrayView img = store->image(DeviceImageStore::Dash, i);
-            if (u16(img, Dash::Serial) == serial) {
-                ctx.dash = img;
-                break;
-            }
-        }
+        ctx.dash = linkedImage(DeviceImageStore::Dash, Dash::Serial, serial);
         if (ctx.dash.isEmpty())
             return onPdm ? QStringLiteral("Ошибка, проверьте верно ли указан серийный номер Vesko в настройках PDM, "
                                           "раздел 'Связь с Vesko'")
                          : QStringLiteral("Ошибка, проверьте верно ли указан серийный номер второй панели Vesko в "
                                           "настройках, раздел 'Связь с другими Vesko'");
-        ctx.prefix = QStringLiteral("Vesko(") + QString::number(serial) + QStringLiteral(", ")
-            + text(ctx.dash, Dash::Name, NameSize) + QStringLiteral("): ");
+        ctx.prefix = devicePrefix("Vesko(", serial, text(ctx.dash, Dash::Name, NameSize));
     }
     if (ctx.dash.isEmpty() && ctx.pdm.isEmpty())
         return code(5);

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
+#include <cstdint>
 #include <optional>
 
 class DeviceImageStore;
@@ -47,6 +48,7 @@ private:
     QString sourceDevicePrefix(std::optional<uint> slot, std::optional<uint> sourceIndex, Context &ctx) const;
     QString channelText(uint type, uint channel, Context &ctx) const;
     QString sensorName(uint id, Context &ctx) const;
+    QByteArrayView linkedImage(int kind, qsizetype serialAt, uint16_t serial) const;
 
     const LogicHost *host;
     const DeviceImageStore *store;

@@ -34,13 +34,6 @@ BasicDialog {
     readonly property real s: AppStyle.pixelScale
     readonly property real fieldWidth: 0.4 * flick.width
     readonly property bool iosTyping: Qt.platform.os === "ios" && counterNameField.activeFocus
-    readonly property string edgeHelp: "Фронт сигнала - это переход его уровня из одного состояния в другое.\n\n"
-        + "Передний фронт - переход из низкого уровня (\"ноль\") в высокий (\"единица\"), задний фронт - "
-        + "переход из \"единицы\" в \"ноль\". Так ведут себя и напряжение, и ток, и логические сигналы: "
-        + "передний фронт - из НЕТ(FALSE) в ДА(TRUE), задний - из ДА(TRUE) в НЕТ(FALSE).\n\n"
-        + "Счетчик меняет значение один раз на каждом выбранном фронте канала."
-    readonly property string eepromHelp: "Устроства OSTREL выпущенные во второй половине 2019 года и имееющие "
-        + "серийный номер 100+, имеют возможность сохранять состояние счетчиков и переключателей, между циклами питания"
     readonly property string rulesHelp: "Доступно 4 слота для настройки переназначения текущей величины счетчика\n\n"
         + " Два режима, блокировка и переназначение(по фронту)\n\n"
         + " В режиме блокировки значение счетчика удерживается постоянным, несмотря на другие события\n"
@@ -331,7 +324,7 @@ BasicDialog {
                 visible: increaseChannelComboBox.visible
                 Help {
                     objectName: "increaseEdgeHelpButton"
-                    onClicked: page.showHelp(page.edgeHelp, 60000)
+                    onClicked: page.showHelp(Cond.edgeHelpText, 60000)
                 }
             }
             Caption { text: "При макс. значении"; visible: resetToMinCheckbox.visible }
@@ -372,7 +365,7 @@ BasicDialog {
                 visible: decreaseChannelComboBox.visible
                 Help {
                     objectName: "decreaseEdgeHelpButton"
-                    onClicked: page.showHelp(page.edgeHelp, 60000)
+                    onClicked: page.showHelp(Cond.edgeHelpText, 60000)
                 }
             }
             Caption { text: "При мин. значении"; visible: resetToMaxCheckbox.visible }
@@ -425,7 +418,7 @@ BasicDialog {
                 }
                 Help {
                     objectName: "eepromHelpButton"
-                    onClicked: page.showHelp(page.eepromHelp, 30000)
+                    onClicked: page.showHelp(Cond.eepromHelpText, 30000)
                 }
             }
         }
@@ -455,6 +448,7 @@ BasicDialog {
                 x: (flick.width + grid.width) / 2 + 0.5 * width - rulesGroup.x
                 y: -height / 2
                 anchors.verticalCenter: undefined
+                onClicked: page.showHelp(page.rulesHelp, 60000)
             }
 
             Column {

@@ -423,11 +423,7 @@ BasicDialog {
                     objectName: "edgeHelpButton"
                     x: parent.width + 0.5 * width
                     anchors.verticalCenter: parent.verticalCenter
-                    onClicked: page.showHelp("Фронт сигнала - это переход его уровня из одного состояния в другое.\n\n"
-                        + "Переход из низкого уровня (\"ноль\") в высокий (\"единица\") называют передним фронтом, "
-                        + "обратный переход из \"единицы\" в \"ноль\" - задним фронтом.\n\n"
-                        + "Для логических сигналов так же: передний фронт - переход из НЕТ(FALSE) в ДА(TRUE), "
-                        + "задний фронт - из ДА(TRUE) в НЕТ(FALSE).")
+                    onClicked: page.showHelp(Rules.edgeHelpText)
                 }
             }
 
@@ -466,9 +462,7 @@ BasicDialog {
                     objectName: "eepromHelpButton"
                     x: parent.width + 0.5 * width
                     anchors.verticalCenter: parent.verticalCenter
-                    onClicked: page.showHelp("Устроства OSTREL выпущенные во второй половине 2019 года и имееющие "
-                        + "серийный номер 100+, имеют возможность сохранять состояние счетчиков и переключателей, "
-                        + "между циклами питания")
+                    onClicked: page.showHelp(Rules.eepromHelpText)
                 }
             }
 

@@ -14,3 +14,31 @@ function refreshAll(listView) {
             item.updateRowContent()
     }
 }
+
+function refreshRow(listView, index) {
+    var item = listView ? listView.itemAtIndex(index) : null
+    if (item && typeof item.updateRowContent === "function")
+        item.updateRowContent()
+}
+
+// Scrolls the list so that row newIndex stands in the middle of the view, as
+// far as the content allows.
+function scrollToIndex(listView, newIndex) {
+    if (!listView)
+        return
+    var count = listView.count
+    if (count <= 0)
+        return
+    var index = Math.max(0, Math.min(newIndex, count - 1))
+    var viewHeight = listView.height
+    var meanHeight = listView.contentHeight / count
+    var top = 0
+    for (var i = 0; i < index; ++i) {
+        var item = listView.itemAtIndex(i)
+        top += item ? item.height : meanHeight
+    }
+    var target = listView.itemAtIndex(index)
+    var rowHeight = target ? target.height : meanHeight
+    var newContentY = top - viewHeight / 2 + rowHeight / 2
+    listView.contentY = Math.max(0, Math.min(newContentY, listView.contentHeight - viewHeight))
+}

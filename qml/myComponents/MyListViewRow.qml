@@ -63,29 +63,8 @@ Rectangle {
         return false
     }
 
-    function refreshRow(listView, index) {
-        var item = listView.itemAtIndex(index)
-        if (item && typeof item.updateRowContent === "function")
-            item.updateRowContent()
-    }
-
     function smoothScrollToIndex(targetListView, newIndex) {
-        var count = targetListView.count
-        if (count <= 0)
-            return
-        var index = Math.max(0, Math.min(newIndex, count - 1))
-        var viewHeight = targetListView.height
-        var meanHeight = targetListView.contentHeight / count
-        var top = 0
-        for (var i = 0; i < index; ++i) {
-            var item = targetListView.itemAtIndex(i)
-            top += item ? item.height : meanHeight
-        }
-        var target = targetListView.itemAtIndex(index)
-        var rowHeight = target ? target.height : meanHeight
-        var newContentY = top - viewHeight / 2 + rowHeight / 2
-        newContentY = Math.max(0, Math.min(newContentY, targetListView.contentHeight - viewHeight))
-        targetListView.contentY = newContentY
+        ListRows.scrollToIndex(targetListView, newIndex)
     }
 
     function moveInListView(targetListView, from, to) {
@@ -98,15 +77,15 @@ Rectangle {
             moved.colorHighlightAnim.stop()
             moved.colorHighlightAnim.start()
         }
+        // the list may rebuild its rows before these run, and then nothing
+        // of this row may be reached: they hold the library itself
+        var rows = ListRows
         Qt.callLater(function() {
             if (!targetListView)
                 return
-            refreshRow(targetListView, from)
-            refreshRow(targetListView, to)
-            Qt.callLater(function() {
-                if (targetListView)
-                    smoothScrollToIndex(targetListView, to)
-            })
+            rows.refreshRow(targetListView, from)
+            rows.refreshRow(targetListView, to)
+            Qt.callLater(function() { rows.scrollToIndex(targetListView, to) })
         })
     }
 

@@ -210,6 +210,18 @@ TestCase {
         compare(window.createNewFuncId(DevSettings.pdm.functions), free)
     }
 
+    function test_newSettingsCloseItWithoutWriting() {
+        var editor = open({ isAddNew: true, parentOutput: 1 })
+        var slot = editor.thisFunctionId
+        pickType(editor, VeskoEnums.ChannelType_Constant)
+        var gone = false
+        editor.Component.destruction.connect(function() { gone = true })
+        window.kernel.newConfigDownloadedFromVesko()
+        tryVerify(function() { return gone })
+        compare(DevSettings.pdm.functions[slot].configBits, 0)
+        verify(!DevSettings.pdm.hasChanges)
+    }
+
     function test_existingOpensAsStored() {
         var f = existingCondition(31, VeskoEnums.ChannelType_OutputCurrent, 5, VeskoEnums.IfHysteresis)
         f.constMaxValueToCompareWith = 1250

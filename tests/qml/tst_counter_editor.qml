@@ -87,6 +87,21 @@ StandInWindow {
             verify(pdm.functionsHasChanges)
         }
 
+        function test_helpButtons() {
+            var slot = win.createNewFuncId(DevSettings.pdm.functions)
+            var page = open({ thisFunctionId: slot, isAddNew: true })
+            var names = ["eepromHelpButton", "rulesHelpButton", "increaseEdgeHelpButton"]
+            for (var i = 0; i < names.length; ++i) {
+                child(page, names[i]).clicked()
+                var notice = findChild(win, "infoDialog")
+                verify(notice, names[i])
+                verify(notice.infoMessageText.length > 100)
+                notice.destroy()
+                tryVerify(function() { return findChild(win, "infoDialog") === null })
+            }
+            page.destroyBasicDialog()
+        }
+
         function test_bounds() {
             var slot = win.createNewFuncId(DevSettings.pdm.functions)
             var page = open({ thisFunctionId: slot, isAddNew: true })

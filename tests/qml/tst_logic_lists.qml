@@ -138,7 +138,7 @@ StandInWindow {
             mouseClick(findChild(rowAt(page, 2), "upBtn"))
             compare(rowNames(page), ["B", "C", "A"])
             verify(DevSettings.pdm.hasChanges)
-            wait(20) // the rows refresh after the move
+            // new settings arrive before the moved rows have refreshed
             win.kernel.applyNewPdmSettings()
             DevSettings.pdm.reloadFromStruct()
             win.kernel.newConfigDownloadedFromVesko()

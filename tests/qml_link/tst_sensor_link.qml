@@ -39,16 +39,19 @@ TestCase {
         LinkTest.stop()
     }
     function cleanup() {
+        // back to the settings menu; the stack stays for the next test
         if (stack)
-            stack.destroy()
-        stack = null
-        tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null })
+            stack.pop(null)
+        tryCompare(stack, "busy", false)
     }
 
     function openSources() {
-        mouseClick(findChild(window.contentItem, "mainMenu").settingsButton)
-        stack = findChild(window.contentItem, "settingsStack")
-        verify(stack)
+        // the busy notice of a command still waiting for its reply covers the window
+        tryVerify(function() { return !window.isBusyOnScreen }, 8000)
+        if (!stack) {
+            mouseClick(findChild(window.contentItem, "mainMenu").settingsButton)
+            tryVerify(function() { stack = findChild(window.contentItem, "settingsStack"); return stack !== null })
+        }
         var page = stack.push(stack.pages.allSensorsConfigDialog)
         tryCompare(stack, "busy", false)
         return page
@@ -57,6 +60,14 @@ TestCase {
         var r = null
         tryVerify(function() { r = findChild(page, "row_" + id); return r !== null }, 3000)
         return r
+    }
+    // a loaded machine may drop and remake the link; Apply while offline only stores
+    function applyOnline(page) {
+        tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        if (page)
+            mouseClick(page.applyButtonRight)
+        else
+            kernel.applyNewVeskoSettings()
     }
     function dataFrames() {
         return LinkTest.frames(VeskoEnums.FlashData, -1)
@@ -95,7 +106,7 @@ TestCase {
         mouseClick(entry)
         verify(page.applyButtonRight.visible)
         var before = dataFrames().length
-        mouseClick(page.applyButtonRight)
+        applyOnline(page)
         settle(before + 1)
         var frame = dataFrames()[before]
         compare(frame.type, VeskoEnums.AllSensorData)
@@ -123,7 +134,7 @@ TestCase {
         dash.sensors[1].inputSourceIndex = 4
         dash.sensorsHasChanges = true
         var before = dataFrames().length
-        kernel.applyNewVeskoSettings()
+        applyOnline(null)
         settle(before + 1)
 
         var page = openSources()
@@ -158,7 +169,7 @@ TestCase {
         speed.channelInComboBox.activated(1)
         // choosing the input stores the sensor: apply it first
         var before = dataFrames().length
-        mouseClick(page.applyButtonRight)
+        applyOnline(page)
         settle(before + 1)
         compare(dataFrames()[before].type, VeskoEnums.AllSensorData)
 
@@ -168,7 +179,7 @@ TestCase {
         findChild(panel, "freqCoeffFloatField").text = "1.25"
         compare(dash.extra.inputCaptureCorrection[1], 1250)
         page.customBackButtonAction()
-        mouseClick(page.applyButtonRight)
+        applyOnline(page)
         settle(before + 2)
         compare(dataFrames()[before + 1].type, VeskoEnums.DashExtraSettingsData)
     }
