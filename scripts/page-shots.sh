@@ -2,13 +2,15 @@
 # Screenshots of the settings pages and the home screens for review by eye.
 # usage: scripts/page-shots.sh OUTDIR [page ids]
 #   page ids: the settings stack's ids (mainSettings, pdmOutputsList, ...) and
-#   home-dash, home-pdm; all of them when none is given.
+#   home-dash, home-pdm and the PDM's overlays conditionInput, conditionCurrent,
+#   conditionConstant, counterFunctionDialog, counterRules, counterRules2; all
+#   of them when none is given.
 # Each picture is taken at 1280x800 and at 1024x600 (VESKO_SHOT_SIZES changes the
 # list) under Xvfb, with fixture settings the device emulator serves on loopback:
 #   OUTDIR/<id>-1280x800.png, OUTDIR/<id>-1024x600.png
 # Needs a build with tests (build/tests/qml_link/tst_qml_link).
 set -eu
-[ $# -ge 1 ] || { sed -n '2,9p' "$0"; exit 2; }
+[ $# -ge 1 ] || { sed -n '2,11p' "$0"; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$1"
 out=$(cd "$1" && pwd)

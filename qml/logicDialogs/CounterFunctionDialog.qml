@@ -241,7 +241,7 @@ BasicDialog {
         parent: page.backgroundItem
         width: parent.width
         height: parent.height - 2 * page.saveButton.height
-        contentHeight: grid.height + grid.spacing + rulesGroup.height + 2 * grid.spacing
+        contentHeight: rulesGroup.y + rulesGroup.height + 2 * grid.spacing
         clip: true
         interactive: !page.iosTyping
 
@@ -427,7 +427,8 @@ BasicDialog {
         Rectangle {
             id: rulesGroup
             objectName: "rulesGroup"
-            y: grid.y + grid.height + grid.spacing
+            // the title above the frame keeps a row's spacing from the grid
+            y: grid.y + grid.height + grid.spacing + rulesTitle.height
             width: 0.9 * flick.width
             height: rulesColumn.height + grid.spacing
             anchors.horizontalCenter: parent.horizontalCenter
@@ -437,6 +438,7 @@ BasicDialog {
             radius: 5 * page.s
 
             BasicLabel {
+                id: rulesTitle
                 x: 50 * page.s
                 y: -height - 4 * page.s
                 color: "#1a1a1a"
@@ -527,7 +529,9 @@ BasicDialog {
                             id: ruleGrid
                             columns: 2
                             spacing: 34 * page.s
-                            y: spacing
+                            // half a spacing above and below, so the line between
+                            // blocks keeps clear of their rows
+                            y: spacing / 2
                             anchors.horizontalCenter: parent.horizontalCenter
                             horizontalItemAlignment: Grid.AlignHCenter
                             verticalItemAlignment: Grid.AlignVCenter

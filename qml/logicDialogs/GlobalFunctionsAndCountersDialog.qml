@@ -237,6 +237,7 @@ BasicDialog {
                 nameField.enabled = false
                 nameField.text = thisRowFunction.functionName
                 nameField.lastGood = nameField.text
+                nameField.cursorPosition = 0 // a long name shows its beginning
                 nameField.enabled = true
                 var text = isThisFuncGlobal ? getGlobalFuncDescription(page.functionsList, thisFuncId)
                                             : getCounterDescription(page.functionsList, thisFuncId)
@@ -288,7 +289,8 @@ BasicDialog {
                 visible: row.isThisFuncGlobal
                 anchors.left: itemTitle.right
                 anchors.verticalCenter: itemTitle.verticalCenter
-                width: 30 * font.pixelSize / 2
+                // room for the 30 characters of a Cyrillic name
+                width: 30 * font.pixelSize * 0.6
                 height: row.buttonHeight
                 placeholderText: "название функции"
                 maximumLength: 30

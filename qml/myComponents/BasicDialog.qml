@@ -340,9 +340,13 @@ Item {
             textFormat: Text.PlainText
             objectName: "headerTitleText"
             x: 2.4 * backBtn.width
-            // a long title wraps before the header's buttons instead of running under them
+            // a long title wraps before the header's buttons or the count of used
+            // operations instead of running under them
             width: headerBar.width - x - (applyBtn.visible ? applyBtn.width + applyBtn.anchors.rightMargin
-                                                           : (extraBtn.visible ? extraBtn.width : 0))
+                                          : extraBtn.visible ? extraBtn.width
+                                          : activePdmFunctionsLbl.visible
+                                            ? activePdmFunctionsLbl.implicitWidth + 2 * activePdmFunctionsLbl.anchors.rightMargin
+                                            : 0)
             height: headerBar.height
             fontSizeMode: Text.VerticalFit
             minimumPixelSize: 10

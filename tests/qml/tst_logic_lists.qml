@@ -202,6 +202,60 @@ StandInWindow {
             close(page)
         }
 
+        // A settings file from elsewhere: a global function of 17 members, one
+        // whose member points past the store and at a condition of a type no page
+        // offers, a counter counting an overcurrent flag. The pages open without a
+        // script error, show what they can, and an apply keeps every record.
+        function test_foreignRecordsOpenAndSurvive() {
+            var pdm = DevSettings.pdm
+            var damaged = entry(50, global, "Семнадцать", 0)
+            damaged.functionsCount = 17
+            var odd = entry(51, global, "Странная", 1)
+            var order = odd.functionsOrder
+            order[0] = 52
+            order[1] = 230
+            odd.functionsOrder = order
+            odd.functionsCount = 2
+            var member = pdm.functions[52]
+            member.configBits = 1 << VeskoEnums.FunctionIsInternal
+            member.inChannelType = VeskoEnums.ChannelType_Internal_DI
+            member.inChannel = 3
+            var k = entry(53, counter, "Перегрузки", 2)
+            k.inChannelType = VeskoEnums.ChannelType_OutputOvercurrentFlag
+            k.inChannel = 4
+            var types = k.currentStateOveride_InChannelType
+            types[0] = VeskoEnums.ChannelType_OutputOvercurrentFlag
+            k.currentStateOveride_InChannelType = types
+
+            var page = open(listUrl)
+            compare(rowNames(page), ["Семнадцать", "Странная", "Перегрузки"])
+            var first = findChild(rowAt(page, 0), "itemDescription")
+            verify(first.text.indexOf("нигде не используется") >= 0)
+            verify(findChild(rowAt(page, 1), "itemDescription").text.indexOf("слот #230") >= 0)
+            close(page)
+
+            page = open(globalUrl, { parentFuncId: 50 })
+            compare(conditionRows(page), 0)
+            mouseClick(findChild(page, "addFunctionBtn"))
+            compare(win.infoTexts[win.infoTexts.length - 1],
+                    "Лимит 16 строчек!\nНо вы можете вложить одну глобальную функцию в другую...")
+            close(page)
+            page = open(globalUrl, { parentFuncId: 51 })
+            compare(conditionRows(page), 2)
+            tryVerify(function() { return findChild(page, "conditionRow1") !== null })
+            compare(findChild(findChild(page, "conditionRow1"), "itemTitle").text, "слот #230")
+            close(page)
+
+            win.kernel.applyNewPdmSettings()
+            pdm.reloadFromStruct()
+            compare(pdm.functions[50].functionsCount, 17)
+            compare(pdm.functions[51].functionsOrder.slice(0, 2), [52, 230])
+            compare(pdm.functions[52].inChannelType, VeskoEnums.ChannelType_Internal_DI)
+            compare(pdm.functions[53].inChannelType, VeskoEnums.ChannelType_OutputOvercurrentFlag)
+            compare(pdm.functions[53].currentStateOveride_InChannelType[0],
+                    VeskoEnums.ChannelType_OutputOvercurrentFlag)
+        }
+
         // ---- one global function ----
         function globalWith(members, ops) {
             var pdm = DevSettings.pdm

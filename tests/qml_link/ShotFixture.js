@@ -1,4 +1,5 @@
 .pragma library
+.import "../../qml/utils/ConditionRules.js" as Cond
 
 // What a racer's settings look like, for screenshots: names of the PDM's outputs,
 // inputs and a few functions, and of the dash's user analog sensors. Written into
@@ -12,20 +13,92 @@ var outputNames = ["Вентилятор радиатора", "Топливны�
 var inputNames = ["Кнопка старт", "Педаль тормоза", "Ручной тормоз", "Фары", "Поворот левый",
                   "Поворот правый", "Дворники", "Датчик давления масла", "Уровень топлива",
                   "Задний ход", "Нейтраль", "Концевик двери"]
-var functionNames = ["Вентилятор по температуре", "Стоп-сигналы", "Аварийка", "Задержка стартера"]
 var analogNames = ["Давление тормозов", "Температура масла КПП", "Уровень омывателя"]
 
 function fillPdm(pdm) {
     var i
     for (i = 0; i < pdm.outputs.length && i < outputNames.length; ++i)
         pdm.outputs[i].outputName = outputNames[i]
-    for (i = 0; i < pdm.inputs.length && i < inputNames.length; ++i)
+    for (i = 0; i < pdm.inputs.length && i < inputNames.length; ++i) {
         pdm.inputs[i].inputName = inputNames[i]
-    for (i = 0; i < pdm.functions.length && i < functionNames.length; ++i)
-        pdm.functions[i].functionName = functionNames[i]
+        pdm.inputs[i].config = 1 // wired, with the pull-down
+    }
+    fillLogic(pdm)
     pdm.outputsHasChanges = true
     pdm.inputsHasChanges = true
     pdm.functionsHasChanges = true
+}
+
+function setSlot(slot, fields) {
+    for (var key in fields)
+        slot[key] = fields[key]
+}
+
+function bits(list) {
+    var value = 0
+    for (var i = 0; i < list.length; ++i)
+        value |= 1 << list[i]
+    return value
+}
+
+function condition(slot, type, channel, op, fields) {
+    setSlot(slot, { configBits: bits([Cond.Bit.Internal, Cond.Bit.Rising]), inChannelType: type,
+                    inChannel: channel, conditionOperator: op, trueDelayHystOrFlash: 100 })
+    setSlot(slot, fields || {})
+}
+
+function linkToOutput(output, slots) {
+    var order = output.functionsOrder
+    for (var i = 0; i < slots.length; ++i)
+        order[i] = slots[i]
+    output.functionsOrder = order
+    output.functionsCount = slots.length
+}
+
+// Two global functions and a counter with two override rules, hooked to the
+// outputs: the fan runs on (input 1 and output 1 above 12.34 A) or the starter
+// counter at 3 and above; the brake lights follow the brake pedal.
+function fillLogic(pdm) {
+    var f = pdm.functions
+    setSlot(f[0], { functionName: "Вентилятор по температуре", configBits: bits([Cond.Bit.Global]),
+                    listIndex: 0, functionsCount: 3, operatorsBetweenFunctions: 0x01 })
+    var order = f[0].functionsOrder
+    order[0] = 10; order[1] = 11; order[2] = 12
+    f[0].functionsOrder = order
+    condition(f[10], Cond.T.Input, 0, Cond.Op.True, { trueDelayHystOrFlash: 2000, falseDelayHystOrFlash: 500 })
+    condition(f[11], Cond.T.Current, 0, Cond.Op.Greater, { constValueToCompareWith: 1234 })
+    condition(f[12], Cond.T.Counter, 2, Cond.Op.GreaterEq, { constValueToCompareWith: 3 })
+
+    setSlot(f[1], { functionName: "Стоп-сигналы", configBits: bits([Cond.Bit.Global]), listIndex: 2,
+                    functionsCount: 1 })
+    order = f[1].functionsOrder
+    order[0] = 13
+    f[1].functionsOrder = order
+    condition(f[13], Cond.T.Input, 1, Cond.Op.True, { trueDelayHystOrFlash: 0 })
+
+    // counts starter presses up on input 1, down when the starter output goes
+    // off; held at 0 while the handbrake is on, set to 5 when the brake lights
+    // come on
+    setSlot(f[2], { functionName: "Нажатия кнопки старт", listIndex: 1,
+                    configBits: bits([Cond.Bit.Counter, Cond.Bit.Rising, 11]),
+                    inChannelType: Cond.T.Input, inChannel: 0,
+                    additionalInChannelType: Cond.T.OutputState, additionalInChannel: 4,
+                    constMinValueToCompareWith: 0, constMaxValueToCompareWith: 5, constValueToCompareWith: 0,
+                    additionalConstValueToCompareWith: 0, operatorsBetweenFunctions: 0x2D })
+    var types = f[2].currentStateOveride_InChannelType
+    types[0] = Cond.T.Input; types[1] = Cond.T.Global
+    f[2].currentStateOveride_InChannelType = types
+    order = f[2].functionsOrder
+    order[0] = 2; order[1] = 1; order[4] = 0; order[5] = 5
+    f[2].functionsOrder = order
+
+    condition(f[14], Cond.T.Global, 0, Cond.Op.True)
+    linkToOutput(pdm.outputs[0], [14])
+    condition(f[15], Cond.T.Global, 1, Cond.Op.True)
+    linkToOutput(pdm.outputs[6], [15])
+    // the indicators blink all the time
+    condition(f[16], Cond.T.Constant, 1, Cond.Op.Flash, { trueDelayHystOrFlash: 500, falseDelayHystOrFlash: 500 })
+    linkToOutput(pdm.outputs[7], [16])
 }
 
 function fillDash(dash) {

@@ -8,7 +8,8 @@ import "ShotFixture.js" as Fixture
 // this file; CTest does not). The main window gets the fixture settings, the
 // emulator serves the same blocks, so the link is up and in sync; then each stack
 // page named in VESKO_SHOT_PAGES (all when empty) is pushed and saved as
-// VESKO_SHOT_DIR/<page id>-<width>x<height>.png, with the two home screens.
+// VESKO_SHOT_DIR/<page id>-<width>x<height>.png, with the two home screens and
+// the PDM's logic overlays.
 TestCase {
     id: tc
     name: "PageShots"
@@ -21,6 +22,20 @@ TestCase {
         "pdmOutputSettingsDialog", "pdmRealtimeView", "keypadSettinsDialog", "keypadButtonsSettingsDialog",
         "globalFunctionsAndCountersDialog", "globalFunctionDialog"]
     readonly property var rootPages: ({ mainSettings: true, pdmSettings: true })
+    // Overlays of the PDM's pages, opened on the window over the fixture's records.
+    readonly property string conditionUrl: "qrc:/VESKO/qml/logicDialogs/InternalFunctionSettingsDialog.qml"
+    readonly property var pdmOverlays: ({
+        conditionInput: { url: conditionUrl, props: { thisFunctionId: 10 } },
+        conditionCurrent: { url: conditionUrl, props: { thisFunctionId: 11 } },
+        conditionConstant: { url: conditionUrl, props: { thisFunctionId: 16 } },
+        counterFunctionDialog: { url: counterUrl, props: { thisFunctionId: 2, isAddNew: false } },
+        // the same counter scrolled down to its lock rule and its set-by-edge rule
+        counterRules: { url: counterUrl, props: { thisFunctionId: 2, isAddNew: false },
+                        scroll: "counterFlick", to: "rulesGroup" },
+        counterRules2: { url: counterUrl, props: { thisFunctionId: 2, isAddNew: false },
+                         scroll: "counterFlick", to: "ruleBlock1" }
+    })
+    readonly property string counterUrl: "qrc:/VESKO/qml/logicDialogs/CounterFunctionDialog.qml"
 
     // What the pages' callers pass when they push them.
     function pageProps(id) {
@@ -91,6 +106,28 @@ TestCase {
         wait(100)
     }
 
+    function shootOverlays(ids) {
+        for (var i = 0; i < ids.length; ++i) {
+            var overlay = window.createOverlay(pdmOverlays[ids[i]].url, pdmOverlays[ids[i]].props)
+            verify(overlay, ids[i])
+            tryCompare(overlay, "opacity", 1)
+            var scroll = pdmOverlays[ids[i]].scroll
+            if (scroll) {
+                var flick = findChild(overlay, scroll)
+                var target = findChild(overlay, pdmOverlays[ids[i]].to)
+                var top = target.mapToItem(flick.contentItem, 0, 0).y - 60
+                flick.contentY = Math.min(top, flick.contentHeight - flick.height)
+                tryCompare(flick, "contentY", Math.min(top, flick.contentHeight - flick.height))
+            }
+            wait(400)
+            waitForToast()
+            verify(LinkTest.shot(window.contentItem, ids[i]) !== "", "shot of " + ids[i])
+            var name = overlay.objectName
+            overlay.destroyBasicDialog()
+            tryVerify(function() { return findChild(window.contentItem, name) === null })
+        }
+    }
+
     function test_shots() {
         verify(LinkTest.env("VESKO_SHOT_DIR") !== "", "VESKO_SHOT_DIR names the folder for the pictures")
         var size = (LinkTest.env("VESKO_SHOT_SIZE") || "1280x800").split("x")
@@ -136,5 +173,8 @@ TestCase {
             }
             shootPages(dev === VeskoEnums.Device_Ostrel ? pdmIds : dashIds)
         }
+        shootOverlays(Object.keys(pdmOverlays).filter(function(id) {
+            return wanted.length === 0 || wanted.indexOf(id) >= 0
+        }))
     }
 }
