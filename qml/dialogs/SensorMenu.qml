@@ -249,71 +249,74 @@ BasicSimpleDialog {
         property string iconSource: ""
 
         padding: 0
-        background: Item {
-            Rectangle {
-                id: tileBg
-                anchors.centerIn: parent
-                width: 0.9 * tile.width
-                height: tile.height
-                radius: 15 * sensorMenu.ps
-                color: (tile.sensorId === sensorMenu.currIndex || tile.pressed) && tile.enabled
-                       ? "#F0D438" : "transparent"
-            }
-        }
-        contentItem: Item {
-            id: face
-            readonly property real bgW: 0.9 * tile.width
-            readonly property real bgX: (tile.width - bgW) / 2
-
-            Image {
-                id: tileIcon
-                // the natural size, read before the raster size is chosen
-                property real natW: 0
-                property real natH: 0
-                readonly property bool wide: natW > 0 && (natH === 0 || natW / natH >= 1)
-                readonly property real boxW: 0.43 * 1.15 * face.bgW
-                readonly property real boxH: 0.43 * face.bgW
-                source: tile.iconSource
-                width: wide ? boxW : (natH > 0 ? boxH * natW / natH : boxW)
-                height: wide ? boxW * natH / natW : boxH
-                x: face.bgX + (face.bgW - width) / 2
-                y: face.bgW / 2 - height / 1.05
-                fillMode: Image.PreserveAspectFit
-                smooth: true
-                antialiasing: true
-                onStatusChanged: {
-                    if (status !== Image.Ready || natW > 0 || natH > 0)
-                        return
-                    natW = sourceSize.width
-                    natH = sourceSize.height
-                    if (wide)
-                        sourceSize = Qt.size(Math.floor(boxW), 0)
-                    else
-                        sourceSize = Qt.size(0, Math.floor(boxH))
-                }
-            }
-            Text {
-                id: selTitle
-                textFormat: Text.PlainText
-                x: face.bgX + (face.bgW - width) / 2
-                y: tileIcon.y + tileIcon.height + 20 * sensorMenu.ps
-                width: 0.85 * face.bgW
-                height: Math.max(0, 0.9 * face.bgW - y)
-                text: tile.name
-                color: "black"
-                font.family: cFontLoaderMediumItalic.name
-                font.pixelSize: Math.max(1, 18 * sensorMenu.ps)
-                font.capitalization: Font.AllUppercase
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignTop
-                wrapMode: Text.WordWrap
-                lineHeight: 1.3
-                elide: Text.ElideRight
-            }
-        }
+        background: TileBackground { owner: tile }
+        contentItem: TileFace { owner: tile }
         onClicked: {
             sensorMenu.currIndex = sensorId
             sensorMenu.saveCurSkinPositionsAndDestroy()
+        }
+    }
+    component TileBackground: Item {
+        property SensorTile owner: null
+        Rectangle {
+            anchors.centerIn: parent
+            width: parent.owner ? 0.9 * parent.owner.width : 0
+            height: parent.height
+            radius: 15 * sensorMenu.ps
+            color: parent.owner && (parent.owner.sensorId === sensorMenu.currIndex || parent.owner.pressed)
+                   && parent.owner.enabled ? "#F0D438" : "transparent"
+        }
+    }
+    component TileFace: Item {
+        id: face
+        property SensorTile owner: null
+        readonly property real bgW: owner ? 0.9 * owner.width : 0
+        readonly property real bgX: owner ? (owner.width - bgW) / 2 : 0
+
+        Image {
+            id: tileIcon
+            // the natural size, read before the raster size is chosen
+            property real natW: 0
+            property real natH: 0
+            readonly property bool wide: natW > 0 && (natH === 0 || natW / natH >= 1)
+            readonly property real boxW: 0.43 * 1.15 * face.bgW
+            readonly property real boxH: 0.43 * face.bgW
+            source: face.owner ? face.owner.iconSource : ""
+            width: wide ? boxW : (natH > 0 ? boxH * natW / natH : boxW)
+            height: wide ? boxW * natH / natW : boxH
+            x: face.bgX + (face.bgW - width) / 2
+            y: face.bgW / 2 - height / 1.05
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            antialiasing: true
+            onStatusChanged: {
+                if (status !== Image.Ready || natW > 0 || natH > 0)
+                    return
+                natW = sourceSize.width
+                natH = sourceSize.height
+                if (wide)
+                    sourceSize = Qt.size(Math.floor(boxW), 0)
+                else
+                    sourceSize = Qt.size(0, Math.floor(boxH))
+            }
+        }
+        Text {
+            objectName: "selTitle"
+            textFormat: Text.PlainText
+            x: face.bgX + (face.bgW - width) / 2
+            y: tileIcon.y + tileIcon.height + 20 * sensorMenu.ps
+            width: 0.85 * face.bgW
+            height: Math.max(0, 0.9 * face.bgW - y)
+            text: face.owner ? face.owner.name : ""
+            color: "black"
+            font.family: cFontLoaderMediumItalic.name
+            font.pixelSize: Math.max(1, 18 * sensorMenu.ps)
+            font.capitalization: Font.AllUppercase
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignTop
+            wrapMode: Text.WordWrap
+            lineHeight: 1.3
+            elide: Text.ElideRight
         }
     }
 

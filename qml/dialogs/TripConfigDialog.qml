@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
-import "../utils/WarningRules.js" as Rules
+import "../utils/WarningRules.js" as WarningRules
 import "../utils/SkinMath.js" as SkinMath
 
 // The dash's two trip meters: each shows the dash's distance counter less the
@@ -44,7 +44,8 @@ BasicDialog {
 
     function updateTripSettings() {
         isShowTripCheckBox.enabled = false
-        isShowTripCheckBox.checked = Rules.bitSet(modeByte(), VeskoEnums.ModeConfig_IsTripOn)
+        var tripBit = VeskoEnums.ModeConfig_IsTripOn
+        isShowTripCheckBox.checked = WarningRules.bitSet(modeByte(), tripBit)
         isShowTripCheckBox.enabled = true
     }
 
@@ -111,7 +112,7 @@ BasicDialog {
                 if (!enabled)
                     return
                 veskoKernel.saveNewSkinSettings(tripConfigDialog.modeIndex(),
-                                                Rules.withBit(tripConfigDialog.modeByte(),
+                                                WarningRules.withBit(tripConfigDialog.modeByte(),
                                                               VeskoEnums.ModeConfig_IsTripOn, checked))
                 console.log("skin settings: " + tripConfigDialog.currentRow())
             }
@@ -166,7 +167,7 @@ BasicDialog {
             id: valueLabel
             objectName: meter.labelName
             anchors.horizontalCenter: parent.horizontalCenter
-            text: tripConfigDialog.showValues ? Rules.tripText(tripConfigDialog.trip, meter.base) : "------"
+            text: tripConfigDialog.showValues ? WarningRules.tripText(tripConfigDialog.trip, meter.base) : "------"
         }
         BasicButton {
             id: resetButton

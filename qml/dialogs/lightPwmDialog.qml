@@ -32,6 +32,8 @@ BasicDialog {
         id: column
         parent: lightPwmDialog.backgroundItem
         readonly property int rowHeight: height / 14 * 3
+        // a control row's width less its left padding
+        readonly property int availableWidth: 0.95 * width
         width: parent.width
         height: 0.85 * parent.height
         y: (parent.height - height) / 2
@@ -43,7 +45,7 @@ BasicDialog {
                 id: lcdPwmSlider
                 objectName: "lcdPwmSlider"
                 enabled: false
-                width: 0.6 * parent.availableWidth
+                width: 0.6 * column.availableWidth
                 anchors.verticalCenter: parent.verticalCenter
                 onValueChanged: {
                     if (enabled)
@@ -66,7 +68,7 @@ BasicDialog {
                 id: shiftLightPwmSlider
                 objectName: "shiftLightPwmSlider"
                 enabled: false
-                width: 0.6 * parent.availableWidth
+                width: 0.6 * column.availableWidth
                 anchors.verticalCenter: parent.verticalCenter
                 onValueChanged: {
                     if (enabled)
@@ -90,7 +92,7 @@ BasicDialog {
                 objectName: "sensorSensivitySlider"
                 enabled: false
                 to: 255
-                width: 0.6 * parent.availableWidth
+                width: 0.6 * column.availableWidth
                 anchors.verticalCenter: parent.verticalCenter
                 onValueChanged: {
                     if (enabled)
@@ -126,7 +128,6 @@ BasicDialog {
         }
     }
     component ControlRow: Row {
-        readonly property int availableWidth: width - leftPadding
         width: column.width
         height: column.rowHeight
         leftPadding: 0.05 * width
