@@ -186,12 +186,17 @@ Window {
             parent_id: parent_id, availableStdSensors: availableStdSensors,
             availableCustomSensors: availableCustomSensors, isCircuitSensorsAvailable: isCircuitSensorsAvailable })
     }
-    function warningDialogShow(currIndex) { createOverlay("qrc:/VESKO/qml/dialogs/WarningDialog.qml", { currIndex: currIndex }) }
-    function showRpmWarningDialog() { createOverlay("qrc:/VESKO/qml/dialogs/RpmWarningDialog.qml") }
+    // the warning overlays the window opens apply their save at once: the dashboard has no apply button
+    function warningDialogShow(currIndex) {
+        createOverlay("qrc:/VESKO/qml/dialogs/WarningDialog.qml", { currIndex: currIndex, applyOnSave: true })
+    }
+    function showRpmWarningDialog() { createOverlay("qrc:/VESKO/qml/dialogs/RpmWarningDialog.qml", { applyOnSave: true }) }
     function gearSettingsDialogShow() { createOverlay("qrc:/VESKO/qml/dialogs/GearSettingsDialog.qml") }
     function showLogsSettingsDialog() { createOverlay("qrc:/VESKO/qml/dialogs/LogsSettingsDialog.qml") }
     function showTripConfigDialog() { createOverlay("qrc:/VESKO/qml/dialogs/TripConfigDialog.qml") }
-    function oilPressureWarningDialogShow() { createOverlay("qrc:/VESKO/qml/dialogs/OilPressureWarningDialog.qml") }
+    function oilPressureWarningDialogShow() {
+        createOverlay("qrc:/VESKO/qml/dialogs/OilPressureWarningDialog.qml", { applyOnSave: true })
+    }
     function showLapsLogDialog(logPath, isExternalFile) {
         createOverlay("qrc:/VESKO/qml/dialogs/LapsLogDialog.qml", { logFilePath: logPath, isExternalFile: isExternalFile })
     }

@@ -47,13 +47,14 @@ BasicDialog {
         return component.createObject(page, props ? props : {})
     }
 
+    // the overlay's save leaves the apply to this page's header button
     function openWarningSettings(sensorId) {
         if (sensorId === VeskoEnums.EngineRpm_index)
-            openOverlay("qrc:/VESKO/qml/dialogs/RpmWarningDialog.qml")
+            openOverlay("qrc:/VESKO/qml/dialogs/RpmWarningDialog.qml", { applyOnSave: false })
         else if (sensorId === VeskoEnums.OilPressure_index)
-            openOverlay("qrc:/VESKO/qml/dialogs/OilPressureWarningDialog.qml")
+            openOverlay("qrc:/VESKO/qml/dialogs/OilPressureWarningDialog.qml", { applyOnSave: false })
         else
-            openOverlay("qrc:/VESKO/qml/dialogs/WarningDialog.qml", { currIndex: sensorId })
+            openOverlay("qrc:/VESKO/qml/dialogs/WarningDialog.qml", { currIndex: sensorId, applyOnSave: false })
     }
 
     Connections {

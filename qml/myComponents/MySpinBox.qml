@@ -26,6 +26,9 @@ Item {
                                           + " " + units
 
     signal newInputValueAccepted()
+    // With customBtnFunctions the buttons step nothing themselves: a click, and
+    // every repeat of a held button, asks the page for a step instead.
+    signal customStepRequested(int direction)
 
     height: AppStyle.spinboxHeight
     width: 5 * height
@@ -64,13 +67,17 @@ Item {
     }
 
     function stepDown() {
-        if (customBtnFunctions)
+        if (customBtnFunctions) {
+            customStepRequested(-1)
             return
+        }
         value = (value - spinStepSize > minimumValue) ? value - spinStepSize : minimumValue
     }
     function stepUp() {
-        if (customBtnFunctions)
+        if (customBtnFunctions) {
+            customStepRequested(1)
             return
+        }
         value = (value + spinStepSize < maximumValue) ? value + spinStepSize : maximumValue
     }
 

@@ -85,6 +85,8 @@ QList<Frame> Emulator::frames() const
                 fr.parameter = w.mid(2).toUInt();
             else if (w.startsWith("x="))
                 fr.extra = w.mid(2).toInt();
+            else if (w.startsWith("ms="))
+                fr.ms = w.mid(3).toLongLong();
             else if (w.startsWith("crc="))
                 fr.crc = w.mid(4).toUInt(nullptr, 16);
             else if (w.startsWith("H="))

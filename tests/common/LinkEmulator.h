@@ -24,6 +24,7 @@ struct Frame
     quint32 parameter = 0;
     int extra = 0;
     quint32 crc = 0;
+    qint64 ms = 0; // when the emulator read it (monotonic clock)
     QByteArray header; // the 88 header bytes as received
     QByteArray payload;
 };

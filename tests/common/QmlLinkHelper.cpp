@@ -93,6 +93,7 @@ QVariantList QmlLinkHelper::frames(int action, int type) const
                            {QStringLiteral("type"), f.type},
                            {QStringLiteral("parameter"), double(f.parameter)},
                            {QStringLiteral("extra"), f.extra},
+                           {QStringLiteral("ms"), double(f.ms)},
                            {QStringLiteral("size"), int(payload.size())},
                            {QStringLiteral("digest"), QString::fromLatin1(f.header.mid(16, 64).toHex())},
                            {QStringLiteral("payload"), payload}};

@@ -39,9 +39,9 @@ public:
     // One control line on the emulator's standard input ("live off", "close").
     Q_INVOKABLE void control(const QString &line);
     // Frames the emulator received, oldest first, of this action and data type or
-    // command (-1: any): { action, type, parameter, extra, size, payload, digest },
-    // payload an ArrayBuffer, gunzipped when it was gzip; digest the header's
-    // password bytes 16..79 in hex.
+    // command (-1: any): { action, type, parameter, extra, ms, size, payload, digest },
+    // ms when the emulator read it (monotonic milliseconds), payload an ArrayBuffer,
+    // gunzipped when it was gzip; digest the header's password bytes 16..79 in hex.
     Q_INVOKABLE QVariantList frames(int action = -1, int type = -1) const;
     // The block as the emulator last stored it (empty before the first store).
     Q_INVOKABLE QByteArray savedBlock() const;

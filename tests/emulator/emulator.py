@@ -12,7 +12,9 @@ its own, so that a mistake in the program's codec cannot pass on both sides.
 The first line on stdout is the TCP port it listens on (--port 0 picks a free one).
 Every frame received is logged as one line (to --log, else stderr):
 
-    RX a=<action> t=<type/command> s=<sender> p=<parameter> crc=<payload crc> len=<length> x=<extra> H=<88 bytes hex> P=<payload hex>
+    RX a=<action> t=<type/command> s=<sender> p=<parameter> crc=<payload crc> len=<length> x=<extra> ms=<receive time> H=<88 bytes hex> P=<payload hex>
+
+`ms` is the time the frame was read, in milliseconds of a monotonic clock.
 
 Control lines on stdin (also usable by hand):
 
@@ -894,9 +896,9 @@ class Emulator:
         return self.device.start()
 
     def log_frame(self, h, payload):
-        self.log.write("RX a=%d t=%d s=%d p=%d crc=%08x len=%d x=%d H=%s P=%s\n" % (
+        self.log.write("RX a=%d t=%d s=%d p=%d crc=%08x len=%d x=%d ms=%d H=%s P=%s\n" % (
             h.action, h.kind, h.sender, h.parameter, h.payload_crc, h.payload_length, h.extra,
-            h.raw.hex(), payload.hex()))
+            int(time.monotonic() * 1000), h.raw.hex(), payload.hex()))
 
     def schedule(self, delay, callback):
         self.seq += 1
