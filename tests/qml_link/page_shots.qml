@@ -33,7 +33,11 @@ TestCase {
         counterRules: { url: counterUrl, props: { thisFunctionId: 2, isAddNew: false },
                         scroll: "counterFlick", to: "rulesGroup" },
         counterRules2: { url: counterUrl, props: { thisFunctionId: 2, isAddNew: false },
-                         scroll: "counterFlick", to: "ruleBlock1" }
+                         scroll: "counterFlick", to: "ruleBlock1" },
+        // the window's own overlays
+        syncPrompt: { url: "qrc:/VESKO/qml/dialogs/SyncDialog.qml", props: { extra: false } },
+        syncPromptPassword: { url: "qrc:/VESKO/qml/dialogs/SyncDialog.qml", props: { extra: true } },
+        skinModeMenu: { url: "qrc:/VESKO/qml/dialogs/SkinModeSettingsDialog.qml", props: {} }
     })
     readonly property string counterUrl: "qrc:/VESKO/qml/logicDialogs/CounterFunctionDialog.qml"
 
@@ -123,7 +127,10 @@ TestCase {
             waitForToast()
             verify(LinkTest.shot(window.contentItem, ids[i]) !== "", "shot of " + ids[i])
             var name = overlay.objectName
-            overlay.destroyBasicDialog()
+            if (typeof overlay.destroyBasicDialog === "function")
+                overlay.destroyBasicDialog()
+            else
+                overlay.hideThisDialog()
             tryVerify(function() { return findChild(window.contentItem, name) === null })
         }
     }
