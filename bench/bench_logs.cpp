@@ -1,13 +1,30 @@
-// Log reading, CSV and LD export and the lap search on generated logs of about
-// 24 MB of content each:
-// many sensors at 50 Hz, GPS and PDM at 50 Hz, one sensor at 10 Hz. Printed beside
-// baselines measured in the same run: writing as many bytes as the CSV holds (and
-// syncing them to disk, as the export does), and
-// `gzip -9` (the program, or zlib level 9 when it is missing) on the same CSV.
-// Aims: CSV within 2x the write time, gzip CSV within 1.2x gzip -9, peak memory
-// under 3x the log's decompressed size. The LD export is printed against reading
-// the log plus writing as many bytes as the LD file holds, the lap search against
-// reading the log.
+// Log exports measured as whole processes, each beside a baseline run in the same
+// round (A B A B ..., one warm-up each, the median of the ratios of the pairs).
+//
+// Three generated logs, each at about 24 MB and 200 MB of decompressed content:
+//   sensors  40 sensors at 50 Hz
+//   mixed    20 sensors, GPS and PDM at 50 Hz, start line in the log's header
+//   gps      GPS and the time module at 50 Hz, start line from the settings; the
+//            dash's sample clock runs 1 % fast, so the LD export thins its laps
+// For each log:
+//   csv   the plain CSV export against writing the same bytes with fsync (dd)
+//   gz    the gzip CSV export against `gzip -9` and `pigz -9` on the export's
+//         own number of threads, both over the finished CSV
+//   ld    the LD export against writing the same bytes with fsync (dd)
+//   laps  the lap search of the logs with GPS (seconds; the aim is for a 24 MB log)
+//   read  reading the log alone: with the write it is the floor of an export
+// and the whole-process peak memory of every export over the decompressed log.
+//
+// Aims: csv/dd <= 2, ld/dd <= 2, gz/pigz <= 1, laps < 0.25 s at 24 MB, peak/log <= 2.
+//
+// usage: bench_logs [--runs N] [--big-runs N] [--sizes 24,200] [--profiles sensors,mixed,gps]
+//                   [--tasks csv,gz,ld,laps] [--dir DIR] [--keep DIR]
+// --keep DIR keeps each export's output (the LD file with its export date and time
+// blanked, the lap search's map as JSON) to compare two builds with cmp.
+// The logs are generated when the benchmark runs, in DIR (default: a temporary folder).
+//
+// Internal: bench_logs --child read|csv|gz|ld|laps IN [OUT] runs one export as the
+// program does it.
 #include "CsvExporter.h"
 #include "LdExporter.h"
 #include "LogLapSearch.h"
@@ -16,210 +33,475 @@
 #include "../tests/fixtures/VlogBuilder.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
+#include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
-#include <zlib.h>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
-// Resident-set peak of this process since the last reset, in bytes (Linux).
-void resetPeak()
+// The drive's start line: the top of its circle, heading east.
+constexpr float kStartLat = float(55.75 + 190 / 111320.0);
+constexpr float kStartLon = 37.6f;
+constexpr float kStartCourse = 90.0f;
+
+// Names and flags as the program's snapshot holds them for a dash with default
+// settings: built-in sensors with catalogue names, user sensors with Russian names.
+LogExportSnapshot benchSnapshot()
 {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
+    LogExportSnapshot snap;
+    for (int id = 1; id < 200; ++id) {
+        LogExportSensor &s = snap.sensors[size_t(id)];
+        s.present = true;
+        s.custom = id >= 100 && id <= 131;
+        s.isFloat = id % 3 == 0;
+        s.englishShortName = QStringLiteral("S%1").arg(id);
+        s.shortSensorName = QStringLiteral("Датчик %1").arg(id);
+        s.exportChannelId = s.custom ? 9999 : 100 + id;
+        s.exportName = QStringLiteral("Sensor %1").arg(id);
+        s.exportShortName = QStringLiteral("S%1").arg(id);
+        s.exportUnit = QStringLiteral("V");
+    }
+    for (int k = 1; k <= 24; ++k)
+        snap.pdmInputNames << QStringLiteral("Вход %1").arg(k);
+    for (int k = 1; k <= 30; ++k)
+        snap.pdmOutputNames << QStringLiteral("Выход, %1").arg(k);
+    snap.veskoSerialNum = 1234;
+    snap.startPointLat = kStartLat;
+    snap.startPointLon = kStartLon;
+    snap.startPointCourse = kStartCourse;
+    return snap;
 }
 
-qint64 statusKb(const char *key)
+struct Profile
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
+    QString name;
+    VlogBuilder::Log log;
+};
+Profile makeProfile(const QString &name, qint64 target);
+
+int child(const QStringList &a)
+{
+    if (a.size() < 2)
+        return 2;
+    const QString &task = a[0];
+    const QString &in = a[1];
+    const QString out = a.size() > 2 ? a[2] : QString();
+    const LogExportSnapshot snap = benchSnapshot();
+    if (task == QLatin1String("gen") && a.size() == 4) {
+        // gen PROFILE MEGABYTES OUT: writes the log, prints its decompressed size.
+        const QByteArray content = VlogBuilder::content(makeProfile(a[1], a[2].toLongLong() * 1000 * 1000).log);
+        QFile f(a[3]);
+        if (!f.open(QIODevice::WriteOnly) || f.write(VlogBuilder::wrap(content)) < 0)
+            return 1;
+        std::printf("%lld\n", qlonglong(content.size()));
         return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    return 0;
+    }
+    if (task == QLatin1String("read")) {
+        QByteArray content;
+        VlogContents log;
+        return VlogReader::read(in, content, log) == VlogReader::Ok ? 0 : 1;
+    }
+    if (task == QLatin1String("csv") || task == QLatin1String("gz")) {
+        CsvExporter e;
+        return e.convertVlogToCSV(in, out, task == QLatin1String("gz"), snap) == 1 ? 0 : 1;
+    }
+    if (task == QLatin1String("ld")) {
+        LdExporter e;
+        return e.convertVlogToLD(in, out, snap) == 1 ? 0 : 1;
+    }
+    if (task == QLatin1String("laps")) {
+        LogLapSearch::StoredStart start;
+        start.lat = snap.startPointLat;
+        start.lon = snap.startPointLon;
+        start.course = snap.startPointCourse;
+        const LapSearchResult r = LogLapSearch::findLapsInLog(in, start);
+        std::fputs(QJsonDocument(QJsonObject::fromVariantMap(r.map)).toJson(QJsonDocument::Compact).constData(),
+                   stdout);
+        return r.map.contains(QStringLiteral("fileError")) ? 1 : 0;
+    }
+    return 2;
 }
 
-struct Phase
+// ---- whole-process runs ----
+
+struct Run
 {
-    double seconds = 0;
-    qint64 peakBytes = 0; // above the resident size at the start
+    double wall = -1;   // seconds
+    double cpu = 0;     // user + system seconds
+    double peakMb = 0;  // largest resident set of the process
+    int status = -1;
 };
 
-template <typename F>
-Phase measure(F &&f)
+double now()
 {
-    resetPeak();
-    const qint64 before = statusKb("VmRSS:") * 1024;
-    QElapsedTimer t;
-    t.start();
-    f();
-    Phase p;
-    p.seconds = double(t.nsecsElapsed()) / 1e9;
-    p.peakBytes = qMax<qint64>(0, statusKb("VmHWM:") * 1024 - before);
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Runs argv[0] (searched in PATH) with stdout to `stdoutPath` (or /dev/null) and
+// stderr to /dev/null; the wall time from spawning to reaping.
+Run spawn(const QStringList &args, const QString &stdoutPath = {})
+{
+    std::vector<QByteArray> bytes;
+    for (const QString &s : args)
+        bytes.push_back(s.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    const QByteArray out = stdoutPath.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(stdoutPath);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    Run r;
+    pid_t pid = 0;
+    const double t0 = now();
+    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&fa);
+        return r;
+    }
+    int st = 0;
+    rusage ru{};
+    wait4(pid, &st, 0, &ru);
+    r.wall = now() - t0;
+    posix_spawn_file_actions_destroy(&fa);
+    r.peakMb = double(ru.ru_maxrss) / 1024.0;
+    r.cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// ---- the logs ----
+
+Profile makeProfile(const QString &name, qint64 target)
+{
+    Profile p{name, {}};
+    VlogBuilder::Log &log = p.log;
+    log.rate = 50;
+    QList<int> sensors;
+    bool gps = false, pdm = false, time = false;
+    double gpsClock = 1.0;
+    if (name == QLatin1String("sensors")) {
+        for (int i = 1; i <= 31; ++i)
+            sensors << i;
+        for (int i = 100; i < 109; ++i)
+            sensors << i;
+    } else if (name == QLatin1String("mixed")) {
+        for (int i = 1; i <= 15; ++i)
+            sensors << i;
+        for (int i = 100; i < 105; ++i)
+            sensors << i;
+        gps = pdm = true;
+        log.startLat = kStartLat;
+        log.startLon = kStartLon;
+        log.startCourse = kStartCourse;
+    } else {
+        gps = time = true;
+        gpsClock = 0.99;
+    }
+    const qint64 row = 2 * sensors.size() + (gps ? 80 : 0) + (pdm ? 336 : 0) + (time ? 8 : 0);
+    log.samples = uint32_t(target / row);
+    for (int id : sensors) {
+        VlogBuilder::Channel ch{uint8_t(id), VlogBuilder::sensorTrace(log.samples, id), {}, 0, {}};
+        if (VlogBuilder::isCustom(uint8_t(id))) {
+            ch.customFlag = char(id % 2);
+            ch.customName = QStringLiteral("Датчик %1").arg(id - 100).toUtf8();
+        }
+        log.channels.append(ch);
+    }
+    if (gps)
+        log.channels.append({202, VlogBuilder::gpsDrive(log.samples, log.rate, 1, gpsClock), {}, 0, {}});
+    if (pdm)
+        log.channels.append({203, VlogBuilder::pdmRun(log.samples), {}, 0, {}});
+    if (time)
+        log.channels.append({200, QByteArray(qsizetype(log.samples) * 8, '\0'), {}, 0, {}});
     return p;
 }
 
-double gzipBaseline(const QString &csv, const QString &out)
+// ---- one row of figures ----
+
+struct Row
 {
-    const QString gzip = QStandardPaths::findExecutable(QStringLiteral("gzip"));
-    QElapsedTimer t;
-    t.start();
-    if (!gzip.isEmpty()) {
-        QProcess p;
-        p.setStandardInputFile(csv);
-        p.setStandardOutputFile(out);
-        p.start(gzip, {QStringLiteral("-9"), QStringLiteral("-c")});
-        p.waitForFinished(-1);
-        return double(t.nsecsElapsed()) / 1e9;
-    }
-    QFile in(csv);
-    in.open(QIODevice::ReadOnly);
-    const QByteArray all = in.readAll();
-    uLongf n = compressBound(uLong(all.size()));
-    QByteArray z(qsizetype(n), '\0');
-    compress2(reinterpret_cast<Bytef *>(z.data()), &n, reinterpret_cast<const Bytef *>(all.constData()), uLong(all.size()), 9);
-    QFile o(out);
-    o.open(QIODevice::WriteOnly);
-    o.write(z.constData(), qint64(n));
-    return double(t.nsecsElapsed()) / 1e9;
+    QString log, task, base;
+    int runs = 0;
+    double task_s = 0, task_cpu = 0, base_s = 0, ratio = 0;
+    double peakMb = 0, contentMb = 0;
+    double floor = 0; // (reading the log + the baseline) / the baseline; 0 = none
+    QString aim;
+};
+
+void printHeader()
+{
+    std::printf("%-14s %-5s %4s %9s %7s %-16s %9s %7s %-6s %6s %8s %8s\n", "log", "task", "runs", "export s", "cpu s",
+                "baseline", "base s", "ratio", "aim", "floor", "peak MB", "peak/log");
 }
 
-double writeBaseline(const QString &path, qint64 bytes)
+void printRow(const Row &r)
 {
-    const QByteArray chunk(1 << 20, 'x');
-    QElapsedTimer t;
-    t.start();
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    for (qint64 left = bytes; left > 0; left -= chunk.size())
-        f.write(chunk.constData(), qMin<qint64>(left, chunk.size()));
-    f.flush();
-    ::fsync(f.handle()); // as the export's commit does
-    f.close();
-    return double(t.nsecsElapsed()) / 1e9;
+    const auto num = [](double v, int decimals) {
+        return v > 0 ? QByteArray::number(v, 'f', decimals) : QByteArray("-");
+    };
+    std::printf("%-14s %-5s %4d %9.3f %7.3f %-16s %9s %7s %-6s %6s %8.1f %8.2f\n", qPrintable(r.log),
+                qPrintable(r.task), r.runs, r.task_s, r.task_cpu, qPrintable(r.base), num(r.base_s, 3).constData(), num(r.ratio, 2).constData(),
+                qPrintable(r.aim), num(r.floor, 2).constData(), r.peakMb, r.peakMb / r.contentMb);
+    std::fflush(stdout);
 }
+
+struct Bench
+{
+    QString self;
+    QString dir;
+    QString keep;
+    int threads = CsvExporter::defaultThreads();
+    bool havePigz = !QStandardPaths::findExecutable(QStringLiteral("pigz")).isEmpty();
+    bool haveGzip = !QStandardPaths::findExecutable(QStringLiteral("gzip")).isEmpty();
+
+    QStringList childArgs(const QString &task, const QString &in, const QString &out = {}) const
+    {
+        QStringList a{self, QStringLiteral("--child"), task, in};
+        if (!out.isEmpty())
+            a << out;
+        return a;
+    }
+
+    // Paired runs of `task` and each baseline; `produce` is the export's output,
+    // which the baselines read.
+    struct Pair
+    {
+        QString name;
+        QStringList args;
+        QString stdoutPath;
+    };
+    std::vector<Row> measure(const QString &logName, double contentMb, const QStringList &taskArgs,
+                             const QString &taskName, const QString &output, const std::vector<Pair> &baselines,
+                             int runs, const QString &keepAs, const QString &taskStdout = {})
+    {
+        std::vector<double> taskS, taskCpu, peak;
+        std::vector<std::vector<double>> baseS(baselines.size()), ratios(baselines.size());
+        for (int i = -1; i < runs; ++i) {
+            if (!output.isEmpty())
+                QFile::remove(output);
+            const Run t = spawn(taskArgs, taskStdout);
+            if (t.status != 0)
+                std::fprintf(stderr, "%s %s: the export failed (%d)\n", qPrintable(logName), qPrintable(taskName),
+                             t.status);
+            if (i < 0 && !keepAs.isEmpty()) {
+                QFile::remove(keepAs);
+                QFile::copy(taskStdout.isEmpty() ? output : taskStdout, keepAs);
+            }
+            std::vector<double> b(baselines.size());
+            for (size_t k = 0; k < baselines.size(); ++k) {
+                const Run r = spawn(baselines[k].args, baselines[k].stdoutPath);
+                b[k] = r.wall;
+                if (!baselines[k].stdoutPath.isEmpty())
+                    QFile::remove(baselines[k].stdoutPath);
+            }
+            QFile::remove(dir + QStringLiteral("/copy.bin"));
+            if (i < 0)
+                continue; // warm-up
+            taskS.push_back(t.wall);
+            taskCpu.push_back(t.cpu);
+            peak.push_back(t.peakMb);
+            for (size_t k = 0; k < baselines.size(); ++k) {
+                baseS[k].push_back(b[k]);
+                ratios[k].push_back(t.wall / b[k]);
+            }
+        }
+        std::vector<Row> rows;
+        for (size_t k = 0; k < std::max<size_t>(1, baselines.size()); ++k) {
+            Row r;
+            r.log = logName;
+            r.task = taskName;
+            r.runs = runs;
+            r.task_s = median(taskS);
+            r.task_cpu = median(taskCpu);
+            r.peakMb = median(peak);
+            r.contentMb = contentMb;
+            if (k < baselines.size()) {
+                r.base = baselines[k].name;
+                r.base_s = median(baseS[k]);
+                r.ratio = median(ratios[k]);
+            } else {
+                r.base = QStringLiteral("-");
+            }
+            rows.push_back(r);
+        }
+        return rows;
+    }
+
+    Pair ddCopy(const QString &from) const
+    {
+        return {QStringLiteral("dd+fsync"),
+                {QStringLiteral("dd"), QStringLiteral("if=") + from, QStringLiteral("of=") + dir + QStringLiteral("/copy.bin"),
+                 QStringLiteral("bs=1M"), QStringLiteral("conv=fsync"), QStringLiteral("status=none")},
+                {}};
+    }
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc >= 2 && QByteArray(argv[1]) == "--child") {
+        QCoreApplication app(argc, argv);
+        return child(app.arguments().mid(2));
+    }
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const qint64 target = 24 * 1000 * 1000;
-
-    struct Profile
-    {
-        const char *name;
-        VlogBuilder::Log log;
-    };
-    QList<Profile> profiles;
-    {
-        VlogBuilder::Log a; // 40 sensors at 50 Hz
-        QList<int> ids;
-        for (int i = 1; i <= 31; ++i)
-            ids << i;
-        for (int i = 100; i < 109; ++i)
-            ids << i;
-        a.samples = uint32_t(target / (2 * ids.size()));
-        for (int id : ids)
-            a.channels.append({uint8_t(id), VlogBuilder::sensorTrace(a.samples, id), {}, char(id % 2), {}});
-        profiles.append({"40 sensors, 50 Hz", a});
-        VlogBuilder::Log b; // GPS and PDM at 50 Hz
-        b.samples = uint32_t(target / (80 + 336));
-        b.channels = {{202, VlogBuilder::gpsDrive(b.samples, 50), {}, 0, {}}, {203, VlogBuilder::pdmRun(b.samples), {}, 0, {}}};
-        // The drive's start line: the top of its circle, heading east.
-        b.startLat = float(55.75 + 190 / 111320.0);
-        b.startLon = 37.6f;
-        b.startCourse = 90.0f;
-        profiles.append({"GPS + PDM, 50 Hz", b});
-        VlogBuilder::Log c; // one sensor at 10 Hz
-        c.rate = 10;
-        c.samples = uint32_t(target / 2);
-        c.channels = {{1, VlogBuilder::sensorTrace(c.samples, 1), {}, 0, {}}};
-        profiles.append({"1 sensor, 10 Hz", c});
-    }
-
-    LogExportSnapshot snap;
-    for (int id = 1; id < 200; ++id) {
-        snap.sensors[size_t(id)].present = true;
-        snap.sensors[size_t(id)].isFloat = id % 3 == 0;
-        snap.sensors[size_t(id)].englishShortName = QStringLiteral("S%1").arg(id);
-        snap.sensors[size_t(id)].shortSensorName = QStringLiteral("Датчик %1").arg(id);
-    }
-
-    struct LdRow
-    {
-        const char *name;
-        double read, ld, write, laps;
-        qint64 ldBytes, peak, content;
-        qlonglong lapCount;
-    };
-    QList<LdRow> ldRows;
-
-    std::printf("%-20s %9s %8s %8s %8s %8s %8s %8s %7s %7s %7s %7s\n", "log", "content", "read s", "csv MB", "write s",
-                "csv s", "gzip9 s", "csvgz s", "csv/wr", "(-read)", "gz/gz9", "mem/sz");
-    for (Profile &p : profiles) {
-        const QString vlog = dir.filePath(QStringLiteral("bench.vlog"));
-        const QByteArray content = VlogBuilder::content(p.log);
-        {
-            QFile f(vlog);
-            f.open(QIODevice::WriteOnly);
-            f.write(VlogBuilder::wrap(content));
+    const QStringList a = app.arguments().mid(1);
+    int runs = 7, bigRuns = 3;
+    QStringList sizes{QStringLiteral("24"), QStringLiteral("200")};
+    QStringList profiles{QStringLiteral("sensors"), QStringLiteral("mixed"), QStringLiteral("gps")};
+    QStringList tasks{QStringLiteral("csv"), QStringLiteral("gz"), QStringLiteral("ld"), QStringLiteral("laps")};
+    QString dirArg, keep;
+    for (int i = 0; i + 1 < a.size(); i += 2) {
+        const QString &o = a[i], &v = a[i + 1];
+        if (o == QLatin1String("--runs")) runs = std::max(1, v.toInt());
+        else if (o == QLatin1String("--big-runs")) bigRuns = std::max(1, v.toInt());
+        else if (o == QLatin1String("--sizes")) sizes = v.split(u',');
+        else if (o == QLatin1String("--profiles")) profiles = v.split(u',');
+        else if (o == QLatin1String("--tasks")) tasks = v.split(u',');
+        else if (o == QLatin1String("--dir")) dirArg = v;
+        else if (o == QLatin1String("--keep")) keep = v;
+        else {
+            std::fprintf(stderr, "unknown option %s\n", qPrintable(o));
+            return 2;
         }
-        p.log.channels.clear(); // keep only what the program would hold
-        const qint64 contentSize = content.size();
-
-        const Phase read = measure([&] {
-            QByteArray c;
-            VlogContents log;
-            VlogReader::read(vlog, c, log);
-        });
-        CsvExporter e;
-        const QString csv = dir.filePath(QStringLiteral("bench.csv"));
-        const Phase plain = measure([&] { e.convertVlogToCSV(vlog, csv, false, snap); });
-        const qint64 csvBytes = QFileInfo(csv).size();
-        const Phase gz = measure([&] { e.convertVlogToCSV(vlog, dir.filePath(QStringLiteral("z.csv")), true, snap); });
-        const double tWrite = writeBaseline(dir.filePath(QStringLiteral("w.bin")), csvBytes);
-        const double tGzip9 = gzipBaseline(csv, dir.filePath(QStringLiteral("g.gz")));
-        const qint64 peak = qMax(read.peakBytes, qMax(plain.peakBytes, gz.peakBytes));
-
-        std::printf("%-20s %8.1fM %8.3f %8.1f %8.3f %8.3f %8.3f %8.3f %7.2f %7.2f %7.2f %7.2f\n", p.name,
-                    contentSize / 1e6, read.seconds, csvBytes / 1e6, tWrite, plain.seconds, tGzip9, gz.seconds,
-                    plain.seconds / tWrite, (plain.seconds - read.seconds) / tWrite, gz.seconds / tGzip9,
-                    double(peak) / double(contentSize));
-        QFile::remove(csv);
-        QFile::remove(dir.filePath(QStringLiteral("z.csv.gzip")));
-
-        LdExporter ld;
-        const QString ldPath = dir.filePath(QStringLiteral("bench.ld"));
-        const Phase ldPhase = measure([&] { ld.convertVlogToLD(vlog, ldPath, snap); });
-        const qint64 ldBytes = QFileInfo(ldPath).size();
-        qlonglong lapCount = 0;
-        const Phase lapsPhase = measure([&] {
-            lapCount = LogLapSearch::findLapsInLog(vlog, {}).map.value(QStringLiteral("lapsCount")).toLongLong();
-        });
-        ldRows.append({p.name, read.seconds, ldPhase.seconds, writeBaseline(dir.filePath(QStringLiteral("w.bin")), ldBytes),
-                       lapsPhase.seconds, ldBytes, ldPhase.peakBytes, contentSize, lapCount});
-        QFile::remove(ldPath);
     }
-    std::printf("aims: csv/wr < 2, gz/gz9 < 1.2, mem/sz < 3 (peak resident growth over the log's content size);\n"
-                "(-read): the export's time less the reading of the log, over the write time\n\n");
+    if (a.size() % 2) {
+        std::fprintf(stderr, "usage: bench_logs [--runs N] [--big-runs N] [--sizes 24,200] "
+                             "[--profiles sensors,mixed,gps] [--tasks csv,gz,ld,laps] [--dir DIR] [--keep DIR]\n");
+        return 2;
+    }
+    QTemporaryDir tmp(dirArg.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench_logs-XXXXXX")
+                                       : dirArg + QStringLiteral("/bench_logs-XXXXXX"));
+    Bench b;
+    b.self = QCoreApplication::applicationFilePath();
+    b.dir = tmp.path();
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        b.keep = QDir(keep).absolutePath();
+    }
+    std::printf("whole processes, median of paired runs after one warm-up; export threads: %d\n", b.threads);
+    if (!b.havePigz)
+        std::printf("pigz is not installed: the gzip export's aim cannot be checked\n");
+    printHeader();
 
-    std::printf("%-20s %8s %8s %8s %8s %7s %8s %5s %8s %7s\n", "log", "read s", "ld MB", "write s", "ld s",
-                "ld/r+w", "laps s", "laps", "laps/rd", "mem/sz");
-    for (const LdRow &r : ldRows)
-        std::printf("%-20s %8.3f %8.1f %8.3f %8.3f %7.2f %8.3f %5lld %8.2f %7.2f\n", r.name, r.read, r.ldBytes / 1e6,
-                    r.write, r.ld, r.ld / (r.read + r.write), r.laps, r.lapCount, r.laps / r.read,
-                    double(r.peak) / double(r.content));
-    std::printf("ld/r+w: the LD export over reading the log plus writing its bytes; laps/rd: the lap search\n"
-                "(reading included) over reading the log\n");
+    for (const QString &size : sizes) {
+        const qint64 target = size.toLongLong() * 1000 * 1000;
+        const int n = target > 50 * 1000 * 1000 ? bigRuns : runs;
+        for (const QString &name : profiles) {
+            const QString logName = QStringLiteral("%1 %2MB").arg(name, size);
+            const QString vlog = b.dir + QStringLiteral("/bench.vlog");
+            // Written by a child: the parent stays small, since a child's peak counts
+            // the memory of the parent it was started from.
+            const QString sizeFile = b.dir + QStringLiteral("/size.txt");
+            if (spawn({b.self, QStringLiteral("--child"), QStringLiteral("gen"), name, size, vlog}, sizeFile).status != 0) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(vlog));
+                return 1;
+            }
+            QFile sf(sizeFile);
+            sf.open(QIODevice::ReadOnly);
+            const double contentMb = sf.readAll().trimmed().toDouble() / (1024.0 * 1024.0);
+            const QString stem = b.keep.isEmpty() ? QString() : b.keep + u'/' + name + u'-' + size;
+            std::vector<Row> rows = b.measure(logName, contentMb, b.childArgs(QStringLiteral("read"), vlog),
+                                              QStringLiteral("read"), {}, {}, n, {});
+            const QString csv = b.dir + QStringLiteral("/out.csv");
+            if (tasks.contains(QLatin1String("csv"))) {
+                // The export's own output is the baseline's input: kept from the warm-up.
+                const QString ref = b.dir + QStringLiteral("/ref.csv");
+                QFile::remove(csv);
+                spawn(b.childArgs(QStringLiteral("csv"), vlog, ref));
+                for (const Row &r : b.measure(logName, contentMb, b.childArgs(QStringLiteral("csv"), vlog, csv),
+                                              QStringLiteral("csv"), csv, {b.ddCopy(ref)}, n,
+                                              stem.isEmpty() ? QString() : stem + QStringLiteral(".csv")))
+                    rows.push_back(r);
+                rows.back().aim = QStringLiteral("<=2");
+                rows.back().floor = (rows.front().task_s + rows.back().base_s) / rows.back().base_s;
+                if (tasks.contains(QLatin1String("gz"))) {
+                    std::vector<Bench::Pair> base;
+                    const QString gzOut = b.dir + QStringLiteral("/base.gz");
+                    if (b.haveGzip)
+                        base.push_back({QStringLiteral("gzip -9"), {QStringLiteral("gzip"), QStringLiteral("-9"), QStringLiteral("-c"), ref}, gzOut});
+                    if (b.havePigz)
+                        base.push_back({QStringLiteral("pigz -9 -p%1").arg(b.threads),
+                                        {QStringLiteral("pigz"), QStringLiteral("-9"), QStringLiteral("-p"),
+                                         QString::number(b.threads), QStringLiteral("-c"), ref},
+                                        gzOut});
+                    for (Row r : b.measure(logName, contentMb, b.childArgs(QStringLiteral("gz"), vlog, csv),
+                                           QStringLiteral("gz"), csv + QStringLiteral(".gzip"), base, n,
+                                           stem.isEmpty() ? QString() : stem + QStringLiteral(".csv.gzip"))) {
+                        if (r.base.startsWith(QLatin1String("pigz")))
+                            r.aim = QStringLiteral("<=1");
+                        rows.push_back(r);
+                    }
+                }
+                QFile::remove(ref);
+                QFile::remove(csv);
+            }
+            if (tasks.contains(QLatin1String("ld"))) {
+                const QString ref = b.dir + QStringLiteral("/ref.ld");
+                const QString ld = b.dir + QStringLiteral("/out.ld");
+                spawn(b.childArgs(QStringLiteral("ld"), vlog, ref));
+                const QString kept = stem.isEmpty() ? QString() : stem + QStringLiteral(".ld");
+                for (const Row &r : b.measure(logName, contentMb, b.childArgs(QStringLiteral("ld"), vlog, ld),
+                                              QStringLiteral("ld"), ld, {b.ddCopy(ref)}, n, kept))
+                    rows.push_back(r);
+                rows.back().aim = QStringLiteral("<=2");
+                rows.back().floor = (rows.front().task_s + rows.back().base_s) / rows.back().base_s;
+                if (!kept.isEmpty()) {
+                    // The export's date and time differ from run to run.
+                    QFile f(kept);
+                    if (f.open(QIODevice::ReadWrite) && f.seek(LdFormat::H::Date))
+                        f.write(QByteArray(2 * 16, '\0'));
+                }
+                QFile::remove(ref);
+                QFile::remove(ld);
+            }
+            if (tasks.contains(QLatin1String("laps")) && name != QLatin1String("sensors")) { // a log without GPS has no laps
+                const QString json = b.dir + QStringLiteral("/laps.json");
+                for (Row r : b.measure(logName, contentMb, b.childArgs(QStringLiteral("laps"), vlog), QStringLiteral("laps"),
+                                       {}, {}, n, stem.isEmpty() ? QString() : stem + QStringLiteral(".laps.json"),
+                                       json)) {
+                    if (size == QLatin1String("24"))
+                        r.aim = QStringLiteral("<.25s");
+                    rows.push_back(r);
+                }
+                QFile::remove(json);
+            }
+            for (const Row &r : rows)
+                printRow(r);
+            QFile::remove(vlog);
+        }
+    }
+    std::printf("export s: wall time; cpu s: its user and system time, all threads\n"
+                "ratio: the export's time over the baseline's, the median of the pairs; read: reading the log\n"
+                "alone; floor: what reading the log and writing the bytes make of the ratio; peak/log: the\n"
+                "whole process's peak resident memory over the decompressed log\n");
     return 0;
 }

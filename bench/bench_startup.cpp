@@ -1,120 +1,177 @@
-// Start-up of the program's main window against a bare Qt Quick window, in
-// the same run: the time from the start of a process to the first frame of
-// its window, and the peak memory (VmHWM) at that moment. Each figure is the
-// median of several starts of this program as a child process.
+// Start-up and idle of the program against a bare Qt Quick window, both whole
+// processes started by this benchmark in turn (A B A B ..., one warm-up each):
+//   first frame  from starting the process to the first frame its window renders,
+//                as the scene graph's own frame log tells it; the program runs
+//                whole: splash screen, single-instance guard, a cold QML disk cache
+//   at rest      CPU time and frames rendered over 10 s, from 15 s after the start
+//                on (the link's start-up notices are over), with no device
+//                reachable (a closed loopback port): a window at rest renders no
+//                frames and spends next to nothing
+//   first 10 s   CPU time from the start to 10 s after it: start-up and rest together
+// Both run offscreen unless QT_QPA_PLATFORM is set. The settings store is that of a
+// program started before (the start-up hints and the first-start notices are
+// spent), so the figures are those of an everyday start.
 //
-// usage: bench_startup [rounds]   (default 5; offscreen unless QT_QPA_PLATFORM is set)
-#include "QmlRegistration.h"
-
-#include <QApplication>
+// Aims: first frame <= 1.3x the bare window; at rest CPU <= 1.5x the bare window and
+// no frames.
+//
+// usage: bench_startup [--runs N] [--span SECONDS] [--program PATH]
+// Internal: bench_startup --child bare runs the bare window.
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QThread>
 #include <algorithm>
-#include <unistd.h>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
+#ifndef VESKO_PROGRAM
+#define VESKO_PROGRAM ""
+#endif
+
 namespace {
-
-long peakMemoryKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-// Prints "FRAME <peak kB>" at the first frame of the window and ends.
-void reportFirstFrame(QQuickWindow *window)
-{
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-        std::printf("FRAME %ld\n", peakMemoryKb());
-        std::fflush(stdout);
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    }, Qt::SingleShotConnection);
-}
 
 int runBare(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     engine.loadData("import QtQuick\nWindow { visible: true; width: 900; height: 562; color: \"black\" }");
-    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    if (!window)
-        return 2;
-    reportFirstFrame(window);
-    return app.exec();
+    return engine.rootObjects().isEmpty() ? 2 : app.exec();
 }
 
-int runMain(int argc, char **argv)
+// CPU seconds (user + system, all threads) of a running process.
+double cpuSeconds(qint64 pid)
 {
-    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
-    qputenv("QT_QUICK_CONTROLS_BASIC_THEME", "Dark");
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Vesko"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("vesko.local"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    registerVeskoQmlTypes();
-    engine.load(QUrl(QStringLiteral("qrc:/VESKO/qml/main.qml")));
-    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    if (!window)
-        return 2;
-    reportFirstFrame(window);
-    return app.exec();
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray s = f.readAll();
+    // Fields after the command name, which is in parentheses and may hold blanks.
+    const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
-struct Sample {
-    double ms = -1;
-    long peakKb = -1;
+// The window is at rest from here on: the start-up notices of a link that finds
+// no device (one a second for the first seven seconds) are over.
+constexpr double kRestFromMs = 15000;
+
+struct Sample
+{
+    double firstFrameMs = -1;
+    double firstFrameCpu = -1; // seconds of CPU up to the first frame
+    double spanCpu = -1;  // seconds of CPU from the start to the end of the first span
+    double idleCpu = -1;  // seconds of CPU over the second span
+    int idleFrames = 0;   // frames rendered over the second span
 };
 
-Sample startChild(const QString &program, const QString &kind, const QProcessEnvironment &env)
+class Child
 {
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer clock;
-    clock.start();
-    child.start(program, {QStringLiteral("--child"), kind});
-    Sample s;
-    QByteArray out;
-    while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
-        if (!child.waitForReadyRead(30000) && child.bytesAvailable() == 0)
-            break;
-        out += child.readAllStandardOutput();
-        const int at = out.indexOf("FRAME ");
-        if (at >= 0 && out.indexOf('\n', at) > at) {
-            s.ms = clock.nsecsElapsed() / 1e6;
-            s.peakKb = out.mid(at + 6, out.indexOf('\n', at) - at - 6).trimmed().toLong();
-            break;
+public:
+    Child(const QString &program, const QStringList &args, const QProcessEnvironment &env)
+    {
+        m_proc.setProcessEnvironment(env);
+        m_proc.setProcessChannelMode(QProcess::SeparateChannels);
+        m_proc.setStandardOutputFile(QProcess::nullDevice());
+        m_clock.start();
+        m_proc.start(program, args);
+    }
+    ~Child()
+    {
+        if (m_proc.state() != QProcess::NotRunning) {
+            m_proc.terminate();
+            if (!m_proc.waitForFinished(3000)) {
+                m_proc.kill();
+                m_proc.waitForFinished();
+            }
         }
     }
-    child.waitForFinished(30000);
-    if (child.state() != QProcess::NotRunning) {
-        child.kill();
-        child.waitForFinished();
+
+    // Reads the frame log until `untilMs` after the start; true while the process runs.
+    bool pump(double untilMs)
+    {
+        while (m_clock.nsecsElapsed() / 1e6 < untilMs) {
+            if (m_proc.state() == QProcess::NotRunning)
+                return false;
+            const int wait = int(std::max(1.0, untilMs - m_clock.nsecsElapsed() / 1e6));
+            m_proc.waitForReadyRead(std::min(wait, 50));
+            m_err += m_proc.readAllStandardError();
+            int at;
+            while ((at = m_err.indexOf('\n')) >= 0) {
+                const QByteArray line = m_err.left(at);
+                m_err.remove(0, at + 1);
+                // "Frame rendered with ... renderloop": every render loop logs it.
+                if (line.contains("rame rendered")) {
+                    ++m_frames;
+                    if (m_firstFrameMs < 0) {
+                        m_firstFrameMs = m_clock.nsecsElapsed() / 1e6;
+                        m_firstFrameCpu = cpuSeconds(m_proc.processId());
+                    }
+                }
+            }
+        }
+        return m_proc.state() != QProcess::NotRunning;
     }
-    return s;
-}
+
+    Sample measure(double spanSeconds)
+    {
+        Sample s;
+        // The first frame, within 30 s.
+        while (m_firstFrameMs < 0 && m_clock.nsecsElapsed() < 30'000'000'000LL
+               && pump(m_clock.nsecsElapsed() / 1e6 + 50)) {
+        }
+        if (m_firstFrameMs < 0)
+            return s;
+        s.firstFrameMs = m_firstFrameMs;
+        s.firstFrameCpu = m_firstFrameCpu;
+        if (spanSeconds <= 0)
+            return s;
+        pump(spanSeconds * 1000);
+        s.spanCpu = cpuSeconds(m_proc.processId());
+        pump(kRestFromMs);
+        const int frames0 = m_frames;
+        const double cpu0 = cpuSeconds(m_proc.processId());
+        pump(kRestFromMs + spanSeconds * 1000);
+        const double cpu1 = cpuSeconds(m_proc.processId());
+        if (cpu0 >= 0 && cpu1 >= 0)
+            s.idleCpu = cpu1 - cpu0;
+        s.idleFrames = m_frames - frames0;
+        return s;
+    }
+
+private:
+    QProcess m_proc;
+    QElapsedTimer m_clock;
+    QByteArray m_err;
+    double m_firstFrameMs = -1;
+    double m_firstFrameCpu = -1;
+    int m_frames = 0;
+};
 
 double median(std::vector<double> v)
 {
     if (v.empty())
         return -1;
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A settings store of a program that has started before.
+void seedSettings(const QString &configHome)
+{
+    QDir().mkpath(configHome + QStringLiteral("/Vesko"));
+    QFile f(configHome + QStringLiteral("/Vesko/Vesko.conf"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("[General]\nteach1=3\ndeviceSelectorStartupShowCount=50\nvariableHeightDemoCnt=3\n"
+                "lastDeviceIdSelected=0\n");
 }
 
 } // namespace
@@ -122,16 +179,33 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     if (argc >= 3 && QByteArray(argv[1]) == "--child")
-        return QByteArray(argv[2]) == "bare" ? runBare(argc, argv) : runMain(argc, argv);
+        return runBare(argc, argv);
 
-    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments().mid(1);
+    int runs = 7;
+    double span = 10;
+    QString program = QStringLiteral(VESKO_PROGRAM);
+    for (int i = 0; i + 1 < a.size(); i += 2) {
+        if (a[i] == QLatin1String("--runs")) runs = std::max(1, a[i + 1].toInt());
+        else if (a[i] == QLatin1String("--span")) span = a[i + 1].toDouble();
+        else if (a[i] == QLatin1String("--program")) program = a[i + 1];
+        else {
+            std::fprintf(stderr, "usage: bench_startup [--runs N] [--span SECONDS] [--program PATH]\n");
+            return 2;
+        }
+    }
+    if (program.isEmpty() || !QFile::exists(program)) {
+        std::fprintf(stderr, "the program is not there: %s\n", qPrintable(program));
+        return 2;
+    }
+
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // a settings store of its own, and a device that is never reached
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"),
+               QStringLiteral("*.debug=false;qt.scenegraph.time.renderloop.debug=true;vesko.link.info=false"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
     env.insert(QStringLiteral("VESKO_LOOPBACK_ONLY"), QStringLiteral("1"));
     env.insert(QStringLiteral("VESKO_DEVICE_HOST"), QStringLiteral("127.0.0.1"));
@@ -141,22 +215,59 @@ int main(int argc, char **argv)
     env.insert(QStringLiteral("VESKO_INSTANCE_KEY"), QStringLiteral("bench-startup-") + QString::number(getpid()));
 
     const QString self = QCoreApplication::applicationFilePath();
-    std::vector<double> bareMs, mainMs, bareKb, mainKb;
-    for (int i = 0; i < rounds; ++i) {
-        const Sample b = startChild(self, QStringLiteral("bare"), env);
-        const Sample m = startChild(self, QStringLiteral("main"), env);
-        if (b.ms < 0 || m.ms < 0) {
+    std::vector<double> bareFrameCpu, mainFrameCpu, bareMs, mainMs, ratioMs, bareSpan, mainSpan, spanRatio, bareIdle, mainIdle, idleRatio,
+        bareFrames, mainFrames;
+    for (int i = -1; i < runs; ++i) {
+        // Each start with a cold QML disk cache and a settings store of its own.
+        const QString round = home.path() + QStringLiteral("/round%1").arg(i + 1);
+        QProcessEnvironment e = env;
+        e.insert(QStringLiteral("XDG_CACHE_HOME"), round + QStringLiteral("/cache"));
+        e.insert(QStringLiteral("XDG_CONFIG_HOME"), round + QStringLiteral("/config"));
+        seedSettings(round + QStringLiteral("/config"));
+        Sample b, m;
+        {
+            Child c(self, {QStringLiteral("--child"), QStringLiteral("bare")}, e);
+            b = c.measure(span);
+        }
+        {
+            Child c(program, {}, e);
+            m = c.measure(span);
+        }
+        if (b.firstFrameMs < 0 || m.firstFrameMs < 0) {
             std::fprintf(stderr, "round %d: a window showed no frame\n", i + 1);
             return 1;
         }
-        bareMs.push_back(b.ms);
-        mainMs.push_back(m.ms);
-        bareKb.push_back(double(b.peakKb));
-        mainKb.push_back(double(m.peakKb));
+        if (i < 0)
+            continue;
+        bareFrameCpu.push_back(b.firstFrameCpu);
+        mainFrameCpu.push_back(m.firstFrameCpu);
+        bareMs.push_back(b.firstFrameMs);
+        mainMs.push_back(m.firstFrameMs);
+        ratioMs.push_back(m.firstFrameMs / b.firstFrameMs);
+        bareSpan.push_back(b.spanCpu);
+        mainSpan.push_back(m.spanCpu);
+        spanRatio.push_back(b.spanCpu > 0 ? m.spanCpu / b.spanCpu : -1);
+        // CPU time is counted in clock ticks: one tick on each side keeps the
+        // ratio of two windows at rest finite.
+        const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
+        idleRatio.push_back((m.idleCpu + tick) / (b.idleCpu + tick));
+        bareIdle.push_back(b.idleCpu);
+        mainIdle.push_back(m.idleCpu);
+        bareFrames.push_back(b.idleFrames);
+        mainFrames.push_back(m.idleFrames);
     }
-    const double bt = median(bareMs), mt = median(mainMs), bk = median(bareKb), mk = median(mainKb);
-    std::printf("rounds: %d (median of each)\n", rounds);
-    std::printf("first frame: bare Qt Quick window %.1f ms, main window %.1f ms, ratio %.2f\n", bt, mt, mt / bt);
-    std::printf("peak memory: bare %.1f MiB, main window %.1f MiB, ratio %.2f\n", bk / 1024, mk / 1024, mk / bk);
+    std::printf("runs: %d, median of each (platform %s)\n", runs,
+                qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"))));
+    std::printf("first frame: bare window %.1f ms, program %.1f ms, ratio %.2f (aim <= 1.3); CPU up to it: bare "
+                "%.2f s, program %.2f s\n",
+                median(bareMs), median(mainMs), median(ratioMs), median(bareFrameCpu), median(mainFrameCpu));
+    if (span > 0) {
+        std::printf("at rest, %.0f s from %.0f s after the start: bare window %.2f s CPU, %.0f frames; program %.2f s "
+                    "CPU, %.0f frames; ratio %.2f (aim <= 1.5, no frames; one clock tick added to each side)\n",
+                    span, kRestFromMs / 1000, median(bareIdle), median(bareFrames), median(mainIdle), median(mainFrames),
+                    median(idleRatio));
+        std::printf("the first %.0f s, start-up included: bare window %.2f s CPU, program %.2f s CPU, ratio %.2f\n",
+                    span, median(bareSpan), median(mainSpan), median(spanRatio));
+    }
     return 0;
 }

@@ -128,15 +128,19 @@ void DeviceLink::onDisconnected()
 
 void DeviceLink::onError()
 {
-    // Refused connections repeat every second while no device is there: said once.
-    if (socket->errorString() != lastError) {
+    // Refused connections repeat every second while no device is there: said once,
+    // in the log and on the toast, which would otherwise slide in and out for as
+    // long as the program runs and keep the window drawing.
+    const bool news = socket->errorString() != lastError;
+    if (news) {
         lastError = socket->errorString();
         qCInfo(lcLink) << "socket error:" << lastError;
     }
     setVeskoStatus(E::veskoOffline);
     m_parser.reset();
     armRxTimer();
-    m_host.popUp(LinkSupervisor::NoLinkText);
+    if (news)
+        m_host.popUp(LinkSupervisor::NoLinkText);
     socket->disconnectFromHost();
     socket->abort();
     m_session.settingsSynchronised = false;

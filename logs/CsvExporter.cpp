@@ -11,7 +11,7 @@
 #include <QSaveFile>
 #include <QThreadPool>
 #include <QtConcurrent>
-#include <zlib.h>
+#include <memory>
 
 namespace {
 
@@ -40,10 +40,144 @@ QString CsvExporter::sensorColumnName(uint8_t id, const LogExportSnapshot &snaps
 
 namespace {
 
+// One printed column group: a channel that writes cells, in file order.
+struct Column
+{
+    Kind kind;
+    bool sepAfter;
+    const char *block;
+};
+
 struct Plan
 {
-    std::vector<Kind> kinds;
-    std::vector<bool> sepAfter;
+    std::vector<Column> columns;
+    uint32_t pwmOutputs = 0; // bit k: output k + 1 prints its PWM duty
+    size_t maxLine = 0;      // longest data line, newline included
+};
+
+// Longest text of a channel's cells, separators included.
+size_t maxCells(Kind k)
+{
+    using namespace CsvFormat;
+    switch (k) {
+    case Kind::Sensor:
+    case Kind::Unknown: return MaxInt + 1;
+    case Kind::FloatSensor: return MaxHundredths + 1;
+    case Kind::GainLoss: return 2;
+    case Kind::Gps: return 5 * (MaxFixed + 1) + (MaxTime + 1) + (MaxDate + 1) + MaxInt;
+    case Kind::Pdm: return (MaxInt + 1) + 2 * (MaxFixed + 1) + 2 * PdmLogRecord::Inputs
+                           + PdmLogRecord::Outputs * (2 + MaxFixed + 1 + 2 + 2 + MaxInt + 1);
+    case Kind::Skip: return 0;
+    }
+    return 0;
+}
+
+char *putBits(char *p, uint32_t v, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        p[0] = (v >> k) & 1u ? '1' : '0';
+        p[1] = ',';
+        p += 2;
+    }
+    return p;
+}
+
+// Data lines r0..r1-1 written at `p`, which has room for (r1 - r0) * plan.maxLine
+// bytes; returns the end of the text.
+char *formatRows(const VlogContents &log, const Plan &plan, uint32_t r0, uint32_t r1, char *p)
+{
+    using namespace CsvFormat;
+    for (uint32_t r = r0; r < r1; ++r) {
+        p = putUInt(p, log.rate ? uint64_t(r) * 1000 / log.rate : 0);
+        *p++ = ',';
+        for (const Column &c : plan.columns) {
+            switch (c.kind) {
+            case Kind::Skip:
+                break;
+            case Kind::Sensor:
+            case Kind::Unknown:
+                p = putInt(p, ByteIo::get<int16_t>(c.block, qsizetype(r) * 2));
+                break;
+            case Kind::FloatSensor:
+                p = putHundredths(p, ByteIo::get<int16_t>(c.block, qsizetype(r) * 2));
+                break;
+            case Kind::GainLoss:
+                *p++ = '0';
+                *p++ = ',';
+                break;
+            case Kind::Gps: {
+                const GpsFixRecord g = GpsFixRecord::fromBytes(c.block + qsizetype(r) * GpsFixRecord::kSize);
+                p = putFixed(p, float(g.latitude()), 6);
+                *p++ = ',';
+                p = putFixed(p, float(g.longitude()), 6);
+                *p++ = ',';
+                p = putFixed(p, g.speedDiv ? float(g.speedRaw) / float(g.speedDiv) : 0.0f, 2);
+                *p++ = ',';
+                p = putFixed(p, g.courseDiv ? float(g.courseRaw) / float(g.courseDiv) : 0.0f, 2);
+                *p++ = ',';
+                p = putTime(p, g.hour, g.minute, g.second, g.microsecond / 1000);
+                *p++ = ',';
+                p = putDate(p, g.year, g.month, g.day);
+                *p++ = ',';
+                p = putFixed(p, float(g.altitude / 10), 2);
+                *p++ = ',';
+                p = putUInt(p, g.satellites);
+                break;
+            }
+            case Kind::Pdm: {
+                const char *rec = c.block + qsizetype(r) * PdmLogRecord::Size;
+                namespace P = PdmLogRecord;
+                p = putInt(p, ByteIo::get<int16_t>(rec, P::BoardTemperature));
+                *p++ = ',';
+                p = putFixed(p, float(ByteIo::get<uint16_t>(rec, P::TotalCurrent)) / 100.0f, 1);
+                *p++ = ',';
+                p = putFixed(p, float(ByteIo::get<uint16_t>(rec, P::BattVoltage)) / 1000.0f, 1);
+                *p++ = ',';
+                p = putBits(p, ByteIo::get<uint32_t>(rec, P::InputsState), P::Inputs);
+                p = putBits(p, ByteIo::get<uint32_t>(rec, P::OutputsState), P::Outputs);
+                for (int k = 0; k < P::Outputs; ++k) {
+                    p = putFixed(p, float(ByteIo::get<uint16_t>(rec, P::OutputsCurrent + 2 * k)) / 100.0f, 1);
+                    *p++ = ',';
+                }
+                p = putBits(p, ByteIo::get<uint32_t>(rec, P::OutputsOvercurrent), P::Outputs);
+                p = putBits(p, ByteIo::get<uint32_t>(rec, P::OutputsFault), P::Outputs);
+                for (int k = 0; k < P::Outputs; ++k) {
+                    if (plan.pwmOutputs & (1u << k))
+                        p = putUInt(p, ByteIo::get<uint8_t>(rec, P::PwmDuties + k));
+                    else
+                        *p++ = '0';
+                    *p++ = ',';
+                }
+                break;
+            }
+            }
+            if (c.sepAfter)
+                *p++ = ',';
+        }
+        if (p[-1] == ',')
+            --p;
+        *p++ = '\n';
+    }
+    return p;
+}
+
+// The text of one block of lines, formatted by one thread. Each block has its own
+// cache lines: the threads never write next to each other.
+struct alignas(64) Block
+{
+    std::unique_ptr<char[]> data;
+    size_t capacity = 0;
+    size_t size = 0;
+
+    void format(const VlogContents &log, const Plan &plan, uint32_t r0, uint32_t r1)
+    {
+        const size_t need = size_t(r1 - r0) * plan.maxLine;
+        if (need > capacity) {
+            data.reset(new char[need]);
+            capacity = need;
+        }
+        size = size_t(formatRows(log, plan, r0, r1, data.get()) - data.get());
+    }
 };
 
 void endLine(std::string &buf)
@@ -53,88 +187,6 @@ void endLine(std::string &buf)
     buf.push_back('\n');
 }
 
-// Data lines r0..r1-1, appended to `buf`.
-void formatRows(const VlogContents &log, const LogExportSnapshot &snapshot, const Plan &plan, uint32_t r0, uint32_t r1,
-                std::string &buf)
-{
-    const int n = int(plan.kinds.size());
-    for (uint32_t r = r0; r < r1; ++r) {
-        CsvFormat::appendUInt(buf, log.rate ? uint64_t(r) * 1000 / log.rate : 0);
-        buf.push_back(',');
-        for (int i = 0; i < n; ++i) {
-            const char *block = log.channelData.at(i);
-            switch (plan.kinds[size_t(i)]) {
-            case Kind::Skip:
-                continue;
-            case Kind::Sensor:
-            case Kind::Unknown:
-                CsvFormat::appendInt(buf, ByteIo::get<int16_t>(block, qsizetype(r) * 2));
-                break;
-            case Kind::FloatSensor:
-                CsvFormat::appendHundredths(buf, ByteIo::get<int16_t>(block, qsizetype(r) * 2));
-                break;
-            case Kind::GainLoss:
-                buf.append("0,");
-                break;
-            case Kind::Gps: {
-                const GpsFixRecord g = GpsFixRecord::fromBytes(block + qsizetype(r) * GpsFixRecord::kSize);
-                CsvFormat::appendFixed(buf, float(g.latitude()), 6);
-                buf.push_back(',');
-                CsvFormat::appendFixed(buf, float(g.longitude()), 6);
-                buf.push_back(',');
-                CsvFormat::appendFixed(buf, g.speedDiv ? float(g.speedRaw) / float(g.speedDiv) : 0.0f, 2);
-                buf.push_back(',');
-                CsvFormat::appendFixed(buf, g.courseDiv ? float(g.courseRaw) / float(g.courseDiv) : 0.0f, 2);
-                buf.push_back(',');
-                CsvFormat::appendTime(buf, g.hour, g.minute, g.second, g.microsecond / 1000);
-                buf.push_back(',');
-                CsvFormat::appendDate(buf, g.year, g.month, g.day);
-                buf.push_back(',');
-                CsvFormat::appendFixed(buf, float(g.altitude / 10), 2);
-                buf.push_back(',');
-                CsvFormat::appendUInt(buf, g.satellites);
-                break;
-            }
-            case Kind::Pdm: {
-                const char *p = block + qsizetype(r) * PdmLogRecord::Size;
-                namespace P = PdmLogRecord;
-                CsvFormat::appendInt(buf, ByteIo::get<int16_t>(p, P::BoardTemperature));
-                buf.push_back(',');
-                CsvFormat::appendFixed(buf, float(ByteIo::get<uint16_t>(p, P::TotalCurrent)) / 100.0f, 1);
-                buf.push_back(',');
-                CsvFormat::appendFixed(buf, float(ByteIo::get<uint16_t>(p, P::BattVoltage)) / 1000.0f, 1);
-                buf.push_back(',');
-                const auto bits = [&buf](uint32_t v, int count) {
-                    for (int k = 0; k < count; ++k) {
-                        buf.push_back((v >> k) & 1u ? '1' : '0');
-                        buf.push_back(',');
-                    }
-                };
-                bits(ByteIo::get<uint32_t>(p, P::InputsState), P::Inputs);
-                bits(ByteIo::get<uint32_t>(p, P::OutputsState), P::Outputs);
-                for (int k = 0; k < P::Outputs; ++k) {
-                    CsvFormat::appendFixed(buf, float(ByteIo::get<uint16_t>(p, P::OutputsCurrent + 2 * k)) / 100.0f, 1);
-                    buf.push_back(',');
-                }
-                bits(ByteIo::get<uint32_t>(p, P::OutputsOvercurrent), P::Outputs);
-                bits(ByteIo::get<uint32_t>(p, P::OutputsFault), P::Outputs);
-                for (int k = 0; k < P::Outputs; ++k) {
-                    if (snapshot.pdmOutputPwm[size_t(k)])
-                        CsvFormat::appendUInt(buf, ByteIo::get<uint8_t>(p, P::PwmDuties + k));
-                    else
-                        buf.push_back('0');
-                    buf.push_back(',');
-                }
-                break;
-            }
-            }
-            if (plan.sepAfter[size_t(i)])
-                buf.push_back(',');
-        }
-        endLine(buf);
-    }
-}
-
 } // namespace
 
 bool CsvExporter::writeCsv(const VlogContents &log, const LogExportSnapshot &snapshot,
@@ -142,9 +194,13 @@ bool CsvExporter::writeCsv(const VlogContents &log, const LogExportSnapshot &sna
                            const std::function<void(uint)> &progress, size_t chunkBytes, int threads)
 {
     const int n = log.channelIds.size();
+    std::vector<Kind> kinds(size_t(n), Kind::Skip);
+    std::vector<bool> sepAfter(size_t(n), false);
     Plan plan;
-    plan.kinds.assign(size_t(n), Kind::Skip);
-    plan.sepAfter.assign(size_t(n), false);
+    plan.maxLine = CsvFormat::MaxInt + 2; // time cell, its comma and the newline
+    for (int k = 0; k < PdmLogRecord::Outputs; ++k)
+        if (snapshot.pdmOutputPwm[size_t(k)])
+            plan.pwmOutputs |= 1u << k;
     const uint8_t lastId = n > 0 ? uint8_t(log.channelIds.at(n - 1)) : 0;
     for (int i = 0; i < n; ++i) {
         const uint8_t id = uint8_t(log.channelIds.at(i));
@@ -163,15 +219,19 @@ bool CsvExporter::writeCsv(const VlogContents &log, const LogExportSnapshot &sna
                                                : Kind::Sensor;
         else
             k = Kind::Skip; // the reader refuses every other id
-        plan.kinds[size_t(i)] = k;
-        plan.sepAfter[size_t(i)] = !(i == n - 1 || (n > 2 && lastId == 200 && i == n - 2));
+        kinds[size_t(i)] = k;
+        sepAfter[size_t(i)] = !(i == n - 1 || (n > 2 && lastId == 200 && i == n - 2));
+        if (k != Kind::Skip) {
+            plan.columns.push_back({k, sepAfter[size_t(i)], log.channelData.at(i)});
+            plan.maxLine += maxCells(k) + 1;
+        }
     }
 
     std::string header;
     header.append("Time,");
     for (int i = 0; i < n; ++i) {
         const uint8_t id = uint8_t(log.channelIds.at(i));
-        switch (plan.kinds[size_t(i)]) {
+        switch (kinds[size_t(i)]) {
         case Kind::Skip:
             continue;
         case Kind::Sensor:
@@ -200,7 +260,7 @@ bool CsvExporter::writeCsv(const VlogContents &log, const LogExportSnapshot &sna
             break;
         }
         }
-        if (plan.sepAfter[size_t(i)])
+        if (sepAfter[size_t(i)])
             header.push_back(',');
     }
     endLine(header);
@@ -212,40 +272,39 @@ bool CsvExporter::writeCsv(const VlogContents &log, const LogExportSnapshot &sna
         return true;
     // Rows per block, from the length of the first line; each round formats one
     // block per thread while the previous round goes to the sink.
-    std::string first;
-    formatRows(log, snapshot, plan, 0, 1, first);
-    const uint32_t blockRows = uint32_t(qBound<size_t>(1, chunkBytes / qMax<size_t>(1, first.size()), 1u << 20));
+    Block first;
+    first.format(log, plan, 0, 1);
+    const uint32_t blockRows = uint32_t(qBound<size_t>(1, chunkBytes / qMax<size_t>(1, first.size), 1u << 20));
     threads = qMax(1, threads);
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
 
+    // Progress: every whole percent p = 100 r / S reached, from 2 on.
     uint lastP = 1;
     const auto report = [&](uint32_t r0, uint32_t r1) {
         if (!progress)
             return;
-        for (uint32_t r = r0; r < r1; ++r) {
-            const uint p = uint(uint64_t(r) * 100 / s);
+        for (uint64_t r = r0; r < r1;) {
+            const uint p = uint(r * 100 / s);
             if (p != 0 && p != lastP) {
                 progress(p);
                 lastP = p;
             }
+            r = qMax(r + 1, (uint64_t(p + 1) * s + 99) / 100); // the first row of the next percent
         }
     };
 
-    std::vector<std::string> cur(static_cast<size_t>(threads)), next(static_cast<size_t>(threads));
-    const auto formatRound = [&](uint32_t r0, std::vector<std::string> &out) {
-        QList<int> parts;
-        for (int t = 0; t < threads; ++t)
-            parts.append(t);
-        for (std::string &o : out)
-            o.clear();
+    std::vector<Block> cur(static_cast<size_t>(threads)), next(static_cast<size_t>(threads));
+    QList<int> parts;
+    for (int t = 0; t < threads; ++t)
+        parts.append(t);
+    const auto formatRound = [&](uint32_t r0, std::vector<Block> &out) {
         const auto one = [&](int t) {
             const uint64_t a = uint64_t(r0) + uint64_t(t) * blockRows;
             const uint64_t b = qMin<uint64_t>(s, a + blockRows);
-            if (a < b) {
-                out[size_t(t)].reserve(size_t(b - a) * (first.size() + 16));
-                formatRows(log, snapshot, plan, uint32_t(a), uint32_t(b), out[size_t(t)]);
-            }
+            out[size_t(t)].size = 0;
+            if (a < b)
+                out[size_t(t)].format(log, plan, uint32_t(a), uint32_t(b));
         };
         if (threads == 1)
             one(0);
@@ -261,9 +320,9 @@ bool CsvExporter::writeCsv(const VlogContents &log, const LogExportSnapshot &sna
             ahead = QtConcurrent::run(&pool, [&, r1] { formatRound(uint32_t(r1), next); });
         report(uint32_t(r0), uint32_t(r1));
         bool ok = true;
-        for (const std::string &part : cur) {
-            if (ok && !part.empty())
-                ok = sink(part.data(), part.size());
+        for (const Block &part : cur) {
+            if (ok && part.size > 0)
+                ok = sink(part.data.get(), part.size);
         }
         ahead.waitForFinished();
         if (!ok)

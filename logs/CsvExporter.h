@@ -4,6 +4,7 @@
 // 173 per PDM record; optionally gzip-compressed into "<output>.gzip". Safe to run
 // on any thread: it reads only its arguments and reports through its signals.
 
+#include "ExportThreads.h"
 #include "LogExportSnapshot.h"
 #include "VlogReader.h"
 
@@ -32,11 +33,11 @@ public:
     // are being written. `progress` gets whole percents. False when `sink` fails.
     static bool writeCsv(const VlogContents &log, const LogExportSnapshot &snapshot,
                          const std::function<bool(const char *, size_t)> &sink,
-                         const std::function<void(uint)> &progress = {}, size_t chunkBytes = 1 << 20,
+                         const std::function<void(uint)> &progress = {}, size_t chunkBytes = 256 << 10,
                          int threads = defaultThreads());
 
     // Formatting threads of one export: a few, leaving cores for the rest.
-    static int defaultThreads() { return qBound(1, QThread::idealThreadCount() / 2, 4); }
+    static int defaultThreads() { return exportThreads(); }
 
     // The header cell of a sensor channel.
     static QString sensorColumnName(uint8_t id, const LogExportSnapshot &snapshot);

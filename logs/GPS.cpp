@@ -109,11 +109,13 @@ void GPS::setStartLine(double lat, double lon, double width, double course)
     m_startLineLon = lon;
     m_startLineCourse = course;
     m_line = Geodesy::StartLine::make(lat, lon, width, course);
+    m_lineCentre = Geodesy::EcefPoint::of(lat, lon);
     m_lineValid = true;
 }
 
 void GPS::resetCurrentLap()
 {
+    ++m_lapResets;
     m_lapStartTime = 0;
     m_prevFixTime = 0;
     m_prevSignedDistance = 0;
@@ -168,10 +170,19 @@ void GPS::eraseRefLap()
         QFile::remove(path);
 }
 
-void GPS::processFix(const GpsFixRecord &fix)
+StartCircle GPS::startCircle() const
+{
+    if (!m_lineValid)
+        return {};
+    return {m_startLineLat, m_startLineLon, kCircleMetres};
+}
+
+void GPS::processFix(const GpsFixRecord &fix, const TrackGeodesy::Step *step, int inCircle)
 {
     if (!m_lineValid)
         return;
+    m_step = step;
+    m_inCircle = inCircle;
     const double t = fixTime(fix);
     if (t == m_lastFixTime)
         return; // the same fix repeated at the log's sample rate
@@ -186,10 +197,16 @@ void GPS::processFix(const GpsFixRecord &fix)
         lapRunning(fix, t);
 }
 
+bool GPS::nearStartLine() const
+{
+    if (m_inCircle >= 0)
+        return m_inCircle == 1;
+    return Geodesy::withinDistance(m_fixLat, m_fixLon, m_startLineLat, m_startLineLon, m_lineCentre, kCircleMetres);
+}
+
 void GPS::startSearch(const GpsFixRecord &fix, double t)
 {
-    const double d = vincentyDistance(m_fixLat, m_fixLon, m_startLineLat, m_startLineLon);
-    if (!(d <= kCircleMetres))
+    if (!nearStartLine())
         return;
     if (fix.speedDiv == 0)
         return;
@@ -240,8 +257,7 @@ void GPS::lapRunning(const GpsFixRecord &fix, double t)
     }
     m_standingSince = 0;
 
-    const double d = vincentyDistance(m_fixLat, m_fixLon, m_startLineLat, m_startLineLon);
-    if (!(d <= kCircleMetres)) {
+    if (!nearStartLine()) {
         if (speed < 1.0f) {
             m_prevFixTime = t;
             return;
@@ -300,6 +316,7 @@ void GPS::completeLap(const GpsFixRecord &fix, double t, double s, float speed)
         m_refLons = m_curLons;
         m_refSpeeds = m_curSpeeds;
         m_refLapTimeMs = m_bestLapMs;
+        ++m_refLapReplacements;
 
         RefLapRecord rec;
         rec.lapTimeMs = m_bestLapMs;
@@ -339,7 +356,9 @@ void GPS::accumulate(double t, float speed)
 {
     // A fix without a position adds neither distance nor a point.
     if (!std::isnan(m_fixLat) && !std::isnan(m_fixLon)) {
-        m_lapDistance += vincentyDistance(m_fixLat, m_fixLon, m_prevLat, m_prevLon);
+        m_lapDistance += m_step && m_step->from(m_prevLat, m_prevLon)
+                             ? m_step->distance
+                             : vincentyDistance(m_fixLat, m_fixLon, m_prevLat, m_prevLon);
         m_prevLat = m_fixLat;
         m_prevLon = m_fixLon;
         appendPoint(m_lapDistance, t - m_lapStartTime, speed);
@@ -398,40 +417,73 @@ int GPS::takeLapEvent()
     return e;
 }
 
+GPS::LapPosition GPS::lapPosition() const
+{
+    return {m_fixLat, m_fixLon, m_lapDistance, m_lastFixTime - m_lapStartTime, m_lapStartTime != 0};
+}
+
 double GPS::deltaToRefLap()
 {
-    const qsizetype n = m_refDistances.size();
-    if (n == 0 || m_lapStartTime == 0 || m_lapDistance < m_refDistances.first()
-        || m_lapDistance > m_refDistances.last() || m_refTimes.size() != n || m_refLats.size() != n
-        || m_refLons.size() != n) {
-        m_gainLoss = 0;
-        return 0;
-    }
-    if (m_lapDistance < 20)
-        m_nearestIndex = 0;
+    m_gainLoss = int16_t(gainLossAt(lapPosition(), m_nearestIndex));
+    return m_gainLoss;
+}
 
+bool GPS::comparableToRefLap(const LapPosition &pos) const
+{
+    const qsizetype n = m_refDistances.size();
+    return n != 0 && pos.running && !(pos.lapDistance < m_refDistances.first())
+           && !(pos.lapDistance > m_refDistances.last()) && m_refTimes.size() == n && m_refLats.size() == n
+           && m_refLons.size() == n;
+}
+
+bool GPS::restartsSearch(const LapPosition &pos) const
+{
+    return comparableToRefLap(pos) && pos.lapDistance < 20;
+}
+
+double GPS::gainLossAt(const LapPosition &pos, uint32_t &nearestIndex) const
+{
+    if (!comparableToRefLap(pos))
+        return 0;
+    const qsizetype n = m_refDistances.size();
+    if (pos.lapDistance < 20)
+        nearestIndex = 0;
+
+    const auto distanceTo = [&](qsizetype i) {
+        return vincentyDistance(pos.lat, pos.lon, m_refLats.at(i), m_refLons.at(i));
+    };
+    // The nearest reference point from the last one on. The distances to its two
+    // neighbours are kept when the search met them, for the interpolation below.
     double best = 1000000.0;
     bool matched = false;
-    for (qsizetype i = m_nearestIndex; i < n; ++i) {
-        const double e = vincentyDistance(m_fixLat, m_fixLon, m_refLats.at(i), m_refLons.at(i));
+    double last = 0, before = 0, after = 0;
+    bool haveLast = false, haveBefore = false, haveAfter = false;
+    for (qsizetype i = nearestIndex; i < n; ++i) {
+        const double e = distanceTo(i);
         if (e <= best) {
             best = e;
-            m_nearestIndex = uint32_t(i);
+            nearestIndex = uint32_t(i);
             matched = true;
+            before = last;
+            haveBefore = haveLast;
         } else if (matched) {
+            after = e; // point nearestIndex + 1
+            haveAfter = true;
             break;
         }
+        last = e;
+        haveLast = true;
     }
-    if (qsizetype(m_nearestIndex) >= n) {
-        m_gainLoss = 0;
+    if (qsizetype(nearestIndex) >= n)
         return 0;
-    }
 
-    const qsizetype j = m_nearestIndex;
+    const qsizetype j = nearestIndex;
     double r = m_refTimes.at(j);
     if (best != 0 && best < 300 && j > 0 && j < n - 1) {
-        const double before = vincentyDistance(m_fixLat, m_fixLon, m_refLats.at(j - 1), m_refLons.at(j - 1));
-        const double after = vincentyDistance(m_fixLat, m_fixLon, m_refLats.at(j + 1), m_refLons.at(j + 1));
+        if (!haveBefore)
+            before = distanceTo(j - 1);
+        if (!haveAfter)
+            after = distanceTo(j + 1);
         if (after > before) {
             // Between points j - 1 and j.
             const double g = m_refDistances.at(j) - m_refDistances.at(j - 1);
@@ -457,13 +509,10 @@ double GPS::deltaToRefLap()
         }
     }
 
-    const double delta = (m_lastFixTime - m_lapStartTime) - r;
-    if (std::fabs(delta) < 9000) {
-        m_gainLoss = truncToInt16(delta);
-        return m_gainLoss;
-    }
-    m_gainLoss = delta < 0 ? -9000 : 9000;
-    return m_gainLoss;
+    const double delta = pos.elapsed - r;
+    if (std::fabs(delta) < 9000)
+        return truncToInt16(delta);
+    return delta < 0 ? -9000 : 9000;
 }
 
 int GPS::currentLapNumber() const

@@ -12,6 +12,7 @@
 
 #include "Geodesy.h"
 #include "GpsFixRecord.h"
+#include "TrackGeodesy.h"
 
 #include <QByteArray>
 #include <QList>
@@ -45,8 +46,18 @@ public:
     void setStartLine(double lat, double lon, double width, double course);
     void setUtcOffset(uint32_t seconds) { m_utcOffset = seconds; }
 
-    void processFix(const GpsFixRecord &fix);
+    // `step` and `inCircle`, when given, are what the track's TrackGeodesy holds
+    // for the fix (inCircle -1: not known).
+    void processFix(const GpsFixRecord &fix, const TrackGeodesy::Step *step = nullptr, int inCircle = -1);
     void processFix(const char *rawFix) { processFix(GpsFixRecord::fromBytes(rawFix)); }
+    // Fix i of `track`, with the geodesics of the block the track lies over.
+    void processFix(const GpsTrackView &track, qsizetype i, const TrackGeodesy &geodesy)
+    {
+        const qsizetype at = track.blockIndex(i);
+        processFix(track.fix(i), geodesy.step(at), geodesy.inCircle(at, startCircle()));
+    }
+    // The circle around the start line's centre within which fixes are at the line.
+    StartCircle startCircle() const;
 
     // Crossing offset (ms, truncated) of a lap start since the last call; 2 = none.
     int takeLapEvent();
@@ -54,6 +65,28 @@ public:
     // reference lap at the current position; within -9000..9000. Also stored in
     // gainLoss().
     double deltaToRefLap();
+
+    // What the gain or loss reads of the running lap after a fix.
+    struct LapPosition
+    {
+        double lat = 0, lon = 0;
+        double lapDistance = 0;
+        double elapsed = 0; // ms since the lap started
+        bool running = false;
+    };
+    LapPosition lapPosition() const;
+    // deltaToRefLap for a position, with its own search state (the index of the
+    // reference point found last); reads only the reference lap, so positions
+    // recorded in one run can be worked out on several threads.
+    double gainLossAt(const LapPosition &pos, uint32_t &nearestIndex) const;
+    // True when gainLossAt starts its search afresh at this position, whatever the
+    // index found last.
+    bool restartsSearch(const LapPosition &pos) const;
+    // Times the running lap has been dropped since the object was made (a drop
+    // also starts the search of the reference point afresh).
+    quint64 lapResets() const { return m_lapResets; }
+    // Times the reference lap has been replaced since the object was made.
+    quint64 refLapReplacements() const { return m_refLapReplacements; }
 
     QList<QVariantMap> lapsList() const { return m_laps; }
     QString bestLapString() const { return m_bestLapString; }
@@ -98,6 +131,7 @@ signals:
     void lapRunningStateChanged(bool newState);
 
 private:
+    bool nearStartLine() const;
     void startSearch(const GpsFixRecord &fix, double t);
     void lapRunning(const GpsFixRecord &fix, double t);
     void completeLap(const GpsFixRecord &fix, double t, double s, float speed);
@@ -107,10 +141,14 @@ private:
     QVariantMap completedLapMap(const GpsFixRecord &fix, uint32_t lapMs, const QString &text) const;
     static QVariantMap incompleteLapMap();
     bool refHeaderEmpty() const { return m_refLapTimeMs == 0; }
+    bool comparableToRefLap(const LapPosition &pos) const;
 
     bool m_lineValid = false;
     double m_startLineLat = 0, m_startLineLon = 0, m_startLineCourse = 0;
     Geodesy::StartLine m_line;
+    Geodesy::EcefPoint m_lineCentre;
+    const TrackGeodesy::Step *m_step = nullptr; // of the fix being processed
+    int m_inCircle = -1;                         // likewise
     uint32_t m_utcOffset = 0;
 
     uint32_t m_bestLapMs = 0;
@@ -139,6 +177,8 @@ private:
     QList<double> m_refLats, m_refLons;
     QList<int16_t> m_refSpeeds;
     uint32_t m_refLapTimeMs = 0; // header of the reference lap; 0 = none
+    quint64 m_refLapReplacements = 0;
+    quint64 m_lapResets = 0;
     QByteArray m_refLapBytes;
     QByteArray m_refLapCompressed;
 

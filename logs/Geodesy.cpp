@@ -114,6 +114,34 @@ double vincentyDistance(double lat1, double lon1, double lat2, double lon2)
     return kB * bigA * (sigma - deltaSigma);
 }
 
+EcefPoint EcefPoint::of(double lat, double lon)
+{
+    constexpr double e2 = kA2MinusB2 / (kA * kA);
+    const double phi = lat * kDegToRad;
+    const double lambda = lon * kDegToRad;
+    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+    const double n = kA / std::sqrt(1.0 - e2 * sinPhi * sinPhi);
+    EcefPoint p;
+    p.x = n * cosPhi * std::cos(lambda);
+    p.y = n * cosPhi * std::sin(lambda);
+    p.z = n * (1.0 - e2) * sinPhi;
+    return p;
+}
+
+bool withinDistance(double lat, double lon, double centreLat, double centreLon, const EcefPoint &centre,
+                    double metres)
+{
+    const EcefPoint p = EcefPoint::of(lat, lon);
+    const double dx = p.x - centre.x, dy = p.y - centre.y, dz = p.z - centre.z;
+    const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);
+    // A chord longer than the limit (with a centimetre for rounding) means a longer
+    // geodesic. Near-antipodal positions, where the iteration may not converge and
+    // gives 0, and NaN are left to the geodesic itself.
+    if (chord > metres + 0.01 && chord < 1.2e7)
+        return false;
+    return vincentyDistance(lat, lon, centreLat, centreLon) <= metres;
+}
+
 int UtmZone::number() const
 {
     return int(std::lround((centralMeridian + 183.0) / 6.0));

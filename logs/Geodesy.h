@@ -15,6 +15,21 @@ inline constexpr double kDegToRad = 0.017453292519943295;
 // antipodal points); NaN when an input is NaN.
 double vincentyDistance(double lat1, double lon1, double lat2, double lon2);
 
+// A position on the ellipsoid in Earth-centred Cartesian coordinates (metres), for
+// a cheap lower bound of the geodesic distance: the straight chord between two
+// points is never longer than the path along the surface.
+struct EcefPoint
+{
+    double x = 0, y = 0, z = 0;
+    static EcefPoint of(double lat, double lon);
+};
+
+// Exactly vincentyDistance(lat, lon, centre) <= metres (false for NaN), with the
+// geodesic worked out only for positions whose chord to the centre leaves the
+// answer open. `centre` is EcefPoint::of(centreLat, centreLon).
+bool withinDistance(double lat, double lon, double centreLat, double centreLon, const EcefPoint &centre,
+                    double metres);
+
 // The UTM zone a position falls in: the central meridian (degrees) after the
 // Norway and Svalbard exceptions, and whether the southern false northing applies.
 struct UtmZone

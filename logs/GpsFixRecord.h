@@ -54,6 +54,9 @@ class GpsTrackView
 public:
     GpsTrackView() = default;
     GpsTrackView(const char *data, qsizetype count) : m_data(data), m_count(count) {}
+    // The fixes of `data` whose indices are listed, in the order listed.
+    GpsTrackView(const char *data, const uint32_t *indices, qsizetype count)
+        : m_data(data), m_indices(indices), m_count(count) {}
     // A whole block: the trailing bytes of an incomplete record are ignored.
     explicit GpsTrackView(const QByteArray &block)
         : m_data(block.constData()), m_count(block.size() / GpsFixRecord::kSize) {}
@@ -61,10 +64,13 @@ public:
     explicit GpsTrackView(QByteArray &&) = delete;
 
     qsizetype count() const { return m_count; }
-    const char *rawFix(qsizetype i) const { return m_data + i * GpsFixRecord::kSize; }
+    // Index of fix i in the block the view lies over.
+    qsizetype blockIndex(qsizetype i) const { return m_indices ? qsizetype(m_indices[i]) : i; }
+    const char *rawFix(qsizetype i) const { return m_data + blockIndex(i) * GpsFixRecord::kSize; }
     GpsFixRecord fix(qsizetype i) const { return GpsFixRecord::fromBytes(rawFix(i)); }
 
 private:
     const char *m_data = nullptr;
+    const uint32_t *m_indices = nullptr;
     qsizetype m_count = 0;
 };

@@ -1,63 +1,74 @@
 #include "GzipStreamWriter.h"
 
 #include <QtConcurrent>
+#include <cstring>
 #include <zlib.h>
 
 namespace {
 
 constexpr qsizetype kWindow = 32768;
 
-// Raw deflate of one block, primed with the window before it; `last` ends the
-// stream, otherwise a sync flush ends the block on a byte boundary.
-QByteArray deflateBlock(const QByteArray &input, const QByteArray &dictionary, bool last, bool *ok)
+// Raw deflate of one block into `out`, primed with the window before it; `last`
+// ends the stream, otherwise a sync flush ends the block on a byte boundary. The
+// size written, or -1.
+qsizetype deflateBlock(const char *input, qsizetype size, const char *dictionary, qsizetype dictionarySize,
+                       bool last, char *out, qsizetype capacity)
 {
-    *ok = false;
     z_stream zs{};
     if (deflateInit2(&zs, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
-    if (!dictionary.isEmpty()
-        && deflateSetDictionary(&zs, reinterpret_cast<const Bytef *>(dictionary.constData()), uInt(dictionary.size())) != Z_OK) {
+        return -1;
+    if (dictionarySize > 0
+        && deflateSetDictionary(&zs, reinterpret_cast<const Bytef *>(dictionary), uInt(dictionarySize)) != Z_OK) {
         deflateEnd(&zs);
-        return {};
+        return -1;
     }
-    QByteArray out(qsizetype(deflateBound(&zs, uLong(input.size()))) + 64, Qt::Uninitialized);
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
-    zs.avail_in = uInt(input.size());
-    zs.next_out = reinterpret_cast<Bytef *>(out.data());
-    zs.avail_out = uInt(out.size());
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input));
+    zs.avail_in = uInt(size);
+    zs.next_out = reinterpret_cast<Bytef *>(out);
+    zs.avail_out = uInt(capacity);
     const int ret = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
     const bool done = last ? ret == Z_STREAM_END : (ret == Z_OK && zs.avail_in == 0 && zs.avail_out > 0);
-    out.resize(out.size() - qsizetype(zs.avail_out));
+    const qsizetype written = capacity - qsizetype(zs.avail_out);
     deflateEnd(&zs);
-    *ok = done;
-    return out;
+    return done ? written : -1;
 }
 
 } // namespace
 
-GzipStreamWriter::GzipStreamWriter(QIODevice *device, int threads) : m_dev(device), m_threads(qMax(1, threads))
+GzipStreamWriter::GzipStreamWriter(QIODevice *device, int threads) : m_dev(device), m_slots(size_t(qMax(1, threads)) + 1)
 {
-    m_pool.setMaxThreadCount(m_threads);
+    m_pool.setMaxThreadCount(qMax(1, threads));
     // Header: deflate, no name, no time, maximum compression, Unix.
     static const char header[10] = {'\x1f', '\x8b', 8, 0, 0, 0, 0, 0, 2, 3};
     m_ok = m_dev->write(header, 10) == 10;
-    m_pending.reserve(BlockSize);
+    z_stream zs{};
+    deflateInit2(&zs, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    const qsizetype capacity = qsizetype(deflateBound(&zs, uLong(BlockSize))) + 64;
+    deflateEnd(&zs);
+    for (Slot &s : m_slots) {
+        s.input.reset(new char[BlockSize]);
+        s.dictionary.reset(new char[kWindow]);
+        s.output.reset(new char[capacity]);
+        s.outputCapacity = capacity;
+    }
 }
 
 GzipStreamWriter::~GzipStreamWriter()
 {
-    for (auto &f : m_inFlight)
-        f.waitForFinished();
+    for (Slot &s : m_slots)
+        s.done.waitForFinished();
 }
 
 bool GzipStreamWriter::write(const char *data, size_t size)
 {
     while (m_ok && size > 0) {
-        const qsizetype take = qMin<qsizetype>(qsizetype(size), BlockSize - m_pending.size());
-        m_pending.append(data, take);
+        Slot &s = m_slots[m_current];
+        const qsizetype take = qMin<qsizetype>(qsizetype(size), BlockSize - s.inputSize);
+        std::memcpy(s.input.get() + s.inputSize, data, size_t(take));
+        s.inputSize += take;
         data += take;
         size -= size_t(take);
-        if (m_pending.size() == BlockSize)
+        if (s.inputSize == BlockSize)
             submit(false);
     }
     return m_ok;
@@ -65,36 +76,40 @@ bool GzipStreamWriter::write(const char *data, size_t size)
 
 void GzipStreamWriter::submit(bool last)
 {
-    const QByteArray block = m_pending;
-    const QByteArray dictionary = m_dictionary;
-    m_dictionary = block.size() >= kWindow ? block.right(kWindow) : (m_dictionary + block).right(kWindow);
-    m_pending = QByteArray();
-    m_pending.reserve(BlockSize);
-    m_inFlight.push_back(QtConcurrent::run(&m_pool, [block, dictionary, last] {
-        Done d;
-        d.deflated = deflateBlock(block, dictionary, last, &d.ok);
-        d.crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(block.constData()), uInt(block.size())));
-        d.inputSize = block.size();
-        return d;
-    }));
-    drain(2 * m_threads);
+    Slot &s = m_slots[m_current];
+    s.busy = true;
+    s.done = QtConcurrent::run(&m_pool, [&s, last] {
+        s.outputSize = deflateBlock(s.input.get(), s.inputSize, s.dictionary.get(), s.dictionarySize, last,
+                                    s.output.get(), s.outputCapacity);
+        s.ok = s.outputSize >= 0;
+        s.crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(s.input.get()), uInt(s.inputSize)));
+    });
+    if (last)
+        return;
+    // The next slot takes the next block, primed with the end of this one (blocks
+    // before the last are whole, longer than the window).
+    m_current = (m_current + 1) % m_slots.size();
+    Slot &next = m_slots[m_current];
+    drain(next);
+    std::memcpy(next.dictionary.get(), s.input.get() + s.inputSize - kWindow, size_t(kWindow));
+    next.dictionarySize = kWindow;
+    next.inputSize = 0;
 }
 
-bool GzipStreamWriter::drain(qsizetype keep)
+void GzipStreamWriter::drain(Slot &slot)
 {
-    while (qsizetype(m_inFlight.size()) > keep) {
-        const Done d = m_inFlight.front().result();
-        m_inFlight.pop_front();
-        if (!m_ok)
-            continue;
-        if (!d.ok || m_dev->write(d.deflated) != d.deflated.size()) {
-            m_ok = false;
-            continue;
-        }
-        m_crc = quint32(crc32_combine(m_crc, d.crc, d.inputSize));
-        m_total += quint64(d.inputSize);
+    if (!slot.busy)
+        return;
+    slot.done.waitForFinished();
+    slot.busy = false;
+    if (!m_ok)
+        return;
+    if (!slot.ok || m_dev->write(slot.output.get(), slot.outputSize) != slot.outputSize) {
+        m_ok = false;
+        return;
     }
-    return m_ok;
+    m_crc = quint32(crc32_combine(m_crc, slot.crc, slot.inputSize));
+    m_total += quint64(slot.inputSize);
 }
 
 bool GzipStreamWriter::finish()
@@ -104,7 +119,9 @@ bool GzipStreamWriter::finish()
     m_finished = true;
     if (m_ok)
         submit(true);
-    drain(0);
+    // In order, from the oldest block on.
+    for (size_t k = 1; k <= m_slots.size(); ++k)
+        drain(m_slots[(m_current + k) % m_slots.size()]);
     if (!m_ok)
         return false;
     char trailer[8];

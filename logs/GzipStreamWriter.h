@@ -4,13 +4,14 @@
 // export is never held whole. The input is cut into 1 MiB blocks that several
 // threads compress at once, each primed with the 32 KiB before it and ended on a
 // byte boundary, then joined in order into a single deflate stream: any gzip reader
-// sees one ordinary member.
+// sees one ordinary member. The blocks live in a ring of buffers, one per thread and
+// one more being filled, used over and over.
 
-#include <QByteArray>
 #include <QFuture>
 #include <QIODevice>
 #include <QThreadPool>
-#include <deque>
+#include <memory>
+#include <vector>
 
 class GzipStreamWriter
 {
@@ -25,22 +26,28 @@ public:
     bool finish();
 
 private:
-    struct Done
+    struct Slot
     {
-        QByteArray deflated;
-        quint32 crc = 0;
+        std::unique_ptr<char[]> input;  // BlockSize bytes
         qsizetype inputSize = 0;
+        std::unique_ptr<char[]> dictionary; // the 32 KiB before the block
+        qsizetype dictionarySize = 0;
+        std::unique_ptr<char[]> output;
+        qsizetype outputCapacity = 0;
+        QFuture<void> done;
+        qsizetype outputSize = 0;
+        quint32 crc = 0;
         bool ok = false;
+        bool busy = false;
     };
     void submit(bool last);
-    bool drain(qsizetype keep);
+    // Waits for the slot's block and writes it out.
+    void drain(Slot &slot);
 
     QIODevice *m_dev;
     QThreadPool m_pool;
-    int m_threads;
-    QByteArray m_pending;
-    QByteArray m_dictionary;
-    std::deque<QFuture<Done>> m_inFlight;
+    std::vector<Slot> m_slots;
+    size_t m_current = 0; // the slot being filled
     quint32 m_crc = 0;
     quint64 m_total = 0;
     bool m_ok = true;

@@ -1,6 +1,8 @@
 #include "LapFinder.h"
 
+#include "ExportThreads.h"
 #include "GPS.h"
+#include "TrackGeodesy.h"
 
 StartLineChoice StartLineChoice::choose(int version, float headerLat, float headerLon, float headerCourse,
                                         float storedLat, float storedLon, float storedCourse)
@@ -78,6 +80,7 @@ LapSearchResult findLaps(const LapSearchInput &input, GPS &timer, const Progress
     }
 
     const qsizetype n = input.gps.count();
+    const TrackGeodesy geodesy = TrackGeodesy::compute(input.gps, exportThreads(), timer.startCircle());
     quint64 lastProgress = 1;
     for (qsizetype i = 0; i < n; ++i) {
         const quint64 p = quint64(100) * quint64(i) / quint64(n);
@@ -86,7 +89,7 @@ LapSearchResult findLaps(const LapSearchInput &input, GPS &timer, const Progress
             if (progress)
                 progress(uint(p));
         }
-        timer.processFix(input.gps.rawFix(i));
+        timer.processFix(input.gps, i, geodesy);
     }
 
     const QList<QVariantMap> laps = timer.lapsList();

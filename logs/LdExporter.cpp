@@ -1,10 +1,12 @@
 #include "LdExporter.h"
 
 #include "ByteIo.h"
+#include "ExportThreads.h"
 #include "GPS.h"
 #include "GpsFixRecord.h"
 #include "LapFinder.h"
 #include "Tools.h"
+#include "TrackGeodesy.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -63,19 +65,8 @@ constexpr int kGpsChannelCount = int(sizeof(kGpsChannels) / sizeof(kGpsChannels[
 
 bool isUserSensorId(uint8_t id) { return id >= 100 && id <= 131; }
 
-// Double to int32 as a truncating conversion that stays defined out of range.
-int32_t truncToInt32(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return int32_t(-2147483647 - 1);
-    return int32_t(v);
-}
-
-int16_t truncToInt16(double v) { return int16_t(uint16_t(uint32_t(truncToInt32(v)))); }
+using LdLaps::truncToInt16;
+using LdLaps::truncToInt32;
 
 int32_t coordinateValue(int32_t raw, int32_t div)
 {
@@ -103,60 +94,55 @@ int32_t plainGpsValue(int channel, const GpsFixRecord &g)
     }
 }
 
-template <typename T>
-void appendLe(QByteArray &out, T v)
+// The fields each position, speed, heading, time, date and altitude channel reads
+// of a fix, so that a channel decodes only those.
+GpsFixRecord plainGpsFields(int channel, const char *raw)
 {
-    char b[sizeof(T)];
-    ByteIo::put<T>(b, 0, v);
-    out.append(b, sizeof(T));
+    using ByteIo::get;
+    GpsFixRecord g;
+    switch (channel) {
+    case 0: g.satellites = get<uint8_t>(raw, 73); break;
+    case 1: g.altitude = get<int16_t>(raw, 76); break;
+    case 2: g.latRaw = get<int32_t>(raw, 20), g.latDiv = get<int32_t>(raw, 24); break;
+    case 3: g.lonRaw = get<int32_t>(raw, 28), g.lonDiv = get<int32_t>(raw, 32); break;
+    case 4: g.courseRaw = get<int32_t>(raw, 44), g.courseDiv = get<int32_t>(raw, 48); break;
+    case 5:
+        g.hour = get<int32_t>(raw, 0), g.minute = get<int32_t>(raw, 4), g.second = get<int32_t>(raw, 8);
+        g.microsecond = get<int32_t>(raw, 12);
+        break;
+    case 6: g.day = get<int32_t>(raw, 52), g.month = get<int32_t>(raw, 56), g.year = get<int32_t>(raw, 60); break;
+    case 7: g.speedRaw = get<int32_t>(raw, 36), g.speedDiv = get<int32_t>(raw, 40); break;
+    default: break;
+    }
+    return g;
 }
 
-// The samples of the eleven GPS channels, back to back in record order.
-QByteArray gpsChannelSamples(GPS &timer, const GpsTrackView &track, int rate)
+// The eight channels of the track's fixes as they are (satellites to speed), each
+// written in pieces straight to `out`.
+bool writePlainGpsChannels(const GpsTrackView &track, QIODevice &out)
 {
-    const qsizetype n = track.count();
-    QByteArray out;
-    out.reserve(n * (8 * 4 + 3 * 2));
-    for (int c = 0; c < kGpsChannelCount; ++c) {
-        timer.resetCurrentLap();
-        timer.clearLaps();
-        const uint16_t number = kGpsChannels[c].number;
-        if (c < 8) {
-            for (qsizetype i = 0; i < n; ++i) {
-                if (number == 8067)
-                    timer.processFix(track.rawFix(i));
-                appendLe<int32_t>(out, plainGpsValue(c, track.fix(i)));
-            }
-            continue;
+    constexpr qsizetype kPiece = 16384;
+    std::vector<char> buf(size_t(kPiece) * 4);
+    for (int c = 0; c < 8; ++c) {
+        for (qsizetype i0 = 0; i0 < track.count(); i0 += kPiece) {
+            const qsizetype i1 = qMin(track.count(), i0 + kPiece);
+            char *p = buf.data();
+            for (qsizetype i = i0; i < i1; ++i, p += 4)
+                ByteIo::put<int32_t>(p, 0, plainGpsValue(c, plainGpsFields(c, track.rawFix(i))));
+            const qint64 bytes = qint64(p - buf.data());
+            if (out.write(buf.data(), bytes) != bytes)
+                return false;
         }
-        QList<int16_t> values(n, 0);
-        QList<LdLaps::LapBeacon> beacons;
-        for (qsizetype i = 0; i < n; ++i) {
-            timer.processFix(track.rawFix(i));
-            if (number == 110) {
-                values[i] = 2;
-                const int e = timer.takeLapEvent();
-                if (e != 2) {
-                    LdLaps::LapBeacon b;
-                    b.crossingOffset = e;
-                    b.sampleIndex = uint32_t(i);
-                    beacons.append(b);
-                }
-            } else if (number == 10000) {
-                values[i] = truncToInt16(timer.deltaToRefLap());
-            } else {
-                values[i] = truncToInt16(timer.lapDistance());
-            }
-        }
-        if (number == 110) {
-            const QList<QVariantMap> laps = timer.lapsList();
-            LdLaps::injectLapBeacons(beacons, rate, values);
-            LdLaps::recomputeGainLoss(beacons, rate, laps, values);
-        }
-        for (int16_t v : std::as_const(values))
-            appendLe<int16_t>(out, v);
     }
-    return out;
+    return true;
+}
+
+bool writeSamples(QIODevice &out, const QList<int16_t> &samples)
+{
+    QByteArray bytes(samples.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        ByteIo::put<int16_t>(bytes.data(), 2 * i, samples[i]);
+    return out.write(bytes) == bytes.size();
 }
 
 void fillRecord(char *rec, const ChannelDesc &d, uint32_t prev, uint32_t next, uint32_t dataOffset,
@@ -275,7 +261,9 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
 
     // The GPS part: laps on a timer of this run only, thinning, derived channels.
     QList<LdLaps::LapSegment> segments;
-    QByteArray gpsSamples;
+    std::vector<uint32_t> kept;
+    GpsTrackView track;
+    LdLaps::LapChannels lapChannels;
     uint32_t n = s;
     if (gpsIndex >= 0) {
         GPS timer;
@@ -287,14 +275,16 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
             .applyTo(timer);
         timer.clearRefLap();
         const GpsTrackView whole(log.channelData.at(gpsIndex), qsizetype(s));
-        const QByteArray thinned = LdLaps::segmentLaps(timer, whole, rate, segments);
-        if (thinned.isEmpty()) {
+        const TrackGeodesy geodesy = TrackGeodesy::compute(whole, exportThreads(), timer.startCircle());
+        kept = LdLaps::segmentLaps(timer, whole, geodesy, rate, segments);
+        if (kept.empty()) {
             segments.clear();
-            gpsSamples = gpsChannelSamples(timer, whole, rate);
+            track = whole;
         } else {
-            n = uint32_t(thinned.size() / GpsFixRecord::kSize);
-            gpsSamples = gpsChannelSamples(timer, GpsTrackView(thinned), rate);
+            n = uint32_t(kept.size());
+            track = GpsTrackView(log.channelData.at(gpsIndex), kept.data(), qsizetype(kept.size()));
         }
+        lapChannels = LdLaps::lapChannels(timer, track, geodesy, rate, exportThreads());
     }
 
     const uint32_t count = uint32_t(sensors.size()) + (gpsIndex >= 0 ? kGpsChannelCount : 0)
@@ -348,7 +338,9 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
     };
     for (const SensorChannel &c : sensors)
         ok = ok && writeChannel(c.index);
-    ok = ok && out.write(gpsSamples) == gpsSamples.size();
+    if (gpsIndex >= 0)
+        ok = ok && writePlainGpsChannels(track, out) && writeSamples(out, lapChannels.beacon)
+             && writeSamples(out, lapChannels.gainLoss) && writeSamples(out, lapChannels.lapDistance);
     if (gainLossIndex >= 0)
         ok = ok && writeChannel(gainLossIndex);
     return ok;

@@ -2,7 +2,10 @@
 
 #include "GPS.h"
 #include "GpsFixRecord.h"
+#include "TrackGeodesy.h"
 
+#include <QThreadPool>
+#include <QtConcurrent>
 #include <cstring>
 
 namespace LdLaps {
@@ -21,6 +24,43 @@ void setSample(QList<int16_t> &samples, quint64 index, int16_t value)
         samples[qsizetype(index)] = value;
 }
 
+// The runs of indices from start to end - 1 that thinning keeps, in order: with
+// dropCount k > 0 and q = (end - start) / k >= 2, every index i with
+// i % (q - 1) == 0 is left out.
+template <typename F>
+void forEachKeptRun(uint32_t start, uint32_t end, int32_t dropCount, F &&run)
+{
+    if (start >= end)
+        return;
+    const uint32_t span = end - start;
+    if (dropCount <= 0 || span / uint32_t(dropCount) < 2) {
+        run(start, end);
+        return;
+    }
+    const uint32_t step = span / uint32_t(dropCount) - 1;
+    uint32_t runStart = start;
+    for (uint64_t i = (uint64_t(start) + step - 1) / step * step; i < end; i += step) {
+        run(runStart, uint32_t(i));
+        runStart = uint32_t(i) + 1;
+    }
+    run(runStart, end);
+}
+
+// Every run kept of a whole channel of `count` samples: unchanged up to the first
+// segment, each segment thinned, unchanged after the last.
+template <typename F>
+void forEachKeptRun(const QList<LapSegment> &segments, uint32_t count, F &&run)
+{
+    if (segments.isEmpty()) {
+        run(0, count);
+        return;
+    }
+    run(0, qMin(segments.first().start, count));
+    for (const LapSegment &s : segments)
+        forEachKeptRun(s.start, qMin(s.end, count), s.dropCount, run);
+    run(segments.last().end, count);
+}
+
 } // namespace
 
 QByteArray thinSamples(const char *samples, uint32_t start, uint32_t end, int32_t dropCount, int sampleSize)
@@ -28,42 +68,35 @@ QByteArray thinSamples(const char *samples, uint32_t start, uint32_t end, int32_
     QByteArray out;
     if (sampleSize != 2 && sampleSize != GpsFixRecord::kSize)
         return out;
-    if (start >= end)
-        return out;
-    const uint32_t span = end - start;
-    if (dropCount <= 0 || span / uint32_t(dropCount) < 2) {
-        appendRange(out, samples, start, end, sampleSize);
-        return out;
-    }
-    const uint32_t step = span / uint32_t(dropCount) - 1;
-    out.reserve(qsizetype(span) * sampleSize);
-    uint32_t runStart = start;
-    for (uint32_t i = start; i < end; ++i) {
-        if (i % step == 0) {
-            appendRange(out, samples, runStart, i, sampleSize);
-            runStart = i + 1;
-        }
-    }
-    appendRange(out, samples, runStart, end, sampleSize);
+    if (start < end)
+        out.reserve(qsizetype(end - start) * sampleSize);
+    forEachKeptRun(start, end, dropCount,
+                   [&](uint32_t from, uint32_t to) { appendRange(out, samples, from, to, sampleSize); });
     return out;
 }
 
 QByteArray thinChannel(const char *samples, uint32_t count, const QList<LapSegment> &segments, int sampleSize)
 {
     QByteArray out;
-    if (segments.isEmpty()) {
-        appendRange(out, samples, 0, count, sampleSize);
-        return out;
-    }
     out.reserve(qsizetype(count) * sampleSize);
-    appendRange(out, samples, 0, qMin(segments.first().start, count), sampleSize);
-    for (const LapSegment &s : segments)
-        out.append(thinSamples(samples, s.start, qMin(s.end, count), s.dropCount, sampleSize));
-    appendRange(out, samples, segments.last().end, count, sampleSize);
+    forEachKeptRun(segments, count,
+                   [&](uint32_t from, uint32_t to) { appendRange(out, samples, from, to, sampleSize); });
     return out;
 }
 
-QByteArray segmentLaps(GPS &timer, const GpsTrackView &track, int rate, QList<LapSegment> &segments)
+std::vector<uint32_t> keptIndices(const QList<LapSegment> &segments, uint32_t count)
+{
+    std::vector<uint32_t> kept;
+    kept.reserve(count);
+    forEachKeptRun(segments, count, [&](uint32_t from, uint32_t to) {
+        for (uint32_t i = from; i < to; ++i)
+            kept.push_back(i);
+    });
+    return kept;
+}
+
+std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate,
+                                  QList<LapSegment> &segments)
 {
     segments.clear();
     timer.setHadLapStart(false);
@@ -74,7 +107,7 @@ QByteArray segmentLaps(GPS &timer, const GpsTrackView &track, int rate, QList<La
     QList<LapBeacon> beacons;
     const qsizetype s = track.count();
     for (qsizetype i = 0; i < s; ++i) {
-        timer.processFix(track.rawFix(i));
+        timer.processFix(track, i, geodesy);
         const int e = timer.takeLapEvent();
         if (e != 2) {
             LapBeacon b;
@@ -89,9 +122,6 @@ QByteArray segmentLaps(GPS &timer, const GpsTrackView &track, int rate, QList<La
         return {};
 
     const quint64 r = quint64(rate);
-    const char *fixes = track.rawFix(0);
-    QByteArray out;
-    out.reserve(s * GpsFixRecord::kSize);
     for (qsizetype j = 0; j < laps.size(); ++j) {
         const uint32_t t = beacons.at(j).sampleIndex;
         const uint32_t u = beacons.at(j + 1).sampleIndex;
@@ -106,13 +136,136 @@ QByteArray segmentLaps(GPS &timer, const GpsTrackView &track, int rate, QList<La
                 drop = int32_t(k);
         }
         segments.append({t, u, drop});
-        if (j == 0)
-            appendRange(out, fixes, 0, t, GpsFixRecord::kSize);
-        out.append(thinSamples(fixes, t, u, drop, GpsFixRecord::kSize));
-        if (j == laps.size() - 1)
-            appendRange(out, fixes, u, uint32_t(s), GpsFixRecord::kSize);
     }
-    return out;
+    return keptIndices(segments, uint32_t(s));
+}
+
+int32_t truncToInt32(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return int32_t(-2147483647 - 1);
+    return int32_t(v);
+}
+
+namespace {
+
+// Every fix of `track` replayed on `timer` from a fresh running lap and fresh laps,
+// `perFix(i)` after each.
+template <typename F>
+void replay(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, F &&perFix)
+{
+    timer.resetCurrentLap();
+    timer.clearLaps();
+    for (qsizetype i = 0; i < track.count(); ++i) {
+        timer.processFix(track, i, geodesy);
+        perFix(i);
+    }
+}
+
+// The gain or loss after every fix, with a reference lap that no fix of the replay
+// replaces. The replay records what the search reads, window by window; each window
+// is cut where the search starts afresh, and the pieces are worked out at once.
+void gainLossChannel(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, QList<int16_t> &out,
+                     int threads)
+{
+    constexpr qsizetype kWindow = 1 << 16;
+    constexpr qsizetype kPiece = 2048;
+    const qsizetype n = track.count();
+    std::vector<GPS::LapPosition> positions;
+    std::vector<char> dropped; // the running lap was dropped at this fix
+    QThreadPool pool;
+    pool.setMaxThreadCount(qMax(1, threads));
+    uint32_t carried = 0; // the search's state at the end of the last window
+    timer.resetCurrentLap();
+    timer.clearLaps();
+    for (qsizetype w0 = 0; w0 < n; w0 += kWindow) {
+        const qsizetype w1 = qMin(n, w0 + kWindow);
+        positions.resize(size_t(w1 - w0));
+        dropped.assign(size_t(w1 - w0), 0);
+        QList<QPair<qsizetype, qsizetype>> pieces;
+        qsizetype p0 = w0;
+        for (qsizetype i = w0; i < w1; ++i) {
+            const quint64 resets = timer.lapResets();
+            timer.processFix(track, i, geodesy);
+            GPS::LapPosition &pos = positions[size_t(i - w0)];
+            pos = timer.lapPosition();
+            dropped[size_t(i - w0)] = timer.lapResets() != resets;
+            if (i - p0 >= kPiece && (dropped[size_t(i - w0)] || timer.restartsSearch(pos))) {
+                pieces.append({p0, i});
+                p0 = i;
+            }
+        }
+        pieces.append({p0, w1});
+        std::vector<uint32_t> last(size_t(pieces.size()));
+        QList<int> order;
+        for (int k = 0; k < pieces.size(); ++k)
+            order.append(k);
+        const auto work = [&](int k) {
+            // A piece after the first starts where the search starts afresh.
+            uint32_t nearest = k == 0 ? carried : 0;
+            for (qsizetype i = pieces[k].first; i < pieces[k].second; ++i) {
+                if (dropped[size_t(i - w0)])
+                    nearest = 0;
+                out[i] = truncToInt16(timer.gainLossAt(positions[size_t(i - w0)], nearest));
+            }
+            last[size_t(k)] = nearest;
+        };
+        if (pieces.size() == 1 || threads <= 1) {
+            for (int k : order)
+                work(k);
+        } else {
+            QtConcurrent::blockingMap(&pool, order, work);
+        }
+        carried = last.back();
+    }
+}
+
+} // namespace
+
+LapChannels lapChannels(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate, int threads)
+{
+    const qsizetype n = track.count();
+    LapChannels c;
+    c.beacon = QList<int16_t>(n, 2);
+    c.gainLoss = QList<int16_t>(n, 0);
+    c.lapDistance = QList<int16_t>(n, 0);
+
+    // The replay of the first channel that drives the timer (satellites), which may
+    // replace the reference lap; the markers and the distances are those of any
+    // replay.
+    const quint64 before = timer.refLapReplacements();
+    QList<LapBeacon> beacons;
+    replay(timer, track, geodesy, [&](qsizetype i) {
+        const int e = timer.takeLapEvent();
+        if (e != 2) {
+            LapBeacon b;
+            b.crossingOffset = e;
+            b.sampleIndex = uint32_t(i);
+            beacons.append(b);
+        }
+        c.lapDistance[i] = truncToInt16(timer.lapDistance());
+    });
+    const QList<QVariantMap> laps = timer.lapsList();
+    injectLapBeacons(beacons, rate, c.beacon);
+    recomputeGainLoss(beacons, rate, laps, c.beacon);
+
+    // The beacon channel's own replay: it can change the reference lap only when
+    // the one before did. When it changes nothing, neither does the next.
+    bool settled = true;
+    if (timer.refLapReplacements() != before) {
+        const quint64 mid = timer.refLapReplacements();
+        replay(timer, track, geodesy, [](qsizetype) {});
+        settled = timer.refLapReplacements() == mid;
+    }
+    if (settled)
+        gainLossChannel(timer, track, geodesy, c.gainLoss, threads);
+    else
+        replay(timer, track, geodesy, [&](qsizetype i) { c.gainLoss[i] = truncToInt16(timer.deltaToRefLap()); });
+    return c;
 }
 
 void injectLapBeacons(QList<LapBeacon> &beacons, int rate, QList<int16_t> &samples)

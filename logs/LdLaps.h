@@ -9,9 +9,11 @@
 #include <QList>
 #include <QVariantMap>
 #include <cstdint>
+#include <vector>
 
 class GPS;
 class GpsTrackView;
+class TrackGeodesy;
 
 namespace LdLaps {
 
@@ -32,10 +34,11 @@ struct LapSegment
 };
 
 // Replays `track` on `timer` (which keeps the start line it has) and fills
-// `segments` with one entry per lap. Returns the thinned track (80-byte fixes back
-// to back); empty, with no segments, when there are no laps or the lap starts do
-// not match the laps.
-QByteArray segmentLaps(GPS &timer, const GpsTrackView &track, int rate, QList<LapSegment> &segments);
+// `segments` with one entry per lap. Returns the indices of the fixes the thinned
+// track keeps, in order; empty, with no segments, when there are no laps or the lap
+// starts do not match the laps.
+std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate,
+                                  QList<LapSegment> &segments);
 
 // Samples start..end-1 of `samples` (`sampleSize` bytes each), thinned: with
 // dropCount k > 0 and q = (end - start) / k >= 2, the samples whose index i in the
@@ -54,6 +57,27 @@ inline QByteArray thinSamples(const QByteArray &samples, uint32_t start, uint32_
 // A whole channel of `count` samples written through the segments: unchanged up to
 // the first segment, each segment thinned, unchanged after the last.
 QByteArray thinChannel(const char *samples, uint32_t count, const QList<LapSegment> &segments, int sampleSize);
+// The indices thinChannel keeps of a channel of `count` samples, in order.
+std::vector<uint32_t> keptIndices(const QList<LapSegment> &segments, uint32_t count);
+
+// Double to a sample as the device stores it: truncated toward zero to 32 bits
+// (kept in range, NaN giving 0), then to 16 bits.
+int32_t truncToInt32(double v);
+inline int16_t truncToInt16(double v) { return int16_t(uint16_t(uint32_t(truncToInt32(v)))); }
+
+// The three channels of the exported track that come from replaying it on the lap
+// timer: lap markers (110), gain or loss against the best lap (10000) and distance
+// into the lap (125). Each replay starts the running lap and the laps afresh and
+// keeps the reference lap; the lap timer's laps never depend on the reference lap,
+// so the markers and the distances come from one replay, and the gain or loss from
+// one more once the reference lap has settled (it is worked out on `threads`
+// threads from the positions the replay recorded).
+struct LapChannels
+{
+    QList<int16_t> beacon, gainLoss, lapDistance;
+};
+LapChannels lapChannels(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate,
+                        int threads);
 
 // Lap markers into the beacon channel's 16-bit samples. Writes that would fall past
 // the channel's end are skipped.

@@ -1,10 +1,12 @@
 #include "VlogReader.h"
 
 #include "ByteIo.h"
+#include "LargeBuffer.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <zlib.h>
+#include <cstring>
+#include <libdeflate.h>
 
 namespace {
 
@@ -40,57 +42,58 @@ QString VlogReader::message(Result r)
     return {};
 }
 
-bool VlogReader::uncompress(const QByteArray &container, QByteArray &out, qsizetype maxSize)
+namespace {
+
+quint64 sizePrefix(const char *data)
+{
+    const auto b = [data](int i) { return quint64(uint8_t(data[i])); };
+    return (b(0) << 24) | (b(1) << 16) | (b(2) << 8) | b(3);
+}
+
+// The qUncompress layout in one shot: the buffer is sized by the prefix, which is
+// only a hint (as with qUncompress): a stream that turns out longer is inflated
+// again into a buffer twice the size, up to `maxSize`.
+bool inflateContainer(const char *data, qsizetype size, QByteArray &out, qsizetype maxSize)
 {
     out.clear();
-    if (container.size() <= 4)
+    if (size <= 4)
         return false;
-    const quint64 expected = ByteIo::u8(container, 0) * quint64(1u << 24) + ByteIo::u8(container, 1) * 65536ull
-                             + ByteIo::u8(container, 2) * 256ull + ByteIo::u8(container, 3);
+    const quint64 expected = sizePrefix(data);
     if (expected > quint64(maxSize))
         return false;
-
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
+    // Deflate cannot expand more than about 1032:1, so a lying prefix on a small
+    // file does not reserve much.
+    const quint64 bound = quint64(size) * 1032 + 64;
+    qsizetype capacity = qsizetype(qMax<quint64>(1, qMin(expected, bound)));
+    libdeflate_decompressor *d = libdeflate_alloc_decompressor();
+    if (!d)
         return false;
-    // The prefix is only a hint; deflate cannot expand more than about 1032:1, so a
-    // lying prefix on a small file does not reserve much.
-    const quint64 bound = quint64(container.size()) * 1032 + 64;
-    out.resize(qsizetype(qMax<quint64>(1, qMin(expected, bound))));
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(container.constData() + 4));
-    qsizetype inLeft = container.size() - 4;
-    qsizetype produced = 0;
-    int ret = Z_OK;
+    bool ok = false;
     while (true) {
-        if (produced == out.size()) {
-            if (out.size() >= maxSize)
-                break;
-            out.resize(qMin<qsizetype>(maxSize, out.size() * 2));
-        }
-        const qsizetype room = qMin<qsizetype>(out.size() - produced, 1 << 30);
-        zs.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
-        zs.avail_out = uInt(room);
-        if (zs.avail_in == 0 && inLeft > 0) {
-            const qsizetype n = qMin<qsizetype>(inLeft, 1 << 30);
-            zs.avail_in = uInt(n);
-            inLeft -= n;
-        }
-        ret = inflate(&zs, Z_NO_FLUSH);
-        produced += room - qsizetype(zs.avail_out);
-        if (ret == Z_STREAM_END)
+        out = LargeBuffer::allocate(capacity);
+        size_t produced = 0;
+        const libdeflate_result r = libdeflate_zlib_decompress(d, data + 4, size_t(size - 4), out.data(),
+                                                               size_t(capacity), &produced);
+        if (r == LIBDEFLATE_SUCCESS) {
+            out.resize(qsizetype(produced));
+            ok = true;
             break;
-        if (ret != Z_OK && ret != Z_BUF_ERROR)
+        }
+        if (r != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= maxSize)
             break;
-        if (ret == Z_BUF_ERROR && zs.avail_in == 0 && inLeft == 0)
-            break; // truncated
+        capacity = qMin<qsizetype>(maxSize, capacity * 2);
     }
-    inflateEnd(&zs);
-    if (ret != Z_STREAM_END) {
+    libdeflate_free_decompressor(d);
+    if (!ok)
         out.clear();
-        return false;
-    }
-    out.resize(produced);
-    return true;
+    return ok;
+}
+
+} // namespace
+
+bool VlogReader::uncompress(const QByteArray &container, QByteArray &out, qsizetype maxSize)
+{
+    return inflateContainer(container.constData(), container.size(), out, maxSize);
 }
 
 VlogReader::Result VlogReader::read(const QString &path, QByteArray &content, VlogContents &out,
@@ -101,9 +104,24 @@ VlogReader::Result VlogReader::read(const QString &path, QByteArray &content, Vl
     if (!file.open(QIODevice::ReadOnly))
         return FileNotFound;
     out.logFileName = QFileInfo(path).fileName();
-    const QByteArray raw = file.readAll();
+    // A prefix over the limit is refused before the file is read.
+    char prefix[4];
+    const qint64 size = file.size();
+    if (size <= 4 || file.read(prefix, 4) != 4 || sizePrefix(prefix) > quint64(MaxContentSize))
+        return Damaged;
+    QByteArray raw = LargeBuffer::allocate(size);
+    std::memcpy(raw.data(), prefix, 4);
+    qint64 have = 4;
+    while (have < size) {
+        const qint64 n = file.read(raw.data() + have, size - have);
+        if (n <= 0)
+            break;
+        have += n;
+    }
     file.close();
-    if (!uncompress(raw, content) || content.isEmpty())
+    const bool inflated = inflateContainer(raw.constData(), have, content, MaxContentSize);
+    raw = QByteArray(); // the compressed copy goes before the caller's work starts
+    if (!inflated || content.isEmpty())
         return Damaged;
     return parse(content, out, sizes);
 }

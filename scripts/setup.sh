@@ -2,7 +2,7 @@
 # Installs what building, running and testing need on Debian 12 (as root).
 # Quiet when everything is already there.
 set -e
-PKGS="g++ cmake ninja-build pkg-config python3 zlib1g-dev libgl-dev \
+PKGS="g++ cmake ninja-build pkg-config python3 zlib1g-dev libdeflate-dev libgl-dev \
 qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev qt6-5compat-dev \
 qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates \
 qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-dialogs \

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 
 // Drop-down list of the settings pages. Rows whose `disabled` field is true
 // are listed but cannot be chosen; the popup is as wide as the widest row
@@ -266,18 +265,32 @@ ComboBox {
             }
         }
 
-        background: Rectangle {
-            radius: 7 * AppStyle.pixelScale
-            color: "#333333"
-            opacity: 0.85
-            layer.enabled: true
-            layer.effect: DropShadow {
-                horizontalOffset: 0
-                verticalOffset: 0
-                radius: 16
-                samples: 33
-                color: control.visualFocus ? "#330066ff" : "#aaaaaa"
-                transparentBorder: true
+        background: Item {
+            readonly property real cornerRadius: 7 * AppStyle.pixelScale
+
+            // A soft glow around the list drawn as rings 2 px wide whose opacity
+            // falls off as a Gaussian blur (deviation about 5 px) of the list's
+            // edge does, so that no graphical effect has to be loaded. The list
+            // itself is dark grey lit a little by the glow beneath it, and hides
+            // what lies behind.
+            Repeater {
+                model: [0.42, 0.28, 0.16, 0.085, 0.04, 0.016]
+                Rectangle {
+                    required property real modelData
+                    required property int index
+                    anchors.fill: parent
+                    anchors.margins: -2 * (index + 1)
+                    radius: parent.cornerRadius + 2 * (index + 1)
+                    color: "transparent"
+                    border.width: 2
+                    border.color: control.visualFocus ? "#0066ff" : "#aaaaaa"
+                    opacity: 0.85 * modelData * (control.visualFocus ? 0.2 : 1)
+                }
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.cornerRadius
+                color: control.visualFocus ? "#2b2f36" : "#424242"
             }
         }
 

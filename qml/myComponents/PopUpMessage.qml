@@ -36,8 +36,16 @@ Rectangle {
         // a text arriving while the toast leaves brings it back
         if (popUpAnimationOnHide.running)
             popUpAnimationOnHide.stop()
-        if (!popUpAnimationOnShow.running)
-            popUpAnimationOnShow.start()
+        if (popUpAnimationOnShow.running)
+            return
+        // Standing where the slide-in would end: nothing moves, so no animation
+        // runs (the window draws no frames for it); the stand goes on as it was.
+        if (anchors.topMargin === popUpAnimationOnShow.to) {
+            if (!popUpDelay.running)
+                popUpDelay.start()
+            return
+        }
+        popUpAnimationOnShow.start()
     }
 
     Item {

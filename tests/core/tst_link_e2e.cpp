@@ -4,6 +4,7 @@
 // properties, stored bytes) and what the device received (the emulator's frame log).
 #include "ByteIo.h"
 #include "DeviceBlocks.h"
+#include "Endpoints.h"
 #include "LinkEmulator.h"
 #include "PdmOtherSettings.h"
 #include "PdmSettings.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QtTest>
 
 using namespace LinkTest;
@@ -37,6 +39,7 @@ private slots:
     void resendRequests_data();
     void resendRequests();
     void reconnectAfterDrop();
+    void refusedConnectionsAnnouncedOnce();
     void pdmPasswordEntered();
     void pdmPasswordSet();
 };
@@ -291,6 +294,26 @@ void TstLinkE2e::reconnectAfterDrop()
     QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 8000);
     QCOMPARE(k->getVeskoStatus(), int(E::veskoOnline));
     QCOMPARE(emu.count(E::CommandMessage, E::CheckSettingsSync), 2);
+}
+
+void TstLinkE2e::refusedConnectionsAnnouncedOnce()
+{
+    // A port nobody listens on: every keep-online tick's connection is refused,
+    // and the toast is told once, not every second.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    qputenv("VESKO_DEVICE_HOST", "127.0.0.1");
+    qputenv("VESKO_DEVICE_PORT", QByteArray::number(port));
+    Endpoints::reload();
+    auto k = std::make_unique<Vesko>();
+    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
+    QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).count(QStringLiteral("поиск устройства")) >= 3, 5000);
+    QCOMPARE(texts(popUps).count(QStringLiteral("нет связи c\nустройством")), 1);
+    QCOMPARE(k->getVeskoStatus(), int(E::veskoOffline));
 }
 
 namespace {

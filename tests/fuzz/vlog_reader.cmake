@@ -4,7 +4,8 @@ unset(_have_fuzzer)
 # clang, otherwise by a custom command calling clang++ directly. Skipped when no
 # clang is installed. The test runs it for 20 seconds on a corpus kept in the build
 # folder, seeded from seeds/.
-set(_fuzz_sources ${CMAKE_CURRENT_LIST_DIR}/fuzz_vlog_reader.cpp ${CMAKE_SOURCE_DIR}/logs/VlogReader.cpp)
+set(_fuzz_sources ${CMAKE_CURRENT_LIST_DIR}/fuzz_vlog_reader.cpp ${CMAKE_SOURCE_DIR}/logs/VlogReader.cpp
+    ${CMAKE_SOURCE_DIR}/logs/LargeBuffer.cpp)
 set(_fuzz_bin ${CMAKE_CURRENT_BINARY_DIR}/fuzz_vlog_reader)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -12,7 +13,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_include_directories(fuzz_vlog_reader PRIVATE ${CMAKE_SOURCE_DIR}/logs ${CMAKE_SOURCE_DIR}/base)
     target_compile_options(fuzz_vlog_reader PRIVATE -fsanitize=fuzzer,address -g -O1)
     target_link_options(fuzz_vlog_reader PRIVATE -fsanitize=fuzzer,address)
-    target_link_libraries(fuzz_vlog_reader PRIVATE Qt6::Core ZLIB::ZLIB)
+    target_link_libraries(fuzz_vlog_reader PRIVATE Qt6::Core PkgConfig::LIBDEFLATE)
     set_target_properties(fuzz_vlog_reader PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set(_have_fuzzer TRUE)
 else()
@@ -23,8 +24,9 @@ else()
             OUTPUT ${_fuzz_bin}
             COMMAND ${VESKO_CLANGXX} -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address
                     -I${CMAKE_SOURCE_DIR}/logs -I${CMAKE_SOURCE_DIR}/base "-I$<JOIN:${_qt_includes},;-I>"
-                    ${_fuzz_sources} $<TARGET_FILE:Qt6::Core> -lz -o ${_fuzz_bin}
-            DEPENDS ${_fuzz_sources} ${CMAKE_SOURCE_DIR}/logs/VlogReader.h ${CMAKE_SOURCE_DIR}/base/ByteIo.h
+                    ${_fuzz_sources} $<TARGET_FILE:Qt6::Core> -ldeflate -o ${_fuzz_bin}
+            DEPENDS ${_fuzz_sources} ${CMAKE_SOURCE_DIR}/logs/VlogReader.h ${CMAKE_SOURCE_DIR}/logs/LargeBuffer.h
+                    ${CMAKE_SOURCE_DIR}/base/ByteIo.h
             COMMAND_EXPAND_LISTS
             COMMENT "Building the log reader fuzzer with clang")
         add_custom_target(vlog_reader_fuzzer ALL DEPENDS ${_fuzz_bin})

@@ -24,6 +24,14 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The text one of the cursor writers puts into a buffer of ample size.
+template <typename F>
+QString put(F &&write)
+{
+    char buf[64];
+    return QString::fromLatin1(buf, write(buf) - buf);
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -352,20 +360,18 @@ void TstCsvExport::failuresEndTheExport()
 void TstCsvExport::hundredthsMatchQt()
 {
     for (int v = -32768; v <= 32767; ++v) {
-        std::string s;
-        CsvFormat::appendHundredths(s, v);
+        const QString s = put([v](char *p) { return CsvFormat::putHundredths(p, v); });
         const QString qt = QString::number(float(v) / 100.0f);
-        if (QString::fromStdString(s) != qt)
-            QFAIL(qPrintable(QStringLiteral("%1: %2 vs %3").arg(v).arg(QString::fromStdString(s), qt)));
+        if (s != qt)
+            QFAIL(qPrintable(QStringLiteral("%1: %2 vs %3").arg(v).arg(s, qt)));
     }
 }
 
 void TstCsvExport::fixedMatchesQt()
 {
     const auto check = [](float f, int decimals) {
-        std::string s;
-        CsvFormat::appendFixed(s, f, decimals);
-        return QString::fromStdString(s) == QString::number(double(f), 'f', decimals);
+        return put([&](char *p) { return CsvFormat::putFixed(p, f, decimals); })
+               == QString::number(double(f), 'f', decimals);
     };
     for (int v = 0; v <= 65535; ++v) {
         QVERIFY2(check(float(v) / 100.0f, 1), qPrintable(QString::number(v)));
@@ -389,16 +395,12 @@ void TstCsvExport::timeAndDateMatchQt()
     QRandomGenerator rng(11);
     for (int i = 0; i < 100000; ++i) {
         const int h = rng.bounded(-1, 26), m = rng.bounded(-1, 61), s = rng.bounded(-1, 61), ms = rng.bounded(-1, 1001);
-        std::string t;
-        CsvFormat::appendTime(t, h, m, s, ms);
         const QString expected = QTime::isValid(h, m, s, ms) ? QTime(h, m, s, ms).toString(QStringLiteral("HH:mm:ss.z"))
                                                               : QString();
-        QCOMPARE(QString::fromStdString(t), expected);
+        QCOMPARE(put([&](char *p) { return CsvFormat::putTime(p, h, m, s, ms); }), expected);
         const int y = rng.bounded(-150, 250), mo = rng.bounded(0, 14), d = rng.bounded(0, 33);
-        std::string dt;
-        CsvFormat::appendDate(dt, y, mo, d);
         const QString ed = QDate::isValid(y, mo, d) ? QDate(y, mo, d).toString(QStringLiteral("dd.MM.yy")) : QString();
-        QCOMPARE(QString::fromStdString(dt), ed);
+        QCOMPARE(put([&](char *p) { return CsvFormat::putDate(p, y, mo, d); }), ed);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Geodesy.h"
 #include "TestSupport.h"
 
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QtTest>
 #include <cmath>
@@ -63,6 +64,7 @@ private slots:
     void distanceMatchesGeodSolve_data();
     void distanceMatchesGeodSolve();
     void distanceEdgeValues();
+    void withinDistanceIsTheGeodesicsAnswer();
     void utmMatchesGeoConvert_data();
     void utmMatchesGeoConvert();
     void utmInGivenZoneMatchesGeoConvert_data();
@@ -124,6 +126,40 @@ void TstGeodesy::distanceEdgeValues()
     QVERIFY(std::isnan(vincentyDistance(55.0, 37.0, 55.0, std::nan(""))));
     // Both points on the equator: a finite distance, never NaN.
     QVERIFY(std::isfinite(vincentyDistance(0.0, 0.0, 0.0, 0.0001)));
+}
+
+void TstGeodesy::withinDistanceIsTheGeodesicsAnswer()
+{
+    // Positions around centres at several latitudes, from a metre to across the
+    // globe, those right at the limit, NaN, a zero of either sign, and points
+    // nearly antipodal to the centre, where the iteration gives 0.
+    QRandomGenerator rng(5);
+    int near = 0;
+    const double centres[][2] = {{55.7517, 37.6}, {0.0, 0.0}, {-33.9, 151.2}, {89.9, 10.0}, {-0.0, -179.99999}};
+    for (const auto &c : centres) {
+        const EcefPoint centre = EcefPoint::of(c[0], c[1]);
+        QList<QPair<double, double>> points{{c[0], c[1]},
+                                            {std::nan(""), c[1]},
+                                            {c[0], std::nan("")},
+                                            {-c[0], c[1] > 0 ? c[1] - 180.0 : c[1] + 180.0},
+                                            {-c[0] + 0.2, c[1] > 0 ? c[1] - 179.7 : c[1] + 179.7},
+                                            {-0.0, c[1]}};
+        const auto uniform = [&rng](double lo, double hi) { return lo + (hi - lo) * rng.generateDouble(); };
+        for (int i = 0; i < 4000; ++i) {
+            const double scale = std::pow(10.0, uniform(-7.0, 2.0)); // degrees
+            points.append({qBound(-90.0, c[0] + scale * uniform(-1.0, 1.0), 90.0), c[1] + scale * uniform(-1.0, 1.0)});
+        }
+        for (const auto &[lat, lon] : points) {
+            for (double limit : {20.0, vincentyDistance(lat, lon, c[0], c[1])}) {
+                const bool exact = vincentyDistance(lat, lon, c[0], c[1]) <= limit;
+                near += exact;
+                if (withinDistance(lat, lon, c[0], c[1], centre, limit) != exact)
+                    QFAIL(qPrintable(QStringLiteral("%1 %2 from %3 %4 within %5").arg(lat, 0, 'g', 17).arg(lon, 0, 'g', 17)
+                                         .arg(c[0]).arg(c[1]).arg(limit, 0, 'g', 17)));
+            }
+        }
+    }
+    QVERIFY(near > 4000); // the rows reach both answers
 }
 
 void TstGeodesy::utmMatchesGeoConvert_data()

@@ -7,6 +7,7 @@
 #include "LdLaps.h"
 #include "LogLapSearch.h"
 #include "TrackGenerator.h"
+#include "TrackGeodesy.h"
 
 #include "../fixtures/VlogBuilder.h"
 
@@ -250,6 +251,8 @@ private slots:
     void beaconValidity_data();
     void beaconValidity();
     void lapsAndThinningInFile();
+    void lapChannelsAsOneReplayPerChannel_data();
+    void lapChannelsAsOneReplayPerChannel();
     void sameBytesWhateverRanBefore();
 };
 
@@ -690,6 +693,117 @@ void TstLdExport::lapsAndThinningInFile()
             QCOMPARE(uint32_t(gone.size()), s - n);
             QVERIFY(gone.first() > 0 && uint32_t(gone.last()) < s - 1);
         }
+    }
+}
+
+void TstLdExport::lapChannelsAsOneReplayPerChannel_data()
+{
+    QTest::addColumn<QByteArray>("vlog");
+    QTest::addColumn<QByteArray>("earlier"); // the log whose laps set the reference lap
+    QTest::addColumn<QList<int>>("changedIn"); // replays that replace the reference lap
+    const QByteArray laps = lapLog(25, 25, {25, 28, 26, 24});
+    QTest::newRow("laps") << laps << laps << QList<int>{};
+    const QByteArray thinned = lapLog(25, 24, {25, 28, 26, 24});
+    QTest::newRow("thinned laps") << thinned << thinned << QList<int>{};
+    QTest::newRow("a lap faster than the reference") << laps << lapLog(25, 25, {20, 21}) << QList<int>{0};
+    // Over an hour at 25 Hz, thinned: several windows of the gain/loss replay.
+    VlogBuilder::Log drive;
+    drive.rate = 25;
+    drive.samples = 25 * 3600;
+    drive.startLat = float(55.75 + 190 / 111320.0);
+    drive.startLon = 37.6f;
+    drive.startCourse = 90.0f;
+    drive.channels = {{202, VlogBuilder::gpsDrive(drive.samples, 25, 3, 0.97), {}, 0, {}}};
+    const QByteArray long_ = VlogBuilder::file(drive);
+    QTest::newRow("an hour, thinned") << long_ << long_ << QList<int>{};
+}
+
+void TstLdExport::lapChannelsAsOneReplayPerChannel()
+{
+    // The derived lap channels as the export worked them out before it shared one
+    // replay among them: a replay per channel, in record order, each from a fresh
+    // running lap, with every geodesic worked out as the replay meets it.
+    QFETCH(QByteArray, vlog);
+    QFETCH(QByteArray, earlier);
+    QFETCH(QList<int>, changedIn);
+    struct Parsed
+    {
+        QByteArray content;
+        VlogContents log;
+        GpsTrackView whole;
+        TrackGeodesy geodesy;
+    };
+    GPS lined; // the start line every run here uses
+    const auto parse = [&lined](const QByteArray &file, Parsed &p) {
+        p.content = qUncompress(file);
+        QCOMPARE(VlogReader::parse(p.content, p.log), VlogReader::Ok);
+        const qsizetype gps = p.log.channelIds.indexOf(char(202));
+        p.whole = GpsTrackView(p.log.channelData.at(gps), qsizetype(p.log.samplesCount));
+        StartLineChoice::choose(p.log.version, p.log.startLat, p.log.startLon, p.log.startCourse, 0, 0, 0)
+            .applyTo(lined);
+        p.geodesy = TrackGeodesy::compute(p.whole, 2, lined.startCircle());
+    };
+    Parsed now, before;
+    parse(vlog, now);
+    parse(earlier, before);
+    const VlogContents &log = now.log;
+    // The laps of the earlier log leave their best lap as the reference lap.
+    const auto prepared = [&](GPS &timer) {
+        StartLineChoice::choose(log.version, log.startLat, log.startLon, log.startCourse, 0, 0, 0).applyTo(timer);
+        QList<LdLaps::LapSegment> segments;
+        return LdLaps::segmentLaps(timer, before.whole, before.geodesy, log.rate, segments);
+    };
+    GPS segmenter;
+    StartLineChoice::choose(log.version, log.startLat, log.startLon, log.startCourse, 0, 0, 0).applyTo(segmenter);
+    QList<LdLaps::LapSegment> segments;
+    const std::vector<uint32_t> kept = LdLaps::segmentLaps(segmenter, now.whole, now.geodesy, log.rate, segments);
+    QVERIFY(!kept.empty());
+    const GpsTrackView t(log.channelData.at(log.channelIds.indexOf(char(202))), kept.data(), qsizetype(kept.size()));
+    const qsizetype n = t.count();
+
+    GPS reference;
+    QVERIFY(!prepared(reference).empty());
+    LdLaps::LapChannels expected;
+    expected.beacon = QList<int16_t>(n, 2);
+    expected.gainLoss = expected.lapDistance = QList<int16_t>(n, 0);
+    QList<int> changed;
+    const auto replay = [&](int pass, const std::function<void(qsizetype)> &perFix) {
+        const quint64 replaced = reference.refLapReplacements();
+        reference.resetCurrentLap();
+        reference.clearLaps();
+        for (qsizetype i = 0; i < n; ++i) {
+            reference.processFix(t.rawFix(i));
+            perFix(i);
+        }
+        if (reference.refLapReplacements() != replaced)
+            changed << pass;
+    };
+    QList<LdLaps::LapBeacon> beacons;
+    replay(0, [](qsizetype) {});
+    replay(1, [&](qsizetype i) {
+        const int e = reference.takeLapEvent();
+        if (e != 2) {
+            LdLaps::LapBeacon b;
+            b.crossingOffset = e;
+            b.sampleIndex = uint32_t(i);
+            beacons.append(b);
+        }
+    });
+    const QList<QVariantMap> laps = reference.lapsList();
+    LdLaps::injectLapBeacons(beacons, log.rate, expected.beacon);
+    LdLaps::recomputeGainLoss(beacons, log.rate, laps, expected.beacon);
+    replay(2, [&](qsizetype i) { expected.gainLoss[i] = LdLaps::truncToInt16(reference.deltaToRefLap()); });
+    replay(3, [&](qsizetype i) { expected.lapDistance[i] = LdLaps::truncToInt16(reference.lapDistance()); });
+    QCOMPARE(changed, changedIn);
+    QVERIFY(std::count(expected.gainLoss.cbegin(), expected.gainLoss.cend(), 0) < n / 2);
+
+    for (int threads : {1, 3}) {
+        GPS timer;
+        prepared(timer);
+        const LdLaps::LapChannels got = LdLaps::lapChannels(timer, t, now.geodesy, log.rate, threads);
+        QCOMPARE(got.beacon, expected.beacon);
+        QCOMPARE(got.gainLoss, expected.gainLoss);
+        QCOMPARE(got.lapDistance, expected.lapDistance);
     }
 }
 

@@ -151,6 +151,7 @@ TestCase {
         fuzzyCompare(toast.anchors.topMargin, toast.height / 2, 1e-6)
         toast.popUp("Файл пуст")
         compare(toast.text, "Файл пуст")
+        verify(!toast.showAnimation.running, "standing, the toast does not move")
         tryVerify(function() { return toast.hideAnimation.running }, 3000)
         toast.popUp("отключен")
         verify(!toast.hideAnimation.running)

@@ -1,0 +1,31 @@
+#include "LargeBuffer.h"
+
+#include <cstdint>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace LargeBuffer {
+
+void adviseHugePages(void *data, size_t size)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t huge = 2u << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(huge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+QByteArray allocate(qsizetype size)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    adviseHugePages(b.data(), size_t(size));
+    return b;
+}
+
+} // namespace LargeBuffer

@@ -1,0 +1,64 @@
+#pragma once
+
+// The geodesic work of a lap timer's run over a GPS track that does not depend on
+// the laps: for each fix, whether it lies within the circle around the start line's
+// centre, and the Vincenty distance from the previous fix at another position, which
+// is what the timer adds to the lap distance whenever the lap runs on from that fix.
+// Worked out once per fix, on several threads, and shared by every run over the
+// track; a run that comes to a fix from another position (a dropped fix, a lap that
+// started anew) or times another line works its geodesics out itself, so the
+// results never differ.
+
+#include "GpsFixRecord.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+// The circle around a start line's centre, as a lap timer draws it.
+struct StartCircle
+{
+    double lat = NAN, lon = NAN, metres = 0;
+    bool operator==(const StartCircle &o) const { return lat == o.lat && lon == o.lon && metres == o.metres; }
+};
+
+class TrackGeodesy
+{
+public:
+    struct Step
+    {
+        double distance = 0;
+        // The position the distance is measured from (NaN: none). Fix positions are
+        // single-precision values widened, so they are kept exactly.
+        float fromLat = NAN, fromLon = NAN;
+
+        // True when (lat, lon) is exactly the position measured from (a zero of
+        // the other sign is another position to the geodesic).
+        bool from(double lat, double lon) const
+        {
+            return double(fromLat) == lat && double(fromLon) == lon && std::signbit(fromLat) == std::signbit(lat)
+                   && std::signbit(fromLon) == std::signbit(lon);
+        }
+    };
+
+    TrackGeodesy() = default;
+    // The steps of every fix of `track` and whether it lies in `circle` (none for a
+    // circle with a NaN centre), on up to `threads` threads.
+    static TrackGeodesy compute(const GpsTrackView &track, int threads, const StartCircle &circle = StartCircle());
+
+    // The step of fix i (by its index in the whole track), or null.
+    const Step *step(qsizetype i) const
+    {
+        return i >= 0 && size_t(i) < m_steps.size() ? &m_steps[size_t(i)] : nullptr;
+    }
+    // 1 when fix i lies in `circle`, 0 when not, -1 when not worked out for it.
+    int inCircle(qsizetype i, const StartCircle &circle) const
+    {
+        return circle == m_circle && i >= 0 && size_t(i) < m_inCircle.size() ? m_inCircle[size_t(i)] : -1;
+    }
+
+private:
+    std::vector<Step> m_steps;
+    std::vector<int8_t> m_inCircle;
+    StartCircle m_circle;
+};
