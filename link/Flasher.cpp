@@ -190,13 +190,12 @@ void Flasher::clearState()
 
 bool Flasher::isForDevice(const QString &fileName, int deviceId)
 {
-    const bool pdm = deviceId == E::Device_Ostrel || deviceId == E::Device_OstrelBoot;
-    const bool dash = deviceId == E::Device_Vesko7 || deviceId == E::Device_Vesko7Boot;
-    if (pdm)
-        return fileName.startsWith(QLatin1String("pdmFirmware_"));
-    if (dash)
-        return fileName.startsWith(QLatin1String("firmware_"));
-    return false;
+    const bool pdmFile = fileName.startsWith(QLatin1String("pdmFirmware_"));
+    if (deviceId == E::Device_Ostrel || deviceId == E::Device_OstrelBoot)
+        return pdmFile;
+    if (deviceId == E::Device_Vesko7 || deviceId == E::Device_Vesko7Boot)
+        return !pdmFile;
+    return true; // no device known yet: the link decides when one answers
 }
 
 bool Flasher::flashFirmware(const QString &dataFolder, const QString &fileName)

@@ -85,7 +85,8 @@ public:
     bool flashFirmware(const QString &dataFolder, const QString &fileName);
 
     // Whether a firmware file name ("firmware_..." for the dash, "pdmFirmware_..."
-    // for the PDM) is meant for the device deviceId (or its boot loader).
+    // for the PDM) is meant for the device deviceId (or its boot loader); any
+    // name while no device is known.
     static bool isForDevice(const QString &fileName, int deviceId);
 
     // One line of the dash boot loader's text (line end removed).

@@ -12,7 +12,6 @@ BasicDialog {
     objectName: "BasicSettingsDialog"
 
     readonly property VeskoSettings dash: DevSettings.dash
-    readonly property ThePreferenceTransport common: DevSettings.dash.commonSettings
     property bool built: false
 
     signal ecuChanged()
@@ -188,7 +187,7 @@ BasicDialog {
                 }
 
                 function comboChosen(index) {
-                    var common = basicSettingsDialog.common
+                    var common = DevSettings.dash.commonSettings
                     if (iddd === VeskoEnums.Settings_Language) {
                         DevSettings.dash.setIsRu(index === 0)
                     } else if (iddd === VeskoEnums.Settings_Ecu) {
@@ -464,7 +463,8 @@ BasicDialog {
 
                 Component.onCompleted: {
                     basicSettingsDialog.ecuChanged.connect(hintCanBaud)
-                    var common = basicSettingsDialog.common
+                    // read here: a reset or a load may give the model a new common settings object
+                    var common = DevSettings.dash.commonSettings
                     var sensors = DevSettings.dash.sensors
                     comboMargin = (common.currEcuProtocol === 0 ? 1.18 : 1.7) * AppStyle.basicRowHeight
                     var arrow = rule.arrow

@@ -27,6 +27,9 @@ BasicDialog {
     // presses beside the panel go nowhere
     destroyOnOverlayClick: false
     backgroundItem.color: "transparent"
+    // the panel follows the window
+    onWidthChanged: updateBackgroundItemSize()
+    onHeightChanged: updateBackgroundItemSize()
 
     function checkIsBoot() {
         if (veskoKernel.deviceId !== VeskoEnums.Device_Vesko7 && veskoKernel.deviceId !== VeskoEnums.Device_Ostrel)
@@ -50,7 +53,7 @@ BasicDialog {
         syncTimer.stop()
         cornerCloseIcon.visible = isExtra
         if (isExtra)
-            titleText.font.pixelSize = Math.floor(syncBasicDialog.width / 15 / 3)
+            titleText.font.pixelSize = Qt.binding(function() { return Math.max(1, Math.floor(syncBasicDialog.width / 15 / 3)) })
     }
 
     // The factory reset goes to a PDM that is linked; offline it would only
@@ -145,7 +148,7 @@ BasicDialog {
             color: "white"
             font.family: cFontLoaderMediumItalic.name
             font.capitalization: Font.AllUppercase
-            font.pixelSize: Math.floor(parent.width / 15 / 2.5)
+            font.pixelSize: Math.max(1, Math.floor(parent.width / 15 / 2.5))
             textFormat: Text.PlainText
             text: syncBasicDialog.extra
                   ? "На OSTREL установлен пароль\n\n- Если пароль вам известен,\nскачайте настройки с устройста для синхронизации\nи дальнейшей настройки.\n\n- Если пароль не известен, вы можете выполнить сброс настроек\nсначала экспортируйте резервную копию ваших настроек в файл,\nподключитесь к устройству и выполните сброс настроек,\n\nпосле чего парольная защита будет снята и вы сможете загружать любой файл настроек"

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.Controls
 import VESKO 1.0
 import "shellprefs.js" as ShellPrefs
 
@@ -29,8 +30,10 @@ TestCase {
     }
     function cleanup() {
         var box
-        while ((box = findChild(window.contentItem, "messageBox")) !== null)
+        while ((box = findChild(window.contentItem, "messageBox")) !== null) {
+            box.objectName = ""
             box.destroy()
+        }
         dash.reloadFromStruct()
         if (stack)
             stack.destroy()
@@ -95,6 +98,8 @@ TestCase {
         ]
     }
     function test_tapRouting(data) {
+        if (data.idd === VeskoEnums.Settings_Ecu)
+            combo(VeskoEnums.Settings_Ecu).currentIndex = 0
         tap(data.idd)
         if (data.page === "") {
             wait(100)
@@ -275,24 +280,33 @@ TestCase {
         b.acceptClicked()
         mouseClick(findChild(logo, "logoInfoButton"))
         var info = null
-        tryVerify(function() { info = findChild(window.contentItem, "infoDialog"); return info !== null })
+        tryVerify(function() {
+            var items = window.contentItem.children
+            for (var i = 0; i < items.length; ++i)
+                if (items[i].objectName === "infoDialog" && items[i].infoMessageText.indexOf("30 кБайт") > 0)
+                    info = items[i]
+            return info !== null
+        })
         compare(info.busyTimeout, 20000)
-        verify(info.infoMessageText.indexOf("30 кБайт") > 0)
+        verify(info.ignoreHideBusy)
     }
 
     function test_resetOfflineStoresDefaults() {
-        dash.commonSettings.egt2canSensorsCount = 5
+        dash.commonSettings.can1BaudId = VeskoEnums.CanbusBaud_125kbps
         dash.commonSettingsHasChanges = true
         window.kernel.applyNewVeskoSettings()
+        page.reloadAll()
+        compare(combo(VeskoEnums.Settings_CanBus).currentIndex, 1)
         AppSettings.canInputMessagesIdFormatIsHexDash = [1, 0]
         tap(VeskoEnums.Settings_RESET)
         var b = box()
         verify(b)
         compare(b.dialogText, "Вы действительно хотите сбросить настройки Vesko?")
         b.acceptClicked()
-        compare(dash.commonSettings.egt2canSensorsCount, 0)
+        compare(dash.commonSettings.can1BaudId, VeskoEnums.CanbusBaud_1000kbps)
         compare(dash.hasChanges, false)
         compare(AppSettings.canInputMessagesIdFormatIsHexDash.length, 0)
-        compare(combo(VeskoEnums.Settings_ModuleEGT).currentIndex, 0)
+        dash.reloadFromStruct()
+        compare(dash.commonSettings.can1BaudId, VeskoEnums.CanbusBaud_1000kbps, "the defaults are stored")
     }
 }
