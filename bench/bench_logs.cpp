@@ -30,7 +30,7 @@
 #include "LogLapSearch.h"
 #include "VlogReader.h"
 
-#include "../tests/fixtures/VlogBuilder.h"
+#include "VlogBuilder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "ByteIo.h"
 #include "Catalogues.h"
 #include "FirmwareVersion.h"
-#include "KeypadDefaults.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
+#include "VeskoKeypad.h"
 
 #include <QDateTime>
 #include <QSettings>
@@ -130,8 +130,7 @@ void DashStorage::writeDefaultExtra(QByteArray &b)
     std::memset(b.data() + X + 4588, 0xFF, 16);
     for (int k = 0; k < 2; ++k) {
         const int o = X + ExtraKeypads + KeypadRecord * k;
-        KeypadDefaults::writeHeader(b, o);
-        setU16(b, o + 520, 280);
+        CanKeypad::writeDefault(b, o, VeskoKeypad::TailOffset);
     }
 }
 

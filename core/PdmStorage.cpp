@@ -2,7 +2,7 @@
 
 #include "BoardRecords.h"
 #include "ByteIo.h"
-#include "KeypadDefaults.h"
+#include "PdmKeypadConfig.h"
 #include "Tools.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
@@ -56,8 +56,7 @@ void PdmStorage::writeDefaults(QByteArray &b, uint32_t serial)
 
     for (int k = 0; k < PdmSettings::Keypads; ++k) {
         const int o = PdmSettings::KeypadsOffset + KeypadRecord * k;
-        KeypadDefaults::writeHeader(b, o);
-        setU16(b, o + 1312, 280);
+        CanKeypad::writeDefault(b, o, PdmKeypadConfig::TailOffset);
     }
 
     for (int k = 0; k < 8; ++k) {

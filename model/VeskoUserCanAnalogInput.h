@@ -1,16 +1,12 @@
 #pragma once
 
 // One user CAN analog input of the dash (20-byte record), slot k feeding sensor k
-// (k < 32) or user sensor 100 + k - 32.
+// (k < 32) or user sensor 100 + k - 32: the channel, the destination and the analog
+// table in bytes 0-3, the CAN decoding from byte 4.
 
-#include "FieldAssign.h"
+#include "CanAnalogDecoding.h"
 
-#include <QByteArray>
-#include <QObject>
-#include <cstdint>
-#include <QtQmlIntegration/qqmlintegration.h>
-
-class VeskoUserCanAnalogInput : public QObject
+class VeskoUserCanAnalogInput : public CanAnalogDecoding
 {
     Q_OBJECT
     QML_ELEMENT
@@ -19,43 +15,16 @@ class VeskoUserCanAnalogInput : public QObject
     Q_PROPERTY(uint8_t inChannel READ inChannel WRITE setInChannel NOTIFY dataChanged)
     Q_PROPERTY(uint8_t destinationSensId READ destinationSensId WRITE setDestinationSensId NOTIFY dataChanged)
     Q_PROPERTY(uint8_t analogTableId READ analogTableId WRITE setAnalogTableId NOTIFY dataChanged)
-    Q_PROPERTY(uint8_t dataByteIndex READ dataByteIndex WRITE setDataByteIndex NOTIFY dataChanged)
-    Q_PROPERTY(uint8_t frameId READ frameId WRITE setFrameId NOTIFY dataChanged)
-    Q_PROPERTY(bool isInputEnabled READ isInputEnabled WRITE setIsInputEnabled NOTIFY dataChanged)
-    Q_PROPERTY(bool isSetupByMask READ isSetupByMask WRITE setIsSetupByMask NOTIFY dataChanged)
-    Q_PROPERTY(bool isSetValueOnTimeout READ isSetValueOnTimeout WRITE setIsSetValueOnTimeout NOTIFY dataChanged)
-    Q_PROPERTY(bool isSwapBytes READ isSwapBytes WRITE setIsSwapBytes NOTIFY dataChanged)
-    Q_PROPERTY(bool isSignedValue READ isSignedValue WRITE setIsSignedValue NOTIFY dataChanged)
-    Q_PROPERTY(bool isSize16Bit READ isSize16Bit WRITE setIsSize16Bit NOTIFY dataChanged)
-    Q_PROPERTY(uint8_t canInMessageIndex READ canInMessageIndex WRITE setCanInMessageIndex NOTIFY dataChanged)
-    Q_PROPERTY(uint16_t dataMask READ dataMask WRITE setDataMask NOTIFY dataChanged)
-    Q_PROPERTY(int16_t dataValueOnTimeout READ dataValueOnTimeout WRITE setDataValueOnTimeout NOTIFY dataChanged)
-    Q_PROPERTY(int16_t dataValueOffset READ dataValueOffset WRITE setDataValueOffset NOTIFY dataChanged)
-    Q_PROPERTY(int16_t dataValueMultiplier READ dataValueMultiplier WRITE setDataValueMultiplier NOTIFY dataChanged)
-    Q_PROPERTY(int16_t dataValueDivider READ dataValueDivider WRITE setDataValueDivider NOTIFY dataChanged)
 public:
     static constexpr int RecordSize = 20;
+    static constexpr int DecodingOffset = 4;
 
-    explicit VeskoUserCanAnalogInput(QObject *parent = nullptr);
+    explicit VeskoUserCanAnalogInput(QObject *parent = nullptr) : CanAnalogDecoding(parent) {}
 
     VESKO_MEMBER_PROPERTY(uint8_t, inChannelType, setInChannelType, dataChanged)
     VESKO_MEMBER_PROPERTY(uint8_t, inChannel, setInChannel, dataChanged)
     VESKO_MEMBER_PROPERTY(uint8_t, destinationSensId, setDestinationSensId, dataChanged)
     VESKO_MEMBER_PROPERTY(uint8_t, analogTableId, setAnalogTableId, dataChanged)
-    VESKO_MEMBER_PROPERTY(uint8_t, dataByteIndex, setDataByteIndex, dataChanged)
-    VESKO_MEMBER_PROPERTY(uint8_t, frameId, setFrameId, dataChanged)
-    VESKO_MEMBER_PROPERTY(bool, isInputEnabled, setIsInputEnabled, dataChanged)
-    VESKO_MEMBER_PROPERTY(bool, isSetupByMask, setIsSetupByMask, dataChanged)
-    VESKO_MEMBER_PROPERTY(bool, isSetValueOnTimeout, setIsSetValueOnTimeout, dataChanged)
-    VESKO_MEMBER_PROPERTY(bool, isSwapBytes, setIsSwapBytes, dataChanged)
-    VESKO_MEMBER_PROPERTY(bool, isSignedValue, setIsSignedValue, dataChanged)
-    VESKO_MEMBER_PROPERTY(bool, isSize16Bit, setIsSize16Bit, dataChanged)
-    VESKO_MEMBER_PROPERTY(uint8_t, canInMessageIndex, setCanInMessageIndex, dataChanged)
-    VESKO_MEMBER_PROPERTY(uint16_t, dataMask, setDataMask, dataChanged)
-    VESKO_MEMBER_PROPERTY(int16_t, dataValueOnTimeout, setDataValueOnTimeout, dataChanged)
-    VESKO_MEMBER_PROPERTY(int16_t, dataValueOffset, setDataValueOffset, dataChanged)
-    VESKO_MEMBER_PROPERTY(int16_t, dataValueMultiplier, setDataValueMultiplier, dataChanged)
-    VESKO_MEMBER_PROPERTY(int16_t, dataValueDivider, setDataValueDivider, dataChanged)
 
     // Record I/O; the caller checks the bounds. The load emits dataChanged once; the
     // save keeps reserved bytes 7-9.
@@ -66,26 +35,9 @@ public slots:
     // All 18 values 0. No signal.
     void reset();
 
-signals:
-    void dataChanged();
-
 private:
     uint8_t m_inChannelType = 0;
     uint8_t m_inChannel = 0;
     uint8_t m_destinationSensId = 0;
     uint8_t m_analogTableId = 0;
-    uint8_t m_dataByteIndex = 0;
-    uint8_t m_frameId = 0;
-    bool m_isInputEnabled = false;
-    bool m_isSetupByMask = false;
-    bool m_isSetValueOnTimeout = false;
-    bool m_isSwapBytes = false;
-    bool m_isSignedValue = false;
-    bool m_isSize16Bit = false;
-    uint8_t m_canInMessageIndex = 0;
-    uint16_t m_dataMask = 0;
-    int16_t m_dataValueOnTimeout = 0;
-    int16_t m_dataValueOffset = 0;
-    int16_t m_dataValueMultiplier = 0;
-    int16_t m_dataValueDivider = 0;
 };

@@ -29,7 +29,7 @@ Rectangle {
         onClicked: {
             if (veskoKernel.veskoStatus === VeskoEnums.VeskoOnline)
                 veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.PdmStartRealTimeDataLoop, 1)
-            menu.createOnWindow("qrc:/VESKO/qml/pdmDialogs/PdmRealtimeDataDialog.qml")
+            createOverlay("qrc:/VESKO/qml/pdmDialogs/PdmRealtimeDataDialog.qml")
         }
     }
     property MainMenuButton logsButton: MainMenuButton {
@@ -38,7 +38,7 @@ Rectangle {
         title: "Логи"
         iconPath: "qrc:/VESKO/images/icons/settings/graph_white.svg"
         iconScale: 0.85
-        onClicked: menu.createOnWindow("qrc:/VESKO/qml/dialogs/LogsDialog.qml")
+        onClicked: createOverlay("qrc:/VESKO/qml/dialogs/LogsDialog.qml")
     }
     property MainMenuButton importButton: MainMenuButton {
         objectName: "importButton"
@@ -53,7 +53,7 @@ Rectangle {
         parent: row3
         title: "Яркость"
         iconPath: "qrc:/VESKO/images/icons/brightness_white.svg"
-        onClicked: menu.createOnWindow("qrc:/VESKO/qml/dialogs/lightPwmDialog.qml")
+        onClicked: createOverlay("qrc:/VESKO/qml/dialogs/lightPwmDialog.qml")
     }
     property MainMenuButton exportButton: MainMenuButton {
         objectName: "exportButton"
@@ -69,18 +69,7 @@ Rectangle {
         title: "Настройки\n" + (AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7 ? "Vesko" : "PDM")
         iconPath: "qrc:/VESKO/images/icons/settings/settings_white.svg"
         iconScale: 0.9
-        onClicked: menu.createOnWindow("qrc:/VESKO/qml/Settings.qml")
-    }
-
-    // Creates a page or overlay on the window; it owns itself from then on.
-    function createOnWindow(url) {
-        var component = Qt.createComponent(url)
-        if (component.status !== Component.Ready) {
-            if (component.status === Component.Error)
-                console.log("menu: " + component.errorString())
-            return null
-        }
-        return component.createObject(vesko.contentItem)
+        onClicked: createOverlay("qrc:/VESKO/qml/Settings.qml")
     }
 
     Column {

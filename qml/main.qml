@@ -332,8 +332,8 @@ Window {
     }
 
     Connections {
-        target: Qt.application
-        function onStateChanged() { vesko.applicationStateChanged(Qt.application.state) }
+        target: Application
+        function onStateChanged() { vesko.applicationStateChanged(Application.state) }
     }
 
     function applicationStateChanged(state) {

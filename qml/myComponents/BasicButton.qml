@@ -103,7 +103,13 @@ Button {
         }
     }
 
-    contentItem: Item {
+    // The face (icon, caption, list icon) is declared here and handed over by id:
+    // ids inside an object written straight into the deferred contentItem would
+    // take it out of deferred creation.
+    contentItem: face
+
+    Item {
+        id: face
         implicitWidth: 0
         implicitHeight: 0
 

@@ -98,13 +98,18 @@ Item {
         }
     }
 
+    // The page's hooks for the back button and the Back/Escape keys: a page that
+    // sets confirmBeforeDestroy or customBackButtonFunction defines its own.
+    function confirmFunction() {}
+    function customBackButtonAction() {}
+
     // What the back button and the Back/Escape keys do.
     function backAction() {
-        if (confirmBeforeDestroy && typeof basicDialog.confirmFunction === "function") {
+        if (confirmBeforeDestroy) {
             basicDialog.confirmFunction()
             return
         }
-        if (customBackButtonFunction && typeof basicDialog.customBackButtonAction === "function") {
+        if (customBackButtonFunction) {
             basicDialog.customBackButtonAction()
             return
         }

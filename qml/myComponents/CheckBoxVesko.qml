@@ -11,6 +11,9 @@ CheckBox {
     property string uncheckedTextColor: "gray"
     property string checkedTextColor: "black"
     property real textPixelSize: 0.4 * height
+    // the track's place; the caption starts half a height right of it
+    readonly property real trackX: height / 20
+    readonly property real trackWidth: 2 * height
 
     tristate: false
     height: AppStyle.checkboxHeight
@@ -30,9 +33,8 @@ CheckBox {
         implicitHeight: 0
 
         Rectangle {
-            id: track
-            x: control.height / 20
-            width: 2 * control.height
+            x: control.trackX
+            width: control.trackWidth
             height: control.height
             anchors.verticalCenter: parent.verticalCenter
             radius: control.height
@@ -46,9 +48,8 @@ CheckBox {
         }
 
         Text {
-            id: caption
             textFormat: Text.PlainText
-            x: track.x + track.width + control.height / 2
+            x: control.trackX + control.trackWidth + control.height / 2
             width: Math.max(0, control.width - 2 * control.height - control.height / 2)
             height: control.height
             text: control.text
@@ -75,7 +76,6 @@ CheckBox {
         height: control.height
 
         Rectangle {
-            id: knob
             readonly property real d: 0.86 * control.height
             width: d
             height: d

@@ -51,7 +51,6 @@ Popup {
         color: "transparent"
 
         Image {
-            id: picture
             objectName: "picture"
             anchors.fill: parent
             fillMode: Image.PreserveAspectFit

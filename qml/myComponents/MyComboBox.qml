@@ -79,7 +79,7 @@ ComboBox {
         var win = control.Window.window
         if (!win)
             return
-        if (popupList.count === 0 || !popupList.itemAtIndex(0)) {
+        if (control.popupList.count === 0 || !control.popupList.itemAtIndex(0)) {
             // an empty list never gets a row: nothing to place
             if (model === undefined || model === null || control.count === 0)
                 return
@@ -96,7 +96,7 @@ ComboBox {
         var W = win.width
         var H = win.height
         var r = listRowHeight
-        var c = popupList.contentHeight
+        var c = control.popupList.contentHeight
         var pw = comboPopup.width
         var m = 5 * AppStyle.pixelScale
         var above = cy
@@ -168,15 +168,13 @@ ComboBox {
     }
 
     background: Rectangle {
-        id: comboBackground
         color: (control.pressed || control.down) ? "#FF512F" : control.comboColor
         radius: 0.07 * height
         border.width: control.focusHighlight ? 6 * AppStyle.pixelScale : 2 * AppStyle.pixelScale
         border.color: control.focusHighlight ? "#FF512F" : control.borderColor
 
         Image {
-            id: arrow
-            readonly property int sourceWidth: comboBackground.height / 3
+            readonly property int sourceWidth: parent.height / 3
             anchors.right: parent.right
             anchors.rightMargin: sourceWidth / 2
             anchors.verticalCenter: parent.verticalCenter
@@ -240,7 +238,12 @@ ComboBox {
         }
     }
 
-    popup: Popup {
+    // The popup and its list are declared here and handed over: an id inside an
+    // object written straight into a deferred property (popup, contentItem) would
+    // take that property out of deferred creation.
+    popup: comboPopup
+
+    Popup {
         id: comboPopup
         x: -0.05 * control.width
         y: control.height - 1
@@ -248,25 +251,11 @@ ComboBox {
         padding: 1
         modal: false
 
-        contentItem: ListView {
-            id: popupList
-            clip: true
-            implicitHeight: contentHeight
-            model: comboPopup.visible ? control.delegateModel : null
-            currentIndex: control.highlightedIndex
+        contentItem: control.popupList
 
-            ScrollIndicator.vertical: ScrollIndicator {
-                active: true
-                visible: true
-                onActiveChanged: {
-                    if (!active)
-                        active = true
-                }
-            }
-        }
+        readonly property real cornerRadius: 7 * AppStyle.pixelScale
 
         background: Item {
-            readonly property real cornerRadius: 7 * AppStyle.pixelScale
 
             // A soft glow around the list drawn as rings 2 px wide whose opacity
             // falls off as a Gaussian blur (deviation about 5 px) of the list's
@@ -280,7 +269,7 @@ ComboBox {
                     required property int index
                     anchors.fill: parent
                     anchors.margins: -2 * (index + 1)
-                    radius: parent.cornerRadius + 2 * (index + 1)
+                    radius: comboPopup.cornerRadius + 2 * (index + 1)
                     color: "transparent"
                     border.width: 2
                     border.color: control.visualFocus ? "#0066ff" : "#aaaaaa"
@@ -289,7 +278,7 @@ ComboBox {
             }
             Rectangle {
                 anchors.fill: parent
-                radius: parent.cornerRadius
+                radius: comboPopup.cornerRadius
                 color: control.visualFocus ? "#2b2f36" : "#424242"
             }
         }
@@ -307,6 +296,23 @@ ComboBox {
             } else if (control.backdropInstance) {
                 control.backdropInstance.destroy()
                 control.backdropInstance = null
+            }
+        }
+    }
+
+    // the popup's list: held here without a parent item, so that the popup takes it in
+    readonly property ListView popupList: ListView {
+        clip: true
+        implicitHeight: contentHeight
+        model: comboPopup.visible ? control.delegateModel : null
+        currentIndex: control.highlightedIndex
+
+        ScrollIndicator.vertical: ScrollIndicator {
+            active: true
+            visible: true
+            onActiveChanged: {
+                if (!active)
+                    active = true
             }
         }
     }

@@ -141,37 +141,36 @@ Item {
             }
         }
 
+        // the face of the handle, in the slider's colours
+        readonly property string handleFill: pressed ? "#f0f0f0" : "#f6f6f6"
+
         handle: Item {
-            id: handleItem
-            property real handleHeight: control.handleP
-            readonly property string fill: controlSlider.pressed ? "#f0f0f0" : "#f6f6f6"
-            width: 2.2 * handleHeight
-            height: handleHeight
+            width: 2.2 * control.handleP
+            height: control.handleP
             x: controlSlider.leftPadding + controlSlider.visualPosition * (controlSlider.availableWidth - width)
-            y: controlSlider.topPadding + controlSlider.availableHeight / 2 - handleHeight / 2
+            y: controlSlider.topPadding + controlSlider.availableHeight / 2 - control.handleP / 2
 
             Rectangle {
                 x: 0
-                width: handleItem.handleHeight
-                height: handleItem.handleHeight
+                width: control.handleP
+                height: control.handleP
                 radius: width / 2
-                color: handleItem.fill
+                color: controlSlider.handleFill
             }
             Rectangle {
-                x: handleItem.handleHeight / 2
-                width: 1.2 * handleItem.handleHeight
-                height: handleItem.handleHeight
-                color: handleItem.fill
+                x: control.handleP / 2
+                width: 1.2 * control.handleP
+                height: control.handleP
+                color: controlSlider.handleFill
             }
             Rectangle {
-                x: 1.2 * handleItem.handleHeight
-                width: handleItem.handleHeight
-                height: handleItem.handleHeight
+                x: 1.2 * control.handleP
+                width: control.handleP
+                height: control.handleP
                 radius: width / 2
-                color: handleItem.fill
+                color: controlSlider.handleFill
             }
             BasicLabel {
-                id: valueLabel
                 anchors.centerIn: parent
                 text: control.valueText
                 font.pixelSize: 28 * AppStyle.pixelScale

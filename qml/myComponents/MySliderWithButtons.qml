@@ -126,34 +126,34 @@ Item {
             radius: sliderCenter.height / 2
         }
 
+        // the face of the handle, in the slider's colours
+        readonly property string handleFill: pressed ? "#f0f0f0" : "#f6f6f6"
+
         handle: Item {
-            id: handleItem
-            readonly property real p: controlSlider.handleP
-            readonly property string fill: sliderCenter.pressed ? "#f0f0f0" : "#f6f6f6"
-            width: 2.5 * p
-            height: p
+            width: 2.5 * controlSlider.handleP
+            height: controlSlider.handleP
             x: sliderCenter.leftPadding + sliderCenter.visualPosition * (sliderCenter.availableWidth - width)
-            y: sliderCenter.topPadding + sliderCenter.availableHeight / 2 - p / 2
+            y: sliderCenter.topPadding + sliderCenter.availableHeight / 2 - controlSlider.handleP / 2
 
             Rectangle {
                 x: 0
-                width: handleItem.p
-                height: handleItem.p
+                width: controlSlider.handleP
+                height: controlSlider.handleP
                 radius: width / 2
-                color: handleItem.fill
+                color: sliderCenter.handleFill
             }
             Rectangle {
-                x: handleItem.p / 2
-                width: 1.5 * handleItem.p
-                height: handleItem.p
-                color: handleItem.fill
+                x: controlSlider.handleP / 2
+                width: 1.5 * controlSlider.handleP
+                height: controlSlider.handleP
+                color: sliderCenter.handleFill
             }
             Rectangle {
-                x: 1.5 * handleItem.p
-                width: handleItem.p
-                height: handleItem.p
+                x: 1.5 * controlSlider.handleP
+                width: controlSlider.handleP
+                height: controlSlider.handleP
                 radius: width / 2
-                color: handleItem.fill
+                color: sliderCenter.handleFill
             }
             BasicLabel {
                 anchors.centerIn: parent

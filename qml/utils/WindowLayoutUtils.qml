@@ -23,7 +23,7 @@ Item {
     function rectIntersectionArea(a, b) { return Geometry.rectIntersectionArea(a, b) }
 
     function findScreenForWindowRect(winRect, fallback) {
-        var screens = Qt.application.screens
+        var screens = Application.screens
         if (!screens || screens.length === 0)
             return fallback
         var rects = []

@@ -49,6 +49,24 @@ private:
     std::vector<std::unique_ptr<QSignalSpy>> spies;
 };
 
+// A received header as the handlers take it.
+inline PacketHeader makeHeader(int action, int type, int sender = 0, quint32 parameter = 0, int extra = 0)
+{
+    PacketHeader h;
+    h.action = uint8_t(action);
+    h.dataOrCommand = uint8_t(type);
+    h.sender = uint8_t(sender);
+    h.parameter = parameter;
+    h.extraByte = uint8_t(extra);
+    return h;
+}
+
+// Four characters as the 32-bit parameter that carries a firmware version.
+inline quint32 text4(const char *s)
+{
+    return quint32(uchar(s[0])) | quint32(uchar(s[1])) << 8 | quint32(uchar(s[2])) << 16 | quint32(uchar(s[3])) << 24;
+}
+
 class FakeLinkHost : public DeviceLinkHost
 {
 public:

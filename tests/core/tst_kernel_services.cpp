@@ -10,7 +10,7 @@
 #include "Vesko.h"
 #include "VeskoEnums.h"
 
-#include "../fixtures/VlogBuilder.h"
+#include "VlogBuilder.h"
 #include "../net/HttpTestServer.h"
 
 #include <QSignalSpy>

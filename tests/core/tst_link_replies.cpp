@@ -43,18 +43,7 @@ QStringList queued(Vesko &k)
 
 PacketHeader reply(int command, int sender, quint32 parameter, int extra)
 {
-    PacketHeader h;
-    h.action = E::CommandMessage;
-    h.dataOrCommand = uint8_t(command);
-    h.sender = uint8_t(sender);
-    h.parameter = parameter;
-    h.extraByte = uint8_t(extra);
-    return h;
-}
-
-quint32 text4(const char *s)
-{
-    return quint32(uchar(s[0])) | quint32(uchar(s[1])) << 8 | quint32(uchar(s[2])) << 16 | quint32(uchar(s[3])) << 24;
+    return makeHeader(E::CommandMessage, command, sender, parameter, extra);
 }
 
 } // namespace

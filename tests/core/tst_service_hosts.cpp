@@ -38,22 +38,6 @@ QString command(int c, uint parameter = 0)
     return QStringLiteral("%1:%2:%3").arg(int(E::CommandMessage)).arg(c).arg(parameter);
 }
 
-PacketHeader header(int action, int type, int sender = E::Device_Vesko7, quint32 parameter = 0, int extra = 0)
-{
-    PacketHeader h;
-    h.action = uint8_t(action);
-    h.dataOrCommand = uint8_t(type);
-    h.sender = uint8_t(sender);
-    h.parameter = parameter;
-    h.extraByte = uint8_t(extra);
-    return h;
-}
-
-quint32 text4(const char *s)
-{
-    return quint32(uchar(s[0])) | quint32(uchar(s[1])) << 8 | quint32(uchar(s[2])) << 16 | quint32(uchar(s[3])) << 24;
-}
-
 void checkSignals(const SignalLog &log, const QStringList &expected)
 {
     const QStringList got = log.emitted();
@@ -89,34 +73,34 @@ void TstServiceHosts::replies_data()
     QTest::addColumn<QStringList>("queue");
     const int C = E::CommandMessage;
 
-    QTest::newRow("dash comes online") << header(C, E::KeepOnline, E::Device_Vesko7, text4("S115")) << 0
+    QTest::newRow("dash comes online") << makeHeader(C, E::KeepOnline, E::Device_Vesko7, text4("S115")) << 0
         << QStringList{"setKeepOnlineInterval:1000", "setStatus:1", "setDeviceId:0", "setFirmwareVersion:dash,S1.15",
                        "refreshFirmwareList"}
         << QStringList{"popUpSignal:есть связь"} << QStringList{command(E::SerialHashRequest)};
-    QTest::newRow("pdm boot loader answers") << header(C, E::KeepOnline, E::Device_OstrelBoot, text4("B100")) << 0
+    QTest::newRow("pdm boot loader answers") << makeHeader(C, E::KeepOnline, E::Device_OstrelBoot, text4("B100")) << 0
         << QStringList{"setDeviceId:5", "setStatus:2", "setFirmwareVersion:pdm,B1.00", "refreshFirmwareList"}
         << QStringList{"popUpSignal:PDM в режиме\nобновления"} << QStringList{command(E::DeviceSerialNum)};
-    QTest::newRow("boot loader serial goes to the flasher") << header(C, E::DeviceSerialNum, E::Device_OstrelBoot) << 2
+    QTest::newRow("boot loader serial goes to the flasher") << makeHeader(C, E::DeviceSerialNum, E::Device_OstrelBoot) << 2
         << QStringList{QStringLiteral("flashCommand:%1").arg(int(E::DeviceSerialNum))} << QStringList{"hideBusy"}
         << QStringList{};
-    QTest::newRow("new pdm serial is stored") << header(C, E::DeviceSerialNum, E::Device_Ostrel, 4464) << 1
+    QTest::newRow("new pdm serial is stored") << makeHeader(C, E::DeviceSerialNum, E::Device_Ostrel, 4464) << 1
         << QStringList{} << QStringList{"hideBusy", "pdmSerialNumChanged"}
         << QStringList{command(E::CheckPdmSettingsSync)};
-    QTest::newRow("settings in sync") << header(C, E::CheckSettingsSync, E::Device_Vesko7, 1, 255) << 1
+    QTest::newRow("settings in sync") << makeHeader(C, E::CheckSettingsSync, E::Device_Vesko7, 1, 255) << 1
         << QStringList{"restartKeepOnline"}
         << QStringList{"popUpSignal:Подключен и синхронизирован", "configChangedSignal", "syncCompletedSignal"}
         << QStringList{};
-    QTest::newRow("pdm out of sync, eeprom good") << header(C, E::CheckPdmSettingsSync, E::Device_Ostrel, 0, 1) << 1
+    QTest::newRow("pdm out of sync, eeprom good") << makeHeader(C, E::CheckPdmSettingsSync, E::Device_Ostrel, 0, 1) << 1
         << QStringList{"setPdmEepromOk:1"} << QStringList{"showSyncDiaglog:false"} << QStringList{};
-    QTest::newRow("pdm password refused") << header(C, E::SettingsPasswordBad, E::Device_Ostrel) << 1
+    QTest::newRow("pdm password refused") << makeHeader(C, E::SettingsPasswordBad, E::Device_Ostrel) << 1
         << QStringList{"dropPdmPasswordCandidate"} << QStringList{"syncCompletedSignal", "showPdmSettingsPasswordDialog:false"}
         << QStringList{};
-    QTest::newRow("log file answer goes to the download") << header(C, E::GetLogFile, E::Device_Vesko7, 7) << 1
+    QTest::newRow("log file answer goes to the download") << makeHeader(C, E::GetLogFile, E::Device_Vesko7, 7) << 1
         << QStringList{"logFileReply:7"} << QStringList{} << QStringList{};
-    QTest::newRow("flashing command goes to the flasher") << header(C, E::FlashPacketVerify) << 4
+    QTest::newRow("flashing command goes to the flasher") << makeHeader(C, E::FlashPacketVerify) << 4
         << QStringList{QStringLiteral("flashCommand:%1").arg(int(E::FlashPacketVerify))} << QStringList{}
         << QStringList{};
-    QTest::newRow("start line without a dash model") << header(C, E::StartLineCalibration) << 1 << QStringList{}
+    QTest::newRow("start line without a dash model") << makeHeader(C, E::StartLineCalibration) << 1 << QStringList{}
         << QStringList{} << QStringList{};
 }
 
@@ -159,7 +143,7 @@ void TstServiceHosts::resendRequests()
     FakeReplyHost host;
     ReplyHandler replies(session, q, host);
     SignalLog log(&replies);
-    const PacketHeader resend = header(E::CommandMessage, E::AskResendPrevPacket, E::Device_Vesko7, 1);
+    const PacketHeader resend = makeHeader(E::CommandMessage, E::AskResendPrevPacket, E::Device_Vesko7, 1);
     const QString again = QStringLiteral("%1:%2:0").arg(int(E::FlashData)).arg(int(E::AllData));
     for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < 2; ++i) {
@@ -168,7 +152,7 @@ void TstServiceHosts::resendRequests()
             q.clear();
         }
         if (round == 0)
-            replies.handle(header(E::CommandMessage, E::VerifiedOk));
+            replies.handle(makeHeader(E::CommandMessage, E::VerifiedOk));
     }
     QCOMPARE(log.emitted().filter("showInfoMessage").size(), 0);
     replies.handle(resend);
@@ -317,7 +301,7 @@ void TstServiceHosts::linkEvents()
     DeviceLink link(session, q, host);
     RxEvent e;
     e.kind = RxEvent::Kind(kind);
-    e.header = header(E::FlashData, type);
+    e.header = makeHeader(E::FlashData, type);
     e.header.payloadLength = 100;
     e.bytes = QByteArray::fromHex(kind == RxEvent::BootLine ? QByteArray("61626364") : QByteArray("abcd"));
     e.received = 50;
@@ -355,7 +339,7 @@ void TstServiceHosts::linkOverLoopback()
     QTcpSocket *peer = server.nextPendingConnection();
     QTRY_VERIFY(link.socketConnected());
 
-    peer->write(header(E::CommandMessage, E::KeepOnline).toBytes());
+    peer->write(makeHeader(E::CommandMessage, E::KeepOnline).toBytes());
     QTRY_COMPARE(host.calls, QStringList{QStringLiteral("commandReply:%1").arg(int(E::KeepOnline))});
 
     host.calls.clear();

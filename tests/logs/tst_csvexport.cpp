@@ -4,7 +4,7 @@
 #include "CsvFormat.h"
 #include "Gzip.h"
 
-#include "../fixtures/VlogBuilder.h"
+#include "VlogBuilder.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>

@@ -9,7 +9,7 @@
 #include "TrackGenerator.h"
 #include "TrackGeodesy.h"
 
-#include "../fixtures/VlogBuilder.h"
+#include "VlogBuilder.h"
 
 #include <QBuffer>
 #include <QSignalSpy>

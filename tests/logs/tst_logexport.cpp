@@ -3,7 +3,7 @@
 #include "LogExportDispatch.h"
 #include "LogStore.h"
 
-#include "../fixtures/VlogBuilder.h"
+#include "VlogBuilder.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "LogTransfer.h"
 #include "VeskoEnums.h"
 
-#include "../fixtures/VlogBuilder.h"
+#include "VlogBuilder.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // fields, on files built byte by byte.
 #include "VlogReader.h"
 
-#include "../fixtures/VlogBuilder.h"
+#include "VlogBuilder.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

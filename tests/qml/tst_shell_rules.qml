@@ -11,6 +11,18 @@ TestCase {
 
     function init() { failOnWarning(/./) }
 
+    // The rules keep their own copies of the back end's numbers (a library of the
+    // module cannot import the module): each copy against its enum.
+    function test_enumValues() {
+        var names = ["Device_Vesko7", "Device_Vesko7Boot", "Device_Ostrel", "Device_OstrelBoot",
+                     "Settings_FileType", "Vlog_FileType", "StartLine_FileType", "StartLineInLog_FileType",
+                     "RefLap_FileType", "RefLapInLog_FileType", "UserLogoSvg_FileType", "ModesEnabled"]
+        for (var i = 0; i < names.length; ++i) {
+            verify(VeskoEnums[names[i]] !== undefined, names[i])
+            compare(Rules[names[i]], VeskoEnums[names[i]], names[i])
+        }
+    }
+
     function test_exportName_data() {
         return [
             { tag: "two words", wifi: "Vesko Track", file: "", type: 1, imp: false, out: "Vesko_Track_" },

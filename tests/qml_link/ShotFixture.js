@@ -101,8 +101,40 @@ function fillLogic(pdm) {
     linkToOutput(pdm.outputs[7], [16])
 }
 
-function fillDash(dash) {
+// The dash: named user analog sensors; an ECU that sends engine speed and
+// water temperature; oil pressure on analog input 1, speed on pulse input 1; two
+// user gauges; a few warnings on.
+function fillDash(dash, E) {
     for (var i = 0; i < dash.customAnalogSensors.length && i < analogNames.length; ++i)
         dash.customAnalogSensors[i].name = analogNames[i]
+    dash.customAnalogSensors[0].sensorType = E.Table5V_CustomAnalogType
+    dash.customAnalogSensors[1].sensorType = E.TableResistance_CustomAnalogType
     dash.customAnalogSensorsHasChanges = true
+
+    dash.commonSettings.currEcuProtocol = 5
+    dash.commonSettingsHasChanges = true
+    var s = dash.sensors
+    s[E.EngineRpm_index].inputDataSource = E.InputSourceEcu
+    s[E.WaterTemp_index].inputDataSource = E.InputSourceEcu
+    s[E.WaterTemp_index].isWarningEnable = true
+    s[E.OilPressure_index].inputDataSource = E.InputSourceAnalog
+    s[E.OilPressure_index].inputSourceIndex = 0
+    s[E.OilPressure_index].analogTableID = 13
+    s[E.OilPressure_index].isWarningEnable = true
+    s[E.Speed_index].inputDataSource = E.InputSourceFrequency
+    s[E.Speed_index].inputSourceIndex = 0
+    dash.sensorsHasChanges = true
+
+    var gauges = [["Boost", E.Map_analog], ["EGT 3", E.Egt_analog]]
+    for (i = 0; i < gauges.length; ++i) {
+        var g = dash.customSensors[i]
+        g.customShortName = gauges[i][0]
+        g.analogGroup = gauges[i][1]
+        g.setupCustomSens()
+    }
+    dash.customSensors[0].inputDataSource = E.InputSourceCustomAnalog
+    dash.customSensors[0].inputSourceIndex = 2
+    dash.customSensors[0].analogTableID = 0
+    dash.customSensors[0].isWarningEnable = true
+    dash.customSensorsHasChanges = true
 }

@@ -3,13 +3,14 @@ import QtTest
 import VESKO 1.0
 import VeskoTest 1.0
 import "ShotFixture.js" as Fixture
+import "ShotScenes.js" as Scenes
 
 // Screenshots of the settings pages for review by eye (scripts/page-shots.sh runs
 // this file; CTest does not). The main window gets the fixture settings, the
 // emulator serves the same blocks, so the link is up and in sync; then each stack
 // page named in VESKO_SHOT_PAGES (all when empty) is pushed and saved as
-// VESKO_SHOT_DIR/<page id>-<width>x<height>.png, with the two home screens and
-// the PDM's logic overlays.
+// VESKO_SHOT_DIR/<page id>-<width>x<height>.png, followed by its scenes of
+// ShotScenes.js, with the two home screens and the PDM's logic overlays.
 TestCase {
     id: tc
     name: "PageShots"
@@ -88,6 +89,8 @@ TestCase {
     }
 
     function shootPages(ids) {
+        // the busy notice of a command waiting for its reply takes the clicks
+        tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
         var menu = findChild(window.contentItem, "mainMenu")
         mouseClick(menu.settingsButton)
         var stack = null
@@ -98,6 +101,7 @@ TestCase {
             var page = rootPages[id] ? stack.currentItem : stack.push(stack.pages[id], pageProps(id))
             verify(page, id)
             tryCompare(page, "opacity", 1)
+            tryCompare(stack, "busy", false) // the push has slid in
             wait(400)
             waitForToast()
             verify(LinkTest.shot(window.contentItem, id) !== "", "shot of " + id)
@@ -105,9 +109,32 @@ TestCase {
                 page.destroyBasicDialog()
                 tryCompare(stack, "depth", 1)
             }
+            shootScenes(stack, id)
         }
         stack.destroy()
         wait(100)
+    }
+
+    function shootScenes(stack, id) {
+        var list = Scenes.scenes[id] || []
+        for (var i = 0; i < list.length; ++i) {
+            var scene = list[i]
+            if (scene.before)
+                scene.before(DevSettings.dash, VeskoEnums)
+            var page = stack.push(stack.pages[id], scene.props || pageProps(id))
+            verify(page, id + "-" + scene.name)
+            tryCompare(page, "opacity", 1)
+            tryCompare(stack, "busy", false)
+            if (scene.after)
+                scene.after(page, tc)
+            wait(900) // a side panel slides in
+            waitForToast()
+            verify(LinkTest.shot(window.contentItem, id + "-" + scene.name) !== "", "shot of " + scene.name)
+            page.destroyBasicDialog()
+            tryCompare(stack, "depth", 1)
+            DevSettings.dash.reloadFromStruct()
+            DevSettings.pdm.reloadFromStruct()
+        }
     }
 
     function shootOverlays(ids) {
@@ -149,7 +176,7 @@ TestCase {
         window.height = Number(size[1])
         Fixture.fillPdm(DevSettings.pdm)
         window.kernel.applyNewPdmSettings()
-        Fixture.fillDash(DevSettings.dash)
+        Fixture.fillDash(DevSettings.dash, VeskoEnums)
         window.kernel.applyNewVeskoSettings(true)
 
         var stackIds = null
@@ -163,6 +190,7 @@ TestCase {
                 verify(LinkTest.shot(window.contentItem, name) !== "")
             if (stackIds === null) {
                 // every page id the stack knows, in its order
+                tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
                 var menu = findChild(window.contentItem, "mainMenu")
                 mouseClick(menu.settingsButton)
                 var stack = findChild(window.contentItem, "settingsStack")
