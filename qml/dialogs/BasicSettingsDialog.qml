@@ -394,9 +394,10 @@ BasicDialog {
                     fillMode: Image.PreserveAspectFit
                     source: "qrc:/VESKO/images/icons/settings/listItemRight.svg"
 
-                    NumberAnimation on scale {
+                    NumberAnimation {
                         id: scaleAnimationOnShow
-                        running: false
+                        target: listIcon
+                        property: "scale"
                         from: 0; to: 1
                         duration: 1000
                         easing.type: Easing.OutCubic
@@ -406,9 +407,10 @@ BasicDialog {
                                 basicSettingsDialog.openGpsHints()
                         }
                     }
-                    NumberAnimation on scale {
+                    NumberAnimation {
                         id: scaleAnimationOnHide
-                        running: false
+                        target: listIcon
+                        property: "scale"
                         from: 1; to: 0
                         duration: 1500
                         easing.type: Easing.InElastic
@@ -444,17 +446,19 @@ BasicDialog {
                             listBtn.comboChosen(currentIndex)
                     }
 
-                    NumberAnimation on scale {
+                    NumberAnimation {
                         id: scaleAnimationOnHint1
-                        running: false
+                        target: itemCombo
+                        property: "scale"
                         from: 1; to: 1.4
                         duration: 600
                         easing.type: Easing.InExpo
                         onStopped: scaleAnimationOnHint2.start()
                     }
-                    NumberAnimation on scale {
+                    NumberAnimation {
                         id: scaleAnimationOnHint2
-                        running: false
+                        target: itemCombo
+                        property: "scale"
                         from: 1.4; to: 1
                         duration: 700
                         easing.type: Easing.OutBounce

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import VESKO 1.0
 
 // Overlay "Синхронизация настроек": the device's settings and the PC's differ;
@@ -111,6 +110,18 @@ BasicDialog {
         localButton.enabled = false
         syncTimer.restart()
         veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetSettings, 0)
+    }
+
+    // the glow colour of the download button
+    QtObject {
+        id: glowColour
+        property color value: "#51a65b"
+        property SequentialAnimation pulse: SequentialAnimation {
+            running: veskoButton.enabled
+            loops: Animation.Infinite
+            ColorAnimation { target: glowColour; property: "value"; to: "#41693f"; duration: 400 }
+            ColorAnimation { target: glowColour; property: "value"; to: "#16c72c"; duration: 400 }
+        }
     }
 
     Timer {
@@ -241,30 +252,12 @@ BasicDialog {
                 anchors.bottomMargin: height / 3
                 opacity: enabled ? 1 : 0.5
                 onClicked: syncBasicDialog.download()
-                background: Item {
-                    Rectangle {
-                        id: veskoFace
-                        anchors.fill: parent
-                        radius: 0.2 * veskoButton.height
-                        color: "#428c4b"
-                    }
-                    DropShadow {
-                        anchors.fill: veskoFace
-                        source: veskoFace
-                        visible: veskoButton.enabled
-                        horizontalOffset: 0
-                        verticalOffset: 0
-                        spread: 0.15
-                        samples: 17
-                        radius: 14
-                        color: "#51a65b"
-                        SequentialAnimation on color {
-                            running: veskoButton.enabled
-                            loops: Animation.Infinite
-                            ColorAnimation { to: "#41693f"; duration: 400 }
-                            ColorAnimation { to: "#16c72c"; duration: 400 }
-                        }
-                    }
+                // while enabled a glow around the button pulses between two greens
+                background: Rectangle {
+                    radius: 0.2 * veskoButton.height
+                    color: "#428c4b"
+                    border.width: veskoButton.enabled ? 0.06 * veskoButton.height : 0
+                    border.color: glowColour.value
                 }
                 contentItem: Text {
                     text: "скачать с устройства"
