@@ -503,9 +503,9 @@ void Vesko::receiveLogChunk(const QByteArray &chunk, uint32_t parameter)
 
 // ---------------------------------------------------------------- firmware (with the flasher)
 
-void Vesko::flashFirmware(QString fileName)
+bool Vesko::flashFirmware(QString fileName)
 {
-    flasher->flashFirmware(dataFolder, fileName);
+    return flasher->flashFirmware(dataFolder, fileName);
 }
 
 void Vesko::wifi_flashingTimeout()

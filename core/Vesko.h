@@ -88,10 +88,10 @@ class Vesko : public QObject
     Q_PROPERTY(QString downloadingFileName READ getDownloadingFileName WRITE setDownloadingFileName
                    NOTIFY availableFirmwaresChanged)
     Q_PROPERTY(QString logNameToSave READ getLogNameToSave WRITE setLogNameToSave)
-    Q_PROPERTY(QString ssidWifi MEMBER ssidWifi)
-    Q_PROPERTY(QString passWifi MEMBER passWifi)
-    Q_PROPERTY(QString pdmSsidWifi MEMBER pdmSsidWifi)
-    Q_PROPERTY(QString pdmPassWifi MEMBER pdmPassWifi)
+    Q_PROPERTY(QString ssidWifi MEMBER ssidWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString passWifi MEMBER passWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString pdmSsidWifi MEMBER pdmSsidWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString pdmPassWifi MEMBER pdmPassWifi NOTIFY configChangedSignal)
     Q_PROPERTY(QString veskoClientVersion MEMBER veskoClientVersion CONSTANT)
     Q_PROPERTY(QVariantList logsFilesList READ getLogsFilesList NOTIFY logsFileListUpdateSignal)
     Q_PROPERTY(QVariantList localLogsFilesList READ getLocalLogsFilesList NOTIFY localLogsFileListUpdateSignal)
@@ -270,7 +270,7 @@ public slots:
     void wifi_gotHeaderTimeout();
     void wifi_headerParseTimeout();
     // firmware
-    void flashFirmware(QString fileName);
+    bool flashFirmware(QString fileName);
     void wifi_flashingTimeout();
     void wifi_kostilStariyBootTimeout();
     void wifi_preparePacketToSend(uint32_t packetNum, QByteArray *nextPacketWithCrc);

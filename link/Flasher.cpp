@@ -16,6 +16,7 @@ const QString Flasher::SuccessText = QStringLiteral("Обновление усп
 const QString Flasher::BootPopUpText = QStringLiteral("устройство в\nрежиме обновления");
 const QString Flasher::FileMissingText = QStringLiteral("ОШИБКА, файл прошивки не найден или не читается");
 const QString Flasher::FileTooSmallText = QStringLiteral("ОШИБКА, файл прошивки поврежден: он слишком короткий");
+const QString Flasher::WrongDeviceText = QStringLiteral("ОШИБКА, эта прошивка для другого устройства");
 const QString Flasher::DashWrongSerialText =
     QStringLiteral("ОШИБКА, данная прошивка предназначена для другого устройства");
 const QString Flasher::DashTimeoutText = QStringLiteral(
@@ -187,11 +188,21 @@ void Flasher::clearState()
     m_active = false;
 }
 
-void Flasher::flashFirmware(const QString &dataFolder, const QString &fileName)
+bool Flasher::isForDevice(const QString &fileName, int deviceId)
+{
+    const bool pdmFile = fileName.startsWith(QLatin1String("pdmFirmware_"));
+    if (deviceId == E::Device_Ostrel || deviceId == E::Device_OstrelBoot)
+        return pdmFile;
+    if (deviceId == E::Device_Vesko7 || deviceId == E::Device_Vesko7Boot)
+        return !pdmFile;
+    return true; // no device known yet: the link decides when one answers
+}
+
+bool Flasher::flashFirmware(const QString &dataFolder, const QString &fileName)
 {
     m_port.restartKeepOnline();
     if (m_active)
-        return; // one flash at a time: the one under way keeps its image
+        return false; // one flash at a time: the one under way keeps its image
     m_flashingTimer.stop();
     m_oldBootTimer.stop();
     clearState();
@@ -199,24 +210,29 @@ void Flasher::flashFirmware(const QString &dataFolder, const QString &fileName)
     QFile file(dataFolder + fileName);
     if (!FirmwareVersion::isValidFileName(fileName) || !QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
         m_port.infoMessage(FileMissingText);
-        return;
+        return false;
+    }
+    const int id = m_port.deviceId();
+    if (!isForDevice(fileName, id)) {
+        m_port.infoMessage(WrongDeviceText);
+        return false;
     }
     QByteArray image = file.readAll();
     file.close();
-    const int id = m_port.deviceId();
     const Geometry g = id == E::Device_Ostrel || id == E::Device_OstrelBoot ? PdmGeometry : DashGeometry;
     if (uint64_t(image.size()) <= g.headerPart || uint64_t(image.size()) > UINT32_MAX) {
         m_port.infoMessage(FileTooSmallText);
-        return;
+        return false;
     }
     firmwareImage = image;
     firmwareSize = uint32_t(image.size());
 
     const int status = m_port.linkStatus();
-    if (status == E::veskoOnline || status == E::veskoBootOnline) {
-        m_port.queueCommand(E::PrepareToFlash, firmwareSize);
-        m_flashingTimer.start();
-    }
+    if (status != E::veskoOnline && status != E::veskoBootOnline)
+        return false;
+    m_port.queueCommand(E::PrepareToFlash, firmwareSize);
+    m_flashingTimer.start();
+    return true;
 }
 
 void Flasher::startFlashing(Dialogue d)

@@ -78,10 +78,16 @@ public:
     void setIntervals(int flashingMs, int oldBootLoaderMs);
 
     // Loads dataFolder + fileName and asks the connected device to restart into its
-    // boot loader. A name outside the firmware grammar, a missing or unreadable file
-    // and one no longer than its image header are refused with a message, and
-    // nothing is sent.
-    void flashFirmware(const QString &dataFolder, const QString &fileName);
+    // boot loader. A name outside the firmware grammar, a missing or unreadable file,
+    // one no longer than its image header and a file of the other device kind are
+    // refused with a message, and nothing is sent. True when the request was
+    // queued: the link is up (state 1 or 2) and the image is loaded.
+    bool flashFirmware(const QString &dataFolder, const QString &fileName);
+
+    // Whether a firmware file name ("firmware_..." for the dash, "pdmFirmware_..."
+    // for the PDM) is meant for the device deviceId (or its boot loader); any
+    // name while no device is known.
+    static bool isForDevice(const QString &fileName, int deviceId);
 
     // One line of the dash boot loader's text (line end removed).
     void onBootText(const QByteArray &line);
@@ -128,6 +134,7 @@ public:
     static const QString BootPopUpText;
     static const QString FileMissingText;
     static const QString FileTooSmallText;
+    static const QString WrongDeviceText;
     static const QString DashWrongSerialText;
     static const QString DashTimeoutText;
     static const QString DashOtherErrorText;

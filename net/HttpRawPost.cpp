@@ -54,3 +54,9 @@ QObject *HttpRawPost::postUrlEncoded(const QString &host, int port, const QStrin
 {
     return postUrlEncoded(host, port, path, form, DefaultTimeoutMs);
 }
+
+QObject *HttpRawPost::postToDevice(const QString &path, const QVariantMap &form, int timeoutMs)
+{
+    const Endpoints &e = Endpoints::get();
+    return postUrlEncoded(e.deviceHost, e.deviceHttpPort, path, form, timeoutMs);
+}

@@ -21,6 +21,9 @@ public:
     Q_INVOKABLE QObject *postUrlEncoded(const QString &host, int port, const QString &path, const QVariantMap &form,
                                         int timeoutMs);
     Q_INVOKABLE QObject *postUrlEncoded(const QString &host, int port, const QString &path, const QVariantMap &form);
+    // The same post to the device's own web page (the configured device host and
+    // HTTP port).
+    Q_INVOKABLE QObject *postToDevice(const QString &path, const QVariantMap &form, int timeoutMs);
 
     // The form in ascending key order, every key and value percent-encoded as
     // UTF-8 (all but unreserved characters, so "+", "&", "=" and spaces

@@ -320,17 +320,27 @@ void UpdateService::webServerReply(QNetworkReply *reply)
             setIsServerOnline(true);
         return;
     }
-    if (url == catalogueUrl() && body.contains(QLatin1String("firmwareFileList")))
-        processCatalogue(body);
-    if (url == historyUrl() && body.contains(kHistoryMarker)) {
-        m_updatesHistory = sanitizeHistoryHtml(body);
-        emit availableFirmwaresChanged();
-        writeStore(QStringLiteral("updatesHistory"), m_updatesHistory);
+    // Every finished list or history request notifies, a reply that is not
+    // accepted too: pages waiting for it must not stay busy.
+    if (url == catalogueUrl()) {
+        if (body.contains(QLatin1String("firmwareFileList")))
+            processCatalogue(body);
+        else
+            emit availableFirmwaresChanged();
     }
-    if (url == pdmHistoryUrl() && body.contains(kHistoryMarker)) {
-        m_pdmUpdatesHistory = sanitizeHistoryHtml(body);
+    if (url == historyUrl()) {
+        if (body.contains(kHistoryMarker)) {
+            m_updatesHistory = sanitizeHistoryHtml(body);
+            writeStore(QStringLiteral("updatesHistory"), m_updatesHistory);
+        }
         emit availableFirmwaresChanged();
-        writeStore(QStringLiteral("pdmUpdatesHistory"), m_pdmUpdatesHistory);
+    }
+    if (url == pdmHistoryUrl()) {
+        if (body.contains(kHistoryMarker)) {
+            m_pdmUpdatesHistory = sanitizeHistoryHtml(body);
+            writeStore(QStringLiteral("pdmUpdatesHistory"), m_pdmUpdatesHistory);
+        }
+        emit availableFirmwaresChanged();
     }
     if (url == clientVersionUrl())
         processClientVersion(body);

@@ -462,7 +462,7 @@ void TstFlasher::dashSuccess()
     QVERIFY(online(h, E::Device_Vesko7));
     QCOMPARE(h.firmware, QStringLiteral("S1.15"));
     const QByteArray image = dashImage();
-    h.flasher.flashFirmware(h.dataFolder(), h.writeFirmware(image));
+    QVERIFY(h.flasher.flashFirmware(h.dataFolder(), h.writeFirmware(image)));
 
     QTRY_VERIFY_WITH_TIMEOUT(!h.messages.isEmpty(), 20000);
     QCOMPARE(h.messages, QStringList{Flasher::SuccessText});
@@ -541,7 +541,7 @@ void TstFlasher::watchdog()
     h.flasher.setIntervals(600, 300);
     QVERIFY(h.startEmulator(args));
     QVERIFY(online(h, pdm ? E::Device_Ostrel : E::Device_Vesko7));
-    h.flasher.flashFirmware(h.dataFolder(), h.writeFirmware(pdm ? pdmImage() : dashImage()));
+    h.flasher.flashFirmware(h.dataFolder(), h.writeFirmware(pdm ? pdmImage() : dashImage(), pdm ? QStringLiteral("pdmFirmware") : QStringLiteral("firmware")));
     QTRY_VERIFY_WITH_TIMEOUT(!h.messages.isEmpty(), 10000);
     // Far from the end one silent period ends the flash; the last packet gets one more.
     if (packetsSeen > 0) {
@@ -651,6 +651,8 @@ void TstFlasher::refusedFiles_data()
     QTest::newRow("PDM file of its header only") << "pdm" << 112 << Flasher::FileTooSmallText;
     QTest::newRow("empty file") << "pdm" << 0 << Flasher::FileTooSmallText;
     QTest::newRow("name outside the firmware grammar") << "dash" << -2 << Flasher::FileMissingText;
+    QTest::newRow("a dash file for the PDM") << "pdm" << -3 << Flasher::WrongDeviceText;
+    QTest::newRow("a PDM file for the dash") << "dash" << -4 << Flasher::WrongDeviceText;
 }
 
 void TstFlasher::refusedFiles()
@@ -667,8 +669,13 @@ void TstFlasher::refusedFiles()
     QVERIFY(online(h, mode == QLatin1String("pdm") ? E::Device_Ostrel : E::Device_Vesko7));
 
     QString name = QStringLiteral("firmware_S1.16_1_2026-01-01_00000000000000000000000000000000_gone.bin");
+    const bool pdm = mode == QLatin1String("pdm");
     if (size >= 0)
-        name = h.writeFirmware(pattern(size, 5));
+        name = h.writeFirmware(pattern(size, 5), pdm ? QStringLiteral("pdmFirmware") : QStringLiteral("firmware"));
+    else if (size == -3)
+        name = h.writeFirmware(dashImage());
+    else if (size == -4)
+        name = h.writeFirmware(pdmImage(), QStringLiteral("pdmFirmware"));
     else if (size == -2) {
         QFile f(h.dataFolder() + QStringLiteral("x.bin"));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -676,7 +683,7 @@ void TstFlasher::refusedFiles()
         f.close();
         name = QStringLiteral("../") + QFileInfo(h.dir.path()).fileName() + QStringLiteral("/x.bin");
     }
-    h.flasher.flashFirmware(h.dataFolder(), name);
+    QVERIFY(!h.flasher.flashFirmware(h.dataFolder(), name));
     QCOMPARE(h.messages, QStringList{text});
     QVERIFY(!h.flasher.imageLoaded());
     QVERIFY(!h.flasher.flashingTimerActive());

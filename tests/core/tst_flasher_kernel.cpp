@@ -87,7 +87,7 @@ void TstFlasherKernel::dashDialogueThroughTheKernel()
     QCOMPARE(k.property("deviceId").toInt(), int(E::Device_Vesko7Boot));
     QCOMPARE(received(10), QByteArray("CONNECT\x07\r\n"));
 
-    k.flashFirmware(name); // offline: loaded, nothing sent
+    QVERIFY(!k.flashFirmware(name)); // offline: loaded, nothing sent
     QVERIFY(k.flasherRef().imageLoaded());
     QVERIFY(info.isEmpty());
 

@@ -241,8 +241,11 @@ private slots:
                                          "<script>x()</script><a href=\"http://example.invalid\">сайт</a>"));
         QSignalSpy changed(service.get(), &UpdateService::availableFirmwaresChanged);
         service->webServerFileListRequest();
-        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 5000);
+        // every finished request notifies, the refused history too: a page waiting
+        // for the answers is not left busy
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 5000);
         QTest::qWait(200);
+        QCOMPARE(changed.count(), 3);
         QCOMPARE(service->updatesHistory(), QStringLiteral("<p>История изменений: old</p>"));
         QCOMPARE(service->pdmUpdatesHistory(), QStringLiteral("<h1>История изменений</h1>сайт"));
     }

@@ -36,7 +36,11 @@ TestCase {
         counterRules2: { url: counterUrl, props: { thisFunctionId: 2, isAddNew: false },
                          scroll: "counterFlick", to: "ruleBlock1" },
         pdmPasswordSet: { url: passwordUrl, props: { isSetPassword: true } },
-        pdmPasswordEnter: { url: passwordUrl, props: { isSetPassword: false } }
+        pdmPasswordEnter: { url: passwordUrl, props: { isSetPassword: false } },
+        // the window's own overlays
+        syncPrompt: { url: "qrc:/VESKO/qml/dialogs/SyncDialog.qml", props: { extra: false } },
+        syncPromptPassword: { url: "qrc:/VESKO/qml/dialogs/SyncDialog.qml", props: { extra: true } },
+        skinModeMenu: { url: "qrc:/VESKO/qml/dialogs/SkinModeSettingsDialog.qml", props: {} }
     })
     readonly property string passwordUrl: "qrc:/VESKO/qml/pdmDialogs/PdmPasswordSettingsDialog.qml"
 
@@ -170,7 +174,10 @@ TestCase {
             waitForToast()
             verify(LinkTest.shot(window.contentItem, ids[i]) !== "", "shot of " + ids[i])
             var name = overlay.objectName
-            overlay.destroyBasicDialog()
+            if (typeof overlay.destroyBasicDialog === "function")
+                overlay.destroyBasicDialog()
+            else
+                overlay.hideThisDialog()
             tryVerify(function() { return findChild(window.contentItem, name) === null })
         }
     }
