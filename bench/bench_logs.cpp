@@ -31,6 +31,7 @@
 #include "VlogReader.h"
 
 #include "VlogBuilder.h"
+#include "BenchStats.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -186,15 +187,6 @@ Run spawn(const QStringList &args, const QString &stdoutPath = {})
     r.cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // ---- the logs ----

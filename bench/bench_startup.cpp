@@ -17,6 +17,8 @@
 //
 // usage: bench_startup [--runs N] [--span SECONDS] [--program PATH]
 // Internal: bench_startup --child bare runs the bare window.
+#include "BenchStats.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -156,15 +158,6 @@ private:
     double m_firstFrameCpu = -1;
     int m_frames = 0;
 };
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // A settings store of a program that has started before.
 void seedSettings(const QString &configHome)
