@@ -21,19 +21,16 @@ TestCase {
     readonly property int extraAt: 16588
 
     function initTestCase() {
-        verify(LinkTest.start(["--mode", "dash"]))
         AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Vesko7
         AppSettings.deviceSelectorStartupShowCount = 50
         window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)
         verify(window)
         window.width = 1280
         window.height = 800
+        // the dash holds what the PC holds, so that a link remade on a loaded
+        // machine asks nothing
+        verify(LinkTest.start(["--mode", "dash", "--block", LinkTest.writeBlock(LinkTest.kernelBlock(kernel, false))]))
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
-        // the dash holds other settings than the PC: keep the PC's
-        var sync = null
-        tryVerify(function() { sync = findChild(window.contentItem, "SyncDialog"); return sync !== null }, 5000)
-        sync.destroyBasicDialog()
-        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null })
     }
     function cleanupTestCase() {
         if (window)
