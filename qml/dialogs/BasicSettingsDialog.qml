@@ -99,7 +99,7 @@ BasicDialog {
             objectName: "gpsHints",
             hintsCount: 3,
             currIndex: 1,
-            hintsExt: ".svg",
+            hintsExt: ".png",
             hintsPath: "qrc:/VESKO/images/hints/gps_hints/gps_hint_"
         })
         if (!hints)

@@ -235,6 +235,18 @@ TestCase {
         window.kernel.applyNewVeskoSettings(true)
     }
 
+    // the GPS hint pictures: about 900 x 540 each
+    function test_gpsHintPictures() {
+        for (var n = 1; n <= 3; ++n) {
+            var img = Qt.createQmlObject('import QtQuick; Image { source: "qrc:/VESKO/images/hints/gps_hints/gps_hint_'
+                                         + n + '.png" }', tc)
+            compare(img.status, Image.Ready, "picture " + n)
+            verify(Math.abs(img.sourceSize.width - 900) <= 45 && Math.abs(img.sourceSize.height - 540) <= 27,
+                   "picture " + n + " is " + img.sourceSize.width + " x " + img.sourceSize.height)
+            img.destroy()
+        }
+    }
+
     function test_gpsSwitchThenHints() {
         var gps = row(VeskoEnums.Settings_ModuleGPS)
         var sw = findChild(gps, "itemCheckBox")
@@ -252,8 +264,13 @@ TestCase {
         tryVerify(function() { hints = findChild(window.contentItem, "gpsHints"); return hints !== null }, 500)
         compare(hints.hintsCount, 3)
         compare(stack.depth, 1)
+        // each of the three pictures is in the resources
+        var picture = findChild(hints, "picture")
+        compare(picture.status, Image.Ready, picture.source)
         hints.forward()
+        compare(picture.status, Image.Ready, picture.source)
         hints.forward()
+        compare(picture.status, Image.Ready, picture.source)
         compare(hints.acceptBtnText, "Закрыть")
         hints.forward()
         tryCompare(stack, "depth", 2)
