@@ -167,3 +167,29 @@ function fillDash(dash, E) {
     dash.customSensors[0].isWarningEnable = true
     dash.customSensorsHasChanges = true
 }
+
+// What the pages' callers pass when they push them, from the dash's interface
+// or from the PDM's (device: E.Device_Vesko7 or E.Device_Ostrel).
+function pageProps(id, device, E, dash, pdm) {
+    switch (id) {
+    case "listOfSensorsByInputSource": return { setEcu: true }
+    case "wifiDialog": return { parentDevice: device }
+    case "updates": return { parentDevice: device }
+    case "pdmOutputSettingsDialog": return { currOutput: 28 }
+    case "keypadSettinsDialog": return { parentDev: device }
+    case "keypadButtonsSettingsDialog":
+        return device === E.Device_Ostrel
+               ? { keypads: pdm.keypads, keypadIndex: 0, isDash: false, isCanControlLeds: false }
+               : { keypads: dash.extra.keypads, keypadIndex: 0, isDash: true, isCanControlLeds: false }
+    case "globalFunctionDialog": return { parentFuncId: 0 }
+    case "canInputMessagesDialog":
+    case "canDigitalInputsDialog":
+    case "canAnalogInputsDialog":
+    case "canOutputMessagesDialog":
+        return { parentDev: device }
+    case "canOutputDataDialog":
+        return { parentMessage: 0, parentDev: device,
+                 customCanSettings: device === E.Device_Ostrel ? pdm.customCan : dash.extra.customCan }
+    }
+    return {}
+}

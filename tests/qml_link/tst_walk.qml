@@ -1,0 +1,308 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import VESKO 1.0
+import VeskoTest 1.0
+import "ShotFixture.js" as Fixture
+
+// The whole program walked as a user would: for the dash and for the PDM, first
+// offline, then online against the device emulator, every page of the settings
+// stack is opened with what its callers pass, given time for its loads and closed
+// with its header's back button; then every overlay the window creates, each
+// closed the user's way (Escape, its close corner or its buttons). Any QML
+// warning fails the row that raised it (the row names the page), and so does a
+// page or overlay still alive after it was closed.
+TestCase {
+    id: tc
+    name: "Walk"
+    when: windowShown
+
+    property var window: null
+    property var stackIds: []
+
+    // Pages only the PDM's settings lead to; shared pages are walked for both.
+    readonly property var pdmOnly: ["pdmSettings", "pdmInputsSettings", "pdmOutputsList", "pdmOutputSettingsDialog",
+        "pdmRealtimeView", "globalFunctionsAndCountersDialog", "globalFunctionDialog"]
+    readonly property var dashOnly: ["mainSettings", "listOfSensorsByInputSource", "moduleDigitalInputsDialog",
+        "outputPortConfig", "customAnalogSensors", "userCustomSensorDialog", "gpsModuleSettings",
+        "allSensorsConfigDialog", "lampsConfigDialog", "gearDigitalInputsDialog", "actionsConfigDialog"]
+
+    readonly property string conditionUrl: "qrc:/VESKO/qml/logicDialogs/InternalFunctionSettingsDialog.qml"
+    readonly property string counterUrl: "qrc:/VESKO/qml/logicDialogs/CounterFunctionDialog.qml"
+
+    function init() { failOnWarning(/./) }
+
+    function initTestCase() {
+        AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Vesko7
+        AppSettings.deviceSelectorStartupShowCount = 50
+        AppSettings.variableHeightDemoCnt = 3
+        window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)
+        verify(window)
+        window.width = 1280
+        window.height = 800
+        // a racer's settings: named outputs, inputs, functions and sensors
+        Fixture.fillPdm(DevSettings.pdm)
+        window.kernel.applyNewPdmSettings()
+        Fixture.fillDash(DevSettings.dash, VeskoEnums)
+        window.kernel.applyNewVeskoSettings(true)
+        var stack = openStack()
+        stackIds = Object.keys(stack.pages)
+        leave(stack.currentItem)
+        tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null }, 3000)
+    }
+
+    function cleanupTestCase() {
+        if (window)
+            window.destroy()
+        LinkTest.stop()
+    }
+
+    // ---- helpers ----
+
+    function device(pdm) { return pdm ? VeskoEnums.Device_Ostrel : VeskoEnums.Device_Vesko7 }
+
+    function useDevice(pdm, online) {
+        var dev = device(pdm)
+        if (AppSettings.lastDeviceIdSelected !== dev)
+            window.changeCurrentDeviceInterface(dev)
+        var wanted = online ? (pdm ? "pdm" : "dash") : ""
+        if (tc.linkMode === wanted)
+            return
+        LinkTest.stop()
+        tc.linkMode = wanted
+        if (online) {
+            // the emulator holds what the PC holds: no sync prompt
+            verify(LinkTest.start(["--mode", wanted,
+                                   "--block", LinkTest.writeBlock(LinkTest.kernelBlock(window.kernel, pdm))]))
+            tryCompare(window.kernel, "veskoStatus", VeskoEnums.VeskoOnline, 20000)
+            tryCompare(window.kernel, "deviceId", dev, 5000)
+        } else {
+            tryCompare(window.kernel, "veskoStatus", VeskoEnums.VeskoOffline, 10000)
+        }
+        tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
+    }
+    property string linkMode: ""
+
+    function openStack() {
+        var stack = findChild(window.contentItem, "settingsStack")
+        if (stack)
+            return stack
+        tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
+        waitForToast()
+        var button = findChild(window.contentItem, "mainMenu").settingsButton
+        // right after a stack has closed the first click may meet the
+        // window still settling: a racer clicks once more
+        for (var attempt = 0; attempt < 2 && !stack; ++attempt) {
+            mouseClick(button)
+            for (var t = 0; t < 20 && !stack; ++t) {
+                wait(50)
+                stack = findChild(window.contentItem, "settingsStack")
+            }
+        }
+        verify(stack, "the settings button opens the stack")
+        tryCompare(stack.currentItem, "opacity", 1)
+        return stack
+    }
+
+    // the link toast gone up out of sight: it lies over the header's buttons
+    function waitForToast() {
+        var toast = findChild(window.contentItem, "popUpMessage")
+        tryVerify(function() { return toast.y + toast.height <= 0 }, 8000, "the toast leaves")
+    }
+
+    // The back button of a page's header; a leave prompt about unapplied
+    // changes is answered with its first button.
+    function leave(page) {
+        waitForToast()
+        mouseClick(page.header.backButton)
+        var prompt = null
+        tryVerify(function() {
+            prompt = findChild(window.contentItem, "messageBox")
+            return prompt !== null || page.closing || page.opacity < 1
+        }, 3000, "the back button acts")
+        if (prompt) {
+            console.log("leave prompt: " + prompt.dialogText)
+            wait(prompt.acceptBtnDelay)
+            mouseClick(findChild(prompt, "okBtn"))
+        }
+    }
+
+    // Waits until the frame has faded in and finished loading.
+    function settle(frame) {
+        tryCompare(frame, "opacity", 1, 3000)
+        if (frame.isLoading !== undefined)
+            tryCompare(frame, "isLoading", false, 8000)
+        wait(150) // replies to what it asked for on opening
+    }
+
+    // Fails unless obj is destroyed and the window holds no more than before.
+    function expectGone(obj, what, before) {
+        var gone = false
+        obj.Component.destruction.connect(function() { gone = true })
+        return function() {
+            tryVerify(function() { return gone }, 3000, what + " is left alive")
+            tryVerify(function() { return window.contentItem.data.length <= before }, 3000,
+                      what + " left something on the window")
+        }
+    }
+
+    function walkRows(pdm) {
+        var rows = []
+        var skip = pdm ? dashOnly : pdmOnly
+        for (var i = 0; i < stackIds.length; ++i) {
+            if (skip.indexOf(stackIds[i]) < 0)
+                rows.push({ tag: stackIds[i], page: stackIds[i] })
+        }
+        return rows
+    }
+
+    function walkPage(pdm, online, id) {
+        useDevice(pdm, online)
+        var stack = openStack()
+        if (stack.depth > 1) // what an earlier failed row left
+            stack.pop(stack.get(0), StackView.Immediate)
+        var root = stack.get(0)
+        var before = window.contentItem.data.length
+        if (root === stack.currentItem && (id === "mainSettings" || id === "pdmSettings")
+                && root.objectName === (pdm ? "PdmSettingsDialog" : "BasicSettingsDialog")) {
+            // the root page: its back button ends the stack
+            settle(root)
+            var stackGone = expectGone(stack, id, before - 1)
+            leave(root)
+            stackGone()
+            return
+        }
+        var props = Fixture.pageProps(id, device(pdm), VeskoEnums, DevSettings.dash, DevSettings.pdm)
+        var page = stack.push(stack.pages[id], props)
+        verify(page, id)
+        tryCompare(stack, "busy", false)
+        settle(page)
+        var pageGone = expectGone(page, id, before)
+        leave(page)
+        pageGone()
+        compare(stack.depth, 1)
+    }
+
+    // The overlays the window creates, how each is opened and how the user closes
+    // it: "escape" (the key), "corner" (the close corner), a button's objectName,
+    // or "timeout" (the busy notice goes by itself).
+    function overlayRows(pdm) {
+        var hints = { url: "qrc:/VESKO/qml/myComponents/HintDialog.qml",
+                      props: { objectName: "gpsHints", hintsCount: 3, currIndex: 1, hintsExt: ".png",
+                               hintsPath: "qrc:/VESKO/images/hints/gps_hints/gps_hint_" } }
+        var boxes = [
+            { tag: "notice", props: { dialogText: "Настройки сохранены" }, close: "okBtn" },
+            { tag: "confirm", props: { dialogTitle: "Вы уверены?", dialogText: "Удалить лог?",
+                                       isCancelBtnVisible: true, acceptBtnText: "Да" }, close: "cancelBtn" },
+            { tag: "delayedConfirm", props: { dialogText: "Сбросить настройки?", isCancelBtnVisible: true,
+                                              acceptBtnDelay: 300 }, close: "escape" },
+            { tag: "exitPrompt", props: { dialogText: "Выйти?", isExitBtnVisible: true,
+                                          isCancelBtnVisible: true }, close: "corner" },
+            { tag: "textInput", props: { dialogTitle: "Имя", isTextInput: true, dialogText: "Трек 1",
+                                         isCancelBtnVisible: true }, close: "okBtn" },
+            { tag: "intInput", props: { dialogTitle: "Число", isIntInput: true, intValue: 12, intTo: 100,
+                                        isCancelBtnVisible: true }, close: "okBtn" },
+            { tag: "floatInput", props: { dialogTitle: "Значение", isFloatInput: true, floatValue: 1.25,
+                                          isCancelBtnVisible: true }, close: "cancelBtn" }
+        ]
+        var rows = []
+        for (var i = 0; i < boxes.length; ++i)
+            rows.push({ tag: "messageBox-" + boxes[i].tag, box: boxes[i].props, close: boxes[i].close, name: "messageBox" })
+        rows.push({ tag: "info", open: function() { window.infoDialog("Калибровка выполнена") }, close: "corner" })
+        rows.push({ tag: "busy", open: function() { window.showBusyOverlay(400) }, close: "timeout" })
+        rows.push({ tag: "syncPrompt", open: function() { window.showSyncOverlay(false) }, close: "escape" })
+        rows.push({ tag: "syncPromptReset", open: function() { window.showSyncOverlay(true) }, close: "escape" })
+        if (pdm) {
+            rows.push({ tag: "pdmLiveData", url: "qrc:/VESKO/qml/pdmDialogs/PdmRealtimeDataDialog.qml", close: "escape" })
+            rows.push({ tag: "passwordSet", open: function() { window.showPasswordOverlay(true) }, close: "escape" })
+            rows.push({ tag: "passwordEnter", open: function() { window.showPasswordOverlay(false) }, close: "escape" })
+            rows.push({ tag: "conditionEditor", url: conditionUrl, props: { thisFunctionId: 10 }, close: "escape" })
+            rows.push({ tag: "counterEditor", url: counterUrl, props: { thisFunctionId: 2, isAddNew: false },
+                        close: "escape" })
+            return rows
+        }
+        var dash = [
+            { tag: "logs", url: "qrc:/VESKO/qml/dialogs/LogsDialog.qml" },
+            { tag: "logsSettings", open: function() { window.showLogsSettingsDialog() } },
+            { tag: "laps", open: function() { window.showLapsLogDialog("", false) } },
+            { tag: "skinModeMenu", open: function() { window.modeMenuShow() } },
+            { tag: "sensorMenu", open: function() { window.sensorMenuShow(0, 0xFFFFFFFF, 0xFFFFFFFF, true) } },
+            { tag: "warning", open: function() { window.warningDialogShow(VeskoEnums.WaterTemp_index) } },
+            { tag: "rpmWarning", open: function() { window.showRpmWarningDialog() } },
+            { tag: "oilWarning", open: function() { window.oilPressureWarningDialogShow() } },
+            { tag: "gear", open: function() { window.gearSettingsDialogShow() } },
+            { tag: "trip", open: function() { window.showTripConfigDialog() } },
+            { tag: "brightness", url: "qrc:/VESKO/qml/dialogs/lightPwmDialog.qml" },
+            { tag: "gpsHints", url: hints.url, props: hints.props, name: "gpsHints" }
+        ]
+        for (i = 0; i < dash.length; ++i) {
+            dash[i].close = "escape"
+            rows.push(dash[i])
+        }
+        return rows
+    }
+
+    // the newest item on the window: what the row just opened (popups are found by name)
+    function newest(before) {
+        var data = window.contentItem.data
+        return data.length > before ? data[data.length - 1] : null
+    }
+
+    function walkOverlay(pdm, online, d) {
+        useDevice(pdm, online)
+        window.requestActivate()
+        tryVerify(function() { return window.active }, 3000, "the window is active")
+        var before = window.contentItem.data.length
+        if (d.box)
+            window.createDialog(d.box)
+        else if (d.url)
+            window.createOverlay(d.url, d.props || {})
+        else
+            d.open()
+        var overlay = null
+        tryVerify(function() {
+            overlay = d.name ? findChild(window.contentItem, d.name) : newest(before)
+            return overlay !== null
+        }, 3000, d.tag + " opens")
+        if (d.close !== "timeout" && overlay.isLoading !== undefined)
+            settle(overlay)
+        else
+            wait(300)
+        var gone = expectGone(overlay, d.tag, before)
+        switch (d.close) {
+        case "timeout":
+            break
+        case "escape":
+            if (overlay.forceActiveFocus)
+                overlay.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            break
+        case "corner":
+            waitForToast()
+            mouseClick(findChild(overlay, "cornerCloseIcon"))
+            break
+        default:
+            waitForToast()
+            mouseClick(findChild(overlay, d.close))
+        }
+        gone()
+    }
+
+    // the walk's order: dash offline, dash online, PDM offline, PDM online
+    function test_1_dashOffline_data() { return walkRows(false) }
+    function test_1_dashOffline(d) { walkPage(false, false, d.page) }
+    function test_2_dashOfflineOverlays_data() { return overlayRows(false) }
+    function test_2_dashOfflineOverlays(d) { walkOverlay(false, false, d) }
+    function test_3_dashOnline_data() { return walkRows(false) }
+    function test_3_dashOnline(d) { walkPage(false, true, d.page) }
+    function test_4_dashOnlineOverlays_data() { return overlayRows(false) }
+    function test_4_dashOnlineOverlays(d) { walkOverlay(false, true, d) }
+    function test_5_pdmOffline_data() { return walkRows(true) }
+    function test_5_pdmOffline(d) { walkPage(true, false, d.page) }
+    function test_6_pdmOfflineOverlays_data() { return overlayRows(true) }
+    function test_6_pdmOfflineOverlays(d) { walkOverlay(true, false, d) }
+    function test_7_pdmOnline_data() { return walkRows(true) }
+    function test_7_pdmOnline(d) { walkPage(true, true, d.page) }
+    function test_8_pdmOnlineOverlays_data() { return overlayRows(true) }
+    function test_8_pdmOnlineOverlays(d) { walkOverlay(true, true, d) }
+}
