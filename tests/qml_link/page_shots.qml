@@ -63,24 +63,7 @@ TestCase {
 
     // What the pages' callers pass when they push them.
     function pageProps(id) {
-        switch (id) {
-        case "listOfSensorsByInputSource": return { setEcu: true }
-        case "wifiDialog": return { parentDevice: AppSettings.lastDeviceIdSelected }
-        case "updates": return { parentDevice: AppSettings.lastDeviceIdSelected }
-        case "pdmOutputSettingsDialog": return { currOutput: 28 }
-        case "keypadSettinsDialog": return { parentDev: VeskoEnums.Device_Ostrel }
-        case "keypadButtonsSettingsDialog":
-            return { keypads: DevSettings.pdm.keypads, keypadIndex: 0, isDash: false, isCanControlLeds: false }
-        case "globalFunctionDialog": return { parentFuncId: 0 }
-        case "canInputMessagesDialog": return { parentDev: VeskoEnums.Device_Vesko7 }
-        case "canDigitalInputsDialog": return { parentDev: VeskoEnums.Device_Vesko7 }
-        case "canAnalogInputsDialog": return { parentDev: VeskoEnums.Device_Vesko7 }
-        case "canOutputMessagesDialog": return { parentDev: VeskoEnums.Device_Vesko7 }
-        case "canOutputDataDialog":
-            return { parentMessage: 0, customCanSettings: DevSettings.dash.extra.customCan,
-                     parentDev: VeskoEnums.Device_Vesko7 }
-        }
-        return {}
+        return Fixture.pageProps(id, AppSettings.lastDeviceIdSelected, VeskoEnums, DevSettings.dash, DevSettings.pdm)
     }
 
     function cleanupTestCase() {

@@ -114,6 +114,7 @@ TestCase {
     // changes is answered with its first button.
     function leave(page) {
         waitForToast()
+        verify(findChild(window.contentItem, "messageBox") === null, "a message box is open before leaving")
         mouseClick(page.header.backButton)
         var prompt = null
         tryVerify(function() {
@@ -143,6 +144,8 @@ TestCase {
             tryVerify(function() { return gone }, 3000, what + " is left alive")
             tryVerify(function() { return window.contentItem.data.length <= before }, 3000,
                       what + " left something on the window")
+            var box = findChild(window.contentItem, "messageBox")
+            verify(box === null, what + " left a message box: " + (box ? box.dialogText : ""))
         }
     }
 
@@ -224,7 +227,7 @@ TestCase {
         var dash = [
             { tag: "logs", url: "qrc:/VESKO/qml/dialogs/LogsDialog.qml" },
             { tag: "logsSettings", open: function() { window.showLogsSettingsDialog() } },
-            { tag: "laps", open: function() { window.showLapsLogDialog("", false) } },
+            { tag: "laps", open: function() { window.showLapsLogDialog(tc.lapLog(), true) } },
             { tag: "skinModeMenu", open: function() { window.modeMenuShow() } },
             { tag: "sensorMenu", open: function() { window.sensorMenuShow(0, 0xFFFFFFFF, 0xFFFFFFFF, true) } },
             { tag: "warning", open: function() { window.warningDialogShow(VeskoEnums.WaterTemp_index) } },
@@ -240,6 +243,15 @@ TestCase {
             rows.push(dash[i])
         }
         return rows
+    }
+
+    // a log of three laps, as a file the user opened
+    property string lapLogPath: ""
+    function lapLog() {
+        if (lapLogPath === "")
+            lapLogPath = LinkTest.writeLapLog("walk laps.vlog", { laps: [25, 28, 26] })
+        verify(lapLogPath !== "")
+        return lapLogPath
     }
 
     // the newest item on the window: what the row just opened (popups are found by name)
@@ -266,6 +278,8 @@ TestCase {
         }, 3000, d.tag + " opens")
         if (d.close !== "timeout" && overlay.isLoading !== undefined)
             settle(overlay)
+        if (overlay.searched !== undefined) // the laps page reads its log
+            tryCompare(overlay, "searched", true, 8000)
         else
             wait(300)
         var gone = expectGone(overlay, d.tag, before)
