@@ -36,7 +36,10 @@ BasicDialog {
         inited = true
     }
 
+    // (a row being destroyed asks with index -1)
     function makeDescriptionText(t) {
+        if (t < 0)
+            return ""
         return Can.summary(customCan.canAnalogInputs[t], customCan.canInMessages, true)
     }
 

@@ -44,7 +44,10 @@ BasicDialog {
         inited = true
     }
 
+    // (a row being destroyed asks with index -1)
     function makeDescriptionText(t) {
+        if (t < 0)
+            return ""
         return Can.bitInputText(customCanSettings.canDigitalInputs[t], customCanSettings.canInMessages)
     }
 

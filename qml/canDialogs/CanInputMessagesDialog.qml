@@ -195,6 +195,7 @@ BasicDialog {
                         color: "#1a1a1a"
                         textFormat: Text.PlainText
                         text: listItemBtn.title
+                        width: Math.max(implicitWidth, 30 * AppStyle.pixelScale)
                     }
                     CanIdEditor {
                         id: idEditor

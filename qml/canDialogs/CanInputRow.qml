@@ -64,6 +64,8 @@ Rectangle {
             color: "#1a1a1a"
             textFormat: Text.PlainText
             text: listItemBtn.title
+            // "#1" to "#32" take one width, so the rows line up
+            width: Math.max(implicitWidth, 45 * AppStyle.pixelScale)
         }
         MyTextField {
             id: nameField

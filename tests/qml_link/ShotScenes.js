@@ -54,6 +54,11 @@ var scenes = {
           after: function(page, t) { row(t, page, 13).configClickedFunction() } }
     ],
     canAnalogInputsDialog: [
+        { name: "rows",
+          after: function(page, t) {
+              canDataInputLayout(page.customCan)
+              page.updateAll()
+          } },
         { name: "panel",
           after: function(page, t) {
               canDataInputLayout(page.customCan)
@@ -62,6 +67,8 @@ var scenes = {
           } }
     ],
     canDigitalInputsDialog: [
+        { name: "rows",
+          before: function(dash, E) { canBitInputLayout(dash.extra.customCan) } },
         { name: "panel",
           before: function(dash, E) { canBitInputLayout(dash.extra.customCan) },
           after: function(page, t) { openCanPanel(t, page, 0) } },
@@ -84,6 +91,8 @@ var scenes = {
           } }
     ],
     canOutputDataDialog: [
+        { name: "rows",
+          before: function(dash, E) { canTransmitLayout(dash.extra.customCan) } },
         { name: "overlap",
           before: function(dash, E) { canTransmitLayout(dash.extra.customCan) },
           after: function(page, t) { page.prepareSettingsPopup(2) } },
@@ -93,6 +102,10 @@ var scenes = {
               page.updateAll()
               page.prepareSettingsPopup(2)
           } }
+    ],
+    canOutputMessagesDialog: [
+        { name: "used",
+          before: function(dash, E) { canTransmitMessages(dash.extra.customCan) } }
     ],
     listOfSensorsByInputSource: [
         { name: "warnings", props: { setWarnings: true } }
@@ -119,11 +132,9 @@ function canReceiveLayout(set) {
 }
 
 function showCanHex(t, page) {
-    for (var i = 0; i < 3; ++i) {
-        var list = t.findChild(page, "listOfMessages")
-        t.tryVerify(function() { return list.itemAtIndex(i) !== null })
-        t.findChild(list.itemAtIndex(i), "hexRadioBtn").checked = true
-    }
+    for (var i = 0; i < 3; ++i)
+        page.setHexChoice(i, true)
+    page.updateAll()
 }
 
 function openCanPanel(t, page, i) {
@@ -184,4 +195,17 @@ function canTransmitLayout(set) {
     canField(m.userData[2], 6, 0, 15, 5, true)
     m.userData[2].constantData = -300
     canField(m.userData[3], 6, 0, 4, 7, false)
+}
+
+// three messages sent, two with the same identifier, one extended at 50 Hz
+function canTransmitMessages(set) {
+    var ids = [0x550, 0x550, 0x18FF50E5]
+    for (var i = 0; i < 3; ++i) {
+        var m = set.canOutMessages[i]
+        m.isMessageEnabled = true
+        m.isIdExtended = i === 2
+        m.canId = ids[i]
+        m.frameSize = i === 2 ? 5 : 8
+        m.rateMillis = i === 2 ? 20 : 100
+    }
 }
