@@ -35,20 +35,14 @@ BasicDialog {
 
     // The remembered DEC/HEX choice of this device, one number per message.
     function hexChoices() {
-        var list = AppSettings[hexKey]
-        if (!list || list.length !== customCanSettings.canInMessages.length) {
-            list = []
-            for (var i = 0; i < customCanSettings.canInMessages.length; ++i)
-                list.push(0)
+        var list = Can.idFormats(AppSettings[hexKey], customCanSettings.canInMessages.length)
+        if (list !== AppSettings[hexKey])
             AppSettings[hexKey] = list
-        }
         return list
     }
 
     function setHexChoice(i, isHex) {
-        var list = hexChoices().slice()
-        list[i] = isHex ? 1 : 0
-        AppSettings[hexKey] = list
+        AppSettings[hexKey] = Can.withIdFormat(hexChoices(), i, isHex)
         AppSettings.sync()
     }
 

@@ -27,21 +27,16 @@ BasicDialog {
         customCanSettings.hasChanges = true
     }
 
+    // The remembered DEC/HEX choice of this device, one number per message.
     function hexChoices() {
-        var list = AppSettings[hexKey]
-        if (!list || list.length !== customCanSettings.canOutMessages.length) {
-            list = []
-            for (var i = 0; i < customCanSettings.canOutMessages.length; ++i)
-                list.push(0)
+        var list = Can.idFormats(AppSettings[hexKey], customCanSettings.canOutMessages.length)
+        if (list !== AppSettings[hexKey])
             AppSettings[hexKey] = list
-        }
         return list
     }
 
     function setHexChoice(i, isHex) {
-        var list = hexChoices().slice()
-        list[i] = isHex ? 1 : 0
-        AppSettings[hexKey] = list
+        AppSettings[hexKey] = Can.withIdFormat(hexChoices(), i, isHex)
         AppSettings.sync()
     }
 

@@ -699,3 +699,20 @@ function clearField(f) {
     f.dataValueDivider = 0
     f.constantData = 0
 }
+
+// The DEC/HEX choice of a device's messages (1 hexadecimal, 0 decimal): a stored
+// list of another length than the messages' is replaced by zeros.
+function idFormats(stored, count) {
+    if (stored && stored.length === count)
+        return stored
+    var list = []
+    for (var i = 0; i < count; ++i)
+        list.push(0)
+    return list
+}
+
+function withIdFormat(list, i, isHex) {
+    var out = list.slice()
+    out[i] = isHex ? 1 : 0
+    return out
+}

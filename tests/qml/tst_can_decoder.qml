@@ -295,6 +295,10 @@ TestCase {
         var rows = Can.enabledMessageRows(msgs)
         compare(rows, [{ text: "0x123(291)", idd: 1 }, { text: "0x5(5)", idd: 3 }])
         compare([Can.messageRow(rows, 3), Can.messageRow(rows, 0), Can.messageRow(rows, 9)], [1, -1, -1])
+        // a DEC/HEX list of another length than the messages' reads as all decimal
+        compare([Can.idFormats(undefined, 3), Can.idFormats([1, 1], 3), Can.idFormats([0, 1, 0], 3)],
+                [[0, 0, 0], [0, 0, 0], [0, 1, 0]])
+        compare(Can.withIdFormat([0, 1, 0], 2, true), [0, 1, 1])
     }
 
     // ---- bit inputs ----
