@@ -179,8 +179,9 @@ function pageProps(id, device, E, dash, pdm) {
     case "keypadSettinsDialog": return { parentDev: device }
     case "keypadButtonsSettingsDialog":
         return device === E.Device_Ostrel
-               ? { keypads: pdm.keypads, keypadIndex: 0, isDash: false, isCanControlLeds: false }
+               ? { keypads: pdm.keypads, keypadIndex: 0, isDash: false, isCanControlLeds: true }
                : { keypads: dash.extra.keypads, keypadIndex: 0, isDash: true, isCanControlLeds: false }
+    case "keypadTicInputsDialog": return { keypadIndex: 0 }
     case "globalFunctionDialog": return { parentFuncId: 0 }
     case "canInputMessagesDialog":
     case "canDigitalInputsDialog":
