@@ -58,8 +58,16 @@ TestCase {
         return r
     }
     function sameBytes(a, b) {
-        var x = new Uint8Array(a), y = new Uint8Array(b)
-        if (x.length !== y.length || x.length === 0)
+        // before the emulator's first store its block reads as an empty byte
+        // array, which reaches JavaScript as a buffer without data
+        var x, y
+        try {
+            x = new Uint8Array(a)
+            y = new Uint8Array(b)
+        } catch (e) {
+            return false
+        }
+        if (x.length !== y.length)
             return false
         for (var i = 0; i < x.length; ++i)
             if (x[i] !== y[i])
