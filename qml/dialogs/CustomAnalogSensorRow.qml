@@ -80,12 +80,9 @@ Rectangle {
         var next = sensorTypeCombo.currentIndex
         if (inited) {
             var previous = thisSensor.sensorType
-            var active = DevSettings.dash.getActiveSensorsList()
-            var sensors = []
-            for (var i = 0; i < active.length; ++i)
-                sensors.push(veskoKernel.getSensor(active[i]))
             var analog = veskoKernel.veskoDescription ? veskoKernel.veskoDescription.analogInputs : undefined
-            var refusal = Rules.typeChangeRefusal(index, previous, next, sensors, analog)
+            var refusal = Rules.typeChangeRefusal(index, previous, next, DevSettings.dash.getActiveSensorsList(),
+                                                  function(id) { return veskoKernel.getSensor(id) }, analog)
             if (refusal !== "") {
                 createOverlay(infoDialogUrl, { infoMessageText: refusal })
                 inited = false
@@ -138,7 +135,6 @@ Rectangle {
         height: sensorTypeCombo.height
         y: (listBtn.rowHeight - height) / 2
         placeholderText: "без имени"
-        Behavior on x { NumberAnimation { duration: 800; easing.type: Easing.OutElastic } }
         onTextChanged: {
             if (!listBtn.inited)
                 return
@@ -162,6 +158,8 @@ Rectangle {
         height: width / 6
         y: (listBtn.rowHeight - height) / 2
         model: listBtn.typesModel
+        // the type names are long: mixed case keeps more of them in the box
+        uppercase: false
         onCurrentIndexChanged: {
             if (enabled)
                 listBtn.changeSensorType()
@@ -360,7 +358,7 @@ Rectangle {
         text: "справка по кпп"
         color: "#333"
         icon.source: "qrc:/VESKO/images/icons/information.svg"
-        fontSize: Math.max(1, 0.6 * toleranceField.height)
+        fontSize: 20 * AppStyle.pixelScale
         height: toleranceField.height
         anchors.left: toleranceField.right
         anchors.leftMargin: 30 * AppStyle.pixelScale
@@ -504,6 +502,7 @@ Rectangle {
         sensorTypeCombo.currentIndex = type < Rules.typeTexts.length ? type : -1
         sensorTableSizeCombo.currentIndex = Rules.sizeIndex(thisSensor.tableSize)
         sensorNameField.text = thisSensor.name
+        sensorNameField.cursorPosition = 0
         loadFloat(linearAField, thisSensor.linearA)
         loadFloat(linearBField, thisSensor.linearB)
         toleranceField.intValue = thisSensor.rangeTolerance

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
 import "../utils/AnalogSensors.js" as Rules
+import "../utils/SensorInputs.js" as Inputs
 
 // Overlay "Передачи": where the dash takes the gear number from and, when it
 // calculates it itself, the gear count, the final drive, each gear's ratio
@@ -116,7 +117,7 @@ BasicSimpleDialog {
                                  inputSource: VeskoEnums.InputSourceCalculated })
         if (src === VeskoEnums.InputSourceAnalog || src === VeskoEnums.InputSourceCustomAnalog)
             inputsListModel.append({ text: "Аналоговый вход #" + (gearSensor.inputSourceIndex + 1), inputSource: src })
-        if (gearSensor.ecuProtocolsSupport.indexOf(common.currEcuProtocol) >= 0)
+        if (Inputs.listContains(gearSensor.ecuProtocolsSupport, common.currEcuProtocol))
             inputsListModel.append({ text: "Получать номер передачи с ECU", inputSource: VeskoEnums.InputSourceEcu })
         if (src === VeskoEnums.InputSourceDigital_IO)
             inputsListModel.append({ text: "Цифровые входы", inputSource: VeskoEnums.InputSourceDigital_IO })
@@ -141,6 +142,11 @@ BasicSimpleDialog {
         property alias second: secondOption
         property string firstText
         property string secondText
+        property string firstName
+        property string secondName
+        // an option became checked by the user (not while loading)
+        signal firstChosen()
+        signal secondChosen()
         property real captionSize: 1
         property bool shown: true
         property bool animate: false
@@ -158,6 +164,8 @@ BasicSimpleDialog {
             x: 0.02 * box.width
             MyRadioButton {
                 id: firstOption
+                objectName: box.firstName
+                onCheckedChanged: if (enabled && checked) box.firstChosen()
                 width: Math.min(650 * AppStyle.pixelScale, 0.96 * box.width)
                 height: 50 * AppStyle.pixelScale
                 text: box.firstText
@@ -166,6 +174,8 @@ BasicSimpleDialog {
             }
             MyRadioButton {
                 id: secondOption
+                objectName: box.secondName
+                onCheckedChanged: if (enabled && checked) box.secondChosen()
                 width: firstOption.width
                 height: 50 * AppStyle.pixelScale
                 text: box.secondText
@@ -306,15 +316,10 @@ BasicSimpleDialog {
                     captionSize: tyreAndDiffSettings.captionSize
                     shown: gearDialog.calculated
                     animate: gearDialog.ready
-                    first.objectName: "isUseDiff"
-                    second.objectName: "isNoUseDiff"
-                    first.onCheckedChanged: {
-                        if (first.enabled && first.checked)
-                            AppSettings.gear_settings_isUseDiff = true
-                    }
-                    second.onCheckedChanged: {
-                        if (!second.enabled || !second.checked)
-                            return
+                    firstName: "isUseDiff"
+                    secondName: "isNoUseDiff"
+                    onFirstChosen: AppSettings.gear_settings_isUseDiff = true
+                    onSecondChosen: {
                         gearDialog.common.diffRatio = 3900
                         gearDialog.raiseFlag()
                         AppSettings.gear_settings_isUseDiff = false
@@ -329,16 +334,10 @@ BasicSimpleDialog {
                     captionSize: tyreAndDiffSettings.captionSize
                     shown: gearDialog.calculated
                     animate: gearDialog.ready
-                    first.objectName: "isGearsKnown"
-                    second.objectName: "isNoGearsKnown"
-                    first.onCheckedChanged: {
-                        if (first.enabled && first.checked)
-                            AppSettings.gear_settings_isGearsKnown = true
-                    }
-                    second.onCheckedChanged: {
-                        if (second.enabled && second.checked)
-                            AppSettings.gear_settings_isGearsKnown = false
-                    }
+                    firstName: "isGearsKnown"
+                    secondName: "isNoGearsKnown"
+                    onFirstChosen: AppSettings.gear_settings_isGearsKnown = true
+                    onSecondChosen: AppSettings.gear_settings_isGearsKnown = false
                 }
             }
 
@@ -477,6 +476,7 @@ BasicSimpleDialog {
                     text: "Калибровать по передаче, размер колеса"
                     color: "#2385b2"
                     fontSize: 25 * scaleX
+                    width: gearDialog.columnWidth
                     onClicked: gearDialog.chooseWheelGear()
 
                     MyComboBox {
@@ -501,6 +501,7 @@ BasicSimpleDialog {
                     text: "помощь"
                     color: "gray"
                     fontSize: 25 * scaleX
+                    width: (gearDialog.ratioPanelWidth - buttonsRow.spacing) / 2
                     onClicked: gearDialog.showHelp()
                 }
                 BasicButton {
@@ -508,6 +509,7 @@ BasicSimpleDialog {
                     objectName: "saveButton"
                     text: "Сохранить"
                     fontSize: 25 * scaleX
+                    width: (gearDialog.ratioPanelWidth - buttonsRow.spacing) / 2
                     onClicked: gearDialog.save()
                 }
             }

@@ -8,24 +8,13 @@
 // below are the values of VeskoEnums the rules name; tests check them.
 
 .import "TextLimits.js" as TextLimits
+.import "SensorInputs.js" as Inputs
 
-// InputSources
-var InputSourceCustomAnalog = 5
-
-// CustomAnalogSensorTypes
+// The other types and the input sources are those of the sensor input rules.
 var Disabled_CustomAnalogType = 0
-var Linear5V_CustomAnalogType = 1
-var Table5V_CustomAnalogType = 2
-var TableResistance_CustomAnalogType = 3
-var ManualCalibration_CustomAnalogType = 4
-var CanData_CustomAnalogType = 5
-var RangeTable_CustomAnalogType = 6
 
 // CommandsEnum
 var SpeedSensor_1_GpsCalibration = 20
-
-// Analog inputs 0-5 are 5 V inputs, 6-10 inputs with pull-up.
-var firstPullUpInput = 6
 
 // The definitions the page shows, of the 32 the dash keeps.
 var definitionsShown = 20
@@ -54,17 +43,17 @@ function rowState(type) {
 }
 
 function isTableType(type) {
-    return type === Table5V_CustomAnalogType || type === TableResistance_CustomAnalogType
-        || type === CanData_CustomAnalogType || type === RangeTable_CustomAnalogType
+    return type === Inputs.Table5V_CustomAnalogType || type === Inputs.TableResistance_CustomAnalogType
+        || type === Inputs.CanData_CustomAnalogType || type === Inputs.RangeTable_CustomAnalogType
 }
 
 // The caption and placeholder of a table's input column.
 function tableUnits(type) {
     switch (type) {
-    case Table5V_CustomAnalogType: return "милливольты"
-    case TableResistance_CustomAnalogType: return "омы"
-    case CanData_CustomAnalogType: return "Входное значение"
-    case RangeTable_CustomAnalogType: return "омы, милливольты, другое.."
+    case Inputs.Table5V_CustomAnalogType: return "милливольты"
+    case Inputs.TableResistance_CustomAnalogType: return "омы"
+    case Inputs.CanData_CustomAnalogType: return "Входное значение"
+    case Inputs.RangeTable_CustomAnalogType: return "омы, милливольты, другое.."
     }
     return ""
 }
@@ -72,7 +61,7 @@ function tableUnits(type) {
 // The largest input value a table of this type takes: millivolts of a 5 V
 // input, anything else up to 999999.
 function inputTop(type) {
-    return type === Table5V_CustomAnalogType ? 5000 : 999999
+    return type === Inputs.Table5V_CustomAnalogType ? 5000 : 999999
 }
 
 // The sizes a table may have, 2 to 32: entry i of the size list is i + 2.
@@ -124,17 +113,13 @@ function acceptedName(previous, typed) {
 // ---------------------------------------------------------------- type guard
 
 function isPullUpInput(inputIndex) {
-    return inputIndex >= firstPullUpInput
+    return Inputs.isPullUpInput(inputIndex)
 }
 
 // Whether a sensor on this input can use a definition of this type (the
 // calibrations the sensor sources page offers an input).
 function typeFitsInput(type, inputIndex) {
-    if (type === ManualCalibration_CustomAnalogType || type === RangeTable_CustomAnalogType)
-        return true
-    if (isPullUpInput(inputIndex))
-        return type === TableResistance_CustomAnalogType
-    return type === Linear5V_CustomAnalogType || type === Table5V_CustomAnalogType
+    return Inputs.userCalibrationFits(type, isPullUpInput(inputIndex))
 }
 
 // The input as the board names it: "1 Вход 5В (пин 3)".
@@ -154,27 +139,32 @@ function refusalText(toResistance, inputIndex, analogInputs) {
         + "\nЧтобы изменить тип, освободите аналоговый вход"
 }
 
+// The two kinds of input a definition can serve, and the types that leave each.
+var fiveVoltTypes = [Inputs.Linear5V_CustomAnalogType, Inputs.Table5V_CustomAnalogType,
+                     Inputs.ManualCalibration_CustomAnalogType]
+var resistanceTypes = [Inputs.TableResistance_CustomAnalogType, Inputs.CanData_CustomAnalogType]
+var leavingFiveVolt = [Disabled_CustomAnalogType, Inputs.TableResistance_CustomAnalogType,
+                       Inputs.CanData_CustomAnalogType]
+var leavingResistance = [Disabled_CustomAnalogType, Inputs.Linear5V_CustomAnalogType,
+                         Inputs.Table5V_CustomAnalogType, Inputs.ManualCalibration_CustomAnalogType]
+
 // Why definition `index` may not change from type `previous` to `next`, or ""
-// when it may. `sensors` are the active sensors in list order; only those that
-// take their value through this definition count. A type change is refused
+// when it may. `activeIds` are the ids of the active sensors in list order,
+// `getSensor(id)` gives a sensor; only those that take their value through
+// this definition count. A type change is refused
 // when it crosses from the 5 V kinds to the resistance kinds or back, and
 // whenever the new type does not fit the input of a sensor that uses it.
-function typeChangeRefusal(index, previous, next, sensors, analogInputs) {
+function typeChangeRefusal(index, previous, next, activeIds, getSensor, analogInputs) {
     if (previous === next)
         return ""
-    for (var i = 0; i < sensors.length; ++i) {
-        var s = sensors[i]
-        if (!s || s.inputDataSource !== InputSourceCustomAnalog || s.analogTableID !== index)
+    for (var i = 0; i < activeIds.length; ++i) {
+        var s = getSensor(activeIds[i])
+        if (!s || s.inputDataSource !== Inputs.InputSourceCustomAnalog || s.analogTableID !== index)
             continue
         var input = s.inputSourceIndex
-        var fromFiveVolt = previous === Linear5V_CustomAnalogType || previous === Table5V_CustomAnalogType
-                || previous === ManualCalibration_CustomAnalogType
-        var fromResistance = previous === TableResistance_CustomAnalogType || previous === CanData_CustomAnalogType
-        if (fromFiveVolt && (next === Disabled_CustomAnalogType || next === TableResistance_CustomAnalogType
-                             || next === CanData_CustomAnalogType))
+        if (fiveVoltTypes.indexOf(previous) >= 0 && leavingFiveVolt.indexOf(next) >= 0)
             return refusalText(true, input, analogInputs)
-        if (fromResistance && (next === Disabled_CustomAnalogType || next === Linear5V_CustomAnalogType
-                               || next === Table5V_CustomAnalogType || next === ManualCalibration_CustomAnalogType))
+        if (resistanceTypes.indexOf(previous) >= 0 && leavingResistance.indexOf(next) >= 0)
             return refusalText(false, input, analogInputs)
         if (!typeFitsInput(next, input))
             return refusalText(!isPullUpInput(input), input, analogInputs)

@@ -11,14 +11,7 @@ TestCase {
     function init() { failOnWarning(/./) }
 
     function test_enumValues() {
-        compare(Rules.InputSourceCustomAnalog, VeskoEnums.InputSourceCustomAnalog)
         compare(Rules.Disabled_CustomAnalogType, VeskoEnums.Disabled_CustomAnalogType)
-        compare(Rules.Linear5V_CustomAnalogType, VeskoEnums.Linear5V_CustomAnalogType)
-        compare(Rules.Table5V_CustomAnalogType, VeskoEnums.Table5V_CustomAnalogType)
-        compare(Rules.TableResistance_CustomAnalogType, VeskoEnums.TableResistance_CustomAnalogType)
-        compare(Rules.ManualCalibration_CustomAnalogType, VeskoEnums.ManualCalibration_CustomAnalogType)
-        compare(Rules.CanData_CustomAnalogType, VeskoEnums.CanData_CustomAnalogType)
-        compare(Rules.RangeTable_CustomAnalogType, VeskoEnums.RangeTable_CustomAnalogType)
         compare(Rules.SpeedSensor_1_GpsCalibration, VeskoEnums.SpeedSensor_1_GpsCalibration)
     }
 
@@ -31,6 +24,14 @@ TestCase {
 
     function user(index, input) {
         return { inputDataSource: VeskoEnums.InputSourceCustomAnalog, analogTableID: index, inputSourceIndex: input }
+    }
+
+    // the guard over a list of sensors standing for the active ones, ids 0, 1, ...
+    function refusal(index, from, to, sensors, analog) {
+        var ids = []
+        for (var i = 0; i < sensors.length; ++i)
+            ids.push(i)
+        return Rules.typeChangeRefusal(index, from, to, ids, function(id) { return sensors[id] }, analog)
     }
 
     // definition 3 used by a sensor on input `input`: the change from `from` to `to`
@@ -59,7 +60,7 @@ TestCase {
         ]
     }
     function test_typeGuard(d) {
-        var text = Rules.typeChangeRefusal(3, d.from, d.to, [user(3, d.input)], inputs)
+        var text = refusal(3, d.from, d.to, [user(3, d.input)], inputs)
         if (d.rule === "") {
             compare(text, "")
             return
@@ -75,12 +76,12 @@ TestCase {
             { inputDataSource: VeskoEnums.InputSourceAnalog, analogTableID: 3, inputSourceIndex: 0 }, // a built-in table
             null
         ]
-        compare(Rules.typeChangeRefusal(3, 2, 3, others, inputs), "")
+        compare(refusal(3, 2, 3, others, inputs), "")
         // two users: the first in list order is named
-        var text = Rules.typeChangeRefusal(3, 2, 3, [user(3, 2), user(3, 5)], inputs)
+        var text = refusal(3, 2, 3, [user(3, 2), user(3, 5)], inputs)
         verify(text.indexOf("3 Вход 5В (пин 3)") === "Аналоговый вход ".length, text)
         // a board without descriptions still names the input, counted from 1
-        verify(Rules.typeChangeRefusal(3, 2, 3, [user(3, 0)], {}).indexOf("Аналоговый вход №1 ") === 0)
+        verify(refusal(3, 2, 3, [user(3, 0)], {}).indexOf("Аналоговый вход №1 ") === 0)
     }
 
     function test_rawReadingText_data() {

@@ -36,7 +36,7 @@ TestCase {
         var toast = findChild(window.contentItem, "popUpMessage")
         tryVerify(function() { return toast.y + toast.height <= 0 }, 8000, "the toast leaves")
     }
-    function top() {
+    function topItem() {
         var items = window.contentItem.children
         return items[items.length - 1]
     }
@@ -45,14 +45,14 @@ TestCase {
         verify(LinkTest.shot(window.contentItem, "analog-" + name) !== "", "shot of " + name)
     }
     function closeTop() {
-        var t = top()
+        var t = topItem()
         t.objectName = ""
         t.destroy()
         wait(50)
     }
 
     function fill(dash) {
-        Fixture.fillDash(dash)
+        Fixture.fillDash(dash, VeskoEnums)
         var names = ["Масло КПП", "Давление топлива", "Положение КПП", "Уровень"]
         var types = [VeskoEnums.Table5V_CustomAnalogType, VeskoEnums.Linear5V_CustomAnalogType,
                      VeskoEnums.RangeTable_CustomAnalogType, VeskoEnums.ManualCalibration_CustomAnalogType]
@@ -116,6 +116,7 @@ TestCase {
             mouseClick(r0.tableButton)
             shot("table")
             mouseClick(r0.tableButton)
+            wait(500)
             var r2 = findChild(page, "row_2")
             mouseClick(r2.tableButton)
             shot("range")
