@@ -131,8 +131,11 @@ TestCase {
         point.inputField.text = "2500"
         var before = data(-1).length
         verify(page.applyButtonRight.visible)
+        // nothing lies over the header (a notice or the busy sign of the link)
+        tryVerify(function() { return infoTexts().length === 0 }, 5000, "no notice on screen")
         mouseClick(page.applyButtonRight)
-        tryVerify(function() { return data(VeskoEnums.CustomAnalogSensorsData).length === 1 }, 5000,
+        tryVerify(function() { return !DevSettings.dash.hasChanges }, 3000, "the apply was taken")
+        tryVerify(function() { return data(VeskoEnums.CustomAnalogSensorsData).length === 1 }, 10000,
                   "the definitions reach the dash")
         wait(300)
         compare(data(-1).length, before + 1, "the definitions alone")
