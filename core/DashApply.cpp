@@ -1,10 +1,14 @@
 #include "DashApply.h"
 
 #include "ByteIo.h"
+#include "DashStorage.h"
 #include "DeviceBlocks.h"
+#include "DeviceSession.h"
 #include "FirmwareVersion.h"
-#include "Vesko.h"
+#include "SettingsHost.h"
+#include "ThePreferenceTransport.h"
 #include "VeskoEnums.h"
+#include "VeskoSettings.h"
 
 #include <QSettings>
 #include <QTimer>
@@ -29,6 +33,10 @@ constexpr PwmKind PwmKinds[3] = {
 
 } // namespace
 
+DashApply::DashApply(SettingsHost *host, DashStorage &storage) : host(host), dashStorage(storage) {}
+
+DashApply::~DashApply() = default;
+
 DashApply::Choice DashApply::choiceForMask(int mask, uint8_t currSkin)
 {
     switch (mask) {
@@ -44,10 +52,10 @@ DashApply::Choice DashApply::choiceForMask(int mask, uint8_t currSkin)
 
 void DashApply::applyNewVeskoSettings(bool isFull)
 {
-    VeskoSettings *m = kernel->currentVeskoSettings;
+    VeskoSettings *m = host->dashModel();
     if (!m->hasChanges() && !isFull)
         return;
-    QByteArray &b = kernel->dashBlock();
+    QByteArray &b = dashStorage.block;
     int mask = 0;
     if (m->skinsPosHasChanges() && m->saveSkinsPosToStruct(b))
         mask |= SkinsPosBit;
@@ -64,27 +72,27 @@ void DashApply::applyNewVeskoSettings(bool isFull)
     if (m->hasChanges())
         m->setHasChanges(false);
 
-    kernel->dashStorage.saveToStore(true);
-    emit kernel->configChangedSignal();
+    dashStorage.saveToStore(true);
+    host->configChanged();
 
-    if (kernel->session.status != VeskoEnums::veskoOnline)
+    if (host->session().status != VeskoEnums::veskoOnline)
         return;
     Choice c{VeskoEnums::AllData, 0};
     if (!isFull) {
         c = choiceForMask(mask, ByteIo::u8(b, DashBlock::CommonOffset));
-        if (c.type == VeskoEnums::DashExtraSettingsData && FirmwareVersion::isOldDashFirmware(kernel->session.dashFirmware)) {
-            emit kernel->showInfoMessage(QStringLiteral("Версия прошивки Vesko устарела, новые настройки не будут "
+        if (c.type == VeskoEnums::DashExtraSettingsData && FirmwareVersion::isOldDashFirmware(host->session().dashFirmware)) {
+            host->showInfo(QStringLiteral("Версия прошивки Vesko устарела, новые настройки не будут "
                                                         "применены.\n\nВам нужно выполнить обновление."));
             return;
         }
     }
-    kernel->sendToVeskoQueue(VeskoEnums::FlashData, c.type, c.parameter);
+    host->queue(VeskoEnums::FlashData, c.type, c.parameter);
 }
 
 void DashApply::saveNewSkinSettings(int settingsIndex, int settingsValue)
 {
-    VeskoSettings *m = kernel->currentVeskoSettings;
-    const int skin = kernel->session.curSkinNum;
+    VeskoSettings *m = host->dashModel();
+    const int skin = host->session().curSkinNum;
     // The skin number comes from the device's block: rows past the ten the model
     // holds, and indexes past the 24 bytes of a row, are not written.
     if (skin >= VeskoSettings::Skins || settingsIndex < 0 || settingsIndex >= ThePreferenceTransport::SkinSettingsSize)
@@ -92,35 +100,35 @@ void DashApply::saveNewSkinSettings(int settingsIndex, int settingsValue)
     m->commonSettings()->setSkinsSettingsValue(skin, settingsIndex, settingsValue);
     m->setCommonSettingsHasChanges(true);
     applyNewVeskoSettings(false);
-    emit kernel->configChangedSignal();
+    host->configChanged();
 }
 
 void DashApply::saveNewSkinPos(int s_index, int p_index)
 {
-    VeskoSettings *m = kernel->currentVeskoSettings;
-    const int skin = kernel->session.curSkinNum;
-    const int mode = kernel->session.curSkinMode;
+    VeskoSettings *m = host->dashModel();
+    const int skin = host->session().curSkinNum;
+    const int mode = host->session().curSkinMode;
     if (skin >= VeskoSettings::Skins || mode >= VeskoSettings::Modes || p_index < 0 || p_index >= VeskoSettings::Cells)
         return;
     m->setSkinPos(skin, mode, p_index, s_index);
     m->setSkinsPosHasChanges(true);
     applyNewVeskoSettings(false);
-    emit kernel->configChangedSignal();
+    host->configChanged();
 }
 
 void DashApply::changeSkinMode()
 {
-    const int skin = kernel->session.curSkinNum;
+    const int skin = host->session().curSkinNum;
     int modes = 0;
     if (skin < VeskoSettings::Skins) {
-        const QList<QList<quint8>> rows = kernel->currentVeskoSettings->commonSettings()->skinsSettings();
+        const QList<QList<quint8>> rows = host->dashModel()->commonSettings()->skinsSettings();
         if (skin < rows.size() && !rows.at(skin).isEmpty())
             modes = rows.at(skin).at(VeskoEnums::ModesCount);
     }
-    const int mode = kernel->session.curSkinMode;
-    kernel->session.curSkinMode = uint8_t(mode < modes - 1 ? mode + 1 : 0);
-    emit kernel->skinModeChanged(kernel->session.curSkinMode);
-    kernel->sendToVeskoQueue(VeskoEnums::CommandMessage, VeskoEnums::ChangeScreen, kernel->session.curSkinMode);
+    const int mode = host->session().curSkinMode;
+    host->session().curSkinMode = uint8_t(mode < modes - 1 ? mode + 1 : 0);
+    host->skinModeChanged(host->session().curSkinMode);
+    host->queue(VeskoEnums::CommandMessage, VeskoEnums::ChangeScreen, host->session().curSkinMode);
 }
 
 void DashApply::setPwmDuty(int duty, int lcdOrLeds, int needSend)
@@ -128,7 +136,7 @@ void DashApply::setPwmDuty(int duty, int lcdOrLeds, int needSend)
     const int slot = pwmSlot(lcdOrLeds);
     if (slot < 0)
         return;
-    ThePreferenceTransport *common = kernel->currentVeskoSettings->commonSettings();
+    ThePreferenceTransport *common = host->dashModel()->commonSettings();
     const int current = slot == 0 ? common->lcdPwmDuty() : slot == 1 ? common->shiftLightPwmDuty()
                                                                      : common->lightSensorSensivity();
     if (current == duty)
@@ -140,9 +148,9 @@ void DashApply::setPwmDuty(int duty, int lcdOrLeds, int needSend)
         common->setShiftLightPwmDuty(v);
     else
         common->setLightSensorSensivity(v);
-    kernel->currentVeskoSettings->setCommonSettingsHasChanges(true);
+    host->dashModel()->setCommonSettingsHasChanges(true);
 
-    if (needSend == 0 || kernel->session.status != VeskoEnums::veskoOnline)
+    if (needSend == 0 || host->session().status != VeskoEnums::veskoOnline)
         return;
     const PwmKind &kind = PwmKinds[slot];
     if (lastPwmCommandTime.isValid() && lastPwmCommandTime.elapsed() < PwmMinIntervalMs && duty > 0
@@ -150,15 +158,15 @@ void DashApply::setPwmDuty(int duty, int lcdOrLeds, int needSend)
         // Held back, not lost: the newest value of this kind goes when the interval ends.
         pendingPwm[size_t(slot)] = duty;
         if (!pwmTimer) {
-            pwmTimer = new QTimer(kernel);
-            QObject::connect(pwmTimer, &QTimer::timeout, kernel, [this] { sendPendingPwm(); });
+            pwmTimer = std::make_unique<QTimer>();
+            QObject::connect(pwmTimer.get(), &QTimer::timeout, pwmTimer.get(), [this] { sendPendingPwm(); });
         }
         if (!pwmTimer->isActive())
             pwmTimer->start(int(std::max<qint64>(1, PwmMinIntervalMs - lastPwmCommandTime.elapsed())));
         return;
     }
     pendingPwm[size_t(slot)] = -1;
-    kernel->sendToVeskoQueue(VeskoEnums::CommandMessage, kind.command, uint(duty));
+    host->queue(VeskoEnums::CommandMessage, kind.command, uint(duty));
     lastPwmCommandTime.start();
 }
 
@@ -169,7 +177,7 @@ void DashApply::sendPendingPwm()
         return;
     }
     pwmTimer->stop();
-    if (kernel->session.status != VeskoEnums::veskoOnline) {
+    if (host->session().status != VeskoEnums::veskoOnline) {
         pendingPwm.fill(-1);
         return;
     }
@@ -177,7 +185,7 @@ void DashApply::sendPendingPwm()
     for (size_t i = 0; i < pendingPwm.size(); ++i) {
         if (pendingPwm[i] < 0)
             continue;
-        kernel->sendToVeskoQueue(VeskoEnums::CommandMessage, PwmKinds[i].command, uint(pendingPwm[i]));
+        host->queue(VeskoEnums::CommandMessage, PwmKinds[i].command, uint(pendingPwm[i]));
         pendingPwm[i] = -1;
         sent = true;
     }

@@ -4,9 +4,11 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QTimer;
-class Vesko;
+class DashStorage;
+class SettingsHost;
 
 // Writing the edited dash model back into the kernel's block, storing it and
 // queueing what changed (one section alone, else the whole block), and the small
@@ -20,7 +22,8 @@ public:
     };
     static constexpr int PwmMinIntervalMs = 100;
 
-    explicit DashApply(Vesko *kernel) : kernel(kernel) {}
+    DashApply(SettingsHost *host, DashStorage &storage);
+    ~DashApply();
 
     void applyNewVeskoSettings(bool isFull);
     void saveNewSkinSettings(int settingsIndex, int settingsValue);
@@ -35,10 +38,11 @@ public:
 private:
     void sendPendingPwm();
 
-    Vesko *kernel;
+    SettingsHost *host;
+    DashStorage &dashStorage;
     QElapsedTimer lastPwmCommandTime; // invalid until the first brightness command
     // A brightness value held back by the rate limit, per kind (lcd, leds, light
     // sensor): sent when the interval has passed, so the last choice always arrives.
     std::array<int, 3> pendingPwm{-1, -1, -1};
-    QTimer *pwmTimer = nullptr;
+    std::unique_ptr<QTimer> pwmTimer;
 };

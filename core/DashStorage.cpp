@@ -2,10 +2,11 @@
 
 #include "ByteIo.h"
 #include "Catalogues.h"
+#include "DeviceSession.h"
 #include "FirmwareVersion.h"
+#include "SettingsHost.h"
 #include "ThePreferenceTransport.h"
 #include "Tools.h"
-#include "Vesko.h"
 #include "VeskoEnums.h"
 #include "VeskoKeypad.h"
 #include "VeskoSettings.h"
@@ -174,7 +175,7 @@ bool DashStorage::transferOldAssignments(QByteArray &b)
 
 void DashStorage::saveToStore(bool sync)
 {
-    QSettings &st = kernel->store();
+    QSettings &st = host->store();
     st.setValue(QLatin1String(StoreKey), block);
     if (sync)
         st.sync();
@@ -223,16 +224,16 @@ void DashStorage::updateCommonCrc(QByteArray &b)
 
 void DashStorage::loadDefaultAllSettings()
 {
-    VeskoSettings *model = kernel->currentVeskoSettings;
+    VeskoSettings *model = host->dashModel();
     block = defaultBlock(*model, localUtcOffset16());
-    emit kernel->configChangedSignal();
+    host->configChanged();
     saveToStore(false);
     model->loadFromStruct(&block);
 }
 
 void DashStorage::loadDashBlock(bool keepCurrentBlock)
 {
-    QSettings &st = kernel->store();
+    QSettings &st = host->store();
     if (!keepCurrentBlock)
         block.fill('\0', DashBlock::Size);
     st.sync();
@@ -245,7 +246,7 @@ void DashStorage::loadDashBlock(bool keepCurrentBlock)
             if (stored.size() == DashBlock::OldSize) {
                 writeDefaultExtra(block);
                 transferOldExtraSettings();
-                emit kernel->configChangedSignal();
+                host->configChanged();
                 saveToStore(false);
             }
         } else {
@@ -255,8 +256,7 @@ void DashStorage::loadDashBlock(bool keepCurrentBlock)
     }
 
     if (!defaultsBuilt) {
-        kernel->ssidWifi = st.value(QStringLiteral("ssidWifi")).toString();
-        kernel->passWifi = st.value(QStringLiteral("passWifi")).toString();
+        host->reloadWifiCredentials(false);
 
         bool changed = false;
         if (u8(block, C + SkinsSettings + VeskoEnums::ModesCount) < 5) {
@@ -286,31 +286,31 @@ void DashStorage::loadDashBlock(bool keepCurrentBlock)
         }
         if (save) {
             updateCommonCrc(block);
-            emit kernel->configChangedSignal();
+            host->configChanged();
             saveToStore(true);
             if (keepCurrentBlock)
-                kernel->sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::AllData, 0);
+                host->queue(VeskoEnums::FlashData, VeskoEnums::AllData, 0);
         }
     }
 
-    kernel->currentVeskoSettings->loadFromStruct(&block);
+    host->dashModel()->loadFromStruct(&block);
 
     const uint8_t skin = u8(block, C + CurrSkin);
-    kernel->session.curSkinNum = skin;
+    host->session().curSkinNum = skin;
     // A skin number past the ten rows (a foreign block) starts at mode 0.
-    kernel->session.curSkinMode = skin < SkinCount ? u8(block, C + SkinsSettings + SkinRow * skin + VeskoEnums::DefaultMode) : 0;
+    host->session().curSkinMode = skin < SkinCount ? u8(block, C + SkinsSettings + SkinRow * skin + VeskoEnums::DefaultMode) : 0;
     const uint8_t logs = u8(block, C + LogsConfig);
     if (logs & (1u << VeskoEnums::Log_OnOff)) {
         const uint8_t rate = u8(block, C + LogsRateHz);
-        kernel->session.logsSettingsMustBeChanged = rate != 10 && rate != 25 && rate != 50;
+        host->session().logsSettingsMustBeChanged = rate != 10 && rate != 25 && rate != 50;
     }
-    emit kernel->configChangedSignal();
-    emit kernel->skinModeChanged(kernel->session.curSkinMode);
+    host->configChanged();
+    host->skinModeChanged(host->session().curSkinMode);
 }
 
 void DashStorage::resetVeskoSettings()
 {
-    QSettings &st = kernel->store();
+    QSettings &st = host->store();
     st.remove(QLatin1String(StoreKey));
     st.remove(QStringLiteral("startPointName"));
     st.remove(QStringLiteral("refLapData"));
@@ -321,10 +321,9 @@ void DashStorage::resetVeskoSettings()
 bool DashStorage::storeReceivedBlock(const QByteArray &payload)
 {
     if (payload.size() != DashBlock::Size && payload.size() != DashBlock::OldSize) {
-        emit kernel->hideBusy();
-        emit kernel->showInfoMessage(QStringLiteral("Получены настройки неверного размера (%1 байт), сохранённые "
-                                                    "настройки не изменены")
-                                         .arg(payload.size()));
+        host->receivedBlockRefused(QStringLiteral("Получены настройки неверного размера (%1 байт), сохранённые "
+                                                  "настройки не изменены")
+                                       .arg(payload.size()));
         return false;
     }
     if (block.size() != DashBlock::Size)
@@ -334,19 +333,14 @@ bool DashStorage::storeReceivedBlock(const QByteArray &payload)
     if (oldLayout) {
         writeDefaultExtra(block);
         const bool moved = transferOldExtraSettings();
-        const DeviceSession &s = kernel->session;
+        const DeviceSession &s = host->session();
         if (moved && s.status != VeskoEnums::veskoOffline && s.deviceId == VeskoEnums::Device_Vesko7)
-            kernel->sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::AllData, 0);
+            host->queue(VeskoEnums::FlashData, VeskoEnums::AllData, 0);
         else if (!moved && FirmwareVersion::isKnownNewDashFirmware(s.dashFirmware))
-            kernel->sendToVeskoQueue(VeskoEnums::FlashData, VeskoEnums::DashExtraSettingsData, 0);
+            host->queue(VeskoEnums::FlashData, VeskoEnums::DashExtraSettingsData, 0);
     }
     saveToStore(true);
     loadDashBlock(true);
-    kernel->session.settingsSynchronised = true;
-    emit kernel->hideBusy();
-    emit kernel->popUpSignal(QStringLiteral("все настройки загружены из vesko"));
-    emit kernel->configChangedSignal();
-    emit kernel->newConfigDownloadedFromVesko();
-    emit kernel->syncCompletedSignal();
+    host->receivedBlockStored(QStringLiteral("все настройки загружены из vesko"));
     return true;
 }

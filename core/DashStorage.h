@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <cstdint>
 
-class Vesko;
+class SettingsHost;
 class VeskoSettings;
 
 // The dash settings block (28,876 bytes) and its copy in the settings store under
@@ -19,7 +19,7 @@ public:
     static constexpr const char *StoreKey = "allSettingsData";
     static constexpr uint32_t ExtraInitMarker = 0x70809000;
 
-    explicit DashStorage(Vesko *kernel = nullptr) : kernel(kernel) {}
+    explicit DashStorage(SettingsHost *host = nullptr) : host(host) {}
 
     QByteArray block = QByteArray(DashBlock::Size, '\0');
 
@@ -60,5 +60,5 @@ public:
     static uint16_t localUtcOffset16();
 
 private:
-    Vesko *kernel;
+    SettingsHost *host;
 };

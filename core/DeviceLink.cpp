@@ -67,6 +67,16 @@ void DeviceLink::write(const OutgoingMessage &message)
         socket->write(message.payload);
 }
 
+void DeviceLink::send(uint action, uint dataOrCommand, uint parameter)
+{
+    const OutgoingMessage m = buildOutgoingMessage(m_host.outgoingContext(), action, dataOrCommand, parameter);
+    if (!m.send)
+        return;
+    if (action == E::CommandMessage)
+        m_host.commandGoingOut(uint8_t(dataOrCommand));
+    write(m);
+}
+
 void DeviceLink::goOffline()
 {
     setVeskoStatus(E::veskoOffline);

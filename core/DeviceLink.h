@@ -8,6 +8,7 @@
 #include <QString>
 
 struct DeviceSession;
+struct OutgoingContext;
 struct OutgoingMessage;
 class QObject;
 class QSettings;
@@ -31,6 +32,10 @@ public:
     virtual bool pdmRealtimeOn() const = 0;
     virtual bool isMobile() const = 0;
     virtual QSettings &store() = 0;
+    // What outgoing messages are built from: the session, the blocks, the clock.
+    virtual OutgoingContext outgoingContext() const = 0;
+    // A command is about to be written: what the pages and the log download make of it.
+    virtual void commandGoingOut(uint8_t command) = 0;
 
     // The device log download.
     virtual void logPayloadBytes() = 0;
@@ -72,6 +77,9 @@ public:
     // waits again, then writes the payload of a data message. Nothing is written
     // when the socket is not connected.
     void write(const OutgoingMessage &message);
+    // Builds one message from the host's context and writes it; a message the
+    // context refuses (see buildOutgoingMessage) is dropped.
+    void send(uint action, uint dataOrCommand, uint parameter);
     // Goes offline by hand: status offline, socket closed, the dash's identity
     // forgotten.
     void goOffline();

@@ -1,6 +1,7 @@
 #include "IncomingFile.h"
 
 #include "LogStore.h"
+#include "RunGuard.h"
 #include "VeskoEnums.h"
 
 #include <QFileInfo>
@@ -43,3 +44,28 @@ QVariantMap describe(const QString &path)
 }
 
 } // namespace IncomingFile
+
+IncomingFileWatcher::IncomingFileWatcher(QObject *parent) : QObject(parent)
+{
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &IncomingFileWatcher::poll);
+    m_timer.start();
+}
+
+void IncomingFileWatcher::poll()
+{
+    const QString path = RunGuard::global().takeIncomingFilePath();
+    if (path.isEmpty())
+        return;
+    if (path != QLatin1String("just_focus"))
+        offer(path);
+    emit focusWindow();
+}
+
+void IncomingFileWatcher::offer(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        emit showInfoMessage(QStringLiteral("Неизвестный файл!"));
+    else
+        emit fileOffered(IncomingFile::describe(path));
+}

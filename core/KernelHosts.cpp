@@ -1,6 +1,7 @@
 #include "KernelHosts.h"
 
 #include "ByteIo.h"
+#include "OutgoingMessage.h"
 #include "PacketHeader.h"
 #include "TheSensorConfig.h"
 #include "VeskoEnums.h"
@@ -28,6 +29,30 @@ void Vesko::LinkAdapter::setStatus(int status)
 {
     k.logTransfer.setLinkOffline(status == VeskoEnums::veskoOffline);
     k.setVeskoStatus(uint8_t(status));
+}
+
+OutgoingContext Vesko::LinkAdapter::outgoingContext() const
+{
+    OutgoingContext ctx;
+    ctx.veskoStatus = uint8_t(k.session.status);
+    ctx.deviceId = uint8_t(k.session.deviceId);
+    ctx.curSkinMode = k.session.curSkinMode;
+    ctx.currFirmwareVersion = k.session.dashFirmware;
+    ctx.dashBlock = k.dashStorage.block;
+    ctx.pdmBlock = k.pdmStorage.block;
+    ctx.pdmPasswordCandidate = k.pdmStorage.passwordCandidate;
+    ctx.refLapData = k.settingsStore.value(QStringLiteral("refLapData")).toByteArray();
+    ctx.userLogoCompressed = k.settingsFiles.userLogoCompressed;
+    ctx.localTimeSeconds = currentLocalTimeSeconds();
+    return ctx;
+}
+
+void Vesko::LinkAdapter::commandGoingOut(uint8_t command)
+{
+    if (command == VeskoEnums::GetSettings)
+        emit k.showBusyWithTimeout(3000);
+    else if (command == VeskoEnums::GetLogFile)
+        k.logTransfer.onGetLogFileSent();
 }
 
 void Vesko::LinkAdapter::logPayloadBytes()
@@ -231,4 +256,16 @@ std::optional<LogicHost::Sensor> Vesko::LogicAdapter::builtInSensor(int id) cons
     if (!s)
         return std::nullopt;
     return Sensor{s->shortSensorName(), s->isFloat()};
+}
+
+// ---------------------------------------------------------------- settings services
+
+void Vesko::SettingsAdapter::queue(uint action, uint dataOrCommand, uint parameter)
+{
+    k.sendToVeskoQueue(action, dataOrCommand, parameter);
+}
+
+void Vesko::SettingsAdapter::clearQueue()
+{
+    k.sendQueue.clear();
 }

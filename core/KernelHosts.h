@@ -10,6 +10,7 @@
 #include "LapTiming.h"
 #include "Logic.h"
 #include "ReplyHandler.h"
+#include "SettingsHost.h"
 #include "UpdateHost.h"
 #include "Vesko.h"
 
@@ -24,6 +25,8 @@ public:
     bool pdmRealtimeOn() const override { return k.isPdmRealtimeModeOn; }
     bool isMobile() const override { return k.IsMobile; }
     QSettings &store() override { return k.settingsStore; }
+    OutgoingContext outgoingContext() const override;
+    void commandGoingOut(uint8_t command) override;
     void logPayloadBytes() override;
     void logChunkBadCrc() override;
     bool logPayloadStalled(bool isLogData) override;
@@ -147,9 +150,37 @@ private:
     Vesko &k;
 };
 
+class Vesko::SettingsAdapter : public SettingsHost
+{
+public:
+    explicit SettingsAdapter(Vesko &kernel) : k(kernel) {}
+    DeviceSession &session() override { return k.session; }
+    QSettings &store() override { return k.settingsStore; }
+    VeskoSettings *dashModel() override { return k.currentVeskoSettings; }
+    PdmSettings *pdmModel() override { return k.currentPdmSettings; }
+    void queue(uint action, uint dataOrCommand, uint parameter) override;
+    void clearQueue() override;
+    void reloadWifiCredentials(bool pdm) override { k.wifi.load(k.settingsStore, pdm); }
+    void configChanged() override { emit k.configChangedSignal(); }
+    void newConfigDownloaded() override { emit k.newConfigDownloadedFromVesko(); }
+    void syncCompleted() override { emit k.syncCompletedSignal(); }
+    void skinModeChanged(int mode) override { emit k.skinModeChanged(mode); }
+    void newPdmPassword() override { emit k.newPdmSettingsPasswordSignal(); }
+    void refLapDataReceived() override { emit k.refLapDataRecieved(); }
+    void hideBusy() override { emit k.hideBusy(); }
+    void showInfo(const QString &text) override { emit k.showInfoMessage(text); }
+    void popUp(const QString &text) override { emit k.popUpSignal(text); }
+
+private:
+    Vesko &k;
+};
+
 struct Vesko::Adapters
 {
-    explicit Adapters(Vesko &k) : link(k), reply(k), data(k), lap(k), flasher(k), update(k), logic(k) {}
+    explicit Adapters(Vesko &k)
+        : link(k), reply(k), data(k), lap(k), flasher(k), update(k), logic(k), settings(k)
+    {
+    }
     LinkAdapter link;
     ReplyAdapter reply;
     DataAdapter data;
@@ -157,4 +188,5 @@ struct Vesko::Adapters
     FlasherAdapter flasher;
     UpdateAdapter update;
     LogicAdapter logic;
+    SettingsAdapter settings;
 };

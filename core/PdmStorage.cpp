@@ -2,9 +2,11 @@
 
 #include "BoardRecords.h"
 #include "ByteIo.h"
+#include "DeviceSession.h"
 #include "PdmKeypadConfig.h"
+#include "PdmSettings.h"
+#include "SettingsHost.h"
 #include "Tools.h"
-#include "Vesko.h"
 #include "VeskoEnums.h"
 
 #include <QCryptographicHash>
@@ -92,19 +94,19 @@ QByteArray PdmStorage::exportCopy(const QByteArray &block)
 
 bool PdmStorage::connectedToPdm() const
 {
-    return kernel->session.status == VeskoEnums::veskoOnline && kernel->session.deviceId == VeskoEnums::Device_Ostrel;
+    return host->session().status == VeskoEnums::veskoOnline && host->session().deviceId == VeskoEnums::Device_Ostrel;
 }
 
 void PdmStorage::commitPdmBlock(bool isDefault)
 {
     updateCrc(block);
-    QSettings &st = kernel->store();
+    QSettings &st = host->store();
     st.setValue(QLatin1String(StoreKey), block);
     st.sync();
     if (connectedToPdm())
-        kernel->sendToVeskoQueue(VeskoEnums::FlashData,
+        host->queue(VeskoEnums::FlashData,
                                  isDefault ? VeskoEnums::PdmDEFAULTCommonSettings : VeskoEnums::PdmCommonSettings, 0);
-    emit kernel->configChangedSignal();
+    host->configChanged();
 }
 
 bool PdmStorage::storeReceivedBlock(const QByteArray &payload)
@@ -114,28 +116,22 @@ bool PdmStorage::storeReceivedBlock(const QByteArray &payload)
     // Checked before anything is stored: a bad block must neither replace the stored
     // one nor make the program answer with its defaults, which would wipe the PDM.
     if (!crcMatches(payload)) {
-        emit kernel->hideBusy();
-        emit kernel->showInfoMessage(QStringLiteral("Получены повреждённые настройки PDM, сохранённые настройки не "
-                                                    "изменены"));
+        host->receivedBlockRefused(QStringLiteral("Получены повреждённые настройки PDM, сохранённые настройки не "
+                                                  "изменены"));
         return false;
     }
     block = payload;
-    QSettings &st = kernel->store();
+    QSettings &st = host->store();
     st.setValue(QLatin1String(StoreKey), payload);
     st.sync();
     loadPdmBlock(true);
-    kernel->session.settingsSynchronised = true;
-    emit kernel->hideBusy();
-    emit kernel->popUpSignal(QStringLiteral("все настройки загружены из PDM"));
-    emit kernel->configChangedSignal();
-    emit kernel->newConfigDownloadedFromVesko();
-    emit kernel->syncCompletedSignal();
+    host->receivedBlockStored(QStringLiteral("все настройки загружены из PDM"));
     return true;
 }
 
 void PdmStorage::loadPdmBlock(bool keepCurrentBlock)
 {
-    QSettings &st = kernel->store();
+    QSettings &st = host->store();
     if (!keepCurrentBlock)
         block.fill('\0', PdmBlock::Size);
     st.sync();
@@ -146,21 +142,20 @@ void PdmStorage::loadPdmBlock(bool keepCurrentBlock)
     } else {
         loadDefaultPdmSettings(false);
     }
-    kernel->currentPdmSettings->loadFromStruct(&block);
-    kernel->pdmSsidWifi = st.value(QStringLiteral("pdmSsidWifi")).toString();
-    kernel->pdmPassWifi = st.value(QStringLiteral("pdmPassWifi")).toString();
+    host->pdmModel()->loadFromStruct(&block);
+    host->reloadWifiCredentials(true);
 }
 
 void PdmStorage::loadDefaultPdmSettings(bool isForceReset)
 {
-    writeDefaults(block, kernel->store().value(QLatin1String(SerialKey), 0u).toUInt());
+    writeDefaults(block, host->store().value(QLatin1String(SerialKey), 0u).toUInt());
     commitPdmBlock(isForceReset);
-    kernel->currentPdmSettings->loadFromStruct(&block);
+    host->pdmModel()->loadFromStruct(&block);
 }
 
 void PdmStorage::applyNewPdmSettings()
 {
-    PdmSettings *m = kernel->currentPdmSettings;
+    PdmSettings *m = host->pdmModel();
     if (m->otherHasChanges())
         m->saveOtherToStruct(block);
     if (m->inputsHasChanges())
@@ -180,7 +175,7 @@ void PdmStorage::applyNewPdmSettings()
 void PdmStorage::setPdmPasswordSettings(const QString &password, bool upload)
 {
     if (!connectedToPdm() || password.size() <= 2) {
-        emit kernel->showInfoMessage(QStringLiteral("Ошибка, Пароль НЕ установлен"));
+        host->showInfo(QStringLiteral("Ошибка, Пароль НЕ установлен"));
         return;
     }
     const QByteArray digest = passwordDigest(password);
@@ -190,11 +185,11 @@ void PdmStorage::setPdmPasswordSettings(const QString &password, bool upload)
         // Nothing is kept but the candidate: a wrong password must leave the local
         // settings exactly as they were, with nothing new to apply over the PDM's.
         passwordCandidate = digest;
-        kernel->sendToVeskoQueue(VeskoEnums::CommandMessage, VeskoEnums::GetSettings, 0);
+        host->queue(VeskoEnums::CommandMessage, VeskoEnums::GetSettings, 0);
         return;
     }
 
-    PdmSettings *m = kernel->currentPdmSettings;
+    PdmSettings *m = host->pdmModel();
     if (PdmOtherSettings *other = m->other()) {
         other->setPasswordHash(digest);
         other->setIsPasswordProtectionSet(true);
@@ -204,7 +199,7 @@ void PdmStorage::setPdmPasswordSettings(const QString &password, bool upload)
     std::memcpy(block.data() + PdmBlock::PasswordDigestOffset, digest.constData(), PdmBlock::PasswordDigestSize);
     block[PdmBlock::PasswordFlagByte] = char(uint8_t(block.at(PdmBlock::PasswordFlagByte)) | 0x80);
     updateCrc(block);
-    emit kernel->newPdmSettingsPasswordSignal();
+    host->newPdmPassword();
     applyNewPdmSettings();
 }
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-class Vesko;
+class SettingsHost;
 
 // The PDM settings block (40,960 bytes, CRC at offset 0 over bytes 4..40,959) and
 // its copy in the settings store under "pdmCommonSettings": loading with the CRC
@@ -19,7 +19,7 @@ public:
     static constexpr const char *StoreKey = "pdmCommonSettings";
     static constexpr const char *SerialKey = "pdmSerialNumber";
 
-    explicit PdmStorage(Vesko *kernel = nullptr) : kernel(kernel) {}
+    explicit PdmStorage(SettingsHost *host = nullptr) : host(host) {}
 
     QByteArray block = QByteArray(PdmBlock::Size, '\0');
 
@@ -59,5 +59,5 @@ public:
 
 private:
     bool connectedToPdm() const;
-    Vesko *kernel;
+    SettingsHost *host;
 };

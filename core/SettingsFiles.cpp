@@ -1,14 +1,20 @@
 #include "SettingsFiles.h"
 
 #include "ByteIo.h"
+#include "DashApply.h"
+#include "DashStorage.h"
 #include "DeviceBlocks.h"
-#include "LocalPath.h"
-#include "PdmStorage.h"
+#include "DeviceSession.h"
 #include "Gzip.h"
+#include "LocalPath.h"
+#include "PdmSettings.h"
+#include "PdmStorage.h"
 #include "RefLapRecord.h"
+#include "SettingsHost.h"
 #include "StartLineRecord.h"
-#include "Vesko.h"
+#include "ThePreferenceTransport.h"
 #include "VeskoEnums.h"
+#include "VeskoSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +30,7 @@ constexpr int StartLineLatOffset = DashBlock::CommonOffset + 688;
 
 void SettingsFiles::message(const char *utf8) const
 {
-    emit kernel->showInfoMessage(QString::fromUtf8(utf8));
+    host->showInfo(QString::fromUtf8(utf8));
 }
 
 QByteArray SettingsFiles::uncompressChecked(const QByteArray &file, const QList<int> &sizes)
@@ -60,15 +66,15 @@ bool SettingsFiles::writeFileAtomically(const QString &path, const QByteArray &d
 void SettingsFiles::exportFile(const QString &filePath, int deviceId, int fileType)
 {
     const QString path = LocalPath::fromUrlOrPath(filePath);
-    QSettings &st = kernel->store();
+    QSettings &st = host->store();
     QByteArray data;
     switch (fileType) {
     case E::Settings_FileType:
         if (deviceId == E::Device_Vesko7) {
-            kernel->dashStorage.saveToStore(true);
-            data = qCompress(kernel->dashBlock());
+            dashStorage.saveToStore(true);
+            data = qCompress(dashStorage.block);
         } else if (deviceId == E::Device_Ostrel) {
-            QByteArray &b = kernel->pdmBlock();
+            QByteArray &b = pdmStorage.block;
             ByteIo::setU32(b, 4, st.value(QLatin1String(PdmStorage::SerialKey), 0u).toUInt());
             PdmStorage::updateCrc(b);
             st.setValue(QLatin1String(PdmStorage::StoreKey), b);
@@ -77,7 +83,7 @@ void SettingsFiles::exportFile(const QString &filePath, int deviceId, int fileTy
         }
         break;
     case E::StartLine_FileType: {
-        const QByteArray &b = kernel->dashBlock();
+        const QByteArray &b = dashStorage.block;
         StartLineRecord r;
         r.name = st.value(QStringLiteral("startPointName"), QStringLiteral("без имени")).toString();
         r.latitude = ByteIo::f32(b, StartLineLatOffset);
@@ -128,8 +134,8 @@ void SettingsFiles::loadDataFromFile(const QString &filePath, int deviceId, int 
         return;
     }
     if (fileType == E::Vlog_FileType) {
-        if (deviceId == E::Device_Vesko7)
-            kernel->logStore.openExternalVlog(path);
+        if (deviceId == E::Device_Vesko7 && openLog)
+            openLog(path);
         return;
     }
 
@@ -171,7 +177,7 @@ void SettingsFiles::loadDataFromFile(const QString &filePath, int deviceId, int 
         if (dash) {
             const QByteArray record = RefLapRecord::fromVrlFile(raw);
             if (record.isEmpty())
-                emit kernel->showInfoMessage(RefLapRecord::badFileMessage());
+                host->showInfo(RefLapRecord::badFileMessage());
             else
                 importRefLap(record);
         }
@@ -206,31 +212,31 @@ void SettingsFiles::loadDataFromFile(const QString &filePath, int deviceId, int 
 
 void SettingsFiles::importDash(const QByteArray &data)
 {
-    kernel->session.settingsFileLoaded = true;
-    QByteArray &b = kernel->dashBlock();
+    host->session().settingsFileLoaded = true;
+    QByteArray &b = dashStorage.block;
     std::memcpy(b.data(), data.constData(), size_t(data.size()));
     if (data.size() == DashBlock::OldSize) {
-        kernel->dashStorage.loadDefaultExtraSettings();
-        kernel->dashStorage.transferOldExtraSettings();
+        dashStorage.loadDefaultExtraSettings();
+        dashStorage.transferOldExtraSettings();
     }
-    kernel->dashStorage.saveToStore(true);
-    kernel->dashStorage.loadDashBlock(true);
+    dashStorage.saveToStore(true);
+    dashStorage.loadDashBlock(true);
     message("Настройки Vesko 7 загружены");
-    emit kernel->configChangedSignal();
-    emit kernel->newConfigDownloadedFromVesko();
-    if (kernel->session.status != E::veskoOffline && kernel->session.deviceId == E::Device_Vesko7) {
-        kernel->sendQueueRef().clear();
-        kernel->sendToVeskoQueue(E::FlashData, E::AllData, 0);
-        kernel->sendToVeskoQueue(E::CommandMessage, E::ChangeScreen, kernel->session.curSkinMode);
+    host->configChanged();
+    host->newConfigDownloaded();
+    if (host->session().status != E::veskoOffline && host->session().deviceId == E::Device_Vesko7) {
+        host->clearQueue();
+        host->queue(E::FlashData, E::AllData, 0);
+        host->queue(E::CommandMessage, E::ChangeScreen, host->session().curSkinMode);
     }
 }
 
 void SettingsFiles::importPdm(const QByteArray &data)
 {
-    kernel->pdmBlock() = data;
-    kernel->pdmStorage.commitPdmBlock(false);
-    kernel->currentPdmSettings->loadFromStruct(&kernel->pdmBlock());
-    emit kernel->newConfigDownloadedFromVesko();
+    pdmStorage.block = data;
+    pdmStorage.commitPdmBlock(false);
+    host->pdmModel()->loadFromStruct(&pdmStorage.block);
+    host->newConfigDownloaded();
     message("Настройки OSTREL загружены");
 }
 
@@ -241,10 +247,10 @@ void SettingsFiles::importStartLine(const QByteArray &data)
         return;
     // The name is everything up to the first zero of the 60-byte field.
     const QString name = ByteIo::readUtf8Field(data, 0, StartLineRecord::kNameWidth);
-    QSettings &st = kernel->store();
+    QSettings &st = host->store();
     st.setValue(QStringLiteral("startPointName"), name);
     st.sync();
-    VeskoSettings *m = kernel->currentVeskoSettings;
+    VeskoSettings *m = host->dashModel();
     GpsAccelerationMeasureSettings *gps = m->commonSettings()->gpsAccelerationMeasureSettings();
     if (gps) {
         gps->setStartPointDirect(r->latitude, r->longitude, r->course);
@@ -253,30 +259,30 @@ void SettingsFiles::importStartLine(const QByteArray &data)
     if (!m->commonSettingsHasChanges())
         m->setCommonSettingsHasChanges(true);
     message("Настройки стартовой линии загружены");
-    kernel->applyNewVeskoSettings(false);
+    dashApply.applyNewVeskoSettings(false);
 }
 
 void SettingsFiles::importRefLap(const QByteArray &record)
 {
-    QSettings &st = kernel->store();
+    QSettings &st = host->store();
     st.setValue(QStringLiteral("refLapData"), record);
     st.sync();
-    emit kernel->refLapDataRecieved();
+    host->refLapDataReceived();
     message("Настройки лучшего круга загружены");
-    if (kernel->session.status == E::veskoOnline)
-        kernel->sendToVeskoQueue(E::FlashData, E::RefLapData, 0);
+    if (host->session().status == E::veskoOnline)
+        host->queue(E::FlashData, E::RefLapData, 0);
 }
 
 void SettingsFiles::importLogo(const QByteArray &raw)
 {
-    kernel->userLogoCompressed = qCompress(raw);
-    if (kernel->userLogoCompressed.size() > MaxLogoCompressed) {
+    userLogoCompressed = qCompress(raw);
+    if (userLogoCompressed.size() > MaxLogoCompressed) {
         message("Файл слишком большого размера!");
-        kernel->userLogoCompressed.clear();
+        userLogoCompressed.clear();
         return;
     }
-    if (kernel->session.status == E::veskoOnline) {
-        kernel->sendToVeskoQueue(E::FlashData, E::UserLogoData, 0);
+    if (host->session().status == E::veskoOnline) {
+        host->queue(E::FlashData, E::UserLogoData, 0);
         message("Файл передается, проверьте на экране Vesko.");
     } else {
         message("Нет подключения к устройству!");

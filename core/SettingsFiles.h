@@ -5,7 +5,10 @@
 #include <QString>
 #include <functional>
 
-class Vesko;
+class DashApply;
+class DashStorage;
+class PdmStorage;
+class SettingsHost;
 
 // Import and export of ".vesko7" and ".ostrel" settings files, start-line ".vsl"
 // and reference-lap ".vrl" files and the user logo, and the hand-over of a ".vlog"
@@ -20,13 +23,22 @@ public:
     // Files are read whole; nothing this program writes comes near this size.
     static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 
-    explicit SettingsFiles(Vesko *kernel) : kernel(kernel) {}
+    SettingsFiles(SettingsHost *host, DashStorage &dash, PdmStorage &pdm, DashApply &apply)
+        : host(host), dashStorage(dash), pdmStorage(pdm), dashApply(apply)
+    {
+    }
 
     // Sources for the two exports that belong to the lap timer: the start-line
     // record of the analysed log (76 bytes) and the compressed reference lap of the
     // last analysis. Empty (or unset) means there is nothing to export.
     std::function<QByteArray()> logStartLineRecord;
     std::function<QByteArray()> compressedRefLap;
+    // Opens a ".vlog" chosen as a settings file in the lap analysis.
+    std::function<void(const QString &)> openLog;
+
+    // The user logo of the last import, compressed as the dash takes it; empty when
+    // none was imported or it was too large.
+    QByteArray userLogoCompressed;
 
     void exportFile(const QString &filePath, int deviceId, int fileType);
     void loadDataFromFile(const QString &filePath, int deviceId, int fileType);
@@ -46,5 +58,8 @@ private:
     void importLogo(const QByteArray &raw);
     void message(const char *utf8) const;
 
-    Vesko *kernel;
+    SettingsHost *host;
+    DashStorage &dashStorage;
+    PdmStorage &pdmStorage;
+    DashApply &dashApply;
 };

@@ -21,9 +21,11 @@
 #include <QTimer>
 
 Vesko::Vesko(QObject *parent)
-    : QObject(parent), adapters(std::make_unique<Adapters>(*this)), link(session, sendQueue, adapters->link),
+    : QObject(parent), adapters(std::make_unique<Adapters>(*this)), dashStorage(&adapters->settings),
+      pdmStorage(&adapters->settings), link(session, sendQueue, adapters->link),
       replyHandler(session, sendQueue, adapters->reply), dataHandler(session, sendQueue, adapters->data),
-      lapTiming(adapters->lap)
+      lapTiming(adapters->lap), dashApply(&adapters->settings, dashStorage),
+      settingsFiles(&adapters->settings, dashStorage, pdmStorage, dashApply)
 {
     analogGroupsNames = DashCatalogues::analogGroupsNames();
     inputSourceNames = DashCatalogues::inputSourceNames();
@@ -44,16 +46,16 @@ Vesko::Vesko(QObject *parent)
 
     settingsFiles.logStartLineRecord = [this] { return lapTiming.logStartLine().toBytes(); };
     settingsFiles.compressedRefLap = [this] { return lapTiming.lastSearchCompressedRefLap(); };
+    settingsFiles.openLog = [this](const QString &path) { logStore.openExternalVlog(path); };
     pdmStorage.loadPdmBlock(false);
     dashStorage.loadDashBlock(false);
 
     if (RunGuard::global().isPrimaryInstance())
         setUpDeviceLink();
 
-    incomingFileTimer = new QTimer(this);
-    incomingFileTimer->setInterval(1000);
-    connect(incomingFileTimer, &QTimer::timeout, this, &Vesko::desktop_incomingFileRoutine);
-    incomingFileTimer->start();
+    connect(&incomingFiles, &IncomingFileWatcher::fileOffered, this, &Vesko::incomingFileSignal);
+    connect(&incomingFiles, &IncomingFileWatcher::focusWindow, this, &Vesko::incomingEvent_focusWindow_signal);
+    connect(&incomingFiles, &IncomingFileWatcher::showInfoMessage, this, &Vesko::showInfoMessage);
 
     session.dashFirmware = settingsStore.value(QStringLiteral("currFirmwareVersion"), QStringLiteral("S0.00")).toString();
     session.pdmFirmware = settingsStore.value(QStringLiteral("pdmCurrFirmwareVersion"), QStringLiteral("S0.00")).toString();
@@ -67,6 +69,11 @@ Vesko::Vesko(QObject *parent)
     connect(this, &Vesko::newConfigDownloadedFromVesko, this, &Vesko::refreshLogicImages);
     connect(currentPdmSettings, &PdmSettings::dataChanged, this, &Vesko::refreshLogicImages);
     connect(currentVeskoSettings, &VeskoSettings::dataChanged, this, &Vesko::refreshLogicImages);
+    // A password tried on the PDM is forgotten when the link goes down.
+    connect(this, &Vesko::veskoStatusChangedSignal, this, [this] {
+        if (session.status == VeskoEnums::veskoOffline)
+            pdmStorage.dropPasswordCandidate();
+    });
 }
 
 Vesko::~Vesko() = default;
@@ -196,22 +203,6 @@ void Vesko::setUpUpdateService()
     u->start();
 }
 
-OutgoingContext Vesko::outgoingContext() const
-{
-    OutgoingContext ctx;
-    ctx.veskoStatus = uint8_t(session.status);
-    ctx.deviceId = uint8_t(session.deviceId);
-    ctx.curSkinMode = session.curSkinMode;
-    ctx.currFirmwareVersion = session.dashFirmware;
-    ctx.dashBlock = dashStorage.block;
-    ctx.pdmBlock = pdmStorage.block;
-    ctx.pdmPasswordCandidate = pdmStorage.passwordCandidate;
-    ctx.refLapData = settingsStore.value(QStringLiteral("refLapData")).toByteArray();
-    ctx.userLogoCompressed = userLogoCompressed;
-    ctx.localTimeSeconds = currentLocalTimeSeconds();
-    return ctx;
-}
-
 // ---------------------------------------------------------------- properties
 
 // The setters of the kernel's own values: store, then signal when the value changed.
@@ -240,12 +231,7 @@ VESKO_SETTER(setPdmRealtimeData, PdmRealtimeData *, pdmRealtimeData, , newPdmRea
 
 void Vesko::setVeskoStatus(uint8_t newStatus)
 {
-    if (newStatus == session.status)
-        return;
-    session.status = newStatus;
-    if (newStatus == VeskoEnums::veskoOffline)
-        pdmStorage.dropPasswordCandidate();
-    emit veskoStatusChangedSignal();
+    writeVeskoStatus(newStatus);
 }
 
 QVariantList Vesko::getLampsInfo() const
@@ -363,11 +349,7 @@ QVariantMap Vesko::getDashDescription()
 
 void Vesko::saveNewWifiData(QString ssid, QString pass, int parentDevice)
 {
-    const bool pdm = parentDevice == VeskoEnums::Device_Ostrel;
-    (pdm ? pdmSsidWifi : ssidWifi) = ssid;
-    (pdm ? pdmPassWifi : passWifi) = pass;
-    settingsStore.setValue(QLatin1String(pdm ? "pdmSsidWifi" : "ssidWifi"), ssid);
-    settingsStore.setValue(QLatin1String(pdm ? "pdmPassWifi" : "passWifi"), pass);
+    wifi.save(settingsStore, parentDevice == VeskoEnums::Device_Ostrel, ssid, pass);
     emit configChangedSignal();
 }
 
@@ -385,20 +367,12 @@ TheSensorConfig *Vesko::getSensor(uint8_t sensId)
 
 void Vesko::desktop_incomingFileRoutine()
 {
-    const QString path = RunGuard::global().takeIncomingFilePath();
-    if (path.isEmpty())
-        return;
-    if (path != QLatin1String("just_focus"))
-        parseIncomingFile(path);
-    emit incomingEvent_focusWindow_signal();
+    incomingFiles.poll();
 }
 
 void Vesko::parseIncomingFile(QString url)
 {
-    if (!QFileInfo::exists(url))
-        emit showInfoMessage(QStringLiteral("Неизвестный файл!"));
-    else
-        emit incomingFileSignal(IncomingFile::describe(url));
+    incomingFiles.offer(url);
 }
 
 // ---------------------------------------------------------------- messages and the link
@@ -410,14 +384,7 @@ uint32_t Vesko::crc32usingGZIPPolynomial(const char *inputData, uint32_t len)
 
 void Vesko::sendToVesko(uint action, uint dataOrCommand, uint i_parameter)
 {
-    const OutgoingMessage m = buildOutgoingMessage(outgoingContext(), action, dataOrCommand, i_parameter);
-    if (!m.send)
-        return;
-    if (action == VeskoEnums::CommandMessage && uint8_t(dataOrCommand) == VeskoEnums::GetSettings)
-        emit showBusyWithTimeout(3000);
-    if (action == VeskoEnums::CommandMessage && uint8_t(dataOrCommand) == VeskoEnums::GetLogFile)
-        logTransfer.onGetLogFileSent();
-    link.write(m);
+    link.send(action, dataOrCommand, i_parameter);
 }
 
 void Vesko::sendToVeskoQueue(uint action, uint dataOrCommand, uint parameter)
@@ -593,16 +560,6 @@ void Vesko::exportFile(QString filePath, int deviceId_settings, int fileType)
 
 // ---------------------------------------------------------------- logs and lap timing
 
-bool Vesko::readVlogFile(const QString &path, QByteArray &content, VlogContents &out)
-{
-    const VlogReader::Result r = VlogReader::read(path, content, out, moduleSampleSizes);
-    if (r == VlogReader::Ok)
-        return true;
-    emit hideBusy();
-    emit showInfoMessage(VlogReader::message(r));
-    return false;
-}
-
 LogExportSnapshot Vesko::logExportSnapshot()
 {
     return ExportSnapshot::make([this](uint8_t id) { return getSensor(id); }, pdmStorage.block, veskoSerialNum(),
@@ -648,13 +605,7 @@ QVariantMap Vesko::findLapsInLog(QString inputPath)
 }
 int Vesko::convertVlogToLD(QString inputPath, QString outputPath)
 {
-    LdExporter exporter;
-    connect(&exporter, &LdExporter::hideBusy, this, &Vesko::hideBusy);
-    connect(&exporter, &LdExporter::progressMoving, this, &Vesko::progressMoving);
-    connect(&exporter, &LdExporter::showInfoMessage, this, &Vesko::showInfoMessage);
-    connect(&exporter, &LdExporter::exportFinished, this, &Vesko::finishLogExport);
-    return exporter.convertVlogToLD(LocalPath::fromUrlOrPath(inputPath), LocalPath::fromUrlOrPath(outputPath),
-                                    logExportSnapshot());
+    return logExport.convertVlogToLD(inputPath, outputPath);
 }
 void Vesko::finishLogExport(QString outputPath)
 {

@@ -9,6 +9,7 @@
 #include "DeviceSession.h"
 #include "Downloader.h"
 #include "Flasher.h"
+#include "IncomingFile.h"
 #include "LapTiming.h"
 #include "LogExportDispatch.h"
 #include "LogLapSearch.h"
@@ -24,6 +25,7 @@
 #include "TheSensorConfig.h"
 #include "VeskoSettings.h"
 #include "VlogReader.h"
+#include "WifiCredentials.h"
 
 #include <QAbstractSocket>
 #include <QDateTime>
@@ -39,7 +41,6 @@
 #include <cstdint>
 #include <memory>
 
-struct OutgoingContext;
 class QNetworkReply;
 class QTimer;
 class UpdateService;
@@ -56,11 +57,6 @@ class Vesko : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(VeskoKernel)
-    // The settings storage, apply and file services write the kernel state they own.
-    friend class DashStorage;
-    friend class DashApply;
-    friend class PdmStorage;
-    friend class SettingsFiles;
     Q_PROPERTY(bool IsDEBUG READ isDebug CONSTANT)
     Q_PROPERTY(bool IsMobile MEMBER IsMobile)
     Q_PROPERTY(bool IsPdmEeepromOk READ isPdmEeepromOk WRITE setIsPdmEeepromOk NOTIFY syncCompletedSignal)
@@ -88,10 +84,10 @@ class Vesko : public QObject
     Q_PROPERTY(QString downloadingFileName READ getDownloadingFileName WRITE setDownloadingFileName
                    NOTIFY availableFirmwaresChanged)
     Q_PROPERTY(QString logNameToSave READ getLogNameToSave WRITE setLogNameToSave)
-    Q_PROPERTY(QString ssidWifi MEMBER ssidWifi NOTIFY configChangedSignal)
-    Q_PROPERTY(QString passWifi MEMBER passWifi NOTIFY configChangedSignal)
-    Q_PROPERTY(QString pdmSsidWifi MEMBER pdmSsidWifi NOTIFY configChangedSignal)
-    Q_PROPERTY(QString pdmPassWifi MEMBER pdmPassWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString ssidWifi READ getSsidWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString passWifi READ getPassWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString pdmSsidWifi READ getPdmSsidWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString pdmPassWifi READ getPdmPassWifi NOTIFY configChangedSignal)
     Q_PROPERTY(QString veskoClientVersion MEMBER veskoClientVersion CONSTANT)
     Q_PROPERTY(QVariantList logsFilesList READ getLogsFilesList NOTIFY logsFileListUpdateSignal)
     Q_PROPERTY(QVariantList localLogsFilesList READ getLocalLogsFilesList NOTIFY localLogsFileListUpdateSignal)
@@ -164,6 +160,10 @@ public:
     VeskoSettings *getCurrentVeskoSettings() const { return currentVeskoSettings; }
     void setCurrentVeskoSettings(VeskoSettings *v);
     PdmRealtimeData *getPdmRealtimeData() const { return pdmRealtimeData; }
+    QString getSsidWifi() const { return wifi.ssid; }
+    QString getPassWifi() const { return wifi.pass; }
+    QString getPdmSsidWifi() const { return wifi.pdmSsid; }
+    QString getPdmPassWifi() const { return wifi.pdmPass; }
     void setPdmRealtimeData(PdmRealtimeData *v);
 
     // ---- catalogues ----
@@ -198,9 +198,6 @@ public:
     void receiveLogChunk(const QByteArray &chunk, uint32_t parameter);
 
     // ---- logs ----
-    // Reads a ".vlog" file with the kernel's module sample sizes. On failure it has
-    // raised hideBusy and shown the reader's message, and the record is to be dropped.
-    bool readVlogFile(const QString &path, QByteArray &content, VlogContents &out);
     // What a log export reads of the settings, copied now (GUI thread).
     LogExportSnapshot logExportSnapshot();
     // The start line of the analysed log, as setStartLineLogFileData left it.
@@ -333,6 +330,7 @@ private:
     class FlasherAdapter;
     class UpdateAdapter;
     class LogicAdapter;
+    class SettingsAdapter;
     struct Adapters;
 
     void buildCatalogues();
@@ -342,14 +340,13 @@ private:
     void setUpUpdateService();
     // Image 0 of each kind in the description store follows the current blocks.
     void refreshLogicImages();
-    OutgoingContext outgoingContext() const;
 
     // identity and flags
     const QString veskoClientVersion = QStringLiteral("1.86");
     const bool IsDEBUG = false;
     bool IsMobile = true;
     const uint8_t dev_conn_type = 0; // Connection_Wifi
-    QString passWifi, ssidWifi, pdmPassWifi, pdmSsidWifi;
+    WifiCredentials wifi;
     bool isPdmRealtimeModeOn = false;
     DeviceSession session;
 
@@ -367,25 +364,24 @@ private:
     PdmSettings *currentPdmSettings = nullptr;
     VeskoSettings *currentVeskoSettings = nullptr;
     PdmRealtimeData *pdmRealtimeData = nullptr;
-    QByteArray userLogoCompressed;
-    DashStorage dashStorage{this};
-    PdmStorage pdmStorage{this};
     DeviceImageStore logicImages;
 
     // services; the adapters come first, the services hold references to them
     std::unique_ptr<Adapters> adapters;
+    DashStorage dashStorage;
+    PdmStorage pdmStorage;
     SendQueue sendQueue;
     DeviceLink link;
     ReplyHandler replyHandler;
     DataHandler dataHandler;
     LapTiming lapTiming;
-    SettingsFiles settingsFiles{this};
-    DashApply dashApply{this};
+    DashApply dashApply;
+    SettingsFiles settingsFiles;
     std::unique_ptr<Flasher> flasher;
     std::unique_ptr<UpdateService> updateService;
     std::unique_ptr<Logic> logic;
     LogStore logStore;
     LogTransfer logTransfer;
     LogExportDispatch logExport{&logStore};
-    QTimer *incomingFileTimer = nullptr;
+    IncomingFileWatcher incomingFiles;
 };

@@ -26,6 +26,14 @@ int LogExportDispatch::convertVlogToCSV(const QString &inputPath, const QString 
     return m_csv->convertVlogToCSV(inputPath, outputPath, isNeedToCompress, snap);
 }
 
+int LogExportDispatch::convertVlogToLD(const QString &inputPath, const QString &outputPath)
+{
+    if (!m_ld)
+        return 0;
+    const LogExportSnapshot snap = m_snapshot ? m_snapshot() : LogExportSnapshot();
+    return m_ld(LocalPath::fromUrlOrPath(inputPath), LocalPath::fromUrlOrPath(outputPath), snap);
+}
+
 void LogExportDispatch::dispatch(const QString &inputPath, const QString &target, int format)
 {
     switch (format) {

@@ -41,6 +41,8 @@ public:
 
     // Converts at once on the calling thread (GUI thread: it takes the snapshot).
     int convertVlogToCSV(const QString &inputPath, const QString &outputPath, bool isNeedToCompress);
+    // The same for LD, through the converter set above; 0 when none is set.
+    int convertVlogToLD(const QString &inputPath, const QString &outputPath);
 
     CsvExporter *csvExporter() { return m_csv.get(); }
 

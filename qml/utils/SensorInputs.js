@@ -1,4 +1,5 @@
 .pragma library
+.import "ChannelRules.js" as Channels
 
 // Where the dash's sensors and user gauges take their values from: the rows of
 // the sensor sources page, the sources and inputs each sensor is offered, input
@@ -269,53 +270,25 @@ function storeCalibration(dash, sensor, entry, inputIndex) {
 var HolderLamp = "lamp"
 var HolderAction = "action"
 
-var actionNames = [
-    "Кнопка 3 в 1, листать, сбрасывать варнинги и пики",
-    "Сброс предупреждений",
-    "Сброс пиков",
-    "Следующий экран",
-    "Предыдущий экран"
-]
-
 // The name of what holds a dash input: a lamp by its id (from the lamp catalogue,
 // else "индикатор #id") or a built-in action by its index (else "действие #n",
 // n = index + 1).
 function holderName(kind, index, lampsInfo) {
-    if (kind === HolderLamp) {
-        if (lampsInfo) {
-            for (var i = 0; i < lampsInfo.length; ++i) {
-                if (lampsInfo[i].lampIndex === index)
-                    return lampsInfo[i].lampName
-            }
-        }
-        return "индикатор #" + index
-    }
-    return index >= 0 && index < actionNames.length ? actionNames[index] : "действие #" + (index + 1)
-}
-
-function holdsDigitalInput(assignment, inputIndex) {
-    return assignment.inChannelType === ChannelType_VeskoInputsState && assignment.inChannel === inputIndex
+    if (kind === HolderLamp)
+        return Channels.lampName(index, lampsInfo, function(id) { return "индикатор #" + id })
+    return Channels.actionName(index)
 }
 
 // Who holds dash digital input inputIndex (the pin of pulse input inputIndex):
 // the first lamp (1 and up) or else the first action that uses it.
 function digitalInputBusyInfo(inputIndex, lamps, actions, lampsInfo) {
-    var i
-    for (i = 1; lamps && i < lamps.length; ++i) {
-        if (holdsDigitalInput(lamps[i], inputIndex)) {
-            var lamp = holderName(HolderLamp, i, lampsInfo)
-            return { isBusy: true, comboText: " — занят индикатором: " + lamp,
-                     conflictText: "занят индикатором\n" + lamp }
-        }
-    }
-    for (i = 0; actions && i < actions.length; ++i) {
-        if (holdsDigitalInput(actions[i], inputIndex)) {
-            var action = holderName(HolderAction, i, lampsInfo)
-            return { isBusy: true, comboText: " — занят действием: " + action,
-                     conflictText: "занят действием\n" + action }
-        }
-    }
-    return { isBusy: false, comboText: "", conflictText: "" }
+    var holder = Channels.assignmentHolder(inputIndex, lamps, actions, 0, -1)
+    if (!holder)
+        return { isBusy: false, comboText: "", conflictText: "" }
+    var kind = holder.kind === "lamp" ? HolderLamp : HolderAction
+    var name = holderName(kind, holder.index, lampsInfo)
+    var what = kind === HolderLamp ? "индикатором" : "действием"
+    return { isBusy: true, comboText: " — занят " + what + ": " + name, conflictText: "занят " + what + "\n" + name }
 }
 
 // Releases the digital inputs of the gear lamps 32-44; true when a lamp changed.

@@ -7,6 +7,7 @@
 
 #include "DataHandler.h"
 #include "DeviceLink.h"
+#include "OutgoingMessage.h"
 #include "PacketHeader.h"
 #include "ReplyHandler.h"
 
@@ -84,6 +85,8 @@ public:
     bool pdmRealtimeOn() const override { return realtimeOn; }
     bool isMobile() const override { return false; }
     QSettings &store() override { return settings; }
+    OutgoingContext outgoingContext() const override { return context; }
+    void commandGoingOut(uint8_t command) override { log("commandGoingOut", command); }
     void logPayloadBytes() override { calls << QStringLiteral("logPayloadBytes"); }
     void logChunkBadCrc() override { calls << QStringLiteral("logChunkBadCrc"); }
     bool logPayloadStalled(bool isLogData) override
@@ -103,6 +106,7 @@ public:
     bool realtimeOn = false;
     bool logAsksAgain = false;
     QSettings settings;
+    OutgoingContext context;
 
 private:
     void log(const char *name, int v) { calls << QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(v); }

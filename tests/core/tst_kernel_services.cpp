@@ -147,9 +147,7 @@ void TstKernelServices::readerFailureIsShown()
     Vesko k;
     QSignalSpy shown(&k, &Vesko::showInfoMessage);
     QSignalSpy busy(&k, &Vesko::hideBusy);
-    QByteArray content;
-    VlogContents log;
-    QVERIFY(!k.readVlogFile(dir.filePath(QStringLiteral("absent.vlog")), content, log));
+    k.findLapsInLog(dir.filePath(QStringLiteral("absent.vlog")));
     QCOMPARE(texts(shown), QStringList{QStringLiteral("Похоже файл не найден")});
     QCOMPARE(busy.count(), 1);
 

@@ -15,6 +15,19 @@ function row(t, page, id) {
 }
 
 var scenes = {
+    actionsConfigDialog: [
+        { name: "assigned",
+          before: function(dash, E) {
+              var a = dash.extra.actions[2]
+              a.inChannelType = E.ChannelType_VeskoInputsState
+              a.inChannel = 4
+              a.isInverse = true
+              a.isPullUp = true
+              dash.extra.actions[3].inChannelType = E.ChannelType_Keypad1
+              dash.extra.actions[3].inChannel = 1
+              dash.extraSettingsHasChanges = true
+          } }
+    ],
     allSensorsConfigDialog: [
         { name: "conflict",
           before: function(dash, E) {
@@ -71,7 +84,54 @@ var scenes = {
               t.tryCompare(page.settingsPopUp.rawListModel, "count", 11, 5000)
           } }
     ],
+    gearDigitalInputsDialog: [
+        { name: "assigned",
+          before: function(dash, E) {
+              var l = dash.extra.lamps[33]
+              l.inChannelType = E.ChannelType_VeskoInputsState
+              l.inChannel = 5
+              l.isInverse = true
+              dash.extraSettingsHasChanges = true
+          } }
+    ],
+    lampsConfigDialog: [
+        { name: "pending",
+          before: function(dash, E) {
+              var l = dash.extra.lamps[1]
+              l.inChannelType = E.ChannelType_VeskoInputsState
+              l.inChannel = 0
+              l.isInverse = true
+              l.isPullUp = true
+              dash.extra.lamps[3].inChannelType = E.ChannelType_VeskoCanbusDigitalInput
+              dash.extra.lamps[3].inChannel = 5
+              dash.extraSettingsHasChanges = true
+          },
+          after: function(page, t) {
+              var r = t.findChild(page, "lamp_2")
+              r.channelTypeCombo.currentIndexCache = 0
+              r.channelTypeCombo.currentIndex = 1
+              r.channelTypeCombo.activated(1)
+          } }
+    ],
     listOfSensorsByInputSource: [
         { name: "warnings", props: { setWarnings: true } }
+    ],
+    moduleDigitalInputsDialog: [
+        { name: "bytes",
+          before: function(dash, E) {
+              dash.commonSettings.input16ChannelModuleSettings = [0x85, 0x20, 0xAC, 0x9E, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+              dash.commonSettingsHasChanges = true
+          } }
+    ],
+    outputPortConfig: [
+        { name: "fan",
+          before: function(dash, E) {
+              var c = dash.commonSettings
+              c.setFansSettingsValue(0, E.Output_Config, E.Output_Fan)
+              c.setFansSettingsValue(0, E.Output_SourceIndex, E.WaterTemp_index)
+              c.setFansSettingsValue(0, E.Output_OnValue, 95)
+              c.setFansSettingsValue(0, E.Output_OffValue_Interval, 88)
+              dash.commonSettingsHasChanges = true
+          } }
     ]
 }

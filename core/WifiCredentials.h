@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+// The Wi-Fi name and password of each device's access point as the user last stored
+// them, kept in the settings store under "ssidWifi"/"passWifi" (dash) and
+// "pdmSsidWifi"/"pdmPassWifi" (PDM).
+class WifiCredentials
+{
+public:
+    QString ssid, pass, pdmSsid, pdmPass;
+
+    void load(QSettings &store, bool pdm);
+    void save(QSettings &store, bool pdm, const QString &newSsid, const QString &newPass);
+};
