@@ -104,9 +104,11 @@ TestCase {
         return texts
     }
     function openPage() {
+        // a notice left from an earlier case would take the click
+        tryVerify(function() { return infoTexts().length === 0 }, 10000, "no notice on screen")
         mouseClick(findChild(window.contentItem, "mainMenu").settingsButton)
         var stack = null
-        tryVerify(function() { return (stack = findChild(window.contentItem, "settingsStack")) !== null })
+        tryVerify(function() { return (stack = findChild(window.contentItem, "settingsStack")) !== null }, 10000)
         var page = stack.push(stack.pages.customAnalogSensors)
         tryCompare(stack, "busy", false)
         return page
