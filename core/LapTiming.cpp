@@ -63,6 +63,7 @@ QVariantMap LapTiming::findLapsInLog(const QString &inputPath)
         emit showInfoMessage(VlogReader::message(r));
     }
     m_lastSearchRefLap = result.compressedRefLap;
+    m_lastSearchPath = inputPath;
     return result.map;
 }
 

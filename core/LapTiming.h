@@ -56,6 +56,10 @@ public:
     const StartLineRecord &logStartLine() const { return m_logStartLine; }
     // The best lap of the log last searched, qCompress'd; empty without a complete lap.
     QByteArray lastSearchCompressedRefLap() const { return m_lastSearchRefLap; }
+    // The path, as given to findLapsInLog, of the log last searched, whose best lap
+    // is kept; empty before the first search. A page that shows another log searches
+    // its own again before it takes the best lap.
+    QString lastSearchPath() const { return m_lastSearchPath; }
 
 signals:
     void showInfoMessage(QString text);
@@ -69,4 +73,5 @@ private:
     LapTimingHost &m_host;
     StartLineRecord m_logStartLine;
     QByteArray m_lastSearchRefLap; // qCompress'd best lap of the log last searched
+    QString m_lastSearchPath;      // that log, as the caller named it
 };

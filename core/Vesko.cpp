@@ -603,6 +603,10 @@ QVariantMap Vesko::findLapsInLog(QString inputPath)
 {
     return lapTiming.findLapsInLog(inputPath);
 }
+QString Vesko::bestLapLogPath()
+{
+    return lapTiming.lastSearchPath();
+}
 int Vesko::convertVlogToLD(QString inputPath, QString outputPath)
 {
     return logExport.convertVlogToLD(inputPath, outputPath);

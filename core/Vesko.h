@@ -301,6 +301,8 @@ public slots:
     void exportLog_mobile(QString inputPath, int format);
     void exportLog_iCloud(QString inputPath, int format);
     QVariantMap findLapsInLog(QString inputPath);
+    // The log (as given to findLapsInLog) whose best lap the kernel keeps.
+    QString bestLapLogPath();
     int convertVlogToLD(QString inputPath, QString outputPath);
     void finishLogExport(QString outputPath);
     double getGpsDistance(double lat1, double lon1, double lat2, double lon2);

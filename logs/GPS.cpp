@@ -81,7 +81,9 @@ QString GPS::lapTimeText(uint32_t ms)
 {
     if (ms >= 86400000u)
         return QString();
-    return QTime::fromMSecsSinceStartOfDay(int(ms)).toString(QStringLiteral("m:ss.zzz"));
+    // A lap of an hour or more keeps its hours: "1:00:00.001", not "0:00.001".
+    const QTime t = QTime::fromMSecsSinceStartOfDay(int(ms));
+    return t.toString(ms >= 3600000u ? QStringLiteral("h:mm:ss.zzz") : QStringLiteral("m:ss.zzz"));
 }
 
 double GPS::fixTime(const GpsFixRecord &fix)
@@ -151,6 +153,7 @@ void GPS::clearLaps()
     m_hadLapStart = false;
     m_laps.clear();
     m_bestLapMs = 0;
+    m_bestLapIndex = -1;
     m_bestLapText = QStringLiteral("0:0.00");
     m_lastLapString = QStringLiteral("0:0.00");
     m_bestLapString.clear();
@@ -319,6 +322,7 @@ void GPS::completeLap(const GpsFixRecord &fix, double t, double s, float speed)
 
     if (m_bestLapMs == 0 || m_bestLapMs > lapTime) {
         m_bestLapMs = lapMs;
+        m_bestLapIndex = int(m_laps.size());
         m_bestLapText = text;
         m_bestLapString = text;
     }

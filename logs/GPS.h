@@ -97,6 +97,9 @@ public:
     // The uncompressed reference lap record; empty likewise.
     QByteArray refLapBytes() const { return m_refLapBytes; }
     uint32_t bestLapMs() const { return m_bestLapMs; }
+    // Index in lapsList() of the best lap, the first complete lap of the smallest
+    // time; -1 while no lap is complete.
+    int bestLapIndex() const { return m_bestLapIndex; }
     bool hadLapStart() const { return m_hadLapStart; }
     void setHadLapStart(bool value) { m_hadLapStart = value; }
     bool lineValid() const { return m_lineValid; }
@@ -117,7 +120,8 @@ public:
     int16_t gainLoss() const { return m_gainLoss; }
     QString gainLossString();
 
-    // Lap time in ms as "m:ss.zzz"; empty from 24 hours on.
+    // Lap time in ms as "m:ss.zzz", from one hour on "h:mm:ss.zzz"; empty from 24
+    // hours on.
     static QString lapTimeText(uint32_t ms);
     // Time in ms of a fix, from which every interval (lap times, gaps, standing) is
     // measured: its calendar date and time of day (UTC), so that it runs on across
@@ -158,6 +162,7 @@ private:
     uint32_t m_utcOffset = 0;
 
     uint32_t m_bestLapMs = 0;
+    int m_bestLapIndex = -1;
     QString m_bestLapText;
     QString m_bestLapString;
     QString m_lastLapString;

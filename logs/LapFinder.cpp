@@ -102,16 +102,17 @@ LapSearchResult findLaps(const LapSearchInput &input, GPS &timer, const Progress
         return result;
     }
 
-    const QString best = timer.bestLapString();
     QVariantList list;
     list.reserve(laps.size());
-    for (const QVariantMap &lap : laps) {
-        if (lap.value(QStringLiteral("lapTimeString")).toString() == best)
-            map.insert(QStringLiteral("bestLapMsec"), lap.value(QStringLiteral("lapTimeMsecs")));
+    for (const QVariantMap &lap : laps)
         list.append(lap);
-    }
+    // The best lap is the timer's, taken by its place in the list: only a complete
+    // lap is ever best, and a lap's text (which two laps may share) plays no part.
+    const int best = timer.bestLapIndex();
+    if (best >= 0 && best < laps.size())
+        map.insert(QStringLiteral("bestLapMsec"), laps.at(best).value(QStringLiteral("lapTimeMsecs")));
     map.insert(QStringLiteral("lapsCount"), qlonglong(laps.size()));
-    map.insert(QStringLiteral("bestLapString"), best);
+    map.insert(QStringLiteral("bestLapString"), timer.bestLapString());
     map.insert(QStringLiteral("lapsList"), list);
     if (progress)
         progress(100);

@@ -2,7 +2,9 @@
 
 #include "Endpoints.h"
 #include "TestSupport.h"
+#include "TrackGenerator.h"
 #include "Vesko.h"
+#include "VlogBuilder.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -120,6 +122,55 @@ QString QmlLinkHelper::writeBlock(const QByteArray &block)
     if (!f.open(QIODevice::WriteOnly) || f.write(block) != block.size())
         return {};
     return path;
+}
+
+QString QmlLinkHelper::writeLapLog(const QString &name, const QVariantMap &options)
+{
+    using namespace TrackGenerator;
+    const Circuit c;
+    QList<double> speeds = {25, 28, 26};
+    if (options.contains(QStringLiteral("laps"))) {
+        speeds.clear();
+        for (const QVariant &v : options.value(QStringLiteral("laps")).toList())
+            speeds.append(v.toDouble());
+    }
+    const double q = c.perimeter() / 4;
+    const double line = 30;
+    Plan plan(-q);
+    plan.drive(q, line); // lead-in to the line
+    for (int i = options.value(QStringLiteral("cut")).toInt(); i > 0; --i)
+        plan.drive(2 * q, line).gap(61).drive(2 * q, line);
+    for (qsizetype i = 0; i < speeds.size(); ++i)
+        plan.drive(q, line).drive(2 * q, speeds.at(i)).drive(q, line);
+    plan.drive(q, line);
+    const Track track = generate(c, plan);
+    const QByteArray gps = track.atLogRate(10);
+
+    VlogBuilder::Log log;
+    log.rate = 10;
+    log.samples = uint32_t(gps.size() / 80);
+    if (options.value(QStringLiteral("line"), true).toBool()) {
+        log.startLat = float(c.lat);
+        log.startLon = float(c.lon);
+        log.startCourse = float(c.course);
+    }
+    log.channels = {{1, VlogBuilder::sensorTrace(log.samples, 1), {}, 0, {}}};
+    if (options.value(QStringLiteral("gps"), true).toBool())
+        log.channels.append({202, gps, {}, 0, {}});
+    const QByteArray bytes = options.value(QStringLiteral("junk")).toBool() ? QByteArray("not a log")
+                                                                             : VlogBuilder::file(log);
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+QVariantMap QmlLinkHelper::lapCircuit() const
+{
+    const TrackGenerator::Circuit c;
+    return {{QStringLiteral("lat"), float(c.lat)}, {QStringLiteral("lon"), float(c.lon)},
+            {QStringLiteral("course"), float(c.course)}};
 }
 
 QByteArray QmlLinkHelper::dashBlock(int seed) const

@@ -51,6 +51,17 @@ public:
     // its CRC, both filled from the seed.
     Q_INVOKABLE QByteArray dashBlock(int seed) const;
     Q_INVOKABLE QByteArray pdmBlock(int seed) const;
+    // A log file of laps around the synthetic circuit, for the laps pages.
+    // Options: "laps" (list of far speeds in m/s, one complete lap each; default
+    // [25, 28, 26]), "cut" (number of laps, before the complete ones, cut off
+    // half way by a long gap and so listed incomplete), "line" (false: no start point in the
+    // header), "gps" (false: no GPS channel), "junk" (true: not a log at all).
+    // The file is name in a folder of the helper's own.
+    Q_INVOKABLE QString writeLapLog(const QString &name, const QVariantMap &options = {});
+    // The synthetic circuit's start line: { lat, lon, course }.
+    Q_INVOKABLE QVariantMap lapCircuit() const;
+    // qUncompress of a payload (reference laps travel qCompress'd).
+    Q_INVOKABLE QByteArray qtUncompress(const QByteArray &bytes) const { return qUncompress(bytes); }
     // The SHA-512 digest of a settings password in hex, as frames() gives "digest".
     Q_INVOKABLE QString sha512Hex(const QString &text) const;
 

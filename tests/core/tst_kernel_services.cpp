@@ -92,7 +92,10 @@ void TstKernelServices::lapSearchAndBestLap()
     QSignalSpy progress(&k, &Vesko::progressMoving);
     QSignalSpy refLap(&k, &Vesko::refLapDataRecieved);
 
-    const QVariantMap laps = k.findLapsInLog(save(dir, QStringLiteral("laps.vlog"), lapLog(true)));
+    QCOMPARE(k.bestLapLogPath(), QString());
+    const QString lapsPath = save(dir, QStringLiteral("laps.vlog"), lapLog(true));
+    const QVariantMap laps = k.findLapsInLog(lapsPath);
+    QCOMPARE(k.bestLapLogPath(), lapsPath);
     QCOMPARE(laps.value(QStringLiteral("lapsCount")).toLongLong(), 3);
     QCOMPARE(laps.value(QStringLiteral("fileName")).toString(), QStringLiteral("laps.vlog"));
     QCOMPARE(laps.value(QStringLiteral("startPointLat")).toFloat(), float(Circuit().lat));
@@ -113,7 +116,9 @@ void TstKernelServices::lapSearchAndBestLap()
     // A log without a start line has no lap: the earlier best lap is not offered
     // again, and the stored one stays.
     shown.clear();
-    const QVariantMap none = k.findLapsInLog(save(dir, QStringLiteral("noline.vlog"), lapLog(false)));
+    const QString nolinePath = save(dir, QStringLiteral("noline.vlog"), lapLog(false));
+    const QVariantMap none = k.findLapsInLog(nolinePath);
+    QCOMPARE(k.bestLapLogPath(), nolinePath); // the kernel's best lap (none) is this log's now
     QCOMPARE(none.value(QStringLiteral("lapsError")).toString(), QStringLiteral("Некорректные координаты\nстартовой линии!"));
     k.setRefLapLogFileData();
     QCOMPARE(texts(shown), QStringList{QStringLiteral("В логе нет ни одного полного круга, лучший круг не загружен")});

@@ -128,6 +128,10 @@ private slots:
     void lapSearchProgress();
     void lapsAcrossMidnight_data();
     void lapsAcrossMidnight();
+    void lapTimeTexts_data();
+    void lapTimeTexts();
+    void bestLapAmongCompleteLaps_data();
+    void bestLapAmongCompleteLaps();
 };
 
 void TstLapTimer::lapTimesOnCircuit_data()
@@ -749,3 +753,90 @@ void TstLapTimer::lapsAcrossMidnight()
 
 QTEST_GUILESS_MAIN(TstLapTimer)
 #include "tst_laptimer.moc"
+
+void TstLapTimer::lapTimeTexts_data()
+{
+    QTest::addColumn<uint>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0u << "0:00.000";
+    QTest::newRow("a minute and a bit") << 61250u << "1:01.250";
+    QTest::newRow("just under an hour") << 3599999u << "59:59.999";
+    QTest::newRow("an hour") << 3600000u << "1:00:00.000";
+    QTest::newRow("an hour and a millisecond") << 3600001u << "1:00:00.001";
+    QTest::newRow("ten hours") << 36061001u << "10:01:01.001";
+    QTest::newRow("last of a day") << 86399999u << "23:59:59.999";
+    QTest::newRow("a day") << 86400000u << "";
+    QTest::newRow("a negative int32 read unsigned") << 0xFFFFFFFFu << "";
+}
+
+// Lap texts keep their hours, so that a lap of over an hour never reads as minutes.
+void TstLapTimer::lapTimeTexts()
+{
+    QFETCH(uint, ms);
+    QFETCH(QString, text);
+    QCOMPARE(GPS::lapTimeText(ms), text);
+}
+
+void TstLapTimer::bestLapAmongCompleteLaps_data()
+{
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<QList<bool>>("valid");
+    QTest::addColumn<int>("best"); // index of the best lap; -1: none
+    QTest::newRow("complete laps only") << "laps" << QList<bool>{true, true, true} << 1;
+    QTest::newRow("an incomplete lap first") << "cut first" << QList<bool>{false, true, true} << 2;
+    QTest::newRow("no complete lap") << "cut all" << QList<bool>{false, false} << -1;
+    QTest::newRow("a lap over an hour") << "hour" << QList<bool>{true} << 0;
+}
+
+// The result map's best lap is the timer's, a complete lap taken by its place in
+// the list: an incomplete lap (time 0) is never best, and without a complete lap
+// the map has no best time at all.
+void TstLapTimer::bestLapAmongCompleteLaps()
+{
+    QFETCH(QString, plan);
+    QFETCH(QList<bool>, valid);
+    QFETCH(int, best);
+    Circuit c;
+    Options options;
+    const double q = c.perimeter() / 4;
+    Plan p(-q);
+    if (plan == "laps") {
+        p = Plan::laps(c, 30, {25, 30, 26});
+    } else if (plan == "cut first") {
+        p.drive(q, 30).drive(2 * q, 30).gap(61); // lead-in, half a lap cut off
+        p.drive(2 * q, 30).drive(4 * q, 30).drive(4 * q, 34).drive(q, 30);
+    } else if (plan == "cut all") {
+        p.drive(q, 30).drive(2 * q, 30).gap(61).drive(4 * q, 30).gap(61).drive(3 * q, 30);
+    } else {
+        // A long circuit driven slowly: a lap of about 72 minutes at one fix a second.
+        c.straight = 4000;
+        const double quarter = c.perimeter() / 4;
+        p = Plan(-quarter);
+        p.drive(quarter, 10).drive(quarter, 10).drive(2 * quarter, 1).drive(quarter, 10).drive(quarter, 10);
+        options.fixRateHz = 1;
+    }
+    const Track track = generate(c, p, options);
+    const QVariantMap map = LapFinder::findLaps(inputFor(track.fixes, c)).map;
+    const QVariantList laps = map.value("lapsList").toList();
+    QList<bool> got;
+    for (const QVariant &lap : laps)
+        got.append(lap.toMap().value("isLapValid").toBool());
+    QCOMPARE(got, valid);
+    if (best < 0) {
+        QVERIFY(!map.contains("bestLapMsec"));
+        QCOMPARE(map.value("bestLapString").toString(), QString());
+        return;
+    }
+    const QVariantMap bestLap = laps.at(best).toMap();
+    QCOMPARE(map.value("bestLapMsec"), bestLap.value("lapTimeMsecs"));
+    QCOMPARE(map.value("bestLapString").toString(), bestLap.value("lapTimeString").toString());
+    for (const QVariant &lap : laps) {
+        const QVariantMap m = lap.toMap();
+        if (m.value("isLapValid").toBool())
+            QVERIFY(m.value("lapTimeMsecs").toUInt() >= map.value("bestLapMsec").toUInt());
+    }
+    if (plan == "hour") {
+        QVERIFY(bestLap.value("lapTimeMsecs").toUInt() > 3600000u);
+        QVERIFY(QRegularExpression("^1:\\d\\d:\\d\\d\\.\\d{3}$").match(map.value("bestLapString").toString()).hasMatch());
+    }
+}
