@@ -90,6 +90,12 @@ TestCase {
     function shot(name) {
         if (LinkTest.env("VESKO_SHOT_DIR") === "")
             return
+        var items = window.contentItem.children
+        for (var n = 0; n < items.length; ++n)
+            if (items[n].objectName === "infoDialog" && items[n].infoMessageText !== "")
+                items[n].destroy()
+        var toast = findChild(window.contentItem, "popUpMessage")
+        tryVerify(function() { return toast.y + toast.height <= 0 }, 8000, "the toast leaves")
         var sizes = [[1280, 800], [1024, 600], [1280, 800]]
         for (var i = 0; i < sizes.length; ++i) {
             window.width = sizes[i][0]
