@@ -65,13 +65,14 @@ TestCase {
     // A user reads the kernel's notices (they lie above the pages for 30 s) and
     // closes them before the next tap.
     function tap(item) {
-        online()
-        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null }, 3000)
         var items = window.contentItem.children
         for (var i = 0; i < items.length; ++i)
             if (items[i].objectName === "infoDialog" && items[i].infoMessageText !== "")
                 items[i].destroy()
-        wait(0)
+        // a command queued a moment ago shows its busy notice on the next tick
+        wait(450)
+        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null }, 3000)
+        online()
         mouseClick(item)
     }
     function closeBoxes() {
@@ -133,7 +134,9 @@ TestCase {
         tryCompare(page, "opacity", 1)
         return page
     }
+    // The page, once it has asked the dash for its reference lap (it does on opening).
     function openGps() {
+        var asked = commands(VeskoEnums.GetRefLap).length
         var button = findChild(window.contentItem, "mainMenu").settingsButton
         tap(button)
         // a tap in the same moment as a link event may go astray: tap again
@@ -145,6 +148,7 @@ TestCase {
         }, 5000)
         var page = stack.push(stack.pages.gpsModuleSettings)
         tryVerify(function() { return !stack.busy && page.opacity === 1 }, 3000)
+        tryVerify(function() { return commands(VeskoEnums.GetRefLap).length > asked }, 5000)
         return page
     }
 
