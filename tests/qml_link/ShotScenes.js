@@ -76,6 +76,10 @@ var scenes = {
               dash.extraSettingsHasChanges = true
           } }
     ],
+    gpsModuleSettings: [
+        { name: "gsensor",
+          after: function(page, t) { page.selectedTab = 1 } }
+    ],
     lampsConfigDialog: [
         { name: "pending",
           before: function(dash, E) {
