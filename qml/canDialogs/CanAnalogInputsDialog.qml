@@ -19,6 +19,8 @@ BasicDialog {
     property int lastRowFocusedIndex: 0
 
     fullScreen: true
+    // leaving asks while an input waits for its receive message (the panel closes first)
+    confirmBeforeDestroy: !settingsPopUp.isActive
     headerIcon: "qrc:/VESKO/images/icons/settings/ecu_white.svg"
     applyButtonRight.visible: DevSettings.pdm.hasChanges
     applyButtonRight.onClicked: veskoKernel.applyNewPdmSettings()
@@ -59,6 +61,18 @@ BasicDialog {
         lastRowFocusedIndex = i
         customBackButtonFunction = true
         settingsPopUp.prepareSlot(i)
+    }
+
+    function confirmFunction() {
+        var rows = []
+        for (var i = 0; i < canInputMessagesModel.count; ++i)
+            rows.push(canInputMessagesModel.get(i))
+        if (Can.pendingInputs(customCan.canAnalogInputs, rows).length === 0) {
+            destroyBasicDialog()
+            return
+        }
+        createDialog({ dialogTitle: "Внимание", dialogText: Can.pendingLeaveText, isCancelBtnVisible: true },
+                     function() { page.destroyBasicDialog() })
     }
 
     Connections {

@@ -22,6 +22,8 @@ BasicDialog {
     readonly property UserCanDigitalInput editedInput: customCanSettings.canDigitalInputs[settingsPopUp.currentItemIndex]
 
     fullScreen: true
+    // leaving asks while an input waits for its receive message (the panel closes first)
+    confirmBeforeDestroy: !settingsPopUp.isActive
     headerIcon: "qrc:/VESKO/images/icons/settings/ecu_white.svg"
     applyButtonRight.visible: isPdm ? DevSettings.pdm.hasChanges : DevSettings.dash.hasChanges
     applyButtonRight.onClicked: isPdm ? veskoKernel.applyNewPdmSettings() : veskoKernel.applyNewVeskoSettings()
@@ -89,6 +91,18 @@ BasicDialog {
         frameIdSpinBox.enabled = Can.hasFrameChain(customCanSettings.canInMessages, r.canInMessageIndex)
         setupWindowInited = true
         settingsPopUp.isActive = true
+    }
+
+    function confirmFunction() {
+        var rows = []
+        for (var i = 0; i < canInputMessagesModel.count; ++i)
+            rows.push(canInputMessagesModel.get(i))
+        if (Can.pendingInputs(customCanSettings.canDigitalInputs, rows).length === 0) {
+            destroyBasicDialog()
+            return
+        }
+        createDialog({ dialogTitle: "Внимание", dialogText: Can.pendingLeaveText, isCancelBtnVisible: true },
+                     function() { page.destroyBasicDialog() })
     }
 
     Connections {

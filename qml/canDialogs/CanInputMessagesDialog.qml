@@ -174,7 +174,6 @@ BasicDialog {
                 border.width: 1
                 border.color: "lightGray"
                 clip: true
-                enabled: !settingsPopUp.isActive
                 opacity: settingsPopUp.isActive && index !== page.lastRowFocusedIndex ? 0 : 1
                 Behavior on opacity { NumberAnimation { duration: 250 } }
 

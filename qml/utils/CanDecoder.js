@@ -716,3 +716,16 @@ function withIdFormat(list, i, isHex) {
     out[i] = isHex ? 1 : 0
     return out
 }
+
+// Inputs in use whose stored receive message the chooser does not offer while it
+// offers some: they wait for the user's choice (the settings' save would free them).
+function pendingInputs(inputs, rows) {
+    var out = []
+    for (var i = 0; rows.length > 0 && i < inputs.length; ++i) {
+        if (inputs[i].isInputEnabled && messageRow(rows, inputs[i].canInMessageIndex) < 0)
+            out.push(i)
+    }
+    return out
+}
+
+var pendingLeaveText = "Некоторые изменения не будут применены\n\nВы не выбрали пункт списка\n(отмечено красным цветом)!\n\nВсе равно выйти?"

@@ -265,6 +265,13 @@ TestCase {
         var staleCombo = findChild(staleRow, "canMessageIdCombo")
         compare([staleCombo.currentIndex, staleCombo.focusHighlight], [-1, true])
         compare(stale.canInMessageIndex, 4)
+        // leaving asks while it waits; staying keeps the page
+        page.backAction()
+        var box = messageBox()
+        verify(box.dialogText.indexOf("Вы не выбрали пункт списка") >= 0)
+        box.cancelClicked()
+        tryVerify(function() { return findChild(window.contentItem, "messageBox") === null })
+        compare(stack.currentItem, page)
         staleCombo.currentIndex = 1
         compare([stale.canInMessageIndex, staleCombo.focusHighlight], [5, false])
 

@@ -93,6 +93,9 @@ var scenes = {
           } }
     ],
     canInputMessagesDialog: [
+        { name: "panel",
+          before: function(dash, E) { canReceiveLayout(dash.extra.customCan) },
+          after: function(page, t) { page.openPanel(2) } },
         { name: "hex",
           before: function(dash, E) { canReceiveLayout(dash.extra.customCan) },
           after: function(page, t) { showCanHex(t, page) } },
