@@ -14,6 +14,18 @@ function row(t, page, id) {
     return r
 }
 
+// A keypad record as a racer would have it set up.
+function keypadSetUp(k, type, bits, canId, serial, rgb, brightness) {
+    k.keypadType = type
+    k.keypadConfigBits = bits
+    k.canId = canId
+    k.keypadSerial = serial
+    k.redColor = rgb[0]
+    k.greenColor = rgb[1]
+    k.blueColor = rgb[2]
+    k.ledsAndWs2812bBrightness = brightness
+}
+
 var scenes = {
     actionsConfigDialog: [
         { name: "assigned",
@@ -136,6 +148,56 @@ var scenes = {
     gpsModuleSettings: [
         { name: "gsensor",
           after: function(page, t) { page.selectedTab = 1 } }
+    ],
+    keypadSettinsDialog: [
+        // keypad 1 a configured Vesko 1x7, keypad 2 a Blink Marine 12 in amber
+        { name: "vesko",
+          after: function(page, t) {
+              keypadSetUp(page.keypads[0], 8, 0x07, 0x118, 0xFFFF, [255, 140, 0], 0xA7)
+              keypadSetUp(page.keypads[1], 10, 0x07, 0x180, 0x15, [0, 0, 8], 0xD9)
+              page.refreshDialog()
+          } },
+        { name: "blink",
+          after: function(page, t) {
+              keypadSetUp(page.keypads[1], 10, 0x07, 0x180, 0x15, [0, 0, 8], 0xD9)
+              t.mouseClick(t.findChild(page, "keypadTab1"))
+          } },
+        { name: "dash", props: { parentDev: 0 },
+          after: function(page, t) {
+              keypadSetUp(page.keypads[0], 23, 0x06, 0x000, 0x80, [3, 253, 181], 0xF6)
+              page.refreshDialog()
+          } }
+    ],
+    keypadButtonsSettingsDialog: [
+        // named buttons, lamps on conditions of the fixture and one slot past the store
+        { name: "lamps",
+          after: function(page, t) {
+              var k = page.keypadSettings
+              k.buttonsNames = ["Стартер", "Фары", "Дворники", "Омыватель", "Подогрев зеркал", "", "Аварийка"]
+                  .concat(["", "", "", "", "", "", "", "", ""])
+              k.greenFunctionsActiveBits = 0x0003
+              k.redFunctionsActiveBits = 0x0005
+              k.blueFunctionsActiveBits = 0x0002
+              k.ledGreenFunction = [10, 13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+              k.ledRedFunction = [11, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+              k.ledBlueFunction = [0, 230, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+              page.updateAll()
+          } }
+    ],
+    keypadTicInputsDialog: [
+        { name: "named",
+          after: function(page, t) {
+              var k = page.keypad
+              k.tic124InputsConfig = [4, 1, 0, 4, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 2, 6, 0, 0, 0, 0, 0, 0]
+              var names = k.tic124InputsNames
+              names[0] = "Кнопка стартера"
+              names[1] = "Концевик капота"
+              names[3] = "Свет салона"
+              names[10] = "Датчик дождя"
+              names[16] = "Давление в шинах"
+              k.tic124InputsNames = names
+              page.updateAll()
+          } }
     ],
     lampsConfigDialog: [
         { name: "pending",
