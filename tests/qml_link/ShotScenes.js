@@ -144,6 +144,10 @@ var scenes = {
               assign(dash, dash.extra.lamps[33], E.ChannelType_VeskoInputsState, 5, true, false)
           } }
     ],
+    gpsModuleSettings: [
+        { name: "gsensor",
+          after: function(page, t) { page.selectedTab = 1 } }
+    ],
     keypadSettinsDialog: [
         // keypad 1 a configured Vesko 1x7, keypad 2 a Blink Marine 12 in amber
         { name: "vesko",
