@@ -176,6 +176,7 @@ BasicDialog {
 
     ColorDialog {
         id: colourDialog
+        objectName: "colourDialog"
         title: "Please choose a color"
         onAccepted: {
             var c = selectedColor
