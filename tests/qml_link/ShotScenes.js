@@ -138,6 +138,24 @@ var scenes = {
         { name: "used",
           before: function(dash, E) { canTransmitMessages(dash.extra.customCan) } }
     ],
+    customAnalogSensors: [
+        { name: "table",
+          before: function(dash, E) {
+              var def = dash.customAnalogSensors[0]
+              var table = def.analogTable
+              var points = [[-20, 4500], [0, 3900], [40, 2200], [80, 900], [120, 300]]
+              for (var i = 0; i < points.length; ++i)
+                  table[i] = points[i]
+              def.analogTable = table
+              def.tableSize = points.length
+          },
+          after: function(page, t) { t.mouseClick(row(t, page, 0).tableButton) } },
+        { name: "readings",
+          after: function(page, t) {
+              t.mouseClick(page.extraButtonRight)
+              t.tryCompare(page.settingsPopUp.rawListModel, "count", 11, 5000)
+          } }
+    ],
     gearDigitalInputsDialog: [
         { name: "assigned",
           before: function(dash, E) {
