@@ -135,6 +135,8 @@ Rectangle {
         height: sensorTypeCombo.height
         y: (listBtn.rowHeight - height) / 2
         placeholderText: "без имени"
+        // a name takes up to 31 characters: a smaller face shows more of it
+        font.pixelSize: Math.max(1, Math.floor(0.4 * height))
         onTextChanged: {
             if (!listBtn.inited)
                 return
