@@ -70,7 +70,10 @@ void CanKeypad::writeShared(QByteArray &block, qsizetype offset, int tailOffset)
 
 void CanKeypad::takeDefaultWhenEmpty()
 {
-    if (m_canId != 0 && m_keypadType != 0)
+    // A GrayHill-J1939 keypad is addressed by its own J1939 source address: CAN id 0
+    // is its catalogue value, not an empty slot.
+    const bool empty = m_keypadType == 0 || (m_canId == 0 && m_keypadType != GrayHillJ1939Type);
+    if (!empty)
         return;
     m_keypadConfigBits |= DefaultConfigBit;
     m_keypadType = DefaultType;

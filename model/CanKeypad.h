@@ -46,6 +46,7 @@ public:
     static constexpr uint16_t DefaultCanId = 0x118;
     static constexpr uint8_t DefaultBrightness = 0xF6;
     static constexpr uint8_t DefaultColour = 255;
+    static constexpr uint8_t GrayHillJ1939Type = 23; // Device_GrayHill_J1939_Keypad
 
     // Writes the default keypad into the record at `offset` of a default block
     // (header and CAN id; the rest of the record is left as it is).
@@ -77,7 +78,8 @@ protected:
     // The writer keeps the bytes after a name's NUL.
     void readShared(const QByteArray &block, qsizetype offset, int tailOffset);
     void writeShared(QByteArray &block, qsizetype offset, int tailOffset) const;
-    // A slot without a keypad (CAN id 0 or type 0) takes the default keypad.
+    // A slot without a keypad (type 0, or CAN id 0 on any model but GrayHill-J1939)
+    // takes the default keypad.
     void takeDefaultWhenEmpty();
 
 private:

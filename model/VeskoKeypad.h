@@ -15,8 +15,8 @@ public:
 
     explicit VeskoKeypad(QObject *parent = nullptr) : CanKeypad(parent) {}
 
-    // Reads the record at `offset`; a record with canId 0 or keypadType 0 takes the
-    // dash keypad default. Emits settingsChanged once. False when it does not fit.
+    // Reads the record at `offset`; a record with keypadType 0, or with canId 0 on any
+    // model but GrayHill-J1939, takes the dash keypad default. Emits settingsChanged once. False when it does not fit.
     bool loadFromStruct(const QByteArray &block, qsizetype offset);
     // Writes the record field by field; bytes after a name's NUL keep their content.
     bool saveToStruct(QByteArray &block, qsizetype offset) const;

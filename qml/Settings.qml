@@ -46,6 +46,7 @@ StackView {
     Component { id: pdmRealtimeView; PdmRealtimeDataDialog {} }
     Component { id: keypadSettinsDialog; KeypadSettingsDialog {} }
     Component { id: keypadButtonsSettingsDialog; KeypadButtonsSettingsDialog {} }
+    Component { id: keypadTicInputsDialog; KeypadTicInputsDialog {} }
     Component { id: globalFunctionsAndCountersDialog; GlobalFunctionsAndCountersDialog {} }
     Component { id: globalFunctionDialog; GlobalFunctionDialog {} }
     Component { id: canInputMessagesDialog; CanInputMessagesDialog {} }
@@ -66,6 +67,7 @@ StackView {
         pdmInputsSettings: pdmInputsSettings, pdmOutputsList: pdmOutputsList,
         pdmOutputSettingsDialog: pdmOutputSettingsDialog, pdmRealtimeView: pdmRealtimeView,
         keypadSettinsDialog: keypadSettinsDialog, keypadButtonsSettingsDialog: keypadButtonsSettingsDialog,
+        keypadTicInputsDialog: keypadTicInputsDialog,
         globalFunctionsAndCountersDialog: globalFunctionsAndCountersDialog,
         globalFunctionDialog: globalFunctionDialog, canInputMessagesDialog: canInputMessagesDialog,
         canDigitalInputsDialog: canDigitalInputsDialog, canAnalogInputsDialog: canAnalogInputsDialog,

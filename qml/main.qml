@@ -6,6 +6,7 @@ import NetHelpers 1.0
 import "utils/ShellRules.js" as Rules
 import "utils/PdmRules.js" as PdmRules
 import "myComponents/MessageBoxes.js" as MessageBoxes
+import "utils/Keypads.js" as Keypads
 
 // The main window: the selected device's home screen in a 16:10 content
 // area beside the menu column, the device selector, the toast and the
@@ -346,18 +347,8 @@ Window {
     }
 
     // ---- keypads ----
-    function getKeypadName(k, settings) {
-        if (!settings || k >= settings.length)
-            return ""
-        var keypad = settings[k]
-        if ((keypad.keypadConfigBits & 1) === 0 && (keypad.keypadConfigBits & 4) === 0)
-            return " -> нет"
-        for (var i = 0; i < keypadTypeModel.count; ++i) {
-            if (keypadTypeModel.get(i).idd === keypad.keypadType)
-                return " -> " + keypadTypeModel.get(i).shortName
-        }
-        return ""
-    }
+    // The suffix naming keypad k of a keypad list (" -> Vesko 1x7", " -> нет", "").
+    function getKeypadName(k, settings) { return Keypads.keypadName(k, settings) }
 
     // ==== children ====
 
@@ -630,17 +621,9 @@ Window {
         isAlwaysOnDisplay: !vesko.isMobile && (vesko.height - vesko.minimumHeight) / 2 > height
     }
 
+    // The keypad models a user can choose (roles text, shortName, idd, defaultCanId, defaultSerial).
     ListModel {
         id: keypadTypeModel
-        ListElement { text: "Vesko 1x7"; shortName: "Vesko 1x7"; idd: 8; defaultCanId: 0x118; defaultSerial: 0xFFFF }
-        ListElement { text: "Vesko 2x4"; shortName: "Vesko 2x4"; idd: 9; defaultCanId: 0x118; defaultSerial: 0xFFFF }
-        ListElement { text: "Blink Marine 4-8 (Link, Ecumaster ID 0x15)"; shortName: "Blink Marine 4-8 (Link, Ecumaster...)"; idd: 11; defaultCanId: 0x180; defaultSerial: 0x15 }
-        ListElement { text: "Blink Marine 10 (Link, Ecumaster ID 0x15)"; shortName: "Blink Marine 10 (Link, Ecumaster...)"; idd: 26; defaultCanId: 0x180; defaultSerial: 0x15 }
-        ListElement { text: "Blink Marine 12 (Link, Ecumaster ID 0x15)"; shortName: "Blink Marine 12 (Link, Ecumaster...)"; idd: 10; defaultCanId: 0x180; defaultSerial: 0x15 }
-        ListElement { text: "GrayHill-CanOpen (Motec use ID 0xA, Haltech use ID 0xC)"; shortName: "GrayHill-CanOpen (Motec, Haltech...)"; idd: 12; defaultCanId: 0x700; defaultSerial: 0xA }
-        ListElement { text: "GrayHill-J1939 (CAN 250kbit)"; shortName: "GrayHill-J1939"; idd: 23; defaultCanId: 0x000; defaultSerial: 0x80 }
-        ListElement { text: "BMW iDrive"; shortName: "BMW iDrive"; idd: 21; defaultCanId: 0x267; defaultSerial: 0xFFFF }
-        ListElement { text: "Tarn-I-X"; shortName: "Tarn-I-X"; idd: 24; defaultCanId: 0x180; defaultSerial: 0x0000 }
-        ListElement { text: "Tarn-I-X-RGB"; shortName: "Tarn-I-X-RGB"; idd: 27; defaultCanId: 0x180; defaultSerial: 0x0000 }
+        Component.onCompleted: Keypads.catalogue.forEach(function(row) { append(row) })
     }
 }

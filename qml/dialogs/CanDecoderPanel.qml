@@ -3,16 +3,21 @@ import QtQuick.Controls.Basic
 import VESKO 1.0
 import "../utils/CanDecoder.js" as Can
 import "../utils/SensorInputs.js" as Inputs
+import "../canDialogs"
 
-// Side panel of the sensor sources page: the CAN decoder slot of a sensor fed
-// from a user CAN receive message. Its editors write into the slot at once
-// (only once the panel is filled, isInited) and raise the CAN change flag; the
-// page's Apply sends them.
+// Side panel of the CAN decoder slots: a dash sensor fed from a user CAN receive
+// message (sensor sources page) or a named CAN data input of the PDM (with no
+// table group). Its editors write into the slot at once (only once the panel is
+// filled, isInited) and raise the CAN change flag; the page's Apply sends them.
 SensorSidePanel {
     id: customCanPopup
     objectName: "customCanPopup"
 
-    property VeskoCustomCanSettings customCanSettings: null
+    // the dash's or the PDM's user CAN set (both hold canAnalogInputs)
+    property var customCanSettings: null
+    property bool showTables: true
+    // every repair made on opening counts as a change, the mask's included
+    property bool flagAllRepairs: false
     property var tablesModel: null
     property bool isInited: false
     property int canSensorIndex: 0
@@ -59,11 +64,15 @@ SensorSidePanel {
     // Fills the editors from the sensor's slot (repairing what the slot cannot
     // mean) and opens the panel.
     function prepareCustomCanPopup(sensorID) {
-        isInited = false
         sensID = sensorID
-        canSensorIndex = Inputs.canSlotIdFromSensorId(sensorID)
+        prepareSlot(Inputs.canSlotIdFromSensorId(sensorID))
+    }
+
+    function prepareSlot(slotIndex) {
+        isInited = false
+        canSensorIndex = slotIndex
         var r = record
-        if (Can.repairOnOpen(r))
+        if (Can.repairOnOpen(r, flagAllRepairs))
             raiseFlag()
         setMaskField(Can.fullMask(r.isSize16Bit), r.dataMask, !r.isSignedValue)
         setIntField(forceValueIntField, r.dataValueOnTimeout)
@@ -107,38 +116,13 @@ SensorSidePanel {
         swapBytesCombo.enabled = size.isSize16Bit
     }
 
-    component Caption: BasicLabel {
-        width: 250 * customCanPopup.s
-        height: 15 * customCanPopup.s
-        topPadding: 20 * customCanPopup.s
-        horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 22 * customCanPopup.s
-        color: "#1a1a1a"
+    component Caption: CanCaption {
+        s: customCanPopup.s
     }
 
-    component Group: GroupBox {
-        id: group
-        readonly property real titleHeight: 40 * customCanPopup.s
+    component Group: CanGroupBox {
+        s: customCanPopup.s
         width: customCanPopup.groupWidth
-        padding: 10 * customCanPopup.s
-        topPadding: titleHeight + 10 * customCanPopup.s
-        label: BasicLabel {
-            x: group.leftPadding
-            width: group.availableWidth
-            height: group.titleHeight
-            font.pixelSize: 22 * customCanPopup.s
-            color: "#1a1a1a"
-            elide: Text.ElideRight
-            text: group.title
-        }
-        background: Rectangle {
-            y: group.titleHeight
-            width: group.width
-            height: group.height - y
-            color: "transparent"
-            radius: 5 * customCanPopup.s
-            border.color: "#b6b6b6"
-        }
     }
 
     component CanIntField: IntTextField {
@@ -171,7 +155,7 @@ SensorSidePanel {
         height: parent.height - y
         spacing: 5 * customCanPopup.s
 
-        CanBitMap {
+        CanFrameMap {
             width: 0.8 * column.width
             anchors.horizontalCenter: parent.horizontalCenter
             byteIndex: byteOffsetSpinBox.value
@@ -419,6 +403,7 @@ SensorSidePanel {
             Group {
                 id: tableGroup
                 objectName: "tableGroup"
+                visible: customCanPopup.showTables
                 title: "Таблица, датчик"
                 anchors.right: lastStateGroup.right
                 anchors.top: lastStateGroup.bottom

@@ -229,6 +229,11 @@ void TstExtraFunctions::dashKeypadLoad_data()
                                           << QByteArray::fromHex("F6FFFFFF0708FFFF") << QByteArray::fromHex("1801");
     QTest::newRow("CAN id 0 with a type") << QByteArray::fromHex("1122334404180102") << zeros(2)
                                           << QByteArray::fromHex("F6FFFFFF0608FFFF") << QByteArray::fromHex("1801");
+    QTest::newRow("GrayHill-J1939 with CAN id 0 as stored")
+        << QByteArray::fromHex("1122334405178000") << zeros(2)
+        << QByteArray::fromHex("1122334405178000") << zeros(2);
+    QTest::newRow("type 0 with CAN id 0, bits of a J1939 serial") << QByteArray::fromHex("1122334405008000") << zeros(2)
+                                          << QByteArray::fromHex("F6FFFFFF0708FFFF") << QByteArray::fromHex("1801");
     QTest::newRow("type 24 and CAN id 0x180 as stored")
         << QByteArray::fromHex("1122334404180102") << QByteArray::fromHex("8001")
         << QByteArray::fromHex("1122334404180102") << QByteArray::fromHex("8001");

@@ -1,6 +1,7 @@
 import QtQuick
 import VESKO 1.0
 import "qrc:/VESKO/qml/myComponents/MessageBoxes.js" as MessageBoxes
+import "qrc:/VESKO/qml/utils/Keypads.js" as Keypads
 
 // Stands in for the main window in the QML tests and the control gallery: the
 // root of a test file,
@@ -131,7 +132,7 @@ Item {
         AppSettings.lastDeviceIdSelected = deviceId
         kernelObject.setDeviceId(deviceId)
     }
-    function getKeypadName(k, settings) { return "" }
+    function getKeypadName(k, settings) { return Keypads.keypadName(k, settings) }
     // the logic helpers, as the window has them; the limit notice goes to infoTexts
     function createNewFuncId(funcList) { return LogicTexts.createNewFuncId(funcList) }
     function getPdmFunctionDescription(id) { return LogicTexts.functionDescription(DevSettings.pdm, DevSettings.dash, id) }
@@ -183,7 +184,10 @@ Item {
         function updateMask() {}
     }
 
-    ListModel { id: keypadTypes }
+    ListModel {
+        id: keypadTypes
+        Component.onCompleted: Keypads.catalogue.forEach(function(row) { append(row) })
+    }
 
     Timer { id: warningsTimer; interval: 1500; onTriggered: standIn.disableAllWarnings() }
     Timer { id: tripsTimer; interval: 1000 }

@@ -72,7 +72,8 @@ TestCase {
             { tag: "pdmRealtimeView", page: "PdmRealtimeDataDialog" },
             { tag: "keypadSettinsDialog", page: "KeypadSettingsDialog", props: { parentDev: 0 } },
             { tag: "keypadButtonsSettingsDialog", page: "KeypadButtonsSettingsDialog",
-              props: { keypads: [], keypadIndex: 1, isDash: true, isCanControlLeds: false } },
+              props: { keypadIndex: 1, isDash: true, isCanControlLeds: false } },
+            { tag: "keypadTicInputsDialog", page: "KeypadTicInputsDialog", props: { keypadIndex: 3 } },
             { tag: "globalFunctionsAndCountersDialog", page: "GlobalFunctionsAndCountersDialog" },
             { tag: "globalFunctionDialog", page: "GlobalFunctionDialog", props: { parentFuncId: 12 } },
             { tag: "canInputMessagesDialog", page: "CanInputMessagesDialog", props: { parentDev: 0 } },
@@ -86,7 +87,7 @@ TestCase {
     }
     function test_everyPage(d) {
         var stack = openStack(0)
-        compare(Object.keys(stack.pages).length, 27)
+        compare(Object.keys(stack.pages).length, 28)
         var page = d.props ? stack.push(stack.pages[d.tag], d.props) : stack.push(stack.pages[d.tag])
         verify(page)
         compare(stack.depth, 2)

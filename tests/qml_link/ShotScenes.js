@@ -14,6 +14,18 @@ function row(t, page, id) {
     return r
 }
 
+// A keypad record as a racer would have it set up.
+function keypadSetUp(k, type, bits, canId, serial, rgb, brightness) {
+    k.keypadType = type
+    k.keypadConfigBits = bits
+    k.canId = canId
+    k.keypadSerial = serial
+    k.redColor = rgb[0]
+    k.greenColor = rgb[1]
+    k.blueColor = rgb[2]
+    k.ledsAndWs2812bBrightness = brightness
+}
+
 var scenes = {
     actionsConfigDialog: [
         { name: "assigned",
@@ -66,6 +78,63 @@ var scenes = {
           },
           after: function(page, t) { row(t, page, 13).configClickedFunction() } }
     ],
+    canAnalogInputsDialog: [
+        { name: "rows",
+          after: function(page, t) {
+              canDataInputLayout(page.customCan)
+              page.updateAll()
+          } },
+        { name: "panel",
+          after: function(page, t) {
+              canDataInputLayout(page.customCan)
+              page.updateAll()
+              openCanPanel(t, page, 0)
+          } }
+    ],
+    canDigitalInputsDialog: [
+        { name: "rows",
+          before: function(dash, E) { canBitInputLayout(dash.extra.customCan) } },
+        { name: "panel",
+          before: function(dash, E) { canBitInputLayout(dash.extra.customCan) },
+          after: function(page, t) { openCanPanel(t, page, 0) } },
+        { name: "panel-pdm", props: { parentDev: 4 },
+          after: function(page, t) {
+              canBitInputLayout(page.customCanSettings)
+              page.updateAll()
+              openCanPanel(t, page, 0)
+          } }
+    ],
+    canInputMessagesDialog: [
+        { name: "panel",
+          before: function(dash, E) { canReceiveLayout(dash.extra.customCan) },
+          after: function(page, t) { page.openPanel(2) } },
+        { name: "hex",
+          before: function(dash, E) { canReceiveLayout(dash.extra.customCan) },
+          after: function(page, t) { showCanHex(t, page) } },
+        { name: "hex-pdm", props: { parentDev: 4 },
+          after: function(page, t) {
+              canReceiveLayout(page.customCanSettings)
+              page.updateAll()
+              showCanHex(t, page)
+          } }
+    ],
+    canOutputDataDialog: [
+        { name: "rows",
+          before: function(dash, E) { canTransmitLayout(dash.extra.customCan) } },
+        { name: "overlap",
+          before: function(dash, E) { canTransmitLayout(dash.extra.customCan) },
+          after: function(page, t) { page.prepareSettingsPopup(2) } },
+        { name: "overlap-pdm", props: { parentMessage: 0, parentDev: 4 },
+          after: function(page, t) {
+              canTransmitLayout(page.canSet)
+              page.updateAll()
+              page.prepareSettingsPopup(2)
+          } }
+    ],
+    canOutputMessagesDialog: [
+        { name: "used",
+          before: function(dash, E) { canTransmitMessages(dash.extra.customCan) } }
+    ],
     gearDigitalInputsDialog: [
         { name: "assigned",
           before: function(dash, E) {
@@ -74,6 +143,56 @@ var scenes = {
               l.inChannel = 5
               l.isInverse = true
               dash.extraSettingsHasChanges = true
+          } }
+    ],
+    keypadSettinsDialog: [
+        // keypad 1 a configured Vesko 1x7, keypad 2 a Blink Marine 12 in amber
+        { name: "vesko",
+          after: function(page, t) {
+              keypadSetUp(page.keypads[0], 8, 0x07, 0x118, 0xFFFF, [255, 140, 0], 0xA7)
+              keypadSetUp(page.keypads[1], 10, 0x07, 0x180, 0x15, [0, 0, 8], 0xD9)
+              page.refreshDialog()
+          } },
+        { name: "blink",
+          after: function(page, t) {
+              keypadSetUp(page.keypads[1], 10, 0x07, 0x180, 0x15, [0, 0, 8], 0xD9)
+              t.mouseClick(t.findChild(page, "keypadTab1"))
+          } },
+        { name: "dash", props: { parentDev: 0 },
+          after: function(page, t) {
+              keypadSetUp(page.keypads[0], 23, 0x06, 0x000, 0x80, [3, 253, 181], 0xF6)
+              page.refreshDialog()
+          } }
+    ],
+    keypadButtonsSettingsDialog: [
+        // named buttons, lamps on conditions of the fixture and one slot past the store
+        { name: "lamps",
+          after: function(page, t) {
+              var k = page.keypadSettings
+              k.buttonsNames = ["Стартер", "Фары", "Дворники", "Омыватель", "Подогрев зеркал", "", "Аварийка"]
+                  .concat(["", "", "", "", "", "", "", "", ""])
+              k.greenFunctionsActiveBits = 0x0003
+              k.redFunctionsActiveBits = 0x0005
+              k.blueFunctionsActiveBits = 0x0002
+              k.ledGreenFunction = [10, 13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+              k.ledRedFunction = [11, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+              k.ledBlueFunction = [0, 230, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+              page.updateAll()
+          } }
+    ],
+    keypadTicInputsDialog: [
+        { name: "named",
+          after: function(page, t) {
+              var k = page.keypad
+              k.tic124InputsConfig = [4, 1, 0, 4, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 2, 6, 0, 0, 0, 0, 0, 0]
+              var names = k.tic124InputsNames
+              names[0] = "Кнопка стартера"
+              names[1] = "Концевик капота"
+              names[3] = "Свет салона"
+              names[10] = "Датчик дождя"
+              names[16] = "Давление в шинах"
+              k.tic124InputsNames = names
+              page.updateAll()
           } }
     ],
     lampsConfigDialog: [
@@ -116,4 +235,102 @@ var scenes = {
               dash.commonSettingsHasChanges = true
           } }
     ]
+}
+
+// ---- user CAN scenes ----
+
+function canReceive(set, i, id, extended) {
+    var m = set.canInMessages[i]
+    m.isMessageEnabled = true
+    m.isIdExtended = extended
+    m.canId = id
+    m.frameSize = 8
+    m.timeoutMillis = 2000
+}
+
+// three messages, two of them with the same standard identifier
+function canReceiveLayout(set) {
+    canReceive(set, 0, 0x123, false)
+    canReceive(set, 1, 0x123, false)
+    canReceive(set, 2, 0x18FF50E5, true)
+    set.canInMessages[2].isFrameSet = true
+}
+
+function showCanHex(t, page) {
+    for (var i = 0; i < 3; ++i)
+        page.setHexChoice(i, true)
+    page.updateAll()
+}
+
+function openCanPanel(t, page, i) {
+    var list = t.findChild(page, "listOfMessages")
+    t.tryVerify(function() { return list.itemAtIndex(i) !== null })
+    page.openPanel(i)
+}
+
+function canBitInputLayout(set) {
+    canReceive(set, 0, 0x123, false)
+    var input = set.canDigitalInputs[0]
+    input.inputName = "Стоп-сигнал"
+    input.isInputEnabled = true
+    input.canInMessageIndex = 0
+    input.dataByteIndex = 2
+    input.dataMask = 0x20
+    input.isResetOnTimeout = true
+    var second = set.canDigitalInputs[1]
+    second.inputName = "Ручник"
+    second.isInputEnabled = true
+    second.canInMessageIndex = 5
+    second.dataMask = 0x0C
+    second.isSetupByMask = true
+}
+
+function canDataInputLayout(set) {
+    canReceive(set, 0, 0x360, false)
+    var input = set.canAnalogInputs[0]
+    input.inputName = "Давление топлива"
+    input.isInputEnabled = true
+    input.canInMessageIndex = 0
+    input.isSize16Bit = true
+    input.dataByteIndex = 2
+    input.dataMask = 0x0FF0
+    input.isSetupByMask = true
+    input.dataValueMultiplier = 1
+    input.dataValueDivider = 10
+}
+
+function canField(f, type, channel, size, byteIndex, swap) {
+    f.inChannelType = type
+    f.inChannel = channel
+    f.dataSize = size
+    f.dataByteIndex = byteIndex
+    f.isSwapBytes = swap
+    f.dataValueMultiplier = 1
+    f.dataValueDivider = 1
+}
+
+// two fields on byte 2, a 16-bit field high byte first at 5, one beyond the frame
+function canTransmitLayout(set) {
+    var m = set.canOutMessages[0]
+    m.isMessageEnabled = true
+    m.frameSize = 7
+    canField(m.userData[0], 6, 0, 8, 2, false)
+    m.userData[0].constantData = 42
+    canField(m.userData[1], 6, 0, 8, 2, false)
+    canField(m.userData[2], 6, 0, 15, 5, true)
+    m.userData[2].constantData = -300
+    canField(m.userData[3], 6, 0, 4, 7, false)
+}
+
+// three messages sent, two with the same identifier, one extended at 50 Hz
+function canTransmitMessages(set) {
+    var ids = [0x550, 0x550, 0x18FF50E5]
+    for (var i = 0; i < 3; ++i) {
+        var m = set.canOutMessages[i]
+        m.isMessageEnabled = true
+        m.isIdExtended = i === 2
+        m.canId = ids[i]
+        m.frameSize = i === 2 ? 5 : 8
+        m.rateMillis = i === 2 ? 20 : 100
+    }
 }

@@ -21,7 +21,7 @@ TestCase {
     // Pages shown from the PDM's interface; every other page from the dash's.
     readonly property var pdmPages: ["pdmSettings", "pdmInputsSettings", "pdmOutputsList",
         "pdmOutputSettingsDialog", "pdmRealtimeView", "keypadSettinsDialog", "keypadButtonsSettingsDialog",
-        "globalFunctionsAndCountersDialog", "globalFunctionDialog"]
+        "keypadTicInputsDialog", "globalFunctionsAndCountersDialog", "globalFunctionDialog"]
     readonly property var rootPages: ({ mainSettings: true, pdmSettings: true })
     // Overlays of the PDM's pages, opened on the window over the fixture's records.
     readonly property string conditionUrl: "qrc:/VESKO/qml/logicDialogs/InternalFunctionSettingsDialog.qml"
@@ -70,7 +70,8 @@ TestCase {
         case "pdmOutputSettingsDialog": return { currOutput: 28 }
         case "keypadSettinsDialog": return { parentDev: VeskoEnums.Device_Ostrel }
         case "keypadButtonsSettingsDialog":
-            return { keypads: DevSettings.pdm.keypads, keypadIndex: 0, isDash: false, isCanControlLeds: false }
+            return { keypads: DevSettings.pdm.keypads, keypadIndex: 0, isDash: false, isCanControlLeds: true }
+        case "keypadTicInputsDialog": return { keypadIndex: 0 }
         case "globalFunctionDialog": return { parentFuncId: 0 }
         case "canInputMessagesDialog": return { parentDev: VeskoEnums.Device_Vesko7 }
         case "canDigitalInputsDialog": return { parentDev: VeskoEnums.Device_Vesko7 }

@@ -1,0 +1,158 @@
+import QtQuick
+import QtTest
+import VESKO 1.0
+import VeskoTest 1.0
+
+// The user CAN pages against the device emulator: a receive message, a bit input,
+// a data input (PDM) and a transmit field set up on the pages go out with one
+// Apply, as the PDM's whole block or as the dash's extra settings alone, and the
+// device stores the records where the user CAN section lies.
+TestCase {
+    id: tc
+    name: "CanLink"
+    when: windowShown
+
+    property var window: null
+    property var stack: null
+    readonly property var kernel: window ? window.kernel : null
+
+    function boot(mode, dev) {
+        if (window)
+            window.destroy()
+        LinkTest.stop()
+        stack = null
+        verify(LinkTest.start(["--mode", mode]))
+        AppSettings.lastDeviceIdSelected = dev
+        AppSettings.deviceSelectorStartupShowCount = 50
+        window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)
+        verify(window)
+        window.width = 1280
+        window.height = 800
+        tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        var sync = null
+        tryVerify(function() { sync = findChild(window.contentItem, "SyncDialog"); return sync !== null }, 5000)
+        sync.destroyBasicDialog()
+        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null })
+        tryVerify(function() { return !window.isBusyOnScreen }, 8000)
+        mouseClick(findChild(window.contentItem, "mainMenu").settingsButton)
+        tryVerify(function() { stack = findChild(window.contentItem, "settingsStack"); return stack !== null })
+        tryCompare(stack, "busy", false)
+    }
+    function cleanupTestCase() {
+        if (window)
+            window.destroy()
+        LinkTest.stop()
+    }
+
+    function push(id, props) {
+        var page = stack.push(stack.pages[id], props)
+        tryCompare(stack, "busy", false)
+        return page
+    }
+    function row(page, list, i) {
+        var l = findChild(page, list)
+        tryVerify(function() { return l.itemAtIndex(i) !== null })
+        return l.itemAtIndex(i)
+    }
+    function type(field, text) {
+        field.forceActiveFocus()
+        field.text = text
+    }
+    function u8(block, i) {
+        return new Uint8Array(block)[i]
+    }
+    function u16(block, i) {
+        return u8(block, i) | (u8(block, i + 1) << 8)
+    }
+    function u32(block, i) {
+        return (u16(block, i) | (u16(block, i + 2) << 16)) >>> 0
+    }
+
+    // receive message #1 standard 0x123, a bit input on byte 2 bit 5, a transmit field
+    function setUpCommon(dev) {
+        var page = push("canInputMessagesDialog", { parentDev: dev })
+        var r = row(page, "listOfMessages", 0)
+        findChild(r, "canMessageIdTypeCombo").currentIndex = 1
+        findChild(r, "hexRadioBtn").checked = true
+        type(findChild(r, "hexCanIdField"), "0x123")
+
+        page = push("canDigitalInputsDialog", { parentDev: dev })
+        r = row(page, "listOfMessages", 0)
+        type(findChild(r, "nameField"), "Тормоз")
+        mouseClick(findChild(r, "configBtn"))
+        tryCompare(findChild(page, "settingsPopUp"), "isActive", true)
+        findChild(page, "byteOffsetSpinBox").value = 2
+        findChild(page, "bitOffsetSpinBox").value = 5
+        page.customBackButtonAction()
+
+        page = push("canOutputMessagesDialog", { parentDev: dev })
+        r = row(page, "listOfMessages", 0)
+        findChild(r, "canMessageIdTypeCombo").currentIndex = 1
+        mouseClick(findChild(r, "configBtn"))
+        tryCompare(stack, "busy", false)
+        page = stack.currentItem
+        compare(page.objectName, "CanOutputDataDialog")
+        mouseClick(findChild(row(page, "listOfData", 0), "addButton"))
+        tryCompare(findChild(page, "settingsPopUp"), "isActive", true)
+        findChild(page, "byteOffsetSpinBox").value = 3
+        page.customBackButtonAction()
+        return page
+    }
+
+    // the records of the user CAN section at `base` as the pages left them
+    function checkCommon(saved, base, outMessages, digitalInputs, sourceType) {
+        compare(u32(saved, base), 0x123)
+        compare(u16(saved, base + 4) & 0xC0, 0x40, "enabled, standard")
+        var di = base + digitalInputs
+        compare([u8(saved, di), u8(saved, di + 1)], [0xD0, 0xA2], "the name in UTF-8")
+        compare([u8(saved, di + 32), u8(saved, di + 34), u8(saved, di + 35)], [0x10, 0x20, 2])
+        var out = base + outMessages
+        verify(u8(saved, out + 4) & 1, "the message is sent")
+        compare([u8(saved, out + 8), u16(saved, out + 10) & 0xFF], [sourceType, 0x38], "source, size 8 at byte 3")
+    }
+
+    function test_1_pdm() {
+        boot("pdm", VeskoEnums.Device_Ostrel)
+        var before = LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.PdmCommonSettings).length
+        setUpCommon(VeskoEnums.Device_Ostrel)
+
+        var page = push("canAnalogInputsDialog", { parentDev: VeskoEnums.Device_Ostrel })
+        var r = row(page, "listOfMessages", 0)
+        type(findChild(r, "nameField"), "Давление")
+        mouseClick(findChild(r, "configBtn"))
+        tryCompare(findChild(page, "settingsPopUp"), "isActive", true)
+        findChild(page, "dataSizeCombo").currentIndex = 2
+        findChild(page, "byteOffsetSpinBox").value = 2
+        verify(page.applyButtonRight.visible)
+        mouseClick(page.applyButtonRight)
+
+        tryVerify(function() { return LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.PdmCommonSettings).length === before + 1 }, 5000)
+        wait(800) // the PDM stores what it received
+        compare(LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.PdmCommonSettings).length, before + 1)
+        var saved = LinkTest.savedBlock()
+        compare(saved.byteLength, 40960)
+        var base = 30464
+        checkCommon(saved, base, 64, 2432, VeskoEnums.ChannelType_Tic124LogicInput)
+        var ai = base + 1664
+        compare([u8(saved, ai), u8(saved, ai + 1)], [0xD0, 0x94], "the data input's name")
+        compare(u8(saved, ai + 32), 2)
+        compare(u16(saved, ai + 33) & 0xF840, 0x0840, "enabled, 16 bits, message 0")
+        compare(u16(saved, ai + 38), 0xFFFF, "the full mask")
+        verify(!page.applyButtonRight.visible)
+    }
+
+    function test_2_dash() {
+        boot("dash", VeskoEnums.Device_Vesko7)
+        var frames = function() { return LinkTest.frames(VeskoEnums.FlashData, -1) }
+        var before = frames().length
+        var page = setUpCommon(VeskoEnums.Device_Vesko7)
+        verify(page.applyButtonRight.visible)
+        mouseClick(page.applyButtonRight)
+        tryVerify(function() { return frames().length === before + 1 }, 5000)
+        wait(800)
+        compare(frames().length, before + 1)
+        compare(frames()[before].type, VeskoEnums.DashExtraSettingsData)
+        var saved = LinkTest.savedBlock()
+        checkCommon(saved, 16588 + 428, 128, 1728, VeskoEnums.ChannelType_VeskoCanSensorsData)
+    }
+}
