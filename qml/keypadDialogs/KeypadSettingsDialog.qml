@@ -325,7 +325,7 @@ BasicDialog {
                             id: modelCombo
                             objectName: "modelCombo"
                             anchors.centerIn: parent
-                            width: 1.2 * parent.width
+                            width: 0.97 * parent.width
                             model: keypadTypeModel
                             onCurrentIndexChanged: {
                                 infoPulse.restart()
