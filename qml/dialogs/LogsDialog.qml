@@ -379,7 +379,8 @@ BasicDialog {
                                 objectName: "fileNum"
                                 width: 0.85 * remoteCard.width
                                 anchors.top: parent.top
-                                anchors.topMargin: (isMobile && isNarrowScreen ? 0.25 : 0.7) * height
+                                // the display font's lines are tall: 0.35 keeps both date lines on the card
+                                anchors.topMargin: (isMobile && isNarrowScreen ? 0.25 : 0.35) * height
                                 text: remoteTile.title
                                 font.pixelSize: Math.max(1, Math.floor(38 * logsBasicDialog.ps))
                             }

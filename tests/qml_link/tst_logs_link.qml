@@ -25,6 +25,12 @@ TestCase {
         AppSettings.deviceSelectorStartupShowCount = 50
         window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)
         verify(window)
+        // pictures for review (VESKO_SHOT_DIR) at the size asked for
+        var size = LinkTest.env("VESKO_SHOT_SIZE").split("x")
+        if (size.length === 2) {
+            window.width = Number(size[0])
+            window.height = Number(size[1])
+        }
         kernel = window.kernel
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
         kernel.IsLogsSettingsMustBeChanged = false
