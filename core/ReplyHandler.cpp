@@ -102,9 +102,10 @@ void ReplyHandler::handle(const PacketHeader &h)
     case E::SpeedSensor_3_GpsCalibration:
     case E::SpeedSensor_4_GpsCalibration:
         emit hideBusy();
-        if (h.parameter != 0)
+        if (h.parameter != 0) {
+            speedCorrection(h);
             emit newSpeedInputCorrectionRecieved(h.extraByte, int(h.parameter));
-        else
+        } else
             emit showInfoMessage(QStringLiteral("для калибровки, вы должны находиться в движении\n\nлибо "
                                                   "проверьте подключение датчика к нужному порту"));
         break;
@@ -280,6 +281,23 @@ void ReplyHandler::analogCalibration(const PacketHeader &h)
     if (!dash->customAnalogSensorsHasChanges())
         dash->setCustomAnalogSensorsHasChanges(true);
     m_host.applyDashSettings();
+}
+
+// The dash keeps the new correction of a pulse input; the model takes it too, so
+// that the next apply of the extra settings does not write the old one back.
+// Nothing is sent here: the value came from the dash.
+void ReplyHandler::speedCorrection(const PacketHeader &h)
+{
+    VeskoSettings *dash = m_host.dashSettings();
+    if (!dash || !dash->extra() || h.extraByte > 3)
+        return;
+    QList<uint32_t> corrections = dash->extra()->inputCaptureCorrection();
+    if (h.extraByte >= corrections.size())
+        return;
+    corrections[h.extraByte] = h.parameter;
+    dash->extra()->setInputCaptureCorrection(corrections);
+    if (!dash->extraSettingsHasChanges())
+        dash->setExtraSettingsHasChanges(true);
 }
 
 void ReplyHandler::accelerometerCalibration(const PacketHeader &h)

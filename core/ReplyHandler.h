@@ -75,6 +75,7 @@ private:
     void deviceSerial(const PacketHeader &h);
     void resendRequest(const PacketHeader &h);
     void analogCalibration(const PacketHeader &h);
+    void speedCorrection(const PacketHeader &h);
     void accelerometerCalibration(const PacketHeader &h);
     void startLineCalibration(const PacketHeader &h);
     void updateFirmwareText(const PacketHeader &h, bool pdm);

@@ -77,7 +77,8 @@ QString LogStore::importVlog(const QString &inputPath)
     const QString path = LocalPath::fromUrlOrPath(inputPath);
     const QString name = QFileInfo(path).fileName();
     const QString target = m_dir.absolutePath() + u'/' + name;
-    if (name.isEmpty() || QFileInfo::exists(target))
+    // Only logs are taken: any other file would lie in the folder unlisted.
+    if (name.isEmpty() || !name.endsWith(QLatin1String(".vlog"), Qt::CaseInsensitive) || QFileInfo::exists(target))
         return name + u'\n';
     if (!copyFile(path, target))
         emit showInfoMessage(QStringLiteral("Не удалось импортировать файл\n") + path);

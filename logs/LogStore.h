@@ -27,7 +27,8 @@ public:
     QVariantList localLogsFilesList() const;
 
     // Copies a file (path or "file:" URL) into the folder under its own name. Returns
-    // the name followed by "\n" when the folder already holds that name.
+    // the name followed by "\n", copying nothing, when the folder already holds that
+    // name or the name does not end in ".vlog" (any letter case).
     QString importVlog(const QString &inputPath);
 
     // Replaces `outputPath` by a copy of `inputPath`, through a temporary file.

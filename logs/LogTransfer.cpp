@@ -7,7 +7,10 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QSaveFile>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryFile>
 
 namespace {
 constexpr int kListRecord = 9;
@@ -119,23 +122,53 @@ void LogTransfer::complete()
     }
     check.clear();
 
-    // Written through a temporary file: the old log of that name stays until the new
-    // one is complete on disk; a name that is no plain file name is refused.
-    bool saved = false;
-    if (LocalPath::isSafeFileName(m_name) && LocalPath::isSafeFileName(m_name + QStringLiteral(".vlog"))) {
-        QSaveFile file(m_folder + m_name + QStringLiteral(".vlog"));
-        // commit() does not see a failed final flush (a full disk): flush first.
-        saved = file.open(QIODevice::WriteOnly) && file.write(m_buffer) == m_buffer.size() && file.flush();
-        if (saved)
-            saved = file.commit();
-        else
-            file.cancelWriting();
-    }
-    if (saved)
+    const QString stored = storeLog();
+    if (!stored.isEmpty()) {
         emit localLogsFileListUpdateSignal();
-    else
+        const QString asked = m_name + QStringLiteral(".vlog");
+        if (stored != asked)
+            emit showInfoMessage(QStringLiteral("Лог с именем %1 уже есть, новый лог сохранен как %2").arg(asked, stored));
+    } else {
         emit showInfoMessage(QStringLiteral("Ошибка сохранения лога в память, пожалуйста проверьте привелегии приложения"));
+    }
     resetLogTransfer();
+}
+
+// Written through a temporary file that is then renamed without replacing anything:
+// a stored log is never overwritten. A name taken in the meantime (letter case aside,
+// as on the systems that ignore it) gives "name (2).vlog", "name (3).vlog", ...
+// A name that is no plain file name is refused. Returns the stored file's name.
+QString LogTransfer::storeLog() const
+{
+    const QString first = m_name + QStringLiteral(".vlog");
+    if (!LocalPath::isSafeFileName(m_name) || !LocalPath::isSafeFileName(first))
+        return {};
+    QTemporaryFile tmp(m_folder + QStringLiteral(".download-XXXXXX"));
+    tmp.setAutoRemove(false);
+    if (!tmp.open())
+        return {};
+    const QString tmpPath = tmp.fileName();
+    // flush() sees a failed final write (a full disk) that close() would not report.
+    const bool written = tmp.write(m_buffer) == m_buffer.size() && tmp.flush();
+    tmp.close();
+    if (!written) {
+        QFile::remove(tmpPath);
+        return {};
+    }
+    QSet<QString> taken;
+    const QDir dir(m_folder);
+    for (const QString &n : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        taken.insert(n.toLower());
+    for (int n = 1; n <= MaxNameNumber; ++n) {
+        const QString candidate = n == 1 ? first : QStringLiteral("%1 (%2).vlog").arg(m_name).arg(n);
+        if (taken.contains(candidate.toLower()))
+            continue;
+        if (QFile::rename(tmpPath, m_folder + candidate))
+            return candidate;
+        taken.insert(candidate.toLower()); // created meanwhile, or refused: try the next one
+    }
+    QFile::remove(tmpPath);
+    return {};
 }
 
 void LogTransfer::onLogFileDataBadCrc()

@@ -22,6 +22,7 @@ public:
     };
     static constexpr int MaxRetries = 5;
     static constexpr uint32_t NewProtocolAfterBuild = 114; // builds above: parameter = end offset
+    static constexpr int MaxNameNumber = 999; // "name (999).vlog" is the last name tried
 
     explicit LogTransfer(QObject *parent = nullptr);
 
@@ -80,6 +81,7 @@ signals:
 
 private:
     void complete();
+    QString storeLog() const;
     void startWatchdog(int ms) { m_timer.start(ms); }
 
     Intervals m_intervals;

@@ -38,7 +38,7 @@ Rectangle {
         title: "Логи"
         iconPath: "qrc:/VESKO/images/icons/settings/graph_white.svg"
         iconScale: 0.85
-        onClicked: createOverlay("qrc:/VESKO/qml/dialogs/LogsDialog.qml")
+        onClicked: showLogsDialog()
     }
     property MainMenuButton importButton: MainMenuButton {
         objectName: "importButton"

@@ -193,6 +193,36 @@ Window {
     }
     function showRpmWarningDialog() { createOverlay("qrc:/VESKO/qml/dialogs/RpmWarningDialog.qml", { applyOnSave: true }) }
     function gearSettingsDialogShow() { createOverlay("qrc:/VESKO/qml/dialogs/GearSettingsDialog.qml") }
+    // The one logs window: a second call brings the open one forward; one that
+    // comes while the window fades out opens a new window once the old one has
+    // told the dash it closed.
+    property BasicDialog logsWindow: null
+    property bool logsWindowWanted: false
+    onLogsWindowChanged: {
+        if (logsWindow === null && logsWindowWanted) {
+            logsWindowWanted = false
+            Qt.callLater(showLogsDialog)
+        }
+    }
+    function showLogsDialog() {
+        if (logsWindow && logsWindow.closing) {
+            logsWindowWanted = true
+            return null
+        }
+        if (logsWindow) {
+            var top = 0
+            var siblings = vesko.contentItem.children
+            for (var i = 0; i < siblings.length; ++i) {
+                if (siblings[i] !== logsWindow && siblings[i].z < 999)
+                    top = Math.max(top, siblings[i].z)
+            }
+            logsWindow.z = top + 1
+            logsWindow.forceActiveFocus()
+            return logsWindow
+        }
+        logsWindow = createOverlay("qrc:/VESKO/qml/dialogs/LogsDialog.qml")
+        return logsWindow
+    }
     function showLogsSettingsDialog() { createOverlay("qrc:/VESKO/qml/dialogs/LogsSettingsDialog.qml") }
     function showTripConfigDialog() { createOverlay("qrc:/VESKO/qml/dialogs/TripConfigDialog.qml") }
     function oilPressureWarningDialogShow() {
@@ -377,7 +407,7 @@ Window {
                 dialogTitle: "Внимание",
                 dialogText: "В текущей версии доступные частоты логирования\n изменены на 10, 25 или 50гц\nВам нужно изменить настройки логирования",
                 isCancelBtnVisible: false
-            }, function() { vesko.createOverlay("qrc:/VESKO/qml/dialogs/LogsDialog.qml") })
+            }, function() { vesko.showLogsDialog() })
         }
 
         onIncomingEvent_focusWindow_signal: windowUtils.raiseWindow()
@@ -463,9 +493,11 @@ Window {
         objectName: "timerGetLogFilesList"
         interval: 1000
         repeat: false
+        // only for an open logs window: after it closed the dash must go on logging
         onTriggered: {
             console.log("getLogFilesList after delay")
-            veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetLogFilesList, 1)
+            if (vesko.isLogDialogOn)
+                veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetLogFilesList, 1)
         }
     }
 

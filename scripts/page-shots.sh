@@ -2,9 +2,9 @@
 # Screenshots of the settings pages and the home screens for review by eye.
 # usage: scripts/page-shots.sh OUTDIR [page ids]
 #   page ids: the settings stack's ids (mainSettings, pdmOutputsList, ...) and
-#   home-dash, home-pdm and the PDM's overlays conditionInput, conditionCurrent,
-#   conditionConstant, counterFunctionDialog, counterRules, counterRules2; all
-#   of them when none is given.
+#   home-dash, home-pdm and the window's overlays of tests/qml_link/page_shots.qml
+#   (conditionInput, counterRules, syncPrompt, skinModeMenu, rpmWarning,
+#   tripOnline, ...); all of them when none is given.
 # Each picture is taken at 1280x800 and at 1024x600 (VESKO_SHOT_SIZES changes the
 # list) under Xvfb, with fixture settings the device emulator serves on loopback:
 #   OUTDIR/<id>-1280x800.png, OUTDIR/<id>-1024x600.png

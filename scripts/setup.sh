@@ -8,7 +8,7 @@ qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates \
 qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-dialogs \
 qml6-module-qtquick-shapes qml6-module-qt-labs-platform qml6-module-qt-labs-settings \
 qml6-module-qtcore qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qttest \
-qml6-module-qt5compat-graphicaleffects xvfb xauth \
+qml6-module-qt5compat-graphicaleffects qml6-module-qtpositioning xvfb xauth \
 geographiclib-tools clang libclang-rt-14-dev"
 missing=""
 for p in $PKGS; do

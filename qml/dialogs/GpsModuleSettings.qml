@@ -175,7 +175,10 @@ BasicDialog {
                 BasicLabel {
                     anchors.bottom: parent.bottom
                     width: parent.width
-                    wrapMode: Text.WordWrap
+                    height: parent.height
+                    // one line: smaller type rather than a second line under the tabs
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 10
                     font.pixelSize: 22 * AppStyle.pixelScale
                     text: "Настройки акселерометра, Применяются в зависимости от расположения модуля на кузове авто"
                 }

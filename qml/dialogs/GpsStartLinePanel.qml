@@ -56,10 +56,13 @@ Item {
             objectName: "coordGroup"
             title: "Координаты"
             width: showOnMapBtn.width + 2 * leftPadding
-            height: parent.height
-            topPadding: AppStyle.basicFontSize + 6 * AppStyle.pixelScale
+            // its title stands above its frame, inside the outer group
+            y: AppStyle.basicFontSize + 6 * AppStyle.pixelScale
+            height: parent.height - y
 
             MyColumn {
+                // the block of fields in the middle of the frame
+                y: Math.max(0, (parent.height - implicitHeight) / 2)
                 width: parent.width
                 height: parent.height
                 maxSpacing: 20 * AppStyle.pixelScale
@@ -126,6 +129,7 @@ Item {
 
         MyColumn {
             x: coordGroup.width + startLineGroup.leftPadding
+            y: Math.max(0, (parent.height - implicitHeight) / 2)
             width: startLineGroup.availableWidth - x
             height: parent.height
             maxSpacing: 20 * AppStyle.pixelScale

@@ -198,9 +198,8 @@ BasicDialog {
             objectName: "logInfoLabel"
             anchors.fill: parent
             color: "white"
-            font.pixelSize: 0.9 * AppStyle.basicFontSize
-            fontSizeMode: Text.Fit
-            minimumPixelSize: 8
+            // three lines in the header's height
+            font.pixelSize: Math.min(0.9 * AppStyle.basicFontSize, height / 3.6)
             text: page.logInfoString
         }
     }

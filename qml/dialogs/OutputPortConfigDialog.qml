@@ -146,8 +146,9 @@ BasicDialog {
                         id: modeCombo
                         objectName: "modeCombo"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        width: 0.7 * panel.width
-                        height: 0.2 * width
+                        // wide enough for "Вентилятор(Гистерезис)" in capitals
+                        width: 0.85 * panel.width
+                        height: 0.14 * panel.width
                         model: modeModel
                         onActivated: function(row) { panel.modeChosen(row) }
                     }
@@ -159,8 +160,9 @@ BasicDialog {
                         id: sourceCombo
                         objectName: "sourceCombo"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        width: 0.7 * panel.width
-                        height: 0.2 * width
+                        // wide enough for "Вентилятор(Гистерезис)" in capitals
+                        width: 0.85 * panel.width
+                        height: 0.14 * panel.width
                         model: sourceModel
                         onActivated: function(row) { panel.sourceChosen(row) }
                     }

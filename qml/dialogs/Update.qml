@@ -23,10 +23,18 @@ BasicDialog {
         if (veskoKernel.downloadingFileName === "" || veskoKernel.availableFirmwares.length === 0)
             isLoading = false
         updateDescriptionLabel.text = deviceRow === 0 ? veskoKernel.updatesHistory : veskoKernel.pdmUpdatesHistory
-        workingModel.clear()
+        // The kernel rebuilds its list several times around a download: the rows
+        // are updated in place, so that the list keeps its scroll position and
+        // a button pressed in between belongs to a row that stays.
         var rows = Rules.firmwareRows(veskoKernel.availableFirmwares, deviceRow)
-        for (var i = 0; i < rows.length; ++i)
-            workingModel.append(rows[i])
+        if (workingModel.count > rows.length)
+            workingModel.remove(rows.length, workingModel.count - rows.length)
+        for (var i = 0; i < rows.length; ++i) {
+            if (i < workingModel.count)
+                workingModel.set(i, rows[i])
+            else
+                workingModel.append(rows[i])
+        }
         var status = veskoKernel.veskoStatus
         if ((status === VeskoEnums.VeskoOffline || status === VeskoEnums.VeskoOnline
              || status === VeskoEnums.VeskoBootOnline)

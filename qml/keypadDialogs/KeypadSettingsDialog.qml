@@ -176,6 +176,7 @@ BasicDialog {
 
     ColorDialog {
         id: colourDialog
+        objectName: "colourDialog"
         title: "Please choose a color"
         onAccepted: {
             var c = selectedColor
@@ -325,7 +326,7 @@ BasicDialog {
                             id: modelCombo
                             objectName: "modelCombo"
                             anchors.centerIn: parent
-                            width: 1.2 * parent.width
+                            width: 0.97 * parent.width
                             model: keypadTypeModel
                             onCurrentIndexChanged: {
                                 infoPulse.restart()
@@ -335,8 +336,11 @@ BasicDialog {
                         }
                     }
                     Cell {
+                        // the two buttons may be wider than the cell: they grow into the margin
                         Row {
-                            anchors.centerIn: parent
+                            anchors.left: parent.left
+                            anchors.leftMargin: 10 * page.s
+                            anchors.verticalCenter: parent.verticalCenter
                             spacing: 10 * page.s
                             BasicButton {
                                 id: buttonsButton

@@ -56,6 +56,9 @@ CheckBox {
             horizontalAlignment: Text.AlignLeft
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.WordWrap
+            // a caption of three lines shrinks to fit the row instead of losing its edges
+            fontSizeMode: Text.VerticalFit
+            minimumPixelSize: Math.max(1, Math.floor(0.6 * control.textPixelSize))
             clip: true
             visible: width > 0
             color: control.checked ? control.checkedTextColor : control.uncheckedTextColor

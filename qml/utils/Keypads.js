@@ -1,4 +1,5 @@
 .pragma library
+.import "ConditionRules.js" as Cond
 
 // The CAN keypads of the PDM (four) and the dash (two): the model catalogue,
 // what each model allows, the config bits behind the use and configure
@@ -357,9 +358,5 @@ function modeColour(index) {
 
 // A list with entry n replaced (the models take their lists whole).
 function withEntry(list, n, value) {
-    var copy = []
-    for (var i = 0; i < list.length; ++i)
-        copy.push(list[i])
-    copy[n] = value
-    return copy
+    return Cond.withEntry(list, n, value)
 }

@@ -159,6 +159,11 @@ QString QmlLinkHelper::writeLapLog(const QString &name, const QVariantMap &optio
         log.channels.append({202, gps, {}, 0, {}});
     const QByteArray bytes = options.value(QStringLiteral("junk")).toBool() ? QByteArray("not a log")
                                                                              : VlogBuilder::file(log);
+    return writeFile(name, bytes);
+}
+
+QString QmlLinkHelper::writeFile(const QString &name, const QByteArray &bytes)
+{
     const QString path = dir.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
@@ -171,6 +176,12 @@ QVariantMap QmlLinkHelper::lapCircuit() const
     const TrackGenerator::Circuit c;
     return {{QStringLiteral("lat"), float(c.lat)}, {QStringLiteral("lon"), float(c.lon)},
             {QStringLiteral("course"), float(c.course)}};
+}
+
+QByteArray QmlLinkHelper::readFile(const QString &path) const
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray QmlLinkHelper::dashBlock(int seed) const

@@ -47,6 +47,12 @@ public:
     Q_INVOKABLE QByteArray savedBlock() const;
     // A file for "--block" holding these bytes.
     Q_INVOKABLE QString writeBlock(const QByteArray &block);
+    // A file of this name and these bytes in the helper's own folder; its path.
+    Q_INVOKABLE QString writeFile(const QString &name, const QByteArray &bytes);
+    // A file's bytes (empty when it cannot be read).
+    Q_INVOKABLE QByteArray readFile(const QString &path) const;
+    // The helper's own folder (for emulator options that write files).
+    Q_INVOKABLE QString tempDir() const { return dir.path(); }
     // Fixture blocks: a dash block with its extra-section marker, a PDM block with
     // its CRC, both filled from the seed.
     Q_INVOKABLE QByteArray dashBlock(int seed) const;

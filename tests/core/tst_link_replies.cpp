@@ -216,6 +216,22 @@ void TstLinkReplies::calibrationsReachTheModel()
     QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Настройки стартовой линии применены"));
     QCOMPARE(info.at(2).at(0).toString(),
              QStringLiteral("Не удалось распознать курс, калибровку нужно делать в движении!"));
+
+    // A pulse input's new correction: the model keeps what the dash now holds and
+    // the extra section waits for the next apply; nothing is queued for the dash.
+    k.sendQueueRef().clear();
+    const QList<uint32_t> before = dash->extra()->inputCaptureCorrection();
+    replies.handle(reply(E::SpeedSensor_3_GpsCalibration, 0, 1234, 2));
+    QList<uint32_t> expected = before;
+    expected[2] = 1234;
+    QCOMPARE(dash->extra()->inputCaptureCorrection(), expected);
+    QVERIFY(dash->extraSettingsHasChanges());
+    QVERIFY(dash->hasChanges());
+    QCOMPARE(queued(k), QStringList{});
+    // a zero answer and an input beyond the four change nothing
+    replies.handle(reply(E::SpeedSensor_1_GpsCalibration, 0, 0, 0));
+    replies.handle(reply(E::SpeedSensor_4_GpsCalibration, 0, 77, 9));
+    QCOMPARE(dash->extra()->inputCaptureCorrection(), expected);
 }
 
 void TstLinkReplies::dataMessages_data()

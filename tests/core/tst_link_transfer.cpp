@@ -122,6 +122,8 @@ void TstLinkTransfer::logDownload()
 
     if (!fault.isEmpty())
         emu.control(fault);
+    // a stored log is never replaced: each row starts without the one before it
+    QFile::remove(k->getDataFolder() + QStringLiteral("run-1.vlog"));
     k->setProperty("logNameToSave", QStringLiteral("run-1"));
     k->sendToVeskoQueue(E::CommandMessage, E::GetLogFile, 1);
     QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 12000);

@@ -331,7 +331,13 @@ class Dash(Device):
         rnd = random.Random(opts.serial)
         self.hash = bytes(rnd.randrange(256) for _ in range(64))
         self.logs = [self._make_log(i) for i in range(opts.logs)]
+        if getattr(opts, "dump_logs", None):
+            for i, l in enumerate(self.logs):
+                with open(os.path.join(opts.dump_logs, "log%d.bin" % i), "wb") as f:
+                    f.write(l["bytes"])
         self.transfer = None  # (bytes, total) of the log being sent
+        self.log_stop = None  # "log-stop N": a download's chunks after the Nth are never sent
+        self.chunks_sent = 0
         self.ref_lap = b""
         if opts.ref_lap:
             with open(opts.ref_lap, "rb") as f:
@@ -355,6 +361,7 @@ class Dash(Device):
     def _chunk(self, offset):
         data, total = self.transfer
         chunk = data[offset:offset + self.opts.log_chunk]
+        self.chunks_sent += 1
         parameter = offset + len(chunk) if self.new_log_protocol else total
         return self.data(LOG_FILE, chunk, parameter)
 
@@ -386,9 +393,12 @@ class Dash(Device):
                 return [self.command(GET_LOG_FILE, 0)]
             data = self.logs[h.parameter]["bytes"]
             self.transfer = (data, len(data))
+            self.chunks_sent = 0
             return [self.command(GET_LOG_FILE, len(data)), self._chunk(0)]
         if c in (LOG_PACKET_VERIFY, LOG_PACKET_CRC_BAD):
             if self.transfer is None:
+                return []
+            if self.log_stop is not None and self.chunks_sent >= self.log_stop:
                 return []
             if h.parameter >= self.transfer[1]:
                 self.transfer = None
@@ -1109,6 +1119,8 @@ class Emulator:
                 self.device.ref_lap_error = words[1] == "error"
                 if words[1] == "empty":
                     self.device.ref_lap = b""
+            elif cmd == "log-stop":
+                self.device.log_stop = None if words[1] == "off" else int(words[1])
             elif cmd == "start-line":
                 self.device.start_line = parse_start_line(",".join(words[1:4]))
             elif cmd == "quit":
@@ -1174,6 +1186,7 @@ def main():
     ap.add_argument("--log-chunk", type=int, default=4096)
     ap.add_argument("--log-fill", type=lambda s: [int(x) for x in s.split(",") if x != ""], default=[],
                     help="fill percent of each log in the list, e.g. 0,50 (default 10, 11, ...)")
+    ap.add_argument("--dump-logs", help="folder to write each log's bytes as sent (log0.bin, log1.bin, ...)")
     ap.add_argument("--ref-lap", help="file holding the reference lap record the dash keeps (uncompressed)")
     ap.add_argument("--ref-lap-error", action="store_true", help="answer GetRefLap with the error byte 0x81")
     ap.add_argument("--start-line", default="553012345,373054321,9050",

@@ -50,6 +50,8 @@ private slots:
     void import_data();
     void import();
     void importFailureIsReported();
+    void importTakesOnlyLogs_data();
+    void importTakesOnlyLogs();
     void exportCopy_data();
     void exportCopy();
     void deleteOnlyInsideTheFolder();
@@ -145,6 +147,33 @@ void TstLogStore::importFailureIsReported()
     QCOMPARE(s.importVlog(missing), QString());
     QCOMPARE(messages(info), QStringList{QStringLiteral("Не удалось импортировать файл\n") + missing});
     QVERIFY(!QFile::exists(logs() + QStringLiteral("gone.vlog")));
+}
+
+void TstLogStore::importTakesOnlyLogs_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("text file") << "notes.txt" << false;
+    QTest::newRow("no extension") << "vlog" << false;
+    QTest::newRow("extension inside the name") << "run.vlog.bak" << false;
+    QTest::newRow("capital extension") << "RUN.VLOG" << true;
+}
+
+// A file that is no log is refused and named like a duplicate; nothing lands in the
+// folder unlisted.
+void TstLogStore::importTakesOnlyLogs()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, taken);
+    const QString src = m_tmp->filePath(fileName);
+    writeFile(src, "bytes");
+    LogStore s;
+    s.setupLogDir(logs());
+    QSignalSpy listed(&s, &LogStore::localLogsFileListUpdateSignal);
+    QCOMPARE(s.importVlog(QUrl::fromLocalFile(src).toString()), taken ? QString() : fileName + QLatin1Char('\n'));
+    QCOMPARE(QFileInfo::exists(logs() + fileName), taken);
+    QCOMPARE(listed.count(), taken ? 1 : 0);
+    QCOMPARE(s.localLogsFilesList().size(), taken ? 1 : 0);
 }
 
 void TstLogStore::exportCopy_data()

@@ -81,6 +81,8 @@ private slots:
     void refusedNameWritesNothing_data();
     void refusedNameWritesNothing();
     void failedWriteKeepsOldFile();
+    void storedLogIsNeverReplaced_data();
+    void storedLogIsNeverReplaced();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -158,12 +160,6 @@ void TstLogTransfer::downloadStoresExactBytes()
     const QByteArray log = sampleLog();
     if (chunk == 1)
         chunk = int(log.size());
-    // An old log of the same name is replaced.
-    QFile old(folder() + QStringLiteral(" session 3.vlog"));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old contents");
-    old.close();
-
     LogTransfer t;
     QSignalSpy now(&t, &LogTransfer::sendNow);
     QSignalSpy prog(&t, &LogTransfer::progressMoving);
@@ -200,7 +196,7 @@ void TstLogTransfer::downloadStoresExactBytes()
     QVERIFY(t.logTransferBuffer().isEmpty());
     QCOMPARE(t.logTransferTotal(), 0u);
     QVERIFY(t.logNameToSave().isEmpty());
-    QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 1); // no temporary left behind
+    QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left behind
 }
 
 void TstLogTransfer::newProtocolRefusals()
@@ -352,7 +348,7 @@ void TstLogTransfer::undecompressableLogIsNotWritten()
     t.onLogFileData(QByteArray(64, 'x'), 64, 114);
     QCOMPARE(messages(info), QStringList{QStringLiteral("Ошибка передачи лога, пожалуйста попробуйте еще раз")});
     QVERIFY(listed.isEmpty());
-    QVERIFY(QDir(folder()).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(!t.isActive());
 }
 
@@ -377,7 +373,7 @@ void TstLogTransfer::refusedNameWritesNothing()
     start(t, name);
     t.onLogFileData(log, uint(log.size()), 114);
     QCOMPARE(messages(info), QStringList{kSaveError});
-    QVERIFY(QDir(folder()).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(QDir(folder() + QStringLiteral("a")).isEmpty());
     QVERIFY(!QFileInfo::exists(m_dir->path() + QStringLiteral("/../escape.vlog")));
 }
@@ -409,8 +405,53 @@ void TstLogTransfer::failedWriteKeepsOldFile()
     QCOMPARE(messages(info), QStringList{kSaveError});
     QVERIFY(listed.isEmpty());
     QCOMPARE(readAll(target), QByteArray("the earlier download"));
-    QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("keep.vlog")});
+    QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.vlog")});
     QVERIFY(!t.isActive());
+}
+
+void TstLogTransfer::storedLogIsNeverReplaced_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("free name") << QStringList{} << "run.vlog";
+    QTest::newRow("name taken") << QStringList{"run.vlog"} << "run (2).vlog";
+    QTest::newRow("taken in other letter case") << QStringList{"RUN.VLOG"} << "run (2).vlog";
+    QTest::newRow("first two taken") << QStringList{"run.vlog", "run (2).vlog"} << "run (3).vlog";
+    QTest::newRow("a folder of that name") << QStringList{"run.vlog/"} << "run (2).vlog";
+}
+
+// A log stored after the prompt checked the name (an import, a second program) is
+// kept; the download takes the first free numbered name and says so.
+void TstLogTransfer::storedLogIsNeverReplaced()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, stored);
+    for (const QString &name : present) {
+        if (name.endsWith(QLatin1Char('/'))) {
+            QDir(folder()).mkdir(name.chopped(1));
+            continue;
+        }
+        QFile f(folder() + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(name.toUtf8());
+    }
+    const QByteArray log = sampleLog();
+    LogTransfer t;
+    QSignalSpy info(&t, &LogTransfer::showInfoMessage);
+    QSignalSpy listed(&t, &LogTransfer::localLogsFileListUpdateSignal);
+    start(t, QStringLiteral("run"));
+    t.onLogFileData(log, uint(log.size()), 114);
+
+    QCOMPARE(readAll(folder() + stored), log);
+    for (const QString &name : present) {
+        if (!name.endsWith(QLatin1Char('/')))
+            QCOMPARE(readAll(folder() + name), name.toUtf8());
+    }
+    QCOMPARE(listed.count(), 1);
+    QCOMPARE(messages(info), stored == QLatin1String("run.vlog")
+                                 ? QStringList{}
+                                 : QStringList{QStringLiteral("Лог с именем run.vlog уже есть, новый лог сохранен как ") + stored});
+    QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), int(present.size() + 1 - (present.contains("run.vlog/") ? 1 : 0)));
 }
 
 QTEST_GUILESS_MAIN(TstLogTransfer)

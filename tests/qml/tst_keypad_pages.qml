@@ -148,8 +148,24 @@ TestCase {
         verify(pdm.keypadsHasChanges)
         verify(page.applyButtonRight.visible)
         compare(backlight.to, 10)
+        // the colour chooser stores each component x 255
+        var chooser = findChild(page, "colourDialog")
+        chooser.selectedColor = Qt.rgba(1, 0.5, 0, 1)
+        chooser.accepted()
+        compare([pdm.keypads[1].redColor, pdm.keypads[1].greenColor, pdm.keypads[1].blueColor], [255, 128, 0])
+        compare(findChild(page, "colourSwatch").color, Qt.rgba(1, 0.5, 0, 1))
         verify(findChild(page, "buttonsButton").enabled)
         verify(findChild(page, "extraInputsButton").enabled)
+
+        // the help opens as a notice in the texts' own case
+        mouseClick(findChild(page, "serialInfoButton"))
+        var info = null
+        tryVerify(function() { info = findChild(window.contentItem, "infoDialog"); return info !== null })
+        verify(info.infoMessageText.indexOf("Стандартный Keypad ID Ecumaster: 0x15") > 0)
+        compare(info.isAllUppercase, false)
+        compare(info.busyTimeout, 60000)
+        info.destroy()
+        wait(0)
 
         // use off clears both bits and hides the configure switch
         mouseClick(use)

@@ -132,7 +132,7 @@ function fillPwmOutput(pdm, output) {
 
 // The dash: named user analog sensors; an ECU that sends engine speed and
 // water temperature; oil pressure on analog input 1, speed on pulse input 1; two
-// user gauges; a few warnings on.
+// user gauges; a few warnings on; shift lights and trip meters set.
 function fillDash(dash, E) {
     for (var i = 0; i < dash.customAnalogSensors.length && i < analogNames.length; ++i)
         dash.customAnalogSensors[i].name = analogNames[i]
@@ -166,6 +166,20 @@ function fillDash(dash, E) {
     dash.customSensors[0].analogTableID = 0
     dash.customSensors[0].isWarningEnable = true
     dash.customSensorsHasChanges = true
+
+    // shift lights from 5000, the red line at 8000; boost warned about; trip
+    // meter A started at 120.0 km of the dash's counter, B at 3.4 km
+    var tacho = s[E.EngineRpm_index]
+    tacho.maxPossibleValue = 8000
+    tacho.preWarningValue = 5000
+    tacho.warningValueMin = 6000
+    tacho.warningValueMax = 7000
+    tacho.isUseShiftLight = true
+    tacho.isWarningEnable = true
+    s[E.BoostPressure_index].isWarningEnable = true
+    dash.commonSettings.shiftLightPwmDuty = 70
+    dash.commonSettings.tripA = 120000
+    dash.commonSettings.tripB = 3456
 }
 
 // What the pages' callers pass when they push them, from the dash's interface

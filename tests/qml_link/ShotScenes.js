@@ -14,6 +14,15 @@ function row(t, page, id) {
     return r
 }
 
+// Gives a lamp or an action its input and raises the extra settings' flag.
+function assign(dash, a, type, channel, inverse, pullUp) {
+    a.inChannelType = type
+    a.inChannel = channel
+    a.isInverse = inverse
+    a.isPullUp = pullUp
+    dash.extraSettingsHasChanges = true
+}
+
 // A keypad record as a racer would have it set up.
 function keypadSetUp(k, type, bits, canId, serial, rgb, brightness) {
     k.keypadType = type
@@ -30,14 +39,8 @@ var scenes = {
     actionsConfigDialog: [
         { name: "assigned",
           before: function(dash, E) {
-              var a = dash.extra.actions[2]
-              a.inChannelType = E.ChannelType_VeskoInputsState
-              a.inChannel = 4
-              a.isInverse = true
-              a.isPullUp = true
-              dash.extra.actions[3].inChannelType = E.ChannelType_Keypad1
-              dash.extra.actions[3].inChannel = 1
-              dash.extraSettingsHasChanges = true
+              assign(dash, dash.extra.actions[2], E.ChannelType_VeskoInputsState, 4, true, true)
+              assign(dash, dash.extra.actions[3], E.ChannelType_Keypad1, 1, false, false)
           } }
     ],
     allSensorsConfigDialog: [
@@ -135,15 +138,33 @@ var scenes = {
         { name: "used",
           before: function(dash, E) { canTransmitMessages(dash.extra.customCan) } }
     ],
+    customAnalogSensors: [
+        { name: "table",
+          before: function(dash, E) {
+              var def = dash.customAnalogSensors[0]
+              var table = def.analogTable
+              var points = [[-20, 4500], [0, 3900], [40, 2200], [80, 900], [120, 300]]
+              for (var i = 0; i < points.length; ++i)
+                  table[i] = points[i]
+              def.analogTable = table
+              def.tableSize = points.length
+          },
+          after: function(page, t) { t.mouseClick(row(t, page, 0).tableButton) } },
+        { name: "readings",
+          after: function(page, t) {
+              t.mouseClick(page.extraButtonRight)
+              t.tryCompare(page.settingsPopUp.rawListModel, "count", 11, 5000)
+          } }
+    ],
     gearDigitalInputsDialog: [
         { name: "assigned",
           before: function(dash, E) {
-              var l = dash.extra.lamps[33]
-              l.inChannelType = E.ChannelType_VeskoInputsState
-              l.inChannel = 5
-              l.isInverse = true
-              dash.extraSettingsHasChanges = true
+              assign(dash, dash.extra.lamps[33], E.ChannelType_VeskoInputsState, 5, true, false)
           } }
+    ],
+    gpsModuleSettings: [
+        { name: "gsensor",
+          after: function(page, t) { page.selectedTab = 1 } }
     ],
     keypadSettinsDialog: [
         // keypad 1 a configured Vesko 1x7, keypad 2 a Blink Marine 12 in amber
@@ -198,14 +219,9 @@ var scenes = {
     lampsConfigDialog: [
         { name: "pending",
           before: function(dash, E) {
-              var l = dash.extra.lamps[1]
-              l.inChannelType = E.ChannelType_VeskoInputsState
-              l.inChannel = 0
-              l.isInverse = true
-              l.isPullUp = true
-              dash.extra.lamps[3].inChannelType = E.ChannelType_VeskoCanbusDigitalInput
-              dash.extra.lamps[3].inChannel = 5
-              dash.extraSettingsHasChanges = true
+              // the ABS lamp on the pin a pulse sensor holds: the row opens marked
+              assign(dash, dash.extra.lamps[1], E.ChannelType_VeskoInputsState, 0, true, true)
+              assign(dash, dash.extra.lamps[3], E.ChannelType_VeskoCanbusDigitalInput, 5, false, false)
           },
           after: function(page, t) {
               var r = t.findChild(page, "lamp_2")

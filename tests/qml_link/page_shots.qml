@@ -10,7 +10,9 @@ import "ShotScenes.js" as Scenes
 // emulator serves the same blocks, so the link is up and in sync; then each stack
 // page named in VESKO_SHOT_PAGES (all when empty) is pushed and saved as
 // VESKO_SHOT_DIR/<page id>-<width>x<height>.png, followed by its scenes of
-// ShotScenes.js, with the two home screens and the PDM's logic overlays.
+// ShotScenes.js, with the two home screens and the overlays below (the PDM's
+// logic editors, the sync prompt, the dashboard's chooser, warning, brightness
+// and trip overlays).
 TestCase {
     id: tc
     name: "PageShots"
@@ -23,9 +25,16 @@ TestCase {
         "pdmOutputSettingsDialog", "pdmRealtimeView", "keypadSettinsDialog", "keypadButtonsSettingsDialog",
         "keypadTicInputsDialog", "globalFunctionsAndCountersDialog", "globalFunctionDialog"]
     readonly property var rootPages: ({ mainSettings: true, pdmSettings: true })
-    // Overlays of the PDM's pages, opened on the window over the fixture's records.
+    // Overlays opened on the window, shot after the pages of their device (the
+    // PDM's unless `dash`), or first, before any device is found (`offline`):
+    //   url, props: what the window's opener creates
+    //   before:     run with the dash model and VeskoEnums first; the models are
+    //               reloaded from their stored blocks after the shot
+    //   scroll, to: a flickable of the overlay scrolled to one of its items
+    //   until:      what to wait for before the shot
     readonly property string conditionUrl: "qrc:/VESKO/qml/logicDialogs/InternalFunctionSettingsDialog.qml"
-    readonly property var pdmOverlays: ({
+    readonly property string dialogs: "qrc:/VESKO/qml/dialogs/"
+    readonly property var overlays: ({
         conditionInput: { url: conditionUrl, props: { thisFunctionId: 10 } },
         conditionCurrent: { url: conditionUrl, props: { thisFunctionId: 11 } },
         conditionConstant: { url: conditionUrl, props: { thisFunctionId: 16 } },
@@ -37,10 +46,26 @@ TestCase {
                          scroll: "counterFlick", to: "ruleBlock1" },
         pdmPasswordSet: { url: passwordUrl, props: { isSetPassword: true } },
         pdmPasswordEnter: { url: passwordUrl, props: { isSetPassword: false } },
-        // the window's own overlays
-        syncPrompt: { url: "qrc:/VESKO/qml/dialogs/SyncDialog.qml", props: { extra: false } },
-        syncPromptPassword: { url: "qrc:/VESKO/qml/dialogs/SyncDialog.qml", props: { extra: true } },
-        skinModeMenu: { url: "qrc:/VESKO/qml/dialogs/SkinModeSettingsDialog.qml", props: {} }
+        syncPromptPassword: { url: dialogs + "SyncDialog.qml", props: { extra: true } },
+        // the window's own overlays and those of the dashboard's cells and menu
+        syncPrompt: { dash: true, url: dialogs + "SyncDialog.qml", props: { extra: false } },
+        skinModeMenu: { dash: true, url: dialogs + "SkinModeSettingsDialog.qml", props: {} },
+        sensorChooserGear: { dash: true, url: dialogs + "SensorMenu.qml",
+                             props: { parent_id: 9, availableStdSensors: 0xFFFFFFFF,
+                                      availableCustomSensors: 0xFFFFFFFF, isCircuitSensorsAvailable: true } },
+        warningBoost: { dash: true, url: dialogs + "WarningDialog.qml",
+                        props: { currIndex: VeskoEnums.BoostPressure_index, applyOnSave: true } },
+        warningFuel: { dash: true, url: dialogs + "WarningDialog.qml",
+                       props: { currIndex: VeskoEnums.FuelPress_index, applyOnSave: true } },
+        rpmWarning: { dash: true, url: dialogs + "RpmWarningDialog.qml", props: { applyOnSave: true } },
+        oilWarning: { dash: true, url: dialogs + "OilPressureWarningDialog.qml", props: { applyOnSave: true } },
+        brightness: { dash: true, url: dialogs + "lightPwmDialog.qml", props: {} },
+        tripOnline: { dash: true, url: dialogs + "TripConfigDialog.qml", props: {},
+                      until: function(o) { return tc.findChild(o, "tripAValueLabel").text !== "------" } },
+        tripOffline: { offline: true, url: dialogs + "TripConfigDialog.qml", props: {} },
+        // a red line of 15000: fifteen oil pressure bands
+        oilWarning15000: { dash: true, url: dialogs + "OilPressureWarningDialog.qml", props: { applyOnSave: true },
+                           before: function(dash, E) { dash.sensors[E.EngineRpm_index].maxPossibleValue = 15000 } }
     })
     readonly property string passwordUrl: "qrc:/VESKO/qml/pdmDialogs/PdmPasswordSettingsDialog.qml"
 
@@ -95,7 +120,7 @@ TestCase {
         if (AppSettings.lastDeviceIdSelected !== device)
             window.changeCurrentDeviceInterface(device)
         LinkTest.stop()
-        verify(LinkTest.start(["--mode", pdm ? "pdm" : "dash",
+        verify(LinkTest.start(["--mode", pdm ? "pdm" : "dash", "--trip", "123456",
                                "--block", LinkTest.writeBlock(LinkTest.kernelBlock(window.kernel, pdm))]))
         tryCompare(window.kernel, "veskoStatus", VeskoEnums.VeskoOnline, 20000)
         tryCompare(window.kernel, "deviceId", device, 5000)
@@ -158,29 +183,49 @@ TestCase {
         }
     }
 
-    function shootOverlays(ids) {
+    function shootOverlays(ids, searching) {
         for (var i = 0; i < ids.length; ++i) {
-            var overlay = window.createOverlay(pdmOverlays[ids[i]].url, pdmOverlays[ids[i]].props)
+            var entry = overlays[ids[i]]
+            if (entry.before)
+                entry.before(DevSettings.dash, VeskoEnums)
+            var overlay = window.createOverlay(entry.url, entry.props)
             verify(overlay, ids[i])
+            var name = overlay.objectName
             tryCompare(overlay, "opacity", 1)
-            var scroll = pdmOverlays[ids[i]].scroll
-            if (scroll) {
-                var flick = findChild(overlay, scroll)
-                var target = findChild(overlay, pdmOverlays[ids[i]].to)
+            if (entry.scroll) {
+                var flick = findChild(overlay, entry.scroll)
+                var target = findChild(overlay, entry.to)
                 var top = target.mapToItem(flick.contentItem, 0, 0).y - 60
                 flick.contentY = Math.min(top, flick.contentHeight - flick.height)
                 tryCompare(flick, "contentY", Math.min(top, flick.contentHeight - flick.height))
             }
+            if (entry.until)
+                tryVerify(function() { return entry.until(overlay) }, 5000, "ready for the shot of " + ids[i])
             wait(400)
-            waitForToast()
+            if (!searching) // the search's toasts keep coming
+                waitForToast()
             verify(LinkTest.shot(window.contentItem, ids[i]) !== "", "shot of " + ids[i])
-            var name = overlay.objectName
-            if (typeof overlay.destroyBasicDialog === "function")
+            // one that closed on its own (a sensor the dash does not have) is gone already
+            overlay = findChild(window.contentItem, name)
+            if (overlay && typeof overlay.destroyBasicDialog === "function")
                 overlay.destroyBasicDialog()
-            else
+            else if (overlay)
                 overlay.hideThisDialog()
             tryVerify(function() { return findChild(window.contentItem, name) === null })
+            if (entry.before) {
+                DevSettings.dash.reloadFromStruct()
+                DevSettings.pdm.reloadFromStruct()
+            }
         }
+    }
+
+    // the overlays wanted of one device, or those shot offline
+    function overlayIds(wanted, dash, offline) {
+        return Object.keys(overlays).filter(function(id) {
+            var entry = overlays[id]
+            return (wanted.length === 0 || wanted.indexOf(id) >= 0) && !!entry.offline === offline
+                    && (offline || !!entry.dash === dash)
+        })
     }
 
     function test_shots() {
@@ -199,6 +244,10 @@ TestCase {
         window.kernel.applyNewPdmSettings()
         Fixture.fillDash(DevSettings.dash, VeskoEnums)
         window.kernel.applyNewVeskoSettings(true)
+        window.kernel.saveNewSkinPos(VeskoEnums.Gear_index, 9) // the gear in the cell its chooser is shot on
+
+        // before the first link: what the racer sees with no device found
+        shootOverlays(overlayIds(wanted, false, true), true)
 
         var stackIds = null
         var dashIds = []
@@ -228,9 +277,7 @@ TestCase {
                 }
             }
             shootPages(dev === VeskoEnums.Device_Ostrel ? pdmIds : dashIds)
+            shootOverlays(overlayIds(wanted, dev === VeskoEnums.Device_Vesko7, false))
         }
-        shootOverlays(Object.keys(pdmOverlays).filter(function(id) {
-            return wanted.length === 0 || wanted.indexOf(id) >= 0
-        }))
     }
 }

@@ -65,13 +65,14 @@ TestCase {
     // A user reads the kernel's notices (they lie above the pages for 30 s) and
     // closes them before the next tap.
     function tap(item) {
-        online()
-        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null }, 3000)
         var items = window.contentItem.children
         for (var i = 0; i < items.length; ++i)
             if (items[i].objectName === "infoDialog" && items[i].infoMessageText !== "")
                 items[i].destroy()
-        wait(0)
+        // a command queued a moment ago shows its busy notice on the next tick
+        wait(450)
+        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null }, 3000)
+        online()
         mouseClick(item)
     }
     function closeBoxes() {
@@ -90,6 +91,12 @@ TestCase {
     function shot(name) {
         if (LinkTest.env("VESKO_SHOT_DIR") === "")
             return
+        var items = window.contentItem.children
+        for (var n = 0; n < items.length; ++n)
+            if (items[n].objectName === "infoDialog" && items[n].infoMessageText !== "")
+                items[n].destroy()
+        var toast = findChild(window.contentItem, "popUpMessage")
+        tryVerify(function() { return toast.y + toast.height <= 0 }, 8000, "the toast leaves")
         var sizes = [[1280, 800], [1024, 600], [1280, 800]]
         for (var i = 0; i < sizes.length; ++i) {
             window.width = sizes[i][0]
@@ -127,7 +134,9 @@ TestCase {
         tryCompare(page, "opacity", 1)
         return page
     }
+    // The page, once it has asked the dash for its reference lap (it does on opening).
     function openGps() {
+        var asked = commands(VeskoEnums.GetRefLap).length
         var button = findChild(window.contentItem, "mainMenu").settingsButton
         tap(button)
         // a tap in the same moment as a link event may go astray: tap again
@@ -139,6 +148,7 @@ TestCase {
         }, 5000)
         var page = stack.push(stack.pages.gpsModuleSettings)
         tryVerify(function() { return !stack.busy && page.opacity === 1 }, 3000)
+        tryVerify(function() { return commands(VeskoEnums.GetRefLap).length > asked }, 5000)
         return page
     }
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import VeskoTest 1.0
+import "Notices.js" as Notices
 
 // The settings password against a PDM that has one: the PDM refuses its settings
 // and the window asks for the password; a wrong one goes out on the settings
@@ -92,5 +93,28 @@ TestCase {
         tryVerify(function() { row = findChild(stack.currentItem, "menuRow" + VeskoEnums.PdmSettings_Password); return row !== null })
         compare(findChild(row, "menuItemTitle").text, "Парольная защита настроек уже установлена")
         stack.destroy()
+    }
+
+    // A refusal that says the password is unknown turns to the reset: with the
+    // PDM linked it gets its factory settings, and the password is gone.
+    function test_resetInPasswordMode() {
+        Notices.closeAll(tc, window)
+        LinkTest.control("send cmd " + VeskoEnums.SettingsPasswordBad + " 1")
+        var sync = null
+        tryVerify(function() { sync = findChild(window.contentItem, "SyncDialog"); return sync !== null }, 5000)
+        tryCompare(sync, "extra", true)
+        tryCompare(sync, "opacity", 1)
+        compare(findChild(sync, "localButton").contentItem.text, "Сбросить настройки \nк стандартным")
+        mouseClick(findChild(sync, "localButton"))
+        var confirm = null
+        tryVerify(function() { confirm = findChild(window.contentItem, "syncConfirm"); return confirm !== null })
+        compare(confirm.dialogText, "Ваши настройки на устройстве OSTREL будут удалены и применены заводские")
+        tryVerify(function() { return !confirm.delayRunning }, 4000)
+        confirm.acceptClicked()
+        tryVerify(function() { return LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.PdmDEFAULTCommonSettings).length === 1 },
+                  5000)
+        compare(LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.PdmCommonSettings).length, 0)
+        compare(pdm.other.isPasswordProtectionSet, false)
+        sync.destroyBasicDialog()
     }
 }

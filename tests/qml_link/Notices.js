@@ -1,0 +1,26 @@
+.pragma library
+
+// The window's info notices (kernel results, page notices): their texts, and
+// closing them with "Ok" as the racer does, for they cover the page beneath.
+
+function list(window) {
+    var found = []
+    var items = window.contentItem.children
+    for (var i = 0; i < items.length; ++i)
+        if (items[i].objectName === "infoDialog")
+            found.push(items[i])
+    return found
+}
+
+function texts(window) {
+    return list(window).map(function(n) { return n.infoMessageText })
+}
+
+// closes every notice with a message (not the busy indicator), top one first
+function closeAll(tc, window) {
+    var shown = list(window).filter(function(n) { return !n.isBusy })
+    for (var i = shown.length - 1; i >= 0; --i)
+        tc.mouseClick(tc.findChild(shown[i], "okButton"))
+    tc.tryVerify(function() { return list(window).every(function(n) { return n.isBusy }) }, 3000,
+                 "the notices close")
+}
