@@ -56,8 +56,9 @@ CheckBox {
             horizontalAlignment: Text.AlignLeft
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.WordWrap
-            // a caption of three lines shrinks to fit the row instead of losing its edges
-            fontSizeMode: Text.VerticalFit
+            // a caption of three lines, or a word wider than its place, shrinks to
+            // fit instead of losing its edges
+            fontSizeMode: Text.Fit
             minimumPixelSize: Math.max(1, Math.floor(0.6 * control.textPixelSize))
             clip: true
             visible: width > 0
