@@ -29,7 +29,7 @@ BasicDialog {
         veskoKernel.refLapDataRecieved()
     }
     extraButtonRight.onClicked: createOverlay("qrc:/VESKO/qml/myComponents/HintDialog.qml", {
-        objectName: "gpsHints", hintsCount: 3, currIndex: 1, hintsExt: ".svg",
+        objectName: "gpsHints", hintsCount: 3, currIndex: 1, hintsExt: ".png",
         hintsPath: "qrc:/VESKO/images/hints/gps_hints/gps_hint_" })
 
     // Fills every control from the model; the edit handlers ignore what this

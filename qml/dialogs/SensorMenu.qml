@@ -312,6 +312,9 @@ BasicSimpleDialog {
             font.family: cFontLoaderMediumItalic.name
             font.pixelSize: Math.max(1, 18 * sensorMenu.ps)
             font.capitalization: Font.AllUppercase
+            // a long name takes a smaller face before it is cut
+            fontSizeMode: Text.Fit
+            minimumPixelSize: Math.max(1, 12 * sensorMenu.ps)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignTop
             wrapMode: Text.WordWrap

@@ -86,27 +86,10 @@ TestCase {
     }
     readonly property string counterUrl: "qrc:/VESKO/qml/logicDialogs/CounterFunctionDialog.qml"
 
-    // What the pages' callers pass when they push them.
+    // What the pages' callers pass when they push them, from the interface the
+    // page is shown from.
     function pageProps(id) {
-        switch (id) {
-        case "listOfSensorsByInputSource": return { setEcu: true }
-        case "wifiDialog": return { parentDevice: AppSettings.lastDeviceIdSelected }
-        case "updates": return { parentDevice: AppSettings.lastDeviceIdSelected }
-        case "pdmOutputSettingsDialog": return { currOutput: 28 }
-        case "keypadSettinsDialog": return { parentDev: VeskoEnums.Device_Ostrel }
-        case "keypadButtonsSettingsDialog":
-            return { keypads: DevSettings.pdm.keypads, keypadIndex: 0, isDash: false, isCanControlLeds: true }
-        case "keypadTicInputsDialog": return { keypadIndex: 0 }
-        case "globalFunctionDialog": return { parentFuncId: 0 }
-        case "canInputMessagesDialog": return { parentDev: VeskoEnums.Device_Vesko7 }
-        case "canDigitalInputsDialog": return { parentDev: VeskoEnums.Device_Vesko7 }
-        case "canAnalogInputsDialog": return { parentDev: VeskoEnums.Device_Vesko7 }
-        case "canOutputMessagesDialog": return { parentDev: VeskoEnums.Device_Vesko7 }
-        case "canOutputDataDialog":
-            return { parentMessage: 0, customCanSettings: DevSettings.dash.extra.customCan,
-                     parentDev: VeskoEnums.Device_Vesko7 }
-        }
-        return {}
+        return Fixture.pageProps(id, AppSettings.lastDeviceIdSelected, VeskoEnums, DevSettings.dash, DevSettings.pdm)
     }
 
     function cleanupTestCase() {
@@ -120,11 +103,22 @@ TestCase {
         if (AppSettings.lastDeviceIdSelected !== device)
             window.changeCurrentDeviceInterface(device)
         LinkTest.stop()
+        syncChecks.clear()
         verify(LinkTest.start(["--mode", pdm ? "pdm" : "dash", "--trip", "123456",
                                "--block", LinkTest.writeBlock(LinkTest.kernelBlock(window.kernel, pdm))]))
         tryCompare(window.kernel, "veskoStatus", VeskoEnums.VeskoOnline, 20000)
         tryCompare(window.kernel, "deviceId", device, 5000)
+        // The settings check answers soon after the link is up, and its answer closes
+        // any sync prompt: a prompt shot waits for it.
+        for (var t = 0; t < 50 && syncChecks.count === 0; ++t)
+            wait(100)
         waitForToast()
+    }
+
+    SignalSpy {
+        id: syncChecks
+        target: tc.window ? tc.window.kernel : null
+        signalName: "syncCompletedSignal"
     }
 
     // the toast gone up out of sight
