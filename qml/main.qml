@@ -53,8 +53,8 @@ Window {
     signal applicationHidden()
     signal applicationActive()
 
-    width: isMobile ? Screen.width : (Screen.width - menuWidth > 900 ? 900 : Math.floor(Screen.width * 0.7))
-    height: isMobile ? Screen.height : (width - menuWidth) / 1.6
+    width: isMobile ? Screen.width : Rules.desktopWindowSize(Screen.width, menuWidth).width
+    height: isMobile ? Screen.height : Rules.desktopWindowSize(Screen.width, menuWidth).height
     minimumWidth: width
     maximumWidth: width
     minimumHeight: isMobile ? height : (width - menuWidth) / 1.6

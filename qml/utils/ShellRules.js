@@ -151,6 +151,13 @@ function installerUrl(site, verNum, isWindows) {
     return site + "downloads/" + (isWindows ? "win/" : "macos/") + "Vesko_v" + verNum + (isWindows ? ".exe" : ".dmg")
 }
 
+// Size of the desktop window on a screen: at most 900 wide, 70 % of a small
+// screen, and tall enough for the content area beside the menu.
+function desktopWindowSize(screenWidth, menuWidth) {
+    var w = screenWidth - menuWidth > 900 ? 900 : Math.floor(screenWidth * 0.7)
+    return { width: w, height: (w - menuWidth) / 1.6 }
+}
+
 // Content area, mask and menu spacing of the window (lengths in pixels).
 function contentGeometry(W, H, m, xm) {
     var w = (W - 1.6 * H > m - 1) ? 1.6 * H : W - m

@@ -151,6 +151,20 @@ TestCase {
         fuzzyCompare(g.maskWidth, d.maskW, 1e-9)
     }
 
+    function test_desktopWindowSize_data() {
+        return [
+            { tag: "laptop", sw: 1280, w: 900, h: 515.625 },
+            { tag: "full HD", sw: 1920, w: 900, h: 515.625 },
+            { tag: "small screen", sw: 960, w: 672, h: 373.125 },
+            { tag: "just under 900 beside the menu", sw: 974, w: 681, h: 378.75 }
+        ]
+    }
+    function test_desktopWindowSize(d) {
+        var s = Rules.desktopWindowSize(d.sw, 75)
+        compare(s.width, d.w)
+        fuzzyCompare(s.height, d.h, 1e-9)
+    }
+
     function test_menuSpacing() {
         fuzzyCompare(Rules.menuSpacing(515.625, 75, 0.703125), 56.25, 1e-9)
     }

@@ -11,7 +11,7 @@ import "ShotFixture.js" as Fixture
 //     tests/run_isolated.sh build/tests/qml_link/tst_qml_link -platform xcb \
 //     -input tests/qml_link/analog_shots.qml
 // saves VESKO_SHOT_DIR/analog-<picture>-<W>x<H>.png for each size of
-// VESKO_SHOT_SIZES (default "1280x800 1024x600").
+// VESKO_SHOT_SIZES (default "1280x800 960x540").
 TestCase {
     id: tc
     name: "AnalogShots"
@@ -84,7 +84,7 @@ TestCase {
 
     function test_shots() {
         verify(LinkTest.env("VESKO_SHOT_DIR") !== "", "VESKO_SHOT_DIR names the folder for the pictures")
-        var sizes = (LinkTest.env("VESKO_SHOT_SIZES") || "1280x800 1024x600").split(/\s+/)
+        var sizes = (LinkTest.env("VESKO_SHOT_SIZES") || "1280x800 960x540").split(/\s+/)
         AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Vesko7
         AppSettings.deviceSelectorStartupShowCount = 50
         AppSettings.gear_settings_isGearsKnown = false

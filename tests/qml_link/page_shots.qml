@@ -4,6 +4,7 @@ import VESKO 1.0
 import VeskoTest 1.0
 import "ShotFixture.js" as Fixture
 import "ShotScenes.js" as Scenes
+import "../../qml/utils/ShellRules.js" as Rules
 
 // Screenshots of the settings pages for review by eye (scripts/page-shots.sh runs
 // this file; CTest does not). The main window gets the fixture settings, the
@@ -232,8 +233,11 @@ TestCase {
         AppSettings.variableHeightDemoCnt = 3
         window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)
         verify(window)
-        window.width = Number(size[0])
-        window.height = Number(size[1])
+        // the window as the program sizes itself on a screen of that size (the
+        // offscreen platform's own screen has another size)
+        var own = Rules.desktopWindowSize(Number(size[0]), window.menuWidth)
+        window.width = own.width
+        window.height = own.height
         Fixture.fillPdm(DevSettings.pdm)
         window.kernel.applyNewPdmSettings()
         Fixture.fillDash(DevSettings.dash, VeskoEnums)
