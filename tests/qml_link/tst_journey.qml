@@ -6,10 +6,11 @@ import "Notices.js" as Notices
 
 // A new racer's first session, on an empty settings store, taken the way a user
 // takes it: the dash confirmed in the device selector, its settings downloaded at
-// the sync prompt, the ECU changed and applied, a log downloaded, its laps looked
-// at and exported to CSV; then the PDM joined, chosen in the selector, its
-// settings downloaded and its live data watched; last the window closed. The
-// emulators' frame logs must show each step's messages in order, each once.
+// the sync prompt, its screen mode stepped from the menu, the ECU changed and
+// applied, a log downloaded, its laps looked at and exported to CSV; then the PDM
+// joined, chosen in the selector, its settings downloaded and its live data
+// watched; last the window closed. The emulators' frame logs must show each
+// step's messages in order, each once.
 // The cases run in name order and share one window.
 TestCase {
     id: tc
@@ -31,10 +32,11 @@ TestCase {
         // the first start: nothing stored yet
         compare(AppSettings.deviceSelectorStartupShowCount, 0)
         compare(AppSettings.lastDeviceIdSelected, VeskoEnums.Device_Vesko7)
-        // The dash holds settings of its own, logging at 25 Hz (the common section
-        // starts at 5880, its log rate is byte 497 of it), and two logs, the first
-        // three laps of the test circuit.
+        // The dash holds settings of its own, showing skin 0 (of six modes) and
+        // logging at 25 Hz (bytes 0 and 497 of the common section, which starts at
+        // 5880), and two logs, the first three laps of the test circuit.
         var block = new Uint8Array(LinkTest.dashBlock(7))
+        block[5880] = 0
         block[5880 + 497] = 25
         dashBlock = block.buffer
         lapLog = LinkTest.writeLapLog("dash-log.vlog")
@@ -98,11 +100,12 @@ TestCase {
         tryVerify(function() { return !bar.isActive && bar.y < -combo.height }, 3000, "the bar goes up")
         return combo
     }
-    // the sync prompt answered "download from the device"
-    function downloadAtPrompt(device) {
+    // the sync prompt, showing the device met, answered "download from the device"
+    function downloadAtPrompt(device, icon) {
         var sync = find("SyncDialog", 8000)
         notBusy()
         compare(sync.extra, false)
+        compare(String(findChild(sync, "deviceIcon").source), "qrc:/VESKO/images/icons/" + icon)
         tryCompare(sync, "opacity", 1)
         tap(findChild(sync, "veskoButton"))
         gone("SyncDialog")
@@ -171,10 +174,19 @@ TestCase {
         compare(window.title.indexOf("Подключен"), 0)
         tryVerify(function() { return popUps.indexOf("есть связь") >= 0 }, 5000, "link notice: " + popUps)
         // the dash holds other settings than the PC: the user takes the dash's
-        downloadAtPrompt("vesko")
+        downloadAtPrompt("vesko", "Vesko_white.svg")
         verify(sameBytes(LinkTest.kernelBlock(kernel, false), dashBlock), "the PC holds the dash's block")
         compare(DevSettings.dash.hasChanges, false)
         compare(findChild(window.contentItem, "messageBox"), null, "no log-rate notice for a 25 Hz dash")
+
+        // the menu's mode button steps the dash to its next screen mode
+        var before = kernel.curSkinMode
+        tap(menu().listButton)
+        tryVerify(function() { return commands(VeskoEnums.ChangeScreen).length === 1 }, 5000,
+                  "ChangeScreen reaches the dash")
+        verify(kernel.curSkinMode !== before, "the dash's skin has several modes")
+        compare(commands(VeskoEnums.ChangeScreen)[0].parameter, kernel.curSkinMode)
+        compare(menu().listButton.title, "Режим " + (kernel.curSkinMode + 1))
     }
 
     function test_2_changeTheEcuAndApply() {
@@ -250,6 +262,7 @@ TestCase {
         compare(laps.lapsErrorString, "")
         compare(laps.lapsCount, 3)
         compare(laps.logFileName, "track1.vlog")
+        compare(findChild(laps, "logInfoLabel").text, "Частота: 10Гц\nВерсия: 1\nКол-во кругов: 3")
         var best = laps.lapsList[laps.bestLapNum]
         var bestRow = null
         tryVerify(function() { return (bestRow = findChild(laps, "lapRow" + laps.bestLapNum)) !== null })
@@ -305,7 +318,7 @@ TestCase {
     function test_4_theDashHeardEachStepOnce() {
         var data = LinkTest.frames(VeskoEnums.FlashData, -1)
         compare(data.length, 1)
-        compare(trail(), ["CheckSettingsSync", "GetSettings", "data " + data[0].type, "CheckSettingsSync",
+        compare(trail(), ["CheckSettingsSync", "GetSettings", "ChangeScreen", "data " + data[0].type, "CheckSettingsSync",
                             "GetLogFilesList 1", "GetLogFile 0", "LogPacketVerify", "GetLogFilesList 0"])
     }
 
@@ -327,7 +340,7 @@ TestCase {
                                "--block", LinkTest.writeBlock(LinkTest.pdmBlock(3))]))
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
         compare(kernel.deviceId, VeskoEnums.Device_Ostrel)
-        downloadAtPrompt("PDM")
+        downloadAtPrompt("PDM", "OSTRELicon_white.svg")
         verify(sameBytes(LinkTest.kernelBlock(kernel, true), LinkTest.pdmBlock(3)), "the PC holds the PDM's block")
         compare(AppSettings.lastDeviceIdSelected, VeskoEnums.Device_Ostrel, "the selector stays on the PDM")
 
