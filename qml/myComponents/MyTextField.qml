@@ -24,6 +24,16 @@ TextField {
         border.color: control.borderColor
     }
 
+    // The style draws the placeholder with a Text on automatic format: a name
+    // shown there (the Wi-Fi page's saved network) is drawn as written.
+    Component.onCompleted: {
+        for (var i = 0; i < children.length; ++i) {
+            var t = children[i]
+            if (t.textFormat !== undefined)
+                t.textFormat = Text.PlainText
+        }
+    }
+
     onAccepted: control.focus = false
     onActiveFocusChanged: {
         if (activeFocus && autoSelectAll && AppStyle.isMobile)
