@@ -101,56 +101,53 @@ function renameFunctions(port, functions, tag) {
     }
 }
 
+// names each object of a list by its `property`
+function renameAll(port, list, property, capacity, tag) {
+    for (var i = 0; i < list.length; ++i)
+        list[i][property] = name(port, capacity, i, tag + (i + 1))
+}
+
+function raise(model, flags) {
+    for (var i = 0; i < flags.length; ++i)
+        model[flags[i]] = true
+}
+
 // The PDM: outputs, inputs, functions, keypad buttons and inputs, CAN inputs,
 // the device's name.
 function renamePdm(port, pdm) {
     var cap = TextLimits.fieldCapacity(Field)
-    var i
-    for (i = 0; i < pdm.outputs.length; ++i)
-        pdm.outputs[i].outputName = name(port, cap, i, "o" + (i + 1))
-    for (i = 0; i < pdm.inputs.length; ++i)
-        pdm.inputs[i].inputName = name(port, cap, i, "i" + (i + 1))
+    renameAll(port, pdm.outputs, "outputName", cap, "o")
+    renameAll(port, pdm.inputs, "inputName", cap, "i")
     renameFunctions(port, pdm.functions, "f")
-    for (i = 0; i < pdm.keypads.length; ++i) {
+    for (var i = 0; i < pdm.keypads.length; ++i) {
         renameKeypad(port, pdm.keypads[i], "k" + (i + 1) + "b")
         pdm.keypads[i].tic124InputsNames = names(port, pdm.keypads[i].tic124InputsNames.length, cap,
                                                  "k" + (i + 1) + "t")
     }
     renameCan(port, pdm.customCan, namedSources)
     pdm.other.deviceName = name(port, cap, 0, "pdm")
-    pdm.outputsHasChanges = true
-    pdm.inputsHasChanges = true
-    pdm.functionsHasChanges = true
-    pdm.keypadsHasChanges = true
-    pdm.customCanHasChanges = true
-    pdm.otherHasChanges = true
+    raise(pdm, ["outputsHasChanges", "inputsHasChanges", "functionsHasChanges", "keypadsHasChanges",
+                "customCanHasChanges", "otherHasChanges"])
 }
 
 // The dash: user analog sensors, user gauges, the owner's label, login and
 // device name, keypad buttons, CAN inputs, logic functions, the start line.
 function renameDash(port, dash) {
     var cap = TextLimits.fieldCapacity(Field)
-    var i
-    for (i = 0; i < dash.customAnalogSensors.length; ++i)
-        dash.customAnalogSensors[i].name = name(port, cap, i, "a" + (i + 1))
-    for (i = 0; i < dash.customSensors.length; ++i)
-        dash.customSensors[i].customShortName = name(port, TextLimits.fieldCapacity(24), i, "g" + (i + 1))
+    renameAll(port, dash.customAnalogSensors, "name", cap, "a")
+    renameAll(port, dash.customSensors, "customShortName", TextLimits.fieldCapacity(24), "g")
     var common = dash.commonSettings
     common.userLabel = name(port, cap, 0, "label")
     common.userLogin = name(port, cap, 1, "login")
     common.deviceName = name(port, cap, 0, "dash")
     common.gpsAccelerationMeasureSettings.startPointName = name(port, cap, 1, "line")
-    for (i = 0; i < dash.extra.keypads.length; ++i)
+    for (var i = 0; i < dash.extra.keypads.length; ++i)
         renameKeypad(port, dash.extra.keypads[i], "k" + (i + 1) + "b")
     renameCan(port, dash.extra.customCan)
     renameFunctions(port, dash.extra.functions, "f")
-    dash.customAnalogSensorsHasChanges = true
-    dash.customSensorsHasChanges = true
-    dash.commonSettingsHasChanges = true
-    dash.extra.keypadsHasChanges = true
-    dash.extra.customCanHasChanges = true
-    dash.extra.functionsHasChanges = true
-    dash.extraSettingsHasChanges = true
+    raise(dash, ["customAnalogSensorsHasChanges", "customSensorsHasChanges", "commonSettingsHasChanges",
+                 "extraSettingsHasChanges"])
+    raise(dash.extra, ["keypadsHasChanges", "customCanHasChanges", "functionsHasChanges"])
 }
 
 // The labels under `root` that show a hostile name in a format that renders
