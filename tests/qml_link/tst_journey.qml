@@ -100,11 +100,12 @@ TestCase {
         tryVerify(function() { return !bar.isActive && bar.y < -combo.height }, 3000, "the bar goes up")
         return combo
     }
-    // the sync prompt answered "download from the device"
-    function downloadAtPrompt(device) {
+    // the sync prompt, showing the device met, answered "download from the device"
+    function downloadAtPrompt(device, icon) {
         var sync = find("SyncDialog", 8000)
         notBusy()
         compare(sync.extra, false)
+        compare(String(findChild(sync, "deviceIcon").source), "qrc:/VESKO/images/icons/" + icon)
         tryCompare(sync, "opacity", 1)
         tap(findChild(sync, "veskoButton"))
         gone("SyncDialog")
@@ -173,7 +174,7 @@ TestCase {
         compare(window.title.indexOf("Подключен"), 0)
         tryVerify(function() { return popUps.indexOf("есть связь") >= 0 }, 5000, "link notice: " + popUps)
         // the dash holds other settings than the PC: the user takes the dash's
-        downloadAtPrompt("vesko")
+        downloadAtPrompt("vesko", "Vesko_white.svg")
         verify(sameBytes(LinkTest.kernelBlock(kernel, false), dashBlock), "the PC holds the dash's block")
         compare(DevSettings.dash.hasChanges, false)
         compare(findChild(window.contentItem, "messageBox"), null, "no log-rate notice for a 25 Hz dash")
@@ -181,7 +182,8 @@ TestCase {
         // the menu's mode button steps the dash to its next screen mode
         var before = kernel.curSkinMode
         tap(menu().listButton)
-        tryVerify(function() { return commands(VeskoEnums.ChangeScreen).length === 1 }, 5000, "ChangeScreen reaches the dash")
+        tryVerify(function() { return commands(VeskoEnums.ChangeScreen).length === 1 }, 5000,
+                  "ChangeScreen reaches the dash")
         verify(kernel.curSkinMode !== before, "the dash's skin has several modes")
         compare(commands(VeskoEnums.ChangeScreen)[0].parameter, kernel.curSkinMode)
         compare(menu().listButton.title, "Режим " + (kernel.curSkinMode + 1))
@@ -338,7 +340,7 @@ TestCase {
                                "--block", LinkTest.writeBlock(LinkTest.pdmBlock(3))]))
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
         compare(kernel.deviceId, VeskoEnums.Device_Ostrel)
-        downloadAtPrompt("PDM")
+        downloadAtPrompt("PDM", "OSTRELicon_white.svg")
         verify(sameBytes(LinkTest.kernelBlock(kernel, true), LinkTest.pdmBlock(3)), "the PC holds the PDM's block")
         compare(AppSettings.lastDeviceIdSelected, VeskoEnums.Device_Ostrel, "the selector stays on the PDM")
 
