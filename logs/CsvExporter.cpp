@@ -6,6 +6,7 @@
 #include "GzipStreamWriter.h"
 #include "PdmLogRecord.h"
 #include "Tools.h"
+#include "WriteBehind.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -430,13 +431,16 @@ int CsvExporter::convertVlogToCSV(const QString &inputPath, const QString &outpu
 
     const auto progress = [this](uint p) { emit progressMoving(p); };
     bool ok;
-    if (isNeedToCompress) {
-        GzipStreamWriter gz(&file, defaultThreads());
-        ok = writeCsv(log, snapshot, [&gz](const char *d, size_t n) { return gz.write(d, n); }, progress)
-             && gz.finish();
-    } else {
-        ok = writeCsv(log, snapshot,
-                      [&file](const char *d, size_t n) { return file.write(d, qint64(n)) == qint64(n); }, progress);
+    {
+        WriteBehind out(file);
+        if (isNeedToCompress) {
+            GzipStreamWriter gz([&out](const char *d, qint64 n) { return out.write(d, n); }, defaultThreads());
+            ok = writeCsv(log, snapshot, [&gz](const char *d, size_t n) { return gz.write(d, n); }, progress)
+                 && gz.finish();
+        } else {
+            ok = writeCsv(log, snapshot, [&out](const char *d, size_t n) { return out.write(d, qint64(n)); },
+                          progress);
+        }
     }
     // commit() does not see a failed final flush (a full disk): flush first.
     if (!ok || !file.flush() || !file.commit()) {
