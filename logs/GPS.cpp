@@ -447,6 +447,16 @@ double GPS::deltaToRefLap()
     return m_gainLoss;
 }
 
+GPS::RefLapPoints GPS::RefLapPoints::withGeoPoints() const
+{
+    RefLapPoints r = *this;
+    r.points.clear();
+    r.points.reserve(lats.size());
+    for (qsizetype i = 0; i < lats.size() && i < lons.size(); ++i)
+        r.points.append(Geodesy::GeoPoint::of(lats.at(i), lons.at(i)));
+    return r;
+}
+
 bool GPS::RefLapPoints::comparable(const LapPosition &pos) const
 {
     const qsizetype n = distances.size();
@@ -467,8 +477,10 @@ double GPS::RefLapPoints::gainLossAt(const LapPosition &pos, uint32_t &nearestIn
     if (pos.lapDistance < 20)
         nearestIndex = 0;
 
+    const Geodesy::GeoPoint here = Geodesy::GeoPoint::of(pos.lat, pos.lon);
+    const bool pointsKept = points.size() == n;
     const auto distanceTo = [&](qsizetype i) {
-        return Geodesy::vincentyDistance(pos.lat, pos.lon, lats.at(i), lons.at(i));
+        return Geodesy::vincentyDistance(here, pointsKept ? points.at(i) : Geodesy::GeoPoint::of(lats.at(i), lons.at(i)));
     };
     // The nearest reference point from the last one on. The distances to its two
     // neighbours are kept when the search met them, for the interpolation below.

@@ -85,7 +85,11 @@ public:
         QList<uint32_t> times;
         QList<double> lats, lons;
         QList<int16_t> speeds;
+        // The positions' geodesic points, when worked out ahead (withGeoPoints),
+        // for a reference lap measured against many times.
+        QList<Geodesy::GeoPoint> points;
 
+        RefLapPoints withGeoPoints() const;
         // deltaToRefLap for a position, with its own search state (the index of
         // the reference point found last).
         double gainLossAt(const LapPosition &pos, uint32_t &nearestIndex) const;

@@ -185,7 +185,7 @@ class GainLossBatches
 {
 public:
     GainLossBatches(const GPS::RefLapPoints &ref, QList<int16_t> &out, int threads)
-        : m_ref(ref), m_out(out.data()), m_batches(size_t(2 * qMax(1, threads)))
+        : m_ref(ref.withGeoPoints()), m_out(out.data()), m_batches(size_t(2 * qMax(1, threads)))
     {
         m_pool.setMaxThreadCount(qMax(1, threads));
     }

@@ -11,6 +11,7 @@ namespace {
 struct Position
 {
     float lat = NAN, lon = NAN;
+    Geodesy::GeoPoint point; // of a valid position
     bool valid() const { return !std::isnan(lat) && !std::isnan(lon); }
     // The same position to the geodesic: equal values of equal signs.
     bool same(const Position &o) const
@@ -28,7 +29,10 @@ Position positionOf(const GpsTrackView &track, qsizetype i)
     g.latDiv = ByteIo::get<int32_t>(raw, 24);
     g.lonRaw = ByteIo::get<int32_t>(raw, 28);
     g.lonDiv = ByteIo::get<int32_t>(raw, 32);
-    return {float(g.latitude()), float(g.longitude())};
+    Position p{float(g.latitude()), float(g.longitude()), {}};
+    if (p.valid())
+        p.point = Geodesy::GeoPoint::of(p.lat, p.lon);
+    return p;
 }
 
 } // namespace
@@ -71,7 +75,7 @@ TrackGeodesy TrackGeodesy::compute(const GpsTrackView &track, int threads, const
             if (from.valid()) {
                 s.fromLat = from.lat;
                 s.fromLon = from.lon;
-                s.distance = Geodesy::vincentyDistance(p.lat, p.lon, from.lat, from.lon);
+                s.distance = Geodesy::vincentyDistance(p.point, from.point);
             }
             if (circled)
                 g.m_inCircle[size_t(i)] =
