@@ -176,8 +176,34 @@ void GPS::clearRefLap()
     m_ref.lons.clear();
     m_ref.speeds.clear();
     m_refLapTimeMs = 0;
-    m_refLapBytes.clear();
-    m_refLapCompressed.clear();
+    m_refLapKept = false;
+    m_refFinishStamp = 0;
+}
+
+QByteArray GPS::refLapBytes() const
+{
+    if (!m_refLapKept)
+        return {};
+    RefLapRecord rec;
+    rec.lapTimeMs = m_refLapTimeMs;
+    rec.lineLat = m_startLineLat;
+    rec.lineLon = m_startLineLon;
+    rec.lineCourse = m_startLineCourse;
+    rec.finishStamp = m_refFinishStamp;
+    rec.pointTimes.reserve(m_ref.times.size());
+    for (uint32_t v : m_ref.times)
+        rec.pointTimes.append(int32_t(v));
+    rec.pointSpeeds = m_ref.speeds;
+    rec.pointDistances = m_ref.distances;
+    rec.pointLats = m_ref.lats;
+    rec.pointLons = m_ref.lons;
+    return rec.toBytes();
+}
+
+QByteArray GPS::compressedRefLap() const
+{
+    const QByteArray bytes = refLapBytes();
+    return bytes.isEmpty() ? QByteArray() : qCompress(bytes);
 }
 
 void GPS::eraseRefLap()
@@ -337,21 +363,8 @@ void GPS::completeLap(const GpsFixRecord &fix, double t, double s, float speed)
         m_refLapTimeMs = m_bestLapMs;
         ++m_refLapReplacements;
 
-        RefLapRecord rec;
-        rec.lapTimeMs = m_bestLapMs;
-        rec.lineLat = m_startLineLat;
-        rec.lineLon = m_startLineLon;
-        rec.lineCourse = m_startLineCourse;
-        rec.finishStamp = truncToUint32(m_pseudoTime / 1000.0); // the stamp's format is the pseudo-time
-        rec.pointTimes.reserve(m_ref.times.size());
-        for (uint32_t v : std::as_const(m_ref.times))
-            rec.pointTimes.append(int32_t(v));
-        rec.pointSpeeds = m_ref.speeds;
-        rec.pointDistances = m_ref.distances;
-        rec.pointLats = m_ref.lats;
-        rec.pointLons = m_ref.lons;
-        m_refLapBytes = rec.toBytes();
-        m_refLapCompressed = qCompress(m_refLapBytes);
+        m_refLapKept = true;
+        m_refFinishStamp = truncToUint32(m_pseudoTime / 1000.0); // the stamp's format is the pseudo-time
     }
 
     beginLapPoints(t, s, speed);
@@ -438,7 +451,7 @@ int GPS::takeLapEvent()
 
 GPS::LapPosition GPS::lapPosition() const
 {
-    return {m_fixLat, m_fixLon, m_lapDistance, m_lastFixTime - m_lapStartTime, m_lapStartTime != 0};
+    return {float(m_fixLat), float(m_fixLon), m_lapDistance, m_lastFixTime - m_lapStartTime, m_lapStartTime != 0};
 }
 
 double GPS::deltaToRefLap()

@@ -185,7 +185,7 @@ class GainLossBatches
 {
 public:
     GainLossBatches(const GPS::RefLapPoints &ref, QList<int16_t> &out, int threads)
-        : m_ref(ref.withGeoPoints()), m_out(out.data()), m_batches(size_t(2 * qMax(1, threads)))
+        : m_ref(ref.withGeoPoints()), m_out(out.data()), m_batches(size_t(qMax(1, threads) + 2))
     {
         m_pool.setMaxThreadCount(qMax(1, threads));
     }
@@ -200,8 +200,10 @@ public:
             if (afresh || b->fixes.size() >= kLongest)
                 b = next(afresh);
         }
-        if (b->fixes.empty())
+        if (b->fixes.empty()) {
             b->first = i;
+            b->fixes.reserve(2 * kBatch);
+        }
         b->fixes.push_back({pos, dropped});
     }
 
@@ -214,7 +216,7 @@ public:
     }
 
 private:
-    static constexpr size_t kBatch = 4096, kLongest = 16384;
+    static constexpr size_t kBatch = 2048, kLongest = 16384;
     struct Fix
     {
         GPS::LapPosition pos;
