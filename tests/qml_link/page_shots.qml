@@ -21,10 +21,9 @@ TestCase {
 
     property var window: null
 
-    // Pages shown from the PDM's interface; every other page from the dash's.
-    readonly property var pdmPages: ["pdmSettings", "pdmInputsSettings", "pdmOutputsList",
-        "pdmOutputSettingsDialog", "pdmRealtimeView", "keypadSettinsDialog", "keypadButtonsSettingsDialog",
-        "keypadTicInputsDialog", "globalFunctionsAndCountersDialog", "globalFunctionDialog"]
+    // Pages only the PDM's settings lead to are shot from its interface, those
+    // only the dash's lead to from the dash's; the shared pages from both, the
+    // PDM's picture named <page id>-pdm.
     readonly property var rootPages: ({ mainSettings: true, pdmSettings: true })
     // Overlays opened on the window, shot after the pages of their device (the
     // PDM's unless `dash`), or first, before any device is found (`offline`):
@@ -45,6 +44,8 @@ TestCase {
                         scroll: "counterFlick", to: "rulesGroup" },
         counterRules2: { url: counterUrl, props: { thisFunctionId: 2, isAddNew: false },
                          scroll: "counterFlick", to: "ruleBlock1" },
+        pdmLiveData: { url: "qrc:/VESKO/qml/pdmDialogs/PdmRealtimeDataDialog.qml", props: {},
+                       until: function(o) { return !o.isLoading } },
         pdmPasswordSet: { url: passwordUrl, props: { isSetPassword: true } },
         pdmPasswordEnter: { url: passwordUrl, props: { isSetPassword: false } },
         syncPromptPassword: { url: dialogs + "SyncDialog.qml", props: { extra: true } },
@@ -64,6 +65,37 @@ TestCase {
         tripOnline: { dash: true, url: dialogs + "TripConfigDialog.qml", props: {},
                       until: function(o) { return tc.findChild(o, "tripAValueLabel").text !== "------" } },
         tripOffline: { offline: true, url: dialogs + "TripConfigDialog.qml", props: {} },
+        // the window's notices, message boxes and device selector, before any
+        // device is found
+        info: { offline: true, url: dialogs + "InfoDialog.qml",
+                props: { infoMessageText: "Калибровка выполнена", busyTimeout: 30000 } },
+        infoUpdate: { offline: true, url: dialogs + "InfoDialog.qml",
+                      props: { infoMessageText: "Доступна новая версия программы", busyTimeout: 30000,
+                               url: "http://127.0.0.1:9/client.zip" } },
+        busy: { offline: true, url: dialogs + "InfoDialog.qml", props: { infoMessageText: "", busyTimeout: 30000 } },
+        boxNotice: { offline: true, box: { dialogText: "Настройки сохранены" } },
+        boxConfirm: { offline: true, box: { dialogTitle: "Вы уверены?", dialogText: "Удалить лог «Трек 1 — квалификация»?",
+                                            isCancelBtnVisible: true, acceptBtnText: "Да" } },
+        boxDelayed: { offline: true, box: { dialogText: "Сбросить все настройки устройства на заводские?",
+                                            isCancelBtnVisible: true, acceptBtnDelay: 30000 } },
+        boxExit: { offline: true, box: { dialogText: "Выйти из программы?", isExitBtnVisible: true,
+                                         isCancelBtnVisible: true } },
+        boxText: { offline: true, box: { dialogTitle: "Имя трека", isTextInput: true, dialogText: "Трек 1",
+                                         isCancelBtnVisible: true } },
+        boxInt: { offline: true, box: { dialogTitle: "Число", dialogText: "Количество импульсов на оборот",
+                                        isIntInput: true, intValue: 12, intTo: 100, isCancelBtnVisible: true } },
+        boxFloat: { offline: true, box: { dialogTitle: "Значение", isFloatInput: true, floatValue: 1.25,
+                                          isCancelBtnVisible: true } },
+        deviceSelector: { offline: true, selector: false },
+        deviceSelectorOpen: { offline: true, selector: true },
+        // the logs window, its settings and a log's laps
+        logs: { dash: true, url: dialogs + "LogsDialog.qml", props: {},
+                until: function(o) { return !o.isLoading } },
+        logsSettings: { dash: true, url: dialogs + "LogsSettingsDialog.qml", props: {},
+                        until: function(o) { return !o.isLoading } },
+        laps: { dash: true, url: dialogs + "LapsLogDialog.qml",
+                props: function() { return { logFilePath: tc.lapLog(), isExternalFile: true } },
+                until: function(o) { return o.searched } },
         // a red line of 15000: fifteen oil pressure bands
         oilWarning15000: { dash: true, url: dialogs + "OilPressureWarningDialog.qml", props: { applyOnSave: true },
                            before: function(dash, E) { dash.sensors[E.EngineRpm_index].maxPossibleValue = 15000 } }
@@ -89,8 +121,9 @@ TestCase {
 
     // What the pages' callers pass when they push them, from the interface the
     // page is shown from.
-    function pageProps(id) {
-        return Fixture.pageProps(id, AppSettings.lastDeviceIdSelected, VeskoEnums, DevSettings.dash, DevSettings.pdm)
+    function pageProps(id, pdm) {
+        var device = pdm ? VeskoEnums.Device_Ostrel : AppSettings.lastDeviceIdSelected
+        return Fixture.pageProps(id, device, VeskoEnums, DevSettings.dash, DevSettings.pdm)
     }
 
     function cleanupTestCase() {
@@ -128,13 +161,27 @@ TestCase {
         tryVerify(function() { return toast.y + toast.height <= 0 }, 8000, "the toast leaves")
     }
 
-    function shootPages(ids) {
+    // The settings button's stack; a click the window drops while a popup
+    // fades out is given again.
+    function openStack() {
         // the busy notice of a command waiting for its reply takes the clicks
         tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
-        var menu = findChild(window.contentItem, "mainMenu")
-        mouseClick(menu.settingsButton)
+        var button = findChild(window.contentItem, "mainMenu").settingsButton
         var stack = null
-        tryVerify(function() { stack = findChild(window.contentItem, "settingsStack"); return stack !== null })
+        for (var attempt = 0; attempt < 3 && !stack; ++attempt) {
+            mouseClick(button)
+            for (var t = 0; t < 20 && !stack; ++t) {
+                wait(50)
+                stack = findChild(window.contentItem, "settingsStack")
+            }
+        }
+        verify(stack, "the settings button opens the stack")
+        return stack
+    }
+
+    function shootPages(ids, pdm) {
+        // the busy notice of a command waiting for its reply takes the clicks
+        var stack = openStack()
         tryCompare(stack.currentItem, "opacity", 1)
         for (var i = 0; i < ids.length; ++i) {
             var id = ids[i]
@@ -144,13 +191,16 @@ TestCase {
             tryCompare(stack, "busy", false) // the push has slid in
             wait(400)
             waitForToast()
-            verify(LinkTest.shot(window.contentItem, id) !== "", "shot of " + id)
-            moreShots(id, page)
+            var shared = pdm && Fixture.pdmOnly.indexOf(id) < 0
+            verify(LinkTest.shot(window.contentItem, shared ? id + "-pdm" : id) !== "", "shot of " + id)
+            if (!shared)
+                moreShots(id, page)
             if (page !== stack.get(0)) {
                 page.destroyBasicDialog()
                 tryCompare(stack, "depth", 1)
             }
-            shootScenes(stack, id)
+            if (!shared)
+                shootScenes(stack, id)
         }
         stack.destroy()
         wait(100)
@@ -162,7 +212,7 @@ TestCase {
             var scene = list[i]
             if (scene.before)
                 scene.before(DevSettings.dash, VeskoEnums)
-            var page = stack.push(stack.pages[id], scene.props || pageProps(id))
+            var page = stack.push(stack.pages[id], scene.props || pageProps(id, scene.pdm))
             verify(page, id + "-" + scene.name)
             tryCompare(page, "opacity", 1)
             tryCompare(stack, "busy", false)
@@ -183,7 +233,12 @@ TestCase {
             var entry = overlays[ids[i]]
             if (entry.before)
                 entry.before(DevSettings.dash, VeskoEnums)
-            var overlay = window.createOverlay(entry.url, entry.props)
+            if (entry.selector !== undefined) {
+                shootSelector(ids[i], entry.selector)
+                continue
+            }
+            var props = typeof entry.props === "function" ? entry.props() : entry.props
+            var overlay = entry.box ? window.createDialog(entry.box) : window.createOverlay(entry.url, props)
             verify(overlay, ids[i])
             var name = overlay.objectName
             tryCompare(overlay, "opacity", 1)
@@ -202,7 +257,9 @@ TestCase {
             verify(LinkTest.shot(window.contentItem, ids[i]) !== "", "shot of " + ids[i])
             // one that closed on its own (a sensor the dash does not have) is gone already
             overlay = findChild(window.contentItem, name)
-            if (overlay && typeof overlay.destroyBasicDialog === "function")
+            if (entry.box)
+                overlay.cancelClicked()
+            else if (overlay && typeof overlay.destroyBasicDialog === "function")
                 overlay.destroyBasicDialog()
             else if (overlay)
                 overlay.hideThisDialog()
@@ -212,6 +269,32 @@ TestCase {
                 DevSettings.pdm.reloadFromStruct()
             }
         }
+    }
+
+    // The device selector pulled down, and with its list open.
+    function shootSelector(id, open) {
+        var selector = findChild(window.contentItem, "deviceSelector")
+        selector.isActive = true
+        wait(1100) // it bounces down
+        tryVerify(function() { return Math.abs(selector.y) < 0.5 }, 3000, "the selector is down")
+        var combo = findChild(selector, "deviceCombo")
+        if (open) {
+            combo.popup.open()
+            tryCompare(combo.popup, "opened", true)
+        }
+        wait(300)
+        verify(LinkTest.shot(window.contentItem, id) !== "", "shot of " + id)
+        combo.popup.close()
+        selector.isActive = false
+        tryVerify(function() { return selector.isAlwaysOnDisplay || selector.y < 0 }, 5000)
+    }
+
+    // a log of three laps, as a file the user opened
+    property string lapLogPath: ""
+    function lapLog() {
+        if (lapLogPath === "")
+            lapLogPath = LinkTest.writeLapLog("shot laps.vlog", { laps: [25, 28, 26] })
+        return lapLogPath
     }
 
     // the overlays wanted of one device, or those shot offline
@@ -231,6 +314,10 @@ TestCase {
         AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Vesko7
         AppSettings.deviceSelectorStartupShowCount = 50
         AppSettings.variableHeightDemoCnt = 3
+        // the notice that changes wait for the link has been read often enough:
+        // it would come at random over the pictures
+        AppSettings.store.setValue("teach1", 3)
+        AppSettings.sync()
         window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)
         verify(window)
         // the window as the program sizes itself on a screen of that size (the
@@ -258,23 +345,20 @@ TestCase {
                 verify(LinkTest.shot(window.contentItem, name) !== "")
             if (stackIds === null) {
                 // every page id the stack knows, in its order
-                tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
-                var menu = findChild(window.contentItem, "mainMenu")
-                mouseClick(menu.settingsButton)
-                var stack = findChild(window.contentItem, "settingsStack")
+                var stack = openStack()
                 stackIds = Object.keys(stack.pages)
                 stack.destroy()
                 wait(100)
                 for (var i = 0; i < stackIds.length; ++i) {
                     if (wanted.length > 0 && wanted.indexOf(stackIds[i]) < 0)
                         continue
-                    if (pdmPages.indexOf(stackIds[i]) >= 0)
+                    if (Fixture.dashOnly.indexOf(stackIds[i]) < 0)
                         pdmIds.push(stackIds[i])
-                    else
+                    if (Fixture.pdmOnly.indexOf(stackIds[i]) < 0)
                         dashIds.push(stackIds[i])
                 }
             }
-            shootPages(dev === VeskoEnums.Device_Ostrel ? pdmIds : dashIds)
+            shootPages(dev === VeskoEnums.Device_Ostrel ? pdmIds : dashIds, dev === VeskoEnums.Device_Ostrel)
             shootOverlays(overlayIds(wanted, dev === VeskoEnums.Device_Vesko7, false))
         }
     }
