@@ -103,14 +103,22 @@ double GPS::fixTime(const GpsFixRecord &fix)
     }
     const double timeOfDay = fix.hour * 3.6e6 + fix.minute * 6e4 + fix.second * 1e3 + fix.microsecond / 1e3;
     m_pseudoTime = month * kMonthMs + day * kDayMs + timeOfDay;
-    const QDate date(2000 + year, month, day);
-    if (!date.isValid())
-        return m_pseudoTime;
+    // The calendar day of the fix before is the day of most fixes.
+    if (year != m_dayYear || month != m_dayMonth || day != m_dayDay) {
+        const QDate date(2000 + year, month, day);
+        m_dayYear = year;
+        m_dayMonth = month;
+        m_dayDay = day;
+        m_dayValid = date.isValid();
+        m_julianDay = m_dayValid ? date.toJulianDay() : 0;
+    }
+    if (!m_dayValid)
+        return m_pseudoTime; // no calendar date
     // Days counted from the run's first dated fix keep the numbers small (and their
     // sub-millisecond precision) and apart from any pseudo-time.
     if (m_firstDay == 0)
-        m_firstDay = date.toJulianDay();
-    return kDatedBaseMs + double(date.toJulianDay() - m_firstDay) * kDayMs + timeOfDay;
+        m_firstDay = m_julianDay;
+    return kDatedBaseMs + double(m_julianDay - m_firstDay) * kDayMs + timeOfDay;
 }
 
 void GPS::setStartLine(double lat, double lon, double width, double course)

@@ -211,6 +211,9 @@ private:
     uint8_t m_rememberedMonth = 0, m_rememberedDay = 0;
     int m_rememberedYear = 0;
     qint64 m_firstDay = 0;     // Julian day of the run's first dated fix; 0 = none yet
+    int m_dayYear = -1, m_dayMonth = -1, m_dayDay = -1; // the last date looked up...
+    bool m_dayValid = false;                            // ...whether it is a calendar date...
+    qint64 m_julianDay = 0;                             // ...and its Julian day
     double m_pseudoTime = 0;
     double m_standingSince = 0;
     double m_prevLat = 0, m_prevLon = 0;
