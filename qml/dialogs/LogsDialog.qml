@@ -374,41 +374,50 @@ BasicDialog {
                             color: remoteButton.pressed ? "#F0D438" : "#ffffff"
                             opacity: remoteListView.enabled ? 1 : 0.6
 
-                            TileText {
-                                id: fileNum
-                                objectName: "fileNum"
-                                width: 0.85 * remoteCard.width
-                                anchors.top: parent.top
-                                // the display font's lines are tall: 0.35 keeps both date lines on the card
-                                anchors.topMargin: (isMobile && isNarrowScreen ? 0.25 : 0.35) * height
-                                text: remoteTile.title
-                                font.pixelSize: Math.max(1, Math.floor(38 * logsBasicDialog.ps))
-                            }
-                            TileText {
-                                id: filePercent
-                                objectName: "filePercent"
-                                width: 0.85 * remoteCard.width
-                                anchors.top: fileNum.bottom
-                                text: remoteTile.percent + "%"
-                                color: "#666"
-                                font.pixelSize: Math.max(1, Math.floor(20 * logsBasicDialog.ps))
-                            }
-                            TileText {
-                                id: fileStartDate
-                                objectName: "fileStartDate"
+                            // the four lines centred on the card, made smaller together
+                            // where the card is too short for them
+                            Item {
+                                id: remoteLines
                                 width: remoteCard.width
-                                anchors.top: filePercent.bottom
-                                anchors.topMargin: 5 * logsBasicDialog.ps
-                                text: remoteTile.dates[0]
-                                font.pixelSize: Math.max(1, Math.floor(18 * logsBasicDialog.ps))
-                            }
-                            TileText {
-                                objectName: "fileEndDate"
-                                width: remoteCard.width
-                                anchors.top: fileStartDate.bottom
-                                anchors.topMargin: 5 * logsBasicDialog.ps
-                                text: remoteTile.dates[1]
-                                font.pixelSize: Math.max(1, Math.floor(18 * logsBasicDialog.ps))
+                                height: fileEndDate.y + fileEndDate.contentHeight
+                                anchors.centerIn: parent
+                                scale: Math.min(1, 0.92 * remoteCard.height / Math.max(1, height))
+
+                                TileText {
+                                    id: fileNum
+                                    objectName: "fileNum"
+                                    width: 0.85 * remoteCard.width
+                                    anchors.top: parent.top
+                                    text: remoteTile.title
+                                    font.pixelSize: Math.max(1, Math.floor(38 * logsBasicDialog.ps))
+                                }
+                                TileText {
+                                    id: filePercent
+                                    objectName: "filePercent"
+                                    width: 0.85 * remoteCard.width
+                                    anchors.top: fileNum.bottom
+                                    text: remoteTile.percent + "%"
+                                    color: "#666"
+                                    font.pixelSize: Math.max(1, Math.floor(20 * logsBasicDialog.ps))
+                                }
+                                TileText {
+                                    id: fileStartDate
+                                    objectName: "fileStartDate"
+                                    width: remoteCard.width
+                                    anchors.top: filePercent.bottom
+                                    anchors.topMargin: 5 * logsBasicDialog.ps
+                                    text: remoteTile.dates[0]
+                                    font.pixelSize: Math.max(1, Math.floor(18 * logsBasicDialog.ps))
+                                }
+                                TileText {
+                                    id: fileEndDate
+                                    objectName: "fileEndDate"
+                                    width: remoteCard.width
+                                    anchors.top: fileStartDate.bottom
+                                    anchors.topMargin: 5 * logsBasicDialog.ps
+                                    text: remoteTile.dates[1]
+                                    font.pixelSize: Math.max(1, Math.floor(18 * logsBasicDialog.ps))
+                                }
                             }
                         }
                     }
