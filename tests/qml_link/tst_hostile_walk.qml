@@ -54,14 +54,14 @@ WalkCase {
         compare(requests, [], "what a name pointed at was fetched")
     }
 
-    // The pages and overlays that show the names, by device.
+    // The pages and overlays that show the names, by device; a page both devices
+    // share is walked once, on the dash, but for the CAN pages whose rows differ.
     readonly property var dashPages: ["customAnalogSensors", "userCustomSensorDialog", "allSensorsConfigDialog",
         "gpsModuleSettings", "wifiDialog", "keypadButtonsSettingsDialog", "keypadTicInputsDialog",
         "canDigitalInputsDialog", "canAnalogInputsDialog"]
     readonly property var pdmPages: ["pdmInputsSettings", "pdmOutputsList", "pdmOutputSettingsDialog",
-        "pdmRealtimeView", "globalFunctionsAndCountersDialog", "globalFunctionDialog", "wifiDialog",
-        "keypadButtonsSettingsDialog", "keypadTicInputsDialog", "canDigitalInputsDialog", "canAnalogInputsDialog",
-        "canOutputDataDialog"]
+        "pdmRealtimeView", "globalFunctionsAndCountersDialog", "globalFunctionDialog", "canDigitalInputsDialog",
+        "canAnalogInputsDialog", "canOutputDataDialog"]
     readonly property var dashOverlays: ["logsSettings", "laps"]
     readonly property var pdmOverlays: ["conditionEditor", "counterEditor"]
 

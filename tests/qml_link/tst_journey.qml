@@ -20,12 +20,19 @@ TestCase {
     property var window: null
     readonly property var kernel: window ? window.kernel : null
     property var popUps: []
+    // times the link came up with the device now played by the emulator (a loaded
+    // machine may drop a link and take it up again: each time brings a settings check)
+    property int links: 0
     property string lapLog: ""
     property var dashBlock: null
 
     Connections {
         target: tc.kernel
         function onPopUpSignal(text) { tc.popUps = tc.popUps.concat([text]) }
+        function onVeskoStatusChangedSignal() {
+            if (tc.kernel.veskoStatus === VeskoEnums.VeskoOnline)
+                tc.links += 1
+        }
     }
 
     function initTestCase() {
@@ -83,6 +90,16 @@ TestCase {
             keyClick(text[i])
     }
     function notBusy() { tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy display goes") }
+    // Building a heavy page on a loaded machine may keep the window from the link
+    // so long that the link is declared lost: the next keep-alive shows the window
+    // at work again, and a lost link comes back (in sync, nothing being changed).
+    function settled() {
+        var alive = commands(VeskoEnums.KeepOnline).length
+        tryVerify(function() { return commands(VeskoEnums.KeepOnline).length > alive }, 10000, "a keep-alive")
+        tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        notBusy()
+        compare(findChild(window.contentItem, "SyncDialog"), null)
+    }
     function menu() { return find("mainMenu") }
     function selector() { return find("deviceSelector") }
     // the bar pulled down by its tab, a row chosen, the bar up again
@@ -111,21 +128,28 @@ TestCase {
         gone("SyncDialog")
         tryVerify(function() { return popUps.indexOf("все настройки загружены из " + device) >= 0 }, 5000,
                   "download notice: " + popUps)
-        notBusy()
+        // the home screen is built again with the device's settings
+        settled()
     }
 
     // ---- the wire ----
     function commands(type) { return LinkTest.frames(VeskoEnums.CommandMessage, type) }
     function sameBytes(a, b) {
-        var x = new Uint8Array(a), y = new Uint8Array(b)
-        return x.length === y.length && x.every(function(v, i) { return v === y[i] })
+        // before the emulator's first store its block is an empty byte array, which
+        // reaches JavaScript as a buffer without data
+        try {
+            var x = new Uint8Array(a), y = new Uint8Array(b)
+            return x.length === y.length && x.every(function(v, i) { return v === y[i] })
+        } catch (e) {
+            return false
+        }
     }
     // The messages of the journey as the device received them, oldest first; link
-    // upkeep (keep-alive, serial number, board queries) left out, a run of log
-    // chunk acknowledgements shown as one entry.
+    // upkeep (keep-alive, serial number, board queries, the settings check of each
+    // connection) left out, a run of log chunk acknowledgements shown as one entry.
     function trail() {
         var named = {}
-        var shown = ["CheckSettingsSync", "CheckPdmSettingsSync", "GetSettings", "GetLogFilesList", "GetLogFile",
+        var shown = ["GetSettings", "GetLogFilesList", "GetLogFile",
                      "LogPacketCrcBAD", "ClearLogs", "ChangeScreen", "PdmStartRealTimeDataLoop"]
         for (var i = 0; i < shown.length; ++i)
             named[VeskoEnums[shown[i]]] = shown[i]
@@ -195,6 +219,7 @@ TestCase {
         tryCompare(stack, "busy", false)
         var page = stack.currentItem
         compare(page.objectName, "BasicSettingsDialog")
+        settled()
         // the ECU row, scrolled into view
         var list = findChild(page, "mainSettingListView")
         for (var i = 0; i < list.count; ++i)
@@ -215,7 +240,7 @@ TestCase {
         tap(page.applyButtonRight)
         tryVerify(function() { return !page.applyButtonRight.visible })
         // the dash takes the block and the check after it agrees
-        tryVerify(function() { return commands(VeskoEnums.CheckSettingsSync).length === checks + 1 }, 8000,
+        tryVerify(function() { return commands(VeskoEnums.CheckSettingsSync).length > checks }, 8000,
                   "the check after the upload")
         tryVerify(function() { return sameBytes(LinkTest.savedBlock(), LinkTest.kernelBlock(kernel, false)) }, 5000,
                   "the dash stores the PC's block")
@@ -318,8 +343,10 @@ TestCase {
     function test_4_theDashHeardEachStepOnce() {
         var data = LinkTest.frames(VeskoEnums.FlashData, -1)
         compare(data.length, 1)
-        compare(trail(), ["CheckSettingsSync", "GetSettings", "ChangeScreen", "data " + data[0].type, "CheckSettingsSync",
-                            "GetLogFilesList 1", "GetLogFile 0", "LogPacketVerify", "GetLogFilesList 0"])
+        compare(commands(VeskoEnums.CheckSettingsSync).length, links + 1,
+                "a check on each connection and one after the upload")
+        compare(trail(), ["GetSettings", "ChangeScreen", "data " + data[0].type,
+                          "GetLogFilesList 1", "GetLogFile 0", "LogPacketVerify", "GetLogFilesList 0"])
     }
 
     function test_5_joinThePdmAndWatchItsLiveData() {
@@ -328,6 +355,7 @@ TestCase {
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOffline, 10000)
         compare(window.title, "Оффлайн ")
         var combo = chooseDevice(1)
+        links = 0
         compare(combo.currentText, "OSTREL")
         compare(AppSettings.lastDeviceIdSelected, VeskoEnums.Device_Ostrel)
         tryVerify(function() { return menu().currentState.visible && !menu().logsButton.visible })
@@ -353,8 +381,8 @@ TestCase {
         tryVerify(function() { return trail().slice(-1)[0] === "PdmStartRealTimeDataLoop 0" }, 3000, String(trail()))
         // the watchdog asks no more once the page is gone
         wait(2000)
-        compare(trail(), ["CheckPdmSettingsSync", "GetSettings", "PdmStartRealTimeDataLoop 1",
-                          "PdmStartRealTimeDataLoop 0"])
+        compare(commands(VeskoEnums.CheckPdmSettingsSync).length, links, "a check on each connection")
+        compare(trail(), ["GetSettings", "PdmStartRealTimeDataLoop 1", "PdmStartRealTimeDataLoop 0"])
         compare(LinkTest.frames(VeskoEnums.FlashData, -1).length, 0, "nothing written to the PDM")
     }
 
