@@ -45,7 +45,7 @@ TestCase {
         counterRules2: { url: counterUrl, props: { thisFunctionId: 2, isAddNew: false },
                          scroll: "counterFlick", to: "ruleBlock1" },
         pdmLiveData: { url: "qrc:/VESKO/qml/pdmDialogs/PdmRealtimeDataDialog.qml", props: {},
-                       until: function(o) { return !o.isLoading } },
+                       until: function(o) { return o.isOnline } },
         pdmPasswordSet: { url: passwordUrl, props: { isSetPassword: true } },
         pdmPasswordEnter: { url: passwordUrl, props: { isSetPassword: false } },
         syncPromptPassword: { url: dialogs + "SyncDialog.qml", props: { extra: true } },
