@@ -20,12 +20,9 @@ TestCase {
     property var window: null
     property var stackIds: []
 
-    // Pages only the PDM's settings lead to; shared pages are walked for both.
-    readonly property var pdmOnly: ["pdmSettings", "pdmInputsSettings", "pdmOutputsList", "pdmOutputSettingsDialog",
-        "pdmRealtimeView", "globalFunctionsAndCountersDialog", "globalFunctionDialog"]
-    readonly property var dashOnly: ["mainSettings", "listOfSensorsByInputSource", "moduleDigitalInputsDialog",
-        "outputPortConfig", "customAnalogSensors", "userCustomSensorDialog", "gpsModuleSettings",
-        "allSensorsConfigDialog", "lampsConfigDialog", "gearDigitalInputsDialog", "actionsConfigDialog"]
+    // Pages only the PDM's settings lead to, and only the dash's; shared pages are walked for both.
+    readonly property var pdmOnly: Fixture.pdmOnly
+    readonly property var dashOnly: Fixture.dashOnly
 
     readonly property string conditionUrl: "qrc:/VESKO/qml/logicDialogs/InternalFunctionSettingsDialog.qml"
     readonly property string counterUrl: "qrc:/VESKO/qml/logicDialogs/CounterFunctionDialog.qml"
