@@ -170,11 +170,11 @@ void GPS::clearLaps()
 
 void GPS::clearRefLap()
 {
-    m_refDistances.clear();
-    m_refTimes.clear();
-    m_refLats.clear();
-    m_refLons.clear();
-    m_refSpeeds.clear();
+    m_ref.distances.clear();
+    m_ref.times.clear();
+    m_ref.lats.clear();
+    m_ref.lons.clear();
+    m_ref.speeds.clear();
     m_refLapTimeMs = 0;
     m_refLapBytes.clear();
     m_refLapCompressed.clear();
@@ -329,11 +329,11 @@ void GPS::completeLap(const GpsFixRecord &fix, double t, double s, float speed)
     m_laps.append(completedLapMap(fix, lapMs, text));
 
     if (m_refLapTimeMs == 0 || m_refLapTimeMs > m_bestLapMs) {
-        m_refDistances = m_curDistances;
-        m_refTimes = m_curTimes;
-        m_refLats = m_curLats;
-        m_refLons = m_curLons;
-        m_refSpeeds = m_curSpeeds;
+        m_ref.distances = m_curDistances;
+        m_ref.times = m_curTimes;
+        m_ref.lats = m_curLats;
+        m_ref.lons = m_curLons;
+        m_ref.speeds = m_curSpeeds;
         m_refLapTimeMs = m_bestLapMs;
         ++m_refLapReplacements;
 
@@ -343,13 +343,13 @@ void GPS::completeLap(const GpsFixRecord &fix, double t, double s, float speed)
         rec.lineLon = m_startLineLon;
         rec.lineCourse = m_startLineCourse;
         rec.finishStamp = truncToUint32(m_pseudoTime / 1000.0); // the stamp's format is the pseudo-time
-        rec.pointTimes.reserve(m_refTimes.size());
-        for (uint32_t v : std::as_const(m_refTimes))
+        rec.pointTimes.reserve(m_ref.times.size());
+        for (uint32_t v : std::as_const(m_ref.times))
             rec.pointTimes.append(int32_t(v));
-        rec.pointSpeeds = m_refSpeeds;
-        rec.pointDistances = m_refDistances;
-        rec.pointLats = m_refLats;
-        rec.pointLons = m_refLons;
+        rec.pointSpeeds = m_ref.speeds;
+        rec.pointDistances = m_ref.distances;
+        rec.pointLats = m_ref.lats;
+        rec.pointLons = m_ref.lons;
         m_refLapBytes = rec.toBytes();
         m_refLapCompressed = qCompress(m_refLapBytes);
     }
@@ -443,33 +443,32 @@ GPS::LapPosition GPS::lapPosition() const
 
 double GPS::deltaToRefLap()
 {
-    m_gainLoss = int16_t(gainLossAt(lapPosition(), m_nearestIndex));
+    m_gainLoss = int16_t(m_ref.gainLossAt(lapPosition(), m_nearestIndex));
     return m_gainLoss;
 }
 
-bool GPS::comparableToRefLap(const LapPosition &pos) const
+bool GPS::RefLapPoints::comparable(const LapPosition &pos) const
 {
-    const qsizetype n = m_refDistances.size();
-    return n != 0 && pos.running && !(pos.lapDistance < m_refDistances.first())
-           && !(pos.lapDistance > m_refDistances.last()) && m_refTimes.size() == n && m_refLats.size() == n
-           && m_refLons.size() == n;
+    const qsizetype n = distances.size();
+    return n != 0 && pos.running && !(pos.lapDistance < distances.first()) && !(pos.lapDistance > distances.last())
+           && times.size() == n && lats.size() == n && lons.size() == n;
 }
 
-bool GPS::restartsSearch(const LapPosition &pos) const
+bool GPS::RefLapPoints::restartsSearch(const LapPosition &pos) const
 {
-    return comparableToRefLap(pos) && pos.lapDistance < 20;
+    return comparable(pos) && pos.lapDistance < 20;
 }
 
-double GPS::gainLossAt(const LapPosition &pos, uint32_t &nearestIndex) const
+double GPS::RefLapPoints::gainLossAt(const LapPosition &pos, uint32_t &nearestIndex) const
 {
-    if (!comparableToRefLap(pos))
+    if (!comparable(pos))
         return 0;
-    const qsizetype n = m_refDistances.size();
+    const qsizetype n = distances.size();
     if (pos.lapDistance < 20)
         nearestIndex = 0;
 
     const auto distanceTo = [&](qsizetype i) {
-        return vincentyDistance(pos.lat, pos.lon, m_refLats.at(i), m_refLons.at(i));
+        return Geodesy::vincentyDistance(pos.lat, pos.lon, lats.at(i), lons.at(i));
     };
     // The nearest reference point from the last one on. The distances to its two
     // neighbours are kept when the search met them, for the interpolation below.
@@ -497,7 +496,7 @@ double GPS::gainLossAt(const LapPosition &pos, uint32_t &nearestIndex) const
         return 0;
 
     const qsizetype j = nearestIndex;
-    double r = m_refTimes.at(j);
+    double r = times.at(j);
     if (best != 0 && best < 300 && j > 0 && j < n - 1) {
         if (!haveBefore)
             before = distanceTo(j - 1);
@@ -505,23 +504,23 @@ double GPS::gainLossAt(const LapPosition &pos, uint32_t &nearestIndex) const
             after = distanceTo(j + 1);
         if (after > before) {
             // Between points j - 1 and j.
-            const double g = m_refDistances.at(j) - m_refDistances.at(j - 1);
+            const double g = distances.at(j) - distances.at(j - 1);
             if (g > 0) {
                 const double h = heronHeight(g, best, before);
                 const double x = g - footDistance(best, h);
-                const double step = uint32_t(m_refTimes.at(j) - m_refTimes.at(j - 1));
-                const double candidate = m_refTimes.at(j - 1) + step * x / g;
+                const double step = uint32_t(times.at(j) - times.at(j - 1));
+                const double candidate = times.at(j - 1) + step * x / g;
                 if (!std::isnan(candidate))
                     r = candidate;
             }
         } else {
             // Between points j and j + 1.
-            const double g = m_refDistances.at(j + 1) - m_refDistances.at(j);
+            const double g = distances.at(j + 1) - distances.at(j);
             if (g > 0) {
                 const double h = heronHeight(g, best, after);
                 const double x = footDistance(best, h);
-                const double step = uint32_t(m_refTimes.at(j + 1) - m_refTimes.at(j));
-                const double candidate = m_refTimes.at(j) + step * x / g;
+                const double step = uint32_t(times.at(j + 1) - times.at(j));
+                const double candidate = times.at(j) + step * x / g;
                 if (!std::isnan(candidate))
                     r = candidate;
             }
@@ -559,12 +558,12 @@ QString GPS::currentLapString() const
 
 QString GPS::gainLossString()
 {
-    if (m_refDistances.isEmpty())
+    if (m_ref.distances.isEmpty())
         return QStringLiteral("-?");
     if (m_lapStartTime == 0)
         return QStringLiteral("--");
-    if (m_lapDistance < m_refDistances.first() || m_lapDistance > m_refDistances.last()
-        || m_refTimes.size() != m_refDistances.size())
+    if (m_lapDistance < m_ref.distances.first() || m_lapDistance > m_ref.distances.last()
+        || m_ref.times.size() != m_ref.distances.size())
         return QStringLiteral("-.-");
     const double d = deltaToRefLap();
     if (d == 9000)

@@ -75,18 +75,33 @@ public:
         bool running = false;
     };
     LapPosition lapPosition() const;
-    // deltaToRefLap for a position, with its own search state (the index of the
-    // reference point found last); reads only the reference lap, so positions
-    // recorded in one run can be worked out on several threads.
-    double gainLossAt(const LapPosition &pos, uint32_t &nearestIndex) const;
-    // True when gainLossAt starts its search afresh at this position, whatever the
-    // index found last.
-    bool restartsSearch(const LapPosition &pos) const;
+    // The points of the reference lap, as the gain or loss reads them. A copy
+    // shares the lists with the timer and stays as it is when the timer replaces
+    // its reference lap, so positions can be worked out from it on other threads
+    // while the timer runs on.
+    struct RefLapPoints
+    {
+        QList<double> distances;
+        QList<uint32_t> times;
+        QList<double> lats, lons;
+        QList<int16_t> speeds;
+
+        // deltaToRefLap for a position, with its own search state (the index of
+        // the reference point found last).
+        double gainLossAt(const LapPosition &pos, uint32_t &nearestIndex) const;
+        // True when gainLossAt starts its search afresh at this position, whatever
+        // the index found last.
+        bool restartsSearch(const LapPosition &pos) const;
+        bool comparable(const LapPosition &pos) const;
+    };
+    const RefLapPoints &refLapPoints() const { return m_ref; }
     // Times the running lap has been dropped since the object was made (a drop
     // also starts the search of the reference point afresh).
     quint64 lapResets() const { return m_lapResets; }
     // Times the reference lap has been replaced since the object was made.
     quint64 refLapReplacements() const { return m_refLapReplacements; }
+    // Time of the reference lap in ms; 0 while there is none.
+    uint32_t refLapMs() const { return m_refLapTimeMs; }
 
     QList<QVariantMap> lapsList() const { return m_laps; }
     QString bestLapString() const { return m_bestLapString; }
@@ -151,7 +166,6 @@ private:
     QVariantMap completedLapMap(const GpsFixRecord &fix, uint32_t lapMs, const QString &text) const;
     static QVariantMap incompleteLapMap();
     bool refHeaderEmpty() const { return m_refLapTimeMs == 0; }
-    bool comparableToRefLap(const LapPosition &pos) const;
 
     bool m_lineValid = false;
     double m_startLineLat = 0, m_startLineLon = 0, m_startLineCourse = 0;
@@ -183,10 +197,7 @@ private:
     QList<double> m_curLats, m_curLons;
     QList<int16_t> m_curSpeeds;
 
-    QList<double> m_refDistances;
-    QList<uint32_t> m_refTimes;
-    QList<double> m_refLats, m_refLons;
-    QList<int16_t> m_refSpeeds;
+    RefLapPoints m_ref;
     uint32_t m_refLapTimeMs = 0; // header of the reference lap; 0 = none
     quint64 m_refLapReplacements = 0;
     quint64 m_lapResets = 0;

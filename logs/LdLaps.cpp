@@ -160,74 +160,129 @@ int32_t truncToInt32(double v)
 namespace {
 
 // Every fix of `track` replayed on `timer` from a fresh running lap and fresh laps,
-// `perFix(i)` after each.
+// `perFix(i, dropped)` after each; `dropped` tells that the fix dropped the running
+// lap.
 template <typename F>
 void replay(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, F &&perFix)
 {
     timer.resetCurrentLap();
     timer.clearLaps();
     for (qsizetype i = 0; i < track.count(); ++i) {
+        const quint64 resets = timer.lapResets();
         timer.processFix(track, i, geodesy);
-        perFix(i);
+        perFix(i, timer.lapResets() != resets);
     }
 }
 
-// The gain or loss after every fix, with a reference lap that no fix of the replay
-// replaces. The replay records what the search reads, window by window; each window
-// is cut where the search starts afresh, and the pieces are worked out at once.
-void gainLossChannel(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, QList<int16_t> &out,
-                     int threads)
+// The gain or loss after every fix of a replay against one reference lap, worked
+// out on a pool while the replay runs on. The replay hands over what the search of
+// the reference point reads after each fix; the fixes are gathered in batches that
+// begin where the search starts afresh (a dropped lap, no running lap, or the
+// start of the reference lap), so each batch is worked out on its own. A batch
+// that grows too long without such a fix is cut anyway, and the next one goes on
+// from where it ended. The batches' buffers are reused.
+class GainLossBatches
 {
-    constexpr qsizetype kWindow = 1 << 16;
-    constexpr qsizetype kPiece = 2048;
-    const qsizetype n = track.count();
-    std::vector<GPS::LapPosition> positions;
-    std::vector<char> dropped; // the running lap was dropped at this fix
-    QThreadPool pool;
-    pool.setMaxThreadCount(qMax(1, threads));
-    uint32_t carried = 0; // the search's state at the end of the last window
-    timer.resetCurrentLap();
-    timer.clearLaps();
-    for (qsizetype w0 = 0; w0 < n; w0 += kWindow) {
-        const qsizetype w1 = qMin(n, w0 + kWindow);
-        positions.resize(size_t(w1 - w0));
-        dropped.assign(size_t(w1 - w0), 0);
-        QList<QPair<qsizetype, qsizetype>> pieces;
-        qsizetype p0 = w0;
-        for (qsizetype i = w0; i < w1; ++i) {
-            const quint64 resets = timer.lapResets();
-            timer.processFix(track, i, geodesy);
-            GPS::LapPosition &pos = positions[size_t(i - w0)];
-            pos = timer.lapPosition();
-            dropped[size_t(i - w0)] = timer.lapResets() != resets;
-            if (i - p0 >= kPiece && (dropped[size_t(i - w0)] || timer.restartsSearch(pos))) {
-                pieces.append({p0, i});
-                p0 = i;
-            }
-        }
-        pieces.append({p0, w1});
-        std::vector<uint32_t> last(size_t(pieces.size()));
-        QList<int> order;
-        for (int k = 0; k < pieces.size(); ++k)
-            order.append(k);
-        const auto work = [&](int k) {
-            // A piece after the first starts where the search starts afresh.
-            uint32_t nearest = k == 0 ? carried : 0;
-            for (qsizetype i = pieces[k].first; i < pieces[k].second; ++i) {
-                if (dropped[size_t(i - w0)])
-                    nearest = 0;
-                out[i] = truncToInt16(timer.gainLossAt(positions[size_t(i - w0)], nearest));
-            }
-            last[size_t(k)] = nearest;
-        };
-        if (pieces.size() == 1 || threads <= 1) {
-            for (int k : order)
-                work(k);
-        } else {
-            QtConcurrent::blockingMap(&pool, order, work);
-        }
-        carried = last.back();
+public:
+    GainLossBatches(const GPS::RefLapPoints &ref, QList<int16_t> &out, int threads)
+        : m_ref(ref), m_out(out.data()), m_batches(size_t(2 * qMax(1, threads)))
+    {
+        m_pool.setMaxThreadCount(qMax(1, threads));
     }
+    ~GainLossBatches() { finish(); }
+
+    // What the search reads after fix i of the replay.
+    void add(qsizetype i, const GPS::LapPosition &pos, bool dropped)
+    {
+        Batch *b = &m_batches[m_current];
+        if (b->fixes.size() >= kBatch) {
+            const bool afresh = dropped || !pos.running || m_ref.restartsSearch(pos);
+            if (afresh || b->fixes.size() >= kLongest)
+                b = next(afresh);
+        }
+        if (b->fixes.empty())
+            b->first = i;
+        b->fixes.push_back({pos, dropped});
+    }
+
+    // Waits until every value is written.
+    void finish()
+    {
+        if (!m_batches[m_current].fixes.empty())
+            next(true);
+        m_pool.waitForDone();
+    }
+
+private:
+    static constexpr size_t kBatch = 4096, kLongest = 16384;
+    struct Fix
+    {
+        GPS::LapPosition pos;
+        bool dropped = false;
+    };
+    struct Batch
+    {
+        qsizetype first = 0;
+        std::vector<Fix> fixes;
+        bool goesOn = false;  // starts where the batch before ended, not afresh
+        uint32_t nearest = 0; // the search's state at the start, then at the end
+        QFuture<void> done;
+    };
+
+    void work(Batch &b) const
+    {
+        uint32_t nearest = b.nearest;
+        int16_t *out = m_out + b.first;
+        for (const Fix &f : b.fixes) {
+            if (f.dropped)
+                nearest = 0;
+            *out++ = truncToInt16(m_ref.gainLossAt(f.pos, nearest));
+        }
+        b.nearest = nearest;
+    }
+
+    // Starts the current batch and returns the next, empty one.
+    Batch *next(bool afresh)
+    {
+        Batch &b = m_batches[m_current];
+        const size_t before = (m_current + m_batches.size() - 1) % m_batches.size();
+        if (b.goesOn) {
+            m_batches[before].done.waitForFinished();
+            b.nearest = m_batches[before].nearest;
+        }
+        b.done = QtConcurrent::run(&m_pool, [this, &b] { work(b); });
+        m_current = (m_current + 1) % m_batches.size();
+        Batch &n = m_batches[m_current];
+        n.done.waitForFinished();
+        n.fixes.clear();
+        n.goesOn = !afresh;
+        n.nearest = 0;
+        return &n;
+    }
+
+    const GPS::RefLapPoints m_ref;
+    int16_t *const m_out;
+    std::vector<Batch> m_batches;
+    size_t m_current = 0;
+    QThreadPool m_pool;
+};
+
+// A replay of `track` that writes the gain or loss against the reference lap the
+// timer has when it starts; `perFix(i)` after each fix. False, with the values
+// left unfinished, when the replay replaced the reference lap.
+template <typename F>
+bool replayWithGainLoss(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, QList<int16_t> &out,
+                        int threads, F &&perFix)
+{
+    const quint64 before = timer.refLapReplacements();
+    GainLossBatches gainLoss(timer.refLapPoints(), out, threads);
+    replay(timer, track, geodesy, [&](qsizetype i, bool dropped) {
+        perFix(i);
+        if (timer.refLapReplacements() == before)
+            gainLoss.add(i, timer.lapPosition(), dropped);
+    });
+    gainLoss.finish();
+    return timer.refLapReplacements() == before;
 }
 
 } // namespace
@@ -240,31 +295,28 @@ LapChannels lapChannels(GPS &timer, const GpsTrackView &track, const TrackGeodes
     c.gainLoss = QList<int16_t>(n, 0);
     c.lapDistance = QList<int16_t>(n, 0);
 
-    // The replay of the first channel that drives the timer (satellites), which may
-    // replace the reference lap; the markers and the distances are those of any
-    // replay.
-    const quint64 before = timer.refLapReplacements();
+    // The replay of the first channel that drives the timer (satellites). Its
+    // markers and distances are those of any replay, and unless it replaces the
+    // reference lap, no later replay does, and its gain or loss is the channel's.
     QList<LapBeacon> beacons;
-    replay(timer, track, geodesy, [&](qsizetype i) {
+    const bool kept = replayWithGainLoss(timer, track, geodesy, c.gainLoss, threads, [&](qsizetype i) {
         takeLapBeacon(timer, i, beacons);
         c.lapDistance[i] = truncToInt16(timer.lapDistance());
     });
     const QList<QVariantMap> laps = timer.lapsList();
     injectLapBeacons(beacons, rate, c.beacon);
     recomputeGainLoss(beacons, rate, laps, c.beacon);
+    if (kept)
+        return c;
 
-    // The beacon channel's own replay: it can change the reference lap only when
-    // the one before did. When it changes nothing, neither does the next.
-    bool settled = true;
-    if (timer.refLapReplacements() != before) {
-        const quint64 mid = timer.refLapReplacements();
-        replay(timer, track, geodesy, [](qsizetype) {});
-        settled = timer.refLapReplacements() == mid;
-    }
-    if (settled)
-        gainLossChannel(timer, track, geodesy, c.gainLoss, threads);
-    else
-        replay(timer, track, geodesy, [&](qsizetype i) { c.gainLoss[i] = truncToInt16(timer.deltaToRefLap()); });
+    // The beacon channel's own replay, then the gain or loss channel's: against the
+    // reference lap the beacon channel's leaves, when that one keeps it.
+    const quint64 mid = timer.refLapReplacements();
+    replay(timer, track, geodesy, [](qsizetype, bool) {});
+    if (timer.refLapReplacements() == mid
+        && replayWithGainLoss(timer, track, geodesy, c.gainLoss, threads, [](qsizetype) {}))
+        return c;
+    replay(timer, track, geodesy, [&](qsizetype i, bool) { c.gainLoss[i] = truncToInt16(timer.deltaToRefLap()); });
     return c;
 }
 
