@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <cstring>
 #include <libdeflate.h>
+#include <memory>
+#include <zlib.h>
 
 namespace {
 
@@ -96,6 +98,72 @@ bool VlogReader::uncompress(const QByteArray &container, QByteArray &out, qsizet
     return inflateContainer(container.constData(), container.size(), out, maxSize);
 }
 
+namespace {
+
+constexpr qint64 kReadBlock = 256 * 1024;
+
+// The container read from `file` a block at a time and inflated as it arrives, so
+// the compressed bytes are never held whole: a log of noisy sensors barely
+// compresses, and holding both forms would double its memory. The output buffer
+// is sized by the prefix, grown like inflateContainer's when the prefix
+// under-states the content.
+bool inflateFile(QFile &file, QByteArray &out, qsizetype maxSize)
+{
+    out.clear();
+    char prefix[4];
+    const qint64 size = file.size();
+    if (size <= 4 || file.read(prefix, 4) != 4)
+        return false;
+    const quint64 expected = sizePrefix(prefix);
+    if (expected > quint64(maxSize))
+        return false; // refused before anything is allocated
+    const quint64 bound = quint64(size) * 1032 + 64;
+    qsizetype capacity = qsizetype(qMax<quint64>(1, qMin(expected, bound)));
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return false;
+    out = LargeBuffer::allocate(capacity);
+    const std::unique_ptr<char[]> block(new char[kReadBlock]);
+    qsizetype produced = 0;
+    bool ok = false;
+    while (true) {
+        if (zs.avail_in == 0) {
+            const qint64 n = file.read(block.get(), kReadBlock);
+            if (n <= 0)
+                break; // the stream is cut short
+            zs.next_in = reinterpret_cast<Bytef *>(block.get());
+            zs.avail_in = uInt(n);
+        }
+        if (produced == capacity) {
+            if (capacity >= maxSize)
+                break;
+            capacity = qMin<qsizetype>(maxSize, capacity * 2);
+            QByteArray bigger = LargeBuffer::allocate(capacity);
+            std::memcpy(bigger.data(), out.constData(), size_t(produced));
+            out = std::move(bigger);
+        }
+        zs.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
+        zs.avail_out = uInt(qMin<qsizetype>(capacity - produced, 1 << 30));
+        const uInt room = zs.avail_out;
+        const int r = inflate(&zs, Z_NO_FLUSH);
+        produced += qsizetype(room - zs.avail_out);
+        if (r == Z_STREAM_END) {
+            ok = true; // whatever follows the stream is ignored
+            break;
+        }
+        if (r != Z_OK && r != Z_BUF_ERROR)
+            break; // damaged data, a preset dictionary, no memory
+    }
+    inflateEnd(&zs);
+    if (ok)
+        out.resize(produced);
+    else
+        out.clear();
+    return ok;
+}
+
+} // namespace
+
 VlogReader::Result VlogReader::read(const QString &path, QByteArray &content, VlogContents &out,
                                     const ModuleSampleSizes &sizes)
 {
@@ -104,25 +172,9 @@ VlogReader::Result VlogReader::read(const QString &path, QByteArray &content, Vl
     if (!file.open(QIODevice::ReadOnly))
         return FileNotFound;
     out.logFileName = QFileInfo(path).fileName();
-    // A prefix over the limit is refused before the file is read.
-    char prefix[4];
-    const qint64 size = file.size();
-    if (size <= 4 || file.read(prefix, 4) != 4 || sizePrefix(prefix) > quint64(MaxContentSize))
+    if (!inflateFile(file, content, MaxContentSize) || content.isEmpty())
         return Damaged;
-    QByteArray raw = LargeBuffer::allocate(size);
-    std::memcpy(raw.data(), prefix, 4);
-    qint64 have = 4;
-    while (have < size) {
-        const qint64 n = file.read(raw.data() + have, size - have);
-        if (n <= 0)
-            break;
-        have += n;
-    }
     file.close();
-    const bool inflated = inflateContainer(raw.constData(), have, content, MaxContentSize);
-    raw = QByteArray(); // the compressed copy goes before the caller's work starts
-    if (!inflated || content.isEmpty())
-        return Damaged;
     return parse(content, out, sizes);
 }
 

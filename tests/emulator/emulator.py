@@ -348,12 +348,19 @@ class Dash(Device):
         self.new_log_protocol = int(opts.firmware.replace(".", "")[-3:] or 0) > 114
 
     def _make_log(self, index):
-        rnd = random.Random(1000 + index)
-        raw = bytes(rnd.randrange(256) for _ in range(self.opts.log_size))
+        files = getattr(self.opts, "log_file", None) or []
+        if index < len(files):
+            # a real log: a .vlog file is already the compressed form the dash sends
+            with open(files[index], "rb") as f:
+                data = f.read()
+        else:
+            rnd = random.Random(1000 + index)
+            raw = bytes(rnd.randrange(256) for _ in range(self.opts.log_size))
+            data = qcompress(raw)
         start = 1700000000 + index * 3600
         fill = self.opts.log_fill
         percent = fill[index] if index < len(fill) else 10 + index
-        return {"bytes": qcompress(raw), "percent": percent, "start": start, "end": start + 1800}
+        return {"bytes": data, "percent": percent, "start": start, "end": start + 1800}
 
     def log_list(self):
         return b"".join(struct.pack("<BII", l["percent"], l["start"], l["end"]) for l in self.logs)
@@ -1186,6 +1193,8 @@ def main():
     ap.add_argument("--log-chunk", type=int, default=4096)
     ap.add_argument("--log-fill", type=lambda s: [int(x) for x in s.split(",") if x != ""], default=[],
                     help="fill percent of each log in the list, e.g. 0,50 (default 10, 11, ...)")
+    ap.add_argument("--log-file", action="append", default=[],
+                    help="a .vlog file sent as it is for the next log of the list (log 0 first; repeatable)")
     ap.add_argument("--dump-logs", help="folder to write each log's bytes as sent (log0.bin, log1.bin, ...)")
     ap.add_argument("--ref-lap", help="file holding the reference lap record the dash keeps (uncompressed)")
     ap.add_argument("--ref-lap-error", action="store_true", help="answer GetRefLap with the error byte 0x81")

@@ -13,7 +13,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_include_directories(fuzz_vlog_reader PRIVATE ${CMAKE_SOURCE_DIR}/logs ${CMAKE_SOURCE_DIR}/base)
     target_compile_options(fuzz_vlog_reader PRIVATE -fsanitize=fuzzer,address -g -O1)
     target_link_options(fuzz_vlog_reader PRIVATE -fsanitize=fuzzer,address)
-    target_link_libraries(fuzz_vlog_reader PRIVATE Qt6::Core PkgConfig::LIBDEFLATE)
+    target_link_libraries(fuzz_vlog_reader PRIVATE Qt6::Core PkgConfig::LIBDEFLATE ZLIB::ZLIB)
     set_target_properties(fuzz_vlog_reader PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set(_have_fuzzer TRUE)
 else()
@@ -24,7 +24,7 @@ else()
             OUTPUT ${_fuzz_bin}
             COMMAND ${VESKO_CLANGXX} -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address
                     -I${CMAKE_SOURCE_DIR}/logs -I${CMAKE_SOURCE_DIR}/base "-I$<JOIN:${_qt_includes},;-I>"
-                    ${_fuzz_sources} $<TARGET_FILE:Qt6::Core> -ldeflate -o ${_fuzz_bin}
+                    ${_fuzz_sources} $<TARGET_FILE:Qt6::Core> -ldeflate -lz -o ${_fuzz_bin}
             DEPENDS ${_fuzz_sources} ${CMAKE_SOURCE_DIR}/logs/VlogReader.h ${CMAKE_SOURCE_DIR}/logs/LargeBuffer.h
                     ${CMAKE_SOURCE_DIR}/base/ByteIo.h
             COMMAND_EXPAND_LISTS

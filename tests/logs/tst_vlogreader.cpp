@@ -64,6 +64,8 @@ private slots:
     void blocksPointIntoTheContent_data();
     void blocksPointIntoTheContent();
     void oversizedPrefixIsRefusedBeforeAllocating();
+    void fileReadInBlocksMatchesWholeInflate_data();
+    void fileReadInBlocksMatchesWholeInflate();
 };
 
 void TstVlogReader::outcomes_data()
@@ -258,6 +260,76 @@ void TstVlogReader::oversizedPrefixIsRefusedBeforeAllocating()
     QCOMPARE(out, QByteArray(100000, 'y'));
     // Output growing past the cap is refused too.
     QVERIFY(!VlogReader::uncompress(wrap(QByteArray(5000, 'z')), out, 4096));
+}
+
+// The file is inflated as it is read, a block at a time; what comes out (content,
+// record, failure) must be what inflating the whole file at once gives, wherever
+// the file ends or lies. The log barely compresses, so its file spans many blocks.
+void TstVlogReader::fileReadInBlocksMatchesWholeInflate_data()
+{
+    Log log;
+    log.samples = 150000;
+    uint32_t seed = 12345;
+    for (uint8_t id : {1, 2, 3, 101}) {
+        QByteArray block(qsizetype(log.samples) * 2, Qt::Uninitialized);
+        for (char &b : block) {
+            seed = seed * 1103515245u + 12345u;
+            b = char(seed >> 24);
+        }
+        log.channels.append({id, block, {}, 1, QByteArray("Boost")});
+    }
+    const QByteArray file = wrap(VlogBuilder::content(log));
+    QVERIFY(file.size() > 4 * 256 * 1024);
+
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("whole") << file << true;
+    for (qsizetype cut : {qsizetype(100), qsizetype(4 + 256 * 1024), qsizetype(4 + 256 * 1024 + 1), file.size() - 1})
+        QTest::addRow("cut to %lld bytes", qlonglong(cut)) << file.left(cut) << false;
+    QByteArray corrupt = file;
+    corrupt[corrupt.size() / 2] = char(corrupt[corrupt.size() / 2] ^ 0x55);
+    QTest::newRow("a byte changed mid-stream") << corrupt << false;
+    QByteArray checksum = file;
+    checksum[checksum.size() - 1] = char(checksum[checksum.size() - 1] ^ 1);
+    QTest::newRow("checksum wrong") << checksum << false;
+    QByteArray under = file;
+    under[0] = under[1] = under[2] = 0;
+    under[3] = char(1);
+    QTest::newRow("prefix says 1 byte") << under << true;
+    QByteArray over = file;
+    over[0] = char(0x10);
+    QTest::newRow("prefix says 256 MB") << over << true;
+    QTest::newRow("bytes after the stream") << file + QByteArray(1000, 'x') << true;
+}
+
+void TstVlogReader::fileReadInBlocksMatchesWholeInflate()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.vlog"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+
+    QByteArray whole;
+    QCOMPARE(VlogReader::uncompress(file, whole), accepted);
+    QByteArray content("stale");
+    VlogContents log;
+    const VlogReader::Result r = VlogReader::read(path, content, log);
+    QCOMPARE(VlogReader::message(r), accepted ? QString() : QStringLiteral("Похоже файл поврежден"));
+    QCOMPARE(content.size(), whole.size());
+    QVERIFY(content == whole);
+    if (!accepted)
+        return;
+    VlogContents fromWhole;
+    QCOMPARE(VlogReader::parse(whole, fromWhole), VlogReader::Ok);
+    QCOMPARE(log.channelIds, fromWhole.channelIds);
+    QCOMPARE(log.blockSamples, fromWhole.blockSamples);
+    QCOMPARE(log.customNames, fromWhole.customNames);
+    for (int i = 0; i < log.channelData.size(); ++i)
+        QCOMPARE(log.channelData[i] - content.constData(), fromWhole.channelData[i] - whole.constData());
 }
 
 QTEST_GUILESS_MAIN(TstVlogReader)
