@@ -213,6 +213,9 @@ ComboBox {
         readonly property bool isCurrent: control.currentIndex === index
         width: comboPopup.width - 2
         height: control.listRowHeight
+        // the style's padding would leave a row on a small window no room for its text
+        topPadding: 0
+        bottomPadding: 0
         enabled: !itemDisabled
         opacity: itemDisabled ? 0.6 : 1.0
         highlighted: !itemDisabled && control.highlightedIndex === index

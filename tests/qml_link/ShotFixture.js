@@ -182,6 +182,14 @@ function fillDash(dash, E) {
     dash.commonSettings.tripB = 3456
 }
 
+// Pages only the PDM's settings lead to, and those only the dash's; the others
+// are shown from both.
+var pdmOnly = ["pdmSettings", "pdmInputsSettings", "pdmOutputsList", "pdmOutputSettingsDialog",
+               "pdmRealtimeView", "globalFunctionsAndCountersDialog", "globalFunctionDialog"]
+var dashOnly = ["mainSettings", "listOfSensorsByInputSource", "moduleDigitalInputsDialog",
+                "outputPortConfig", "customAnalogSensors", "userCustomSensorDialog", "gpsModuleSettings",
+                "allSensorsConfigDialog", "lampsConfigDialog", "gearDigitalInputsDialog", "actionsConfigDialog"]
+
 // What the pages' callers pass when they push them, from the dash's interface
 // or from the PDM's (device: E.Device_Vesko7 or E.Device_Ostrel).
 function pageProps(id, device, E, dash, pdm) {

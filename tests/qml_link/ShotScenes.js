@@ -4,6 +4,7 @@
 // panel open, a conflict, another mode. Each scene of a page id is shot after the
 // page's plain picture as OUTDIR/<page id>-<scene>-<size>.png.
 //   props:  what the page is pushed with instead of its usual properties
+//   pdm:    pushed with what the PDM's interface passes (a shared page)
 //   before: run with the dash model and VeskoEnums before the push
 //   after:  run with the page and the test case once the page is shown
 // The shooter reloads the models from their stored blocks after every scene.
@@ -168,13 +169,13 @@ var scenes = {
     ],
     keypadSettinsDialog: [
         // keypad 1 a configured Vesko 1x7, keypad 2 a Blink Marine 12 in amber
-        { name: "vesko",
+        { name: "vesko", pdm: true,
           after: function(page, t) {
               keypadSetUp(page.keypads[0], 8, 0x07, 0x118, 0xFFFF, [255, 140, 0], 0xA7)
               keypadSetUp(page.keypads[1], 10, 0x07, 0x180, 0x15, [0, 0, 8], 0xD9)
               page.refreshDialog()
           } },
-        { name: "blink",
+        { name: "blink", pdm: true,
           after: function(page, t) {
               keypadSetUp(page.keypads[1], 10, 0x07, 0x180, 0x15, [0, 0, 8], 0xD9)
               t.mouseClick(t.findChild(page, "keypadTab1"))
@@ -187,7 +188,7 @@ var scenes = {
     ],
     keypadButtonsSettingsDialog: [
         // named buttons, lamps on conditions of the fixture and one slot past the store
-        { name: "lamps",
+        { name: "lamps", pdm: true,
           after: function(page, t) {
               var k = page.keypadSettings
               k.buttonsNames = ["Стартер", "Фары", "Дворники", "Омыватель", "Подогрев зеркал", "", "Аварийка"]
@@ -202,7 +203,7 @@ var scenes = {
           } }
     ],
     keypadTicInputsDialog: [
-        { name: "named",
+        { name: "named", pdm: true,
           after: function(page, t) {
               var k = page.keypad
               k.tic124InputsConfig = [4, 1, 0, 4, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 2, 6, 0, 0, 0, 0, 0, 0]

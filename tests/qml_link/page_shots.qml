@@ -12,9 +12,9 @@ import "../../qml/utils/ShellRules.js" as Rules
 // first offline (no device found) and then online, the home screen, each stack page
 // of that device named in VESKO_SHOT_PAGES (all when empty) and the window's
 // overlays below are saved as VESKO_SHOT_DIR/<name>-<width>x<height>.png, where
-// <name> is the page or overlay id, "-pdm" or "-dash" added for a shared page shot
-// from the device it is not usually shown from, "-offline" for offline, and a
-// page's scenes of ShotScenes.js follow its plain picture. Last, the pictures of
+// <name> is the page or overlay id, "-pdm" added for a shared page shot from the
+// PDM's interface, "-offline" for offline, and a page's scenes of ShotScenes.js
+// follow its plain picture (from the dash's interface where the page is shared). Last, the pictures of
 // the run are laid out on contact sheets, contact-<W>x<H>[-N].png.
 TestCase {
     id: tc
@@ -23,8 +23,6 @@ TestCase {
 
     property var window: null
 
-    // Shared pages shown from the PDM's interface first (their scenes are the PDM's).
-    readonly property var pdmHome: ["keypadSettinsDialog", "keypadButtonsSettingsDialog", "keypadTicInputsDialog"]
     readonly property var rootPages: ({ mainSettings: true, pdmSettings: true })
     // Pages that look different with no device: shot offline too.
     readonly property var offlinePages: ["customAnalogSensors", "gpsModuleSettings", "wifiDialog", "updates",
@@ -53,7 +51,8 @@ TestCase {
         pdmPasswordSet: { url: passwordUrl, props: { isSetPassword: true } },
         pdmPasswordEnter: { url: passwordUrl, props: { isSetPassword: false } },
         syncPromptPassword: { url: dialogs + "SyncDialog.qml", props: { extra: true } },
-        pdmLiveData: { url: "qrc:/VESKO/qml/pdmDialogs/PdmRealtimeDataDialog.qml", props: {} },
+        pdmLiveData: { url: "qrc:/VESKO/qml/pdmDialogs/PdmRealtimeDataDialog.qml", props: {},
+                       until: function(o) { return !o.isLoading } },
         // the window's own overlays and those of the dashboard's cells and menu
         syncPrompt: { dash: true, url: dialogs + "SyncDialog.qml", props: { extra: false } },
         syncPromptReset: { dash: true, url: dialogs + "SyncDialog.qml", props: { extra: true } },
@@ -75,8 +74,11 @@ TestCase {
         // a red line of 15000: fifteen oil pressure bands
         oilWarning15000: { dash: true, url: dialogs + "OilPressureWarningDialog.qml", props: { applyOnSave: true },
                            before: function(dash, E) { dash.sensors[E.EngineRpm_index].maxPossibleValue = 15000 } },
-        logs: { dash: true, offline: "both", url: dialogs + "LogsDialog.qml", props: {} },
-        logsSettings: { dash: true, url: dialogs + "LogsSettingsDialog.qml", props: {} },
+        // the logs window, its settings and a log's laps
+        logs: { dash: true, offline: "both", url: dialogs + "LogsDialog.qml", props: {},
+                until: function(o) { return !o.isLoading } },
+        logsSettings: { dash: true, url: dialogs + "LogsSettingsDialog.qml", props: {},
+                        until: function(o) { return !o.isLoading } },
         laps: { dash: true, url: dialogs + "LapsLogDialog.qml",
                 props: function() { return { logFilePath: tc.lapLog(), isExternalFile: true } },
                 until: function(o) { return o.searched } },
@@ -88,21 +90,32 @@ TestCase {
         speedCalibrationGps: { dash: true, url: dialogs + "SpeedGpsCalibrationDialog.qml",
                                props: { portN: 1, positionSourceUrl: Qt.resolvedUrl("../qml/data/FakeGpsSource.qml") },
                                until: function(o) { o.positionSource.speedReported(63.5 / 3.6); return o.currGpsSpeed > 0 } },
-        // the window's notices and the kinds of message box
-        // (spinning: its spinner is part of the picture)
-        info: { dash: true, spinning: true, name: "infoDialog",
-                open: function(t) { t.window.infoDialog("Калибровка выполнена") } },
-        busy: { dash: true, spinning: true, open: function(t) { return t.window.showBusyOverlay(5000) } },
-        messageNotice: { dash: true, box: { dialogText: "Настройки сохранены" } },
-        messageConfirm: { dash: true, box: { dialogTitle: "Вы уверены?", dialogText: "Удалить лог?",
-                                             isCancelBtnVisible: true, acceptBtnText: "Да" } },
-        messageExit: { dash: true, box: { dialogText: "Выйти?", isExitBtnVisible: true, isCancelBtnVisible: true } },
-        messageText: { dash: true, box: { dialogTitle: "Имя", isTextInput: true, dialogText: "Трек 1",
-                                          isCancelBtnVisible: true } },
-        messageInt: { dash: true, box: { dialogTitle: "Число", isIntInput: true, intValue: 12, intTo: 100,
-                                         isCancelBtnVisible: true } },
-        messageFloat: { dash: true, box: { dialogTitle: "Значение", isFloatInput: true, floatValue: 1.25,
-                                           isCancelBtnVisible: true } }
+        // the window's notices, message boxes and device selector, before any
+        // device is found (spinning: the notice's spinner is part of the picture)
+        info: { dash: true, offline: true, spinning: true, url: dialogs + "InfoDialog.qml",
+                props: { infoMessageText: "Калибровка выполнена", busyTimeout: 30000 } },
+        infoUpdate: { dash: true, offline: true, spinning: true, url: dialogs + "InfoDialog.qml",
+                      props: { infoMessageText: "Доступна новая версия программы", busyTimeout: 30000,
+                               url: "http://127.0.0.1:9/client.zip" } },
+        busy: { dash: true, offline: true, spinning: true, url: dialogs + "InfoDialog.qml",
+                props: { infoMessageText: "", busyTimeout: 30000 } },
+        boxNotice: { dash: true, offline: true, box: { dialogText: "Настройки сохранены" } },
+        boxConfirm: { dash: true, offline: true,
+                      box: { dialogTitle: "Вы уверены?", dialogText: "Удалить лог «Трек 1 — квалификация»?",
+                             isCancelBtnVisible: true, acceptBtnText: "Да" } },
+        boxDelayed: { dash: true, offline: true, box: { dialogText: "Сбросить все настройки устройства на заводские?",
+                                                        isCancelBtnVisible: true, acceptBtnDelay: 30000 } },
+        boxExit: { dash: true, offline: true, box: { dialogText: "Выйти из программы?", isExitBtnVisible: true,
+                                                     isCancelBtnVisible: true } },
+        boxText: { dash: true, offline: true, box: { dialogTitle: "Имя трека", isTextInput: true, dialogText: "Трек 1",
+                                                     isCancelBtnVisible: true } },
+        boxInt: { dash: true, offline: true, box: { dialogTitle: "Число", dialogText: "Количество импульсов на оборот",
+                                                    isIntInput: true, intValue: 12, intTo: 100,
+                                                    isCancelBtnVisible: true } },
+        boxFloat: { dash: true, offline: true, box: { dialogTitle: "Значение", isFloatInput: true, floatValue: 1.25,
+                                                      isCancelBtnVisible: true } },
+        deviceSelector: { dash: true, offline: true, selector: false },
+        deviceSelectorOpen: { dash: true, offline: true, selector: true }
     })
     readonly property string passwordUrl: "qrc:/VESKO/qml/pdmDialogs/PdmPasswordSettingsDialog.qml"
 
@@ -125,8 +138,8 @@ TestCase {
 
     // What the pages' callers pass when they push them, from the interface the
     // page is shown from.
-    function pageProps(id) {
-        return Fixture.pageProps(id, AppSettings.lastDeviceIdSelected, VeskoEnums, DevSettings.dash, DevSettings.pdm)
+    function pageProps(id, pdm) {
+        return Fixture.pageProps(id, device(pdm), VeskoEnums, DevSettings.dash, DevSettings.pdm)
     }
 
     function cleanupTestCase() {
@@ -137,11 +150,10 @@ TestCase {
 
     function device(pdm) { return pdm ? VeskoEnums.Device_Ostrel : VeskoEnums.Device_Vesko7 }
 
-    // The name of a page's picture shot from device pdm.
+    // The name of a page's picture shot from the PDM's interface or the dash's.
     function shotName(id, pdm, offline) {
-        var shared = Fixture.pdmOnly.indexOf(id) < 0 && Fixture.dashOnly.indexOf(id) < 0
-        var homePdm = pdmHome.indexOf(id) >= 0
-        return id + (shared && pdm !== homePdm ? (pdm ? "-pdm" : "-dash") : "") + (offline ? "-offline" : "")
+        var shared = pdm && Fixture.pdmOnly.indexOf(id) < 0
+        return id + (shared ? "-pdm" : "") + (offline ? "-offline" : "")
     }
 
     // The pictures of this run, for the contact sheets.
@@ -196,9 +208,10 @@ TestCase {
         tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
         var menu = findChild(window.contentItem, "mainMenu")
         var stack = null
-        for (var attempt = 0; attempt < 2 && !stack; ++attempt) {
+        // a click the window drops while a popup fades out is given again
+        for (var attempt = 0; attempt < 3 && !stack; ++attempt) {
             mouseClick(menu.settingsButton)
-            for (var t = 0; t < 30 && !stack; ++t) {
+            for (var t = 0; t < 20 && !stack; ++t) {
                 wait(50)
                 stack = findChild(window.contentItem, "settingsStack")
             }
@@ -212,8 +225,7 @@ TestCase {
         var stack = openStack()
         for (var i = 0; i < ids.length; ++i) {
             var id = ids[i]
-            var props = Fixture.pageProps(id, device(pdm), VeskoEnums, DevSettings.dash, DevSettings.pdm)
-            var page = rootPages[id] ? stack.currentItem : stack.push(stack.pages[id], props)
+            var page = rootPages[id] ? stack.currentItem : stack.push(stack.pages[id], pageProps(id, pdm))
             verify(page, id)
             tryCompare(page, "opacity", 1)
             tryCompare(stack, "busy", false) // the push has slid in
@@ -221,7 +233,7 @@ TestCase {
             waitForToast(online)
             var name = shotName(id, pdm, !online)
             shoot(name)
-            if (online)
+            if (online && name === id)
                 moreShots(id, page)
             if (page !== stack.get(0)) {
                 page.destroyBasicDialog()
@@ -240,7 +252,7 @@ TestCase {
             var scene = list[i]
             if (scene.before)
                 scene.before(DevSettings.dash, VeskoEnums)
-            var page = stack.push(stack.pages[id], scene.props || pageProps(id))
+            var page = stack.push(stack.pages[id], scene.props || pageProps(id, scene.pdm))
             verify(page, id + "-" + scene.name)
             tryCompare(page, "opacity", 1)
             tryCompare(stack, "busy", false)
@@ -312,6 +324,10 @@ TestCase {
             var entry = overlays[ids[i]]
             if (entry.before)
                 entry.before(DevSettings.dash, VeskoEnums)
+            if (entry.selector !== undefined) {
+                shootSelector(ids[i], entry.selector)
+                continue
+            }
             var overlay = openOverlay(entry)
             verify(overlay, ids[i])
             var name = overlay.objectName
@@ -346,6 +362,24 @@ TestCase {
                 DevSettings.pdm.reloadFromStruct()
             }
         }
+    }
+
+    // The device selector pulled down, and with its list open.
+    function shootSelector(id, open) {
+        var selector = findChild(window.contentItem, "deviceSelector")
+        selector.isActive = true
+        wait(1100) // it bounces down
+        tryVerify(function() { return Math.abs(selector.y) < 0.5 }, 3000, "the selector is down")
+        var combo = findChild(selector, "deviceCombo")
+        if (open) {
+            combo.popup.open()
+            tryCompare(combo.popup, "opened", true)
+        }
+        wait(300)
+        shoot(id)
+        combo.popup.close()
+        selector.isActive = false
+        tryVerify(function() { return selector.isAlwaysOnDisplay || selector.y < 0 }, 5000)
     }
 
     // the overlays wanted of one device, online or offline
@@ -441,6 +475,10 @@ TestCase {
         AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Vesko7
         AppSettings.deviceSelectorStartupShowCount = 50
         AppSettings.variableHeightDemoCnt = 3
+        // the notice that changes wait for the link has been read often enough:
+        // it would come at random over the pictures
+        AppSettings.store.setValue("teach1", 3)
+        AppSettings.sync()
         window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)
         verify(window)
         // the window as the program sizes itself on a screen of that size (the
@@ -478,9 +516,6 @@ TestCase {
                     connect(pdm)
                 } else {
                     useDevice(pdm)
-                    // the notice that the stored settings wait for the link
-                    for (var t = 0; t < 40 && !findChild(window.contentItem, "infoDialog"); ++t)
-                        wait(100)
                 }
                 dismissNotices()
                 var home = (pdm ? "home-pdm" : "home-dash")

@@ -20,7 +20,7 @@ TestCase {
     property var window: null
     property var stackIds: []
 
-    // Pages only the PDM's settings lead to, and only the dash's; shared pages are walked for both.
+    // Pages only the PDM's settings lead to; shared pages are walked for both.
     readonly property var pdmOnly: Fixture.pdmOnly
     readonly property var dashOnly: Fixture.dashOnly
 
