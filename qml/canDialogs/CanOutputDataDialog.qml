@@ -424,7 +424,10 @@ BasicDialog {
                                 if (!page.setupWindowInited || !enabled || currentIndex < 0)
                                     return
                                 forceActiveFocus()
-                                page.editedField.inChannel = inChannelModel.get(currentIndex).channelIndex
+                                // written through a check: the ahead-of-time compiler of Qt 6.4
+                                // crashes on the plain assignment of a row's role to this property
+                                var row = inChannelModel.get(currentIndex)
+                                page.editedField.inChannel = row ? row.channelIndex : 0
                                 page.fieldChanged()
                             }
                         }

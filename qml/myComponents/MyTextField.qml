@@ -1,14 +1,29 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import QtQuick.Templates as T
 
 // Single-line text field with the program's size, colours and frame. Enter
-// on an acceptable text gives the keyboard focus up.
-TextField {
+// on an acceptable text gives the keyboard focus up. Laid out as the Basic
+// style's field, but its placeholder is plain text: a name shown there (the
+// Wi-Fi page's saved network) is drawn as written, never read as markup.
+T.TextField {
     id: control
 
     property string backColor: "white"
     property string borderColor: AppStyle.borderColor
     property bool autoSelectAll: false
+
+    implicitWidth: implicitBackgroundWidth + leftInset + rightInset
+                   || Math.max(contentWidth, placeholder.implicitWidth) + leftPadding + rightPadding
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding,
+                             placeholder.implicitHeight + topPadding + bottomPadding)
+    padding: 6
+    leftPadding: padding + 4
+    selectionColor: control.palette.highlight
+    selectedTextColor: control.palette.highlightedText
+    placeholderTextColor: control.palette.placeholderText
+    verticalAlignment: TextInput.AlignVCenter
 
     height: AppStyle.textInputHeight
     width: 200 * AppStyle.pixelScale
@@ -16,6 +31,23 @@ TextField {
     selectByMouse: true
     color: "#1a1a1a"
     opacity: enabled ? 1 : 0.7
+
+    PlaceholderText {
+        id: placeholder
+        x: control.leftPadding
+        y: control.topPadding
+        width: control.width - (control.leftPadding + control.rightPadding)
+        height: control.height - (control.topPadding + control.bottomPadding)
+        textFormat: Text.PlainText
+        text: control.placeholderText
+        font: control.font
+        color: control.placeholderTextColor
+        verticalAlignment: control.verticalAlignment
+        visible: !control.length && !control.preeditText
+                 && (!control.activeFocus || control.horizontalAlignment !== Qt.AlignHCenter)
+        elide: Text.ElideRight
+        renderType: control.renderType
+    }
 
     background: Rectangle {
         color: control.backColor

@@ -621,8 +621,8 @@ BasicDialog {
                     wrapMode: Text.WordWrap
                     elide: Text.ElideRight
                     font.pixelSize: 0.8 * AppStyle.basicFontSize
-                    // the description escapes the names it quotes
-                    textFormat: Text.StyledText
+                    // plain text: the description quotes names as they are
+                    textFormat: Text.PlainText
                     text: listBtn.thisFunctionTitle
                 }
                 RowButton {
@@ -756,7 +756,7 @@ BasicDialog {
                     wrapMode: Text.WordWrap
                     elide: Text.ElideRight
                     visible: listPwmBtn.isFunctionActive
-                    textFormat: Text.StyledText
+                    textFormat: Text.PlainText
                     text: listPwmBtn.isFunctionActive ? listPwmBtn.thisFunctionTitle : "нет условия"
                 }
                 BasicButton {

@@ -1,4 +1,5 @@
 .pragma library
+.import "RichText.js" as RichText
 
 // A CAN decoder slot: how a value is taken out of a received 8-byte frame (byte
 // position, size, sign, byte order, frame of a frame chain, mask) and scaled
@@ -208,12 +209,6 @@ function summary(r, messages, brief) {
     if (hasFrameChain(messages, r.canInMessageIndex))
         t += "<br>ИНДЕКС В ЦЕПОЧКЕ КАДРОВ: " + black(String(r.frameId))
     return t
-}
-
-// Text for rich-text labels: a user's name is shown as written.
-function escapeHtml(text) {
-    return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
-                       .replace(/"/g, "&quot;").replace(/'/g, "&#39;")
 }
 
 // ---- receive and transmit messages ----
@@ -570,7 +565,7 @@ function transmitRowText(f, isError, source) {
     t += isError ? "<td width='60%'><font color='#FF0000'>Младший байт:#"
                  : "<td width='60%'>Младший байт:<font color='#000000'>#"
     t += f.dataByteIndex + "</font></td></tr><tr>"
-    var src = f.inChannelType === 6 ? String(f.constantData) : escapeHtml(source)
+    var src = f.inChannelType === 6 ? String(f.constantData) : RichText.escape(source)
     t += "<td width='40%'>Источник: <font color='#000000'>" + src + "</font></td>"
     t += "<td width='40%'>Размер:<font color='#000000'>#" + outSizeName(f.dataSize, f.isSignedValue) + "</font></td>"
     t += "</tr></table>"

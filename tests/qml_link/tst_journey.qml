@@ -6,10 +6,11 @@ import "Notices.js" as Notices
 
 // A new racer's first session, on an empty settings store, taken the way a user
 // takes it: the dash confirmed in the device selector, its settings downloaded at
-// the sync prompt, the ECU changed and applied, a log downloaded, its laps looked
-// at and exported to CSV; then the PDM joined, chosen in the selector, its
-// settings downloaded and its live data watched; last the window closed. The
-// emulators' frame logs must show each step's messages in order, each once.
+// the sync prompt, its screen mode stepped from the menu, the ECU changed and
+// applied, a log downloaded, its laps looked at and exported to CSV; then the PDM
+// joined, chosen in the selector, its settings downloaded and its live data
+// watched; last the window closed. The emulators' frame logs must show each
+// step's messages in order, each once.
 // The cases run in name order and share one window.
 TestCase {
     id: tc
@@ -19,22 +20,30 @@ TestCase {
     property var window: null
     readonly property var kernel: window ? window.kernel : null
     property var popUps: []
+    // times the link came up with the device now played by the emulator (a loaded
+    // machine may drop a link and take it up again: each time brings a settings check)
+    property int links: 0
     property string lapLog: ""
     property var dashBlock: null
 
     Connections {
         target: tc.kernel
         function onPopUpSignal(text) { tc.popUps = tc.popUps.concat([text]) }
+        function onVeskoStatusChangedSignal() {
+            if (tc.kernel.veskoStatus === VeskoEnums.VeskoOnline)
+                tc.links += 1
+        }
     }
 
     function initTestCase() {
         // the first start: nothing stored yet
         compare(AppSettings.deviceSelectorStartupShowCount, 0)
         compare(AppSettings.lastDeviceIdSelected, VeskoEnums.Device_Vesko7)
-        // The dash holds settings of its own, logging at 25 Hz (the common section
-        // starts at 5880, its log rate is byte 497 of it), and two logs, the first
-        // three laps of the test circuit.
+        // The dash holds settings of its own, showing skin 0 (of six modes) and
+        // logging at 25 Hz (bytes 0 and 497 of the common section, which starts at
+        // 5880), and two logs, the first three laps of the test circuit.
         var block = new Uint8Array(LinkTest.dashBlock(7))
+        block[5880] = 0
         block[5880 + 497] = 25
         dashBlock = block.buffer
         lapLog = LinkTest.writeLapLog("dash-log.vlog")
@@ -81,6 +90,16 @@ TestCase {
             keyClick(text[i])
     }
     function notBusy() { tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy display goes") }
+    // Building a heavy page on a loaded machine may keep the window from the link
+    // so long that the link is declared lost: the next keep-alive shows the window
+    // at work again, and a lost link comes back (in sync, nothing being changed).
+    function settled() {
+        var alive = commands(VeskoEnums.KeepOnline).length
+        tryVerify(function() { return commands(VeskoEnums.KeepOnline).length > alive }, 10000, "a keep-alive")
+        tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        notBusy()
+        compare(findChild(window.contentItem, "SyncDialog"), null)
+    }
     function menu() { return find("mainMenu") }
     function selector() { return find("deviceSelector") }
     // the bar pulled down by its tab, a row chosen, the bar up again
@@ -98,31 +117,39 @@ TestCase {
         tryVerify(function() { return !bar.isActive && bar.y < -combo.height }, 3000, "the bar goes up")
         return combo
     }
-    // the sync prompt answered "download from the device"
-    function downloadAtPrompt(device) {
+    // the sync prompt, showing the device met, answered "download from the device"
+    function downloadAtPrompt(device, icon) {
         var sync = find("SyncDialog", 8000)
         notBusy()
         compare(sync.extra, false)
+        compare(String(findChild(sync, "deviceIcon").source), "qrc:/VESKO/images/icons/" + icon)
         tryCompare(sync, "opacity", 1)
         tap(findChild(sync, "veskoButton"))
         gone("SyncDialog")
         tryVerify(function() { return popUps.indexOf("все настройки загружены из " + device) >= 0 }, 5000,
                   "download notice: " + popUps)
-        notBusy()
+        // the home screen is built again with the device's settings
+        settled()
     }
 
     // ---- the wire ----
     function commands(type) { return LinkTest.frames(VeskoEnums.CommandMessage, type) }
     function sameBytes(a, b) {
-        var x = new Uint8Array(a), y = new Uint8Array(b)
-        return x.length === y.length && x.every(function(v, i) { return v === y[i] })
+        // before the emulator's first store its block is an empty byte array, which
+        // reaches JavaScript as a buffer without data
+        try {
+            var x = new Uint8Array(a), y = new Uint8Array(b)
+            return x.length === y.length && x.every(function(v, i) { return v === y[i] })
+        } catch (e) {
+            return false
+        }
     }
     // The messages of the journey as the device received them, oldest first; link
-    // upkeep (keep-alive, serial number, board queries) left out, a run of log
-    // chunk acknowledgements shown as one entry.
+    // upkeep (keep-alive, serial number, board queries, the settings check of each
+    // connection) left out, a run of log chunk acknowledgements shown as one entry.
     function trail() {
         var named = {}
-        var shown = ["CheckSettingsSync", "CheckPdmSettingsSync", "GetSettings", "GetLogFilesList", "GetLogFile",
+        var shown = ["GetSettings", "GetLogFilesList", "GetLogFile",
                      "LogPacketCrcBAD", "ClearLogs", "ChangeScreen", "PdmStartRealTimeDataLoop"]
         for (var i = 0; i < shown.length; ++i)
             named[VeskoEnums[shown[i]]] = shown[i]
@@ -171,10 +198,19 @@ TestCase {
         compare(window.title.indexOf("Подключен"), 0)
         tryVerify(function() { return popUps.indexOf("есть связь") >= 0 }, 5000, "link notice: " + popUps)
         // the dash holds other settings than the PC: the user takes the dash's
-        downloadAtPrompt("vesko")
+        downloadAtPrompt("vesko", "Vesko_white.svg")
         verify(sameBytes(LinkTest.kernelBlock(kernel, false), dashBlock), "the PC holds the dash's block")
         compare(DevSettings.dash.hasChanges, false)
         compare(findChild(window.contentItem, "messageBox"), null, "no log-rate notice for a 25 Hz dash")
+
+        // the menu's mode button steps the dash to its next screen mode
+        var before = kernel.curSkinMode
+        tap(menu().listButton)
+        tryVerify(function() { return commands(VeskoEnums.ChangeScreen).length === 1 }, 5000,
+                  "ChangeScreen reaches the dash")
+        verify(kernel.curSkinMode !== before, "the dash's skin has several modes")
+        compare(commands(VeskoEnums.ChangeScreen)[0].parameter, kernel.curSkinMode)
+        compare(menu().listButton.title, "Режим " + (kernel.curSkinMode + 1))
     }
 
     function test_2_changeTheEcuAndApply() {
@@ -183,6 +219,7 @@ TestCase {
         tryCompare(stack, "busy", false)
         var page = stack.currentItem
         compare(page.objectName, "BasicSettingsDialog")
+        settled()
         // the ECU row, scrolled into view
         var list = findChild(page, "mainSettingListView")
         for (var i = 0; i < list.count; ++i)
@@ -203,7 +240,7 @@ TestCase {
         tap(page.applyButtonRight)
         tryVerify(function() { return !page.applyButtonRight.visible })
         // the dash takes the block and the check after it agrees
-        tryVerify(function() { return commands(VeskoEnums.CheckSettingsSync).length === checks + 1 }, 8000,
+        tryVerify(function() { return commands(VeskoEnums.CheckSettingsSync).length > checks }, 8000,
                   "the check after the upload")
         tryVerify(function() { return sameBytes(LinkTest.savedBlock(), LinkTest.kernelBlock(kernel, false)) }, 5000,
                   "the dash stores the PC's block")
@@ -250,6 +287,7 @@ TestCase {
         compare(laps.lapsErrorString, "")
         compare(laps.lapsCount, 3)
         compare(laps.logFileName, "track1.vlog")
+        compare(findChild(laps, "logInfoLabel").text, "Частота: 10Гц\nВерсия: 1\nКол-во кругов: 3")
         var best = laps.lapsList[laps.bestLapNum]
         var bestRow = null
         tryVerify(function() { return (bestRow = findChild(laps, "lapRow" + laps.bestLapNum)) !== null })
@@ -305,8 +343,10 @@ TestCase {
     function test_4_theDashHeardEachStepOnce() {
         var data = LinkTest.frames(VeskoEnums.FlashData, -1)
         compare(data.length, 1)
-        compare(trail(), ["CheckSettingsSync", "GetSettings", "data " + data[0].type, "CheckSettingsSync",
-                            "GetLogFilesList 1", "GetLogFile 0", "LogPacketVerify", "GetLogFilesList 0"])
+        compare(commands(VeskoEnums.CheckSettingsSync).length, links + 1,
+                "a check on each connection and one after the upload")
+        compare(trail(), ["GetSettings", "ChangeScreen", "data " + data[0].type,
+                          "GetLogFilesList 1", "GetLogFile 0", "LogPacketVerify", "GetLogFilesList 0"])
     }
 
     function test_5_joinThePdmAndWatchItsLiveData() {
@@ -315,6 +355,7 @@ TestCase {
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOffline, 10000)
         compare(window.title, "Оффлайн ")
         var combo = chooseDevice(1)
+        links = 0
         compare(combo.currentText, "OSTREL")
         compare(AppSettings.lastDeviceIdSelected, VeskoEnums.Device_Ostrel)
         tryVerify(function() { return menu().currentState.visible && !menu().logsButton.visible })
@@ -327,7 +368,7 @@ TestCase {
                                "--block", LinkTest.writeBlock(LinkTest.pdmBlock(3))]))
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
         compare(kernel.deviceId, VeskoEnums.Device_Ostrel)
-        downloadAtPrompt("PDM")
+        downloadAtPrompt("PDM", "OSTRELicon_white.svg")
         verify(sameBytes(LinkTest.kernelBlock(kernel, true), LinkTest.pdmBlock(3)), "the PC holds the PDM's block")
         compare(AppSettings.lastDeviceIdSelected, VeskoEnums.Device_Ostrel, "the selector stays on the PDM")
 
@@ -340,8 +381,8 @@ TestCase {
         tryVerify(function() { return trail().slice(-1)[0] === "PdmStartRealTimeDataLoop 0" }, 3000, String(trail()))
         // the watchdog asks no more once the page is gone
         wait(2000)
-        compare(trail(), ["CheckPdmSettingsSync", "GetSettings", "PdmStartRealTimeDataLoop 1",
-                          "PdmStartRealTimeDataLoop 0"])
+        compare(commands(VeskoEnums.CheckPdmSettingsSync).length, links, "a check on each connection")
+        compare(trail(), ["GetSettings", "PdmStartRealTimeDataLoop 1", "PdmStartRealTimeDataLoop 0"])
         compare(LinkTest.frames(VeskoEnums.FlashData, -1).length, 0, "nothing written to the PDM")
     }
 
