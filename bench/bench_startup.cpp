@@ -3,10 +3,12 @@
 //   first frame  from starting the process to the first frame its window renders,
 //                as the scene graph's own frame log tells it; the program runs
 //                whole: splash screen, single-instance guard, a cold QML disk cache
-//   at rest      CPU time and frames rendered over 10 s, from 15 s after the first
-//                frame on (the link's start-up notices are over), with no device
-//                reachable (a closed loopback port): a window at rest renders no
-//                frames and spends next to nothing
+//   at rest      CPU time (the scheduler's nanosecond count of every thread), the
+//                times a thread woke and the frames rendered over 10 s, from 15 s
+//                after the first frame on (the link's start-up notices are over),
+//                with no device reachable (a closed loopback port): a window at rest
+//                renders no frames and spends next to nothing; a bare window wakes
+//                not at all, so its ratio shows as -1 (no baseline to divide by)
 //   first 10 s   CPU time from the start to 10 s after it: start-up and rest together
 // Both run offscreen unless QT_QPA_PLATFORM is set. The settings store is that of a
 // program started before (the start-up hints and the first-start notices are
@@ -30,6 +32,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -47,7 +50,8 @@ int runBare(int argc, char **argv)
     return engine.rootObjects().isEmpty() ? 2 : app.exec();
 }
 
-// CPU seconds (user + system, all threads) of a running process.
+// CPU seconds (user + system, all threads, those that have ended included) of a
+// running process, in clock ticks.
 double cpuSeconds(qint64 pid)
 {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -61,6 +65,46 @@ double cpuSeconds(qint64 pid)
     return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// The scheduler's own count of each living thread of a process: nanoseconds on a
+// CPU and the number of times it was put on one (a thread that sleeps until woken
+// counts one each time it wakes). Finer than the clock tick, which rounds a window
+// at rest to nothing.
+struct ThreadRun
+{
+    qint64 ns = 0;
+    qint64 slices = 0;
+};
+using RunMap = std::map<QString, ThreadRun>;
+
+RunMap threadRuns(qint64 pid)
+{
+    RunMap runs;
+    const QString base = QStringLiteral("/proc/%1/task").arg(pid);
+    const QStringList tids = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &tid : tids) {
+        QFile f(base + QLatin1Char('/') + tid + QStringLiteral("/schedstat"));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> v = f.readAll().trimmed().split(' ');
+        if (v.size() >= 3)
+            runs[tid] = ThreadRun{v.at(0).toLongLong(), v.at(2).toLongLong()};
+    }
+    return runs;
+}
+
+// What the threads living at `to` did since `from` (a thread born since counts whole;
+// one that ended in between, idle at the end of a life, is left out).
+ThreadRun runSince(const RunMap &from, const RunMap &to)
+{
+    ThreadRun d;
+    for (const auto &[tid, r] : to) {
+        const auto before = from.find(tid);
+        d.ns += r.ns - (before == from.end() ? 0 : before->second.ns);
+        d.slices += r.slices - (before == from.end() ? 0 : before->second.slices);
+    }
+    return d;
+}
+
 // The window is at rest this long after its first frame: the start-up notices of a
 // link that finds no device (one a second for the first seven seconds) are over.
 constexpr double kRestFromMs = 15000;
@@ -70,7 +114,8 @@ struct Sample
     double firstFrameMs = -1;
     double firstFrameCpu = -1; // seconds of CPU up to the first frame
     double spanCpu = -1;  // seconds of CPU from the start to the end of the first span
-    double idleCpu = -1;  // seconds of CPU over the second span
+    double idleCpu = -1;  // seconds of CPU over the second span, in nanoseconds
+    double idleWakeups = -1; // times a thread of it was put on a CPU over the second span
     int idleFrames = 0;   // frames rendered over the second span
 };
 
@@ -141,11 +186,14 @@ public:
         const double restFrom = m_firstFrameMs + kRestFromMs;
         pump(restFrom);
         const int frames0 = m_frames;
-        const double cpu0 = cpuSeconds(m_proc.processId());
+        const RunMap run0 = threadRuns(m_proc.processId());
         pump(restFrom + spanSeconds * 1000);
-        const double cpu1 = cpuSeconds(m_proc.processId());
-        if (cpu0 >= 0 && cpu1 >= 0)
-            s.idleCpu = cpu1 - cpu0;
+        const RunMap run1 = threadRuns(m_proc.processId());
+        if (!run0.empty() && !run1.empty()) {
+            const ThreadRun d = runSince(run0, run1);
+            s.idleCpu = double(d.ns) / 1e9;
+            s.idleWakeups = double(d.slices);
+        }
         s.idleFrames = m_frames - frames0;
         return s;
     }
@@ -211,7 +259,7 @@ int main(int argc, char **argv)
 
     const QString self = QCoreApplication::applicationFilePath();
     std::vector<double> bareFrameCpu, mainFrameCpu, bareMs, mainMs, ratioMs, bareSpan, mainSpan, spanRatio, bareIdle, mainIdle, idleRatio,
-        bareFrames, mainFrames;
+        bareFrames, mainFrames, bareWake, mainWake;
     for (int i = -1; i < runs; ++i) {
         // Each start with a cold QML disk cache and a settings store of its own.
         const QString round = home.path() + QStringLiteral("/round%1").arg(i + 1);
@@ -242,10 +290,9 @@ int main(int argc, char **argv)
         bareSpan.push_back(b.spanCpu);
         mainSpan.push_back(m.spanCpu);
         spanRatio.push_back(b.spanCpu > 0 ? m.spanCpu / b.spanCpu : -1);
-        // CPU time is counted in clock ticks: one tick on each side keeps the
-        // ratio of two windows at rest finite.
-        const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
-        idleRatio.push_back((m.idleCpu + tick) / (b.idleCpu + tick));
+        idleRatio.push_back(b.idleCpu > 0 ? m.idleCpu / b.idleCpu : -1);
+        bareWake.push_back(b.idleWakeups);
+        mainWake.push_back(m.idleWakeups);
         bareIdle.push_back(b.idleCpu);
         mainIdle.push_back(m.idleCpu);
         bareFrames.push_back(b.idleFrames);
@@ -257,10 +304,10 @@ int main(int argc, char **argv)
                 "%.2f s, program %.2f s\n",
                 median(bareMs), median(mainMs), median(ratioMs), median(bareFrameCpu), median(mainFrameCpu));
     if (span > 0) {
-        std::printf("at rest, %.0f s from %.0f s after the first frame: bare window %.2f s CPU, %.0f frames; program %.2f s "
-                    "CPU, %.0f frames; ratio %.2f (aim <= 1.5, no frames; one clock tick added to each side)\n",
-                    span, kRestFromMs / 1000, median(bareIdle), median(bareFrames), median(mainIdle), median(mainFrames),
-                    median(idleRatio));
+        std::printf("at rest, %.0f s from %.0f s after the first frame: bare window %.2f ms CPU, %.0f wake-ups, %.0f "
+                    "frames; program %.2f ms CPU, %.0f wake-ups, %.0f frames; ratio %.2f (aim <= 1.5, no frames)\n",
+                    span, kRestFromMs / 1000, median(bareIdle) * 1e3, median(bareWake), median(bareFrames),
+                    median(mainIdle) * 1e3, median(mainWake), median(mainFrames), median(idleRatio));
         std::printf("the first %.0f s, start-up included: bare window %.2f s CPU, program %.2f s CPU, ratio %.2f\n",
                     span, median(bareSpan), median(mainSpan), median(spanRatio));
     }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QSplashScreen>
 #include <memory>
 
@@ -37,7 +38,16 @@ int main(int argc, char *argv[])
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
         registerVeskoQmlTypes();
+        engine.setInitialProperties({{QStringLiteral("homeAfterFirstFrame"), true}});
         engine.load(QUrl(QStringLiteral("qrc:/VESKO/qml/main.qml")));
+        // The home screen follows the first frame; the render thread reports the
+        // frame, the window's own thread loads the screen.
+        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
+            QObject::connect(
+                window, &QQuickWindow::frameSwapped, window,
+                [window] { QMetaObject::invokeMethod(window, "firstFrameShown"); },
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        }
         splash.close();
         result = app->exec();
     }

@@ -6,12 +6,16 @@
 #include "GzipStreamWriter.h"
 #include "PdmLogRecord.h"
 #include "Tools.h"
+#include "WriteBehind.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QThreadPool>
 #include <QtConcurrent>
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -48,11 +52,47 @@ struct Column
     const char *block;
 };
 
+// The text of every value of a 16-bit field, made once per export by one of the
+// CsvFormat functions: a cell is then one copy instead of a conversion. Each text
+// is copied as 8 bytes; every cell's room in a line (see maxCells) is longer.
+class CellTable
+{
+public:
+    template<typename Put>
+    explicit CellTable(Put put) : m_cells(new Cell[65536])
+    {
+        for (uint32_t v = 0; v < 65536; ++v) {
+            char text[CsvFormat::MaxFixed + 1];
+            const size_t n = size_t(put(text, uint16_t(v)) - text);
+            Q_ASSERT(n <= sizeof(Cell::text));
+            std::memcpy(m_cells[v].text, text, n);
+            m_cells[v].size = uint8_t(n);
+        }
+    }
+    char *put(char *p, uint16_t v) const
+    {
+        std::memcpy(p, &m_cells[v], sizeof(Cell));
+        return p + m_cells[v].size;
+    }
+
+private:
+    struct Cell
+    {
+        char text[7];
+        uint8_t size;
+    };
+    std::unique_ptr<Cell[]> m_cells;
+};
+
 struct Plan
 {
     std::vector<Column> columns;
     uint32_t pwmOutputs = 0; // bit k: output k + 1 prints its PWM duty
     size_t maxLine = 0;      // longest data line, newline included
+    // Texts of the kinds of values the log holds.
+    std::optional<CellTable> ints;       // signed 16-bit integers
+    std::optional<CellTable> hundredths; // signed 16-bit hundredths
+    std::optional<CellTable> currents;   // unsigned 16-bit hundredths of an ampere, one decimal
 };
 
 // Longest text of a channel's cells, separators included.
@@ -72,14 +112,35 @@ size_t maxCells(Kind k)
     return 0;
 }
 
+// "1," or "0," for each of the low `count` bits of v, lowest first, four at a time.
 char *putBits(char *p, uint32_t v, int count)
 {
-    for (int k = 0; k < count; ++k) {
+    static constexpr auto nibbles = [] {
+        std::array<std::array<char, 8>, 16> t{};
+        for (int n = 0; n < 16; ++n) {
+            for (int k = 0; k < 4; ++k) {
+                t[size_t(n)][size_t(2 * k)] = (n >> k) & 1 ? '1' : '0';
+                t[size_t(n)][size_t(2 * k + 1)] = ',';
+            }
+        }
+        return t;
+    }();
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        std::memcpy(p, nibbles[(v >> k) & 15u].data(), 8);
+        p += 8;
+    }
+    for (; k < count; ++k) {
         p[0] = (v >> k) & 1u ? '1' : '0';
         p[1] = ',';
         p += 2;
     }
     return p;
+}
+
+float centiAmperes(uint16_t v)
+{
+    return float(v) / 100.0f;
 }
 
 // Data lines r0..r1-1 written at `p`, which has room for (r1 - r0) * plan.maxLine
@@ -96,10 +157,10 @@ char *formatRows(const VlogContents &log, const Plan &plan, uint32_t r0, uint32_
                 break;
             case Kind::Sensor:
             case Kind::Unknown:
-                p = putInt(p, ByteIo::get<int16_t>(c.block, qsizetype(r) * 2));
+                p = plan.ints->put(p, ByteIo::get<uint16_t>(c.block, qsizetype(r) * 2));
                 break;
             case Kind::FloatSensor:
-                p = putHundredths(p, ByteIo::get<int16_t>(c.block, qsizetype(r) * 2));
+                p = plan.hundredths->put(p, ByteIo::get<uint16_t>(c.block, qsizetype(r) * 2));
                 break;
             case Kind::GainLoss:
                 *p++ = '0';
@@ -127,16 +188,16 @@ char *formatRows(const VlogContents &log, const Plan &plan, uint32_t r0, uint32_
             case Kind::Pdm: {
                 const char *rec = c.block + qsizetype(r) * PdmLogRecord::Size;
                 namespace P = PdmLogRecord;
-                p = putInt(p, ByteIo::get<int16_t>(rec, P::BoardTemperature));
+                p = plan.ints->put(p, ByteIo::get<uint16_t>(rec, P::BoardTemperature));
                 *p++ = ',';
-                p = putFixed(p, float(ByteIo::get<uint16_t>(rec, P::TotalCurrent)) / 100.0f, 1);
+                p = plan.currents->put(p, ByteIo::get<uint16_t>(rec, P::TotalCurrent));
                 *p++ = ',';
                 p = putFixed(p, float(ByteIo::get<uint16_t>(rec, P::BattVoltage)) / 1000.0f, 1);
                 *p++ = ',';
                 p = putBits(p, ByteIo::get<uint32_t>(rec, P::InputsState), P::Inputs);
                 p = putBits(p, ByteIo::get<uint32_t>(rec, P::OutputsState), P::Outputs);
                 for (int k = 0; k < P::Outputs; ++k) {
-                    p = putFixed(p, float(ByteIo::get<uint16_t>(rec, P::OutputsCurrent + 2 * k)) / 100.0f, 1);
+                    p = plan.currents->put(p, ByteIo::get<uint16_t>(rec, P::OutputsCurrent + 2 * k));
                     *p++ = ',';
                 }
                 p = putBits(p, ByteIo::get<uint32_t>(rec, P::OutputsOvercurrent), P::Outputs);
@@ -226,6 +287,17 @@ bool CsvExporter::writeCsv(const VlogContents &log, const LogExportSnapshot &sna
             plan.maxLine += maxCells(k) + 1;
         }
     }
+    const auto uses = [&plan](std::initializer_list<Kind> ks) {
+        return std::any_of(plan.columns.begin(), plan.columns.end(), [ks](const Column &c) {
+            return std::find(ks.begin(), ks.end(), c.kind) != ks.end();
+        });
+    };
+    if (uses({Kind::Sensor, Kind::Unknown, Kind::Pdm}))
+        plan.ints.emplace([](char *p, uint16_t v) { return CsvFormat::putInt(p, int16_t(v)); });
+    if (uses({Kind::FloatSensor}))
+        plan.hundredths.emplace([](char *p, uint16_t v) { return CsvFormat::putHundredths(p, int16_t(v)); });
+    if (uses({Kind::Pdm}))
+        plan.currents.emplace([](char *p, uint16_t v) { return CsvFormat::putFixed(p, centiAmperes(v), 1); });
 
     std::string header;
     header.append("Time,");
@@ -359,13 +431,16 @@ int CsvExporter::convertVlogToCSV(const QString &inputPath, const QString &outpu
 
     const auto progress = [this](uint p) { emit progressMoving(p); };
     bool ok;
-    if (isNeedToCompress) {
-        GzipStreamWriter gz(&file, defaultThreads());
-        ok = writeCsv(log, snapshot, [&gz](const char *d, size_t n) { return gz.write(d, n); }, progress)
-             && gz.finish();
-    } else {
-        ok = writeCsv(log, snapshot,
-                      [&file](const char *d, size_t n) { return file.write(d, qint64(n)) == qint64(n); }, progress);
+    {
+        WriteBehind out(file);
+        if (isNeedToCompress) {
+            GzipStreamWriter gz([&out](const char *d, qint64 n) { return out.write(d, n); }, defaultThreads());
+            ok = writeCsv(log, snapshot, [&gz](const char *d, size_t n) { return gz.write(d, n); }, progress)
+                 && gz.finish();
+        } else {
+            ok = writeCsv(log, snapshot, [&out](const char *d, size_t n) { return out.write(d, qint64(n)); },
+                          progress);
+        }
     }
     // commit() does not see a failed final flush (a full disk): flush first.
     if (!ok || !file.flush() || !file.commit()) {

@@ -103,14 +103,22 @@ double GPS::fixTime(const GpsFixRecord &fix)
     }
     const double timeOfDay = fix.hour * 3.6e6 + fix.minute * 6e4 + fix.second * 1e3 + fix.microsecond / 1e3;
     m_pseudoTime = month * kMonthMs + day * kDayMs + timeOfDay;
-    const QDate date(2000 + year, month, day);
-    if (!date.isValid())
-        return m_pseudoTime;
+    // The calendar day of the fix before is the day of most fixes.
+    if (year != m_dayYear || month != m_dayMonth || day != m_dayDay) {
+        const QDate date(2000 + year, month, day);
+        m_dayYear = year;
+        m_dayMonth = month;
+        m_dayDay = day;
+        m_dayValid = date.isValid();
+        m_julianDay = m_dayValid ? date.toJulianDay() : 0;
+    }
+    if (!m_dayValid)
+        return m_pseudoTime; // no calendar date
     // Days counted from the run's first dated fix keep the numbers small (and their
     // sub-millisecond precision) and apart from any pseudo-time.
     if (m_firstDay == 0)
-        m_firstDay = date.toJulianDay();
-    return kDatedBaseMs + double(date.toJulianDay() - m_firstDay) * kDayMs + timeOfDay;
+        m_firstDay = m_julianDay;
+    return kDatedBaseMs + double(m_julianDay - m_firstDay) * kDayMs + timeOfDay;
 }
 
 void GPS::setStartLine(double lat, double lon, double width, double course)
@@ -176,8 +184,34 @@ void GPS::clearRefLap()
     m_ref.lons.clear();
     m_ref.speeds.clear();
     m_refLapTimeMs = 0;
-    m_refLapBytes.clear();
-    m_refLapCompressed.clear();
+    m_refLapKept = false;
+    m_refFinishStamp = 0;
+}
+
+QByteArray GPS::refLapBytes() const
+{
+    if (!m_refLapKept)
+        return {};
+    RefLapRecord rec;
+    rec.lapTimeMs = m_refLapTimeMs;
+    rec.lineLat = m_startLineLat;
+    rec.lineLon = m_startLineLon;
+    rec.lineCourse = m_startLineCourse;
+    rec.finishStamp = m_refFinishStamp;
+    rec.pointTimes.reserve(m_ref.times.size());
+    for (uint32_t v : m_ref.times)
+        rec.pointTimes.append(int32_t(v));
+    rec.pointSpeeds = m_ref.speeds;
+    rec.pointDistances = m_ref.distances;
+    rec.pointLats = m_ref.lats;
+    rec.pointLons = m_ref.lons;
+    return rec.toBytes();
+}
+
+QByteArray GPS::compressedRefLap() const
+{
+    const QByteArray bytes = refLapBytes();
+    return bytes.isEmpty() ? QByteArray() : qCompress(bytes);
 }
 
 void GPS::eraseRefLap()
@@ -337,21 +371,8 @@ void GPS::completeLap(const GpsFixRecord &fix, double t, double s, float speed)
         m_refLapTimeMs = m_bestLapMs;
         ++m_refLapReplacements;
 
-        RefLapRecord rec;
-        rec.lapTimeMs = m_bestLapMs;
-        rec.lineLat = m_startLineLat;
-        rec.lineLon = m_startLineLon;
-        rec.lineCourse = m_startLineCourse;
-        rec.finishStamp = truncToUint32(m_pseudoTime / 1000.0); // the stamp's format is the pseudo-time
-        rec.pointTimes.reserve(m_ref.times.size());
-        for (uint32_t v : std::as_const(m_ref.times))
-            rec.pointTimes.append(int32_t(v));
-        rec.pointSpeeds = m_ref.speeds;
-        rec.pointDistances = m_ref.distances;
-        rec.pointLats = m_ref.lats;
-        rec.pointLons = m_ref.lons;
-        m_refLapBytes = rec.toBytes();
-        m_refLapCompressed = qCompress(m_refLapBytes);
+        m_refLapKept = true;
+        m_refFinishStamp = truncToUint32(m_pseudoTime / 1000.0); // the stamp's format is the pseudo-time
     }
 
     beginLapPoints(t, s, speed);
@@ -438,13 +459,23 @@ int GPS::takeLapEvent()
 
 GPS::LapPosition GPS::lapPosition() const
 {
-    return {m_fixLat, m_fixLon, m_lapDistance, m_lastFixTime - m_lapStartTime, m_lapStartTime != 0};
+    return {float(m_fixLat), float(m_fixLon), m_lapDistance, m_lastFixTime - m_lapStartTime, m_lapStartTime != 0};
 }
 
 double GPS::deltaToRefLap()
 {
     m_gainLoss = int16_t(m_ref.gainLossAt(lapPosition(), m_nearestIndex));
     return m_gainLoss;
+}
+
+GPS::RefLapPoints GPS::RefLapPoints::withGeoPoints() const
+{
+    RefLapPoints r = *this;
+    r.points.clear();
+    r.points.reserve(lats.size());
+    for (qsizetype i = 0; i < lats.size() && i < lons.size(); ++i)
+        r.points.append(Geodesy::GeoPoint::of(lats.at(i), lons.at(i)));
+    return r;
 }
 
 bool GPS::RefLapPoints::comparable(const LapPosition &pos) const
@@ -467,8 +498,10 @@ double GPS::RefLapPoints::gainLossAt(const LapPosition &pos, uint32_t &nearestIn
     if (pos.lapDistance < 20)
         nearestIndex = 0;
 
+    const Geodesy::GeoPoint here = Geodesy::GeoPoint::of(pos.lat, pos.lon);
+    const bool pointsKept = points.size() == n;
     const auto distanceTo = [&](qsizetype i) {
-        return Geodesy::vincentyDistance(pos.lat, pos.lon, lats.at(i), lons.at(i));
+        return Geodesy::vincentyDistance(here, pointsKept ? points.at(i) : Geodesy::GeoPoint::of(lats.at(i), lons.at(i)));
     };
     // The nearest reference point from the last one on. The distances to its two
     // neighbours are kept when the search met them, for the interpolation below.

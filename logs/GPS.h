@@ -69,7 +69,7 @@ public:
     // What the gain or loss reads of the running lap after a fix.
     struct LapPosition
     {
-        double lat = 0, lon = 0;
+        float lat = 0, lon = 0; // a fix's position is single precision, widened where it is used
         double lapDistance = 0;
         double elapsed = 0; // ms since the lap started
         bool running = false;
@@ -85,7 +85,11 @@ public:
         QList<uint32_t> times;
         QList<double> lats, lons;
         QList<int16_t> speeds;
+        // The positions' geodesic points, when worked out ahead (withGeoPoints),
+        // for a reference lap measured against many times.
+        QList<Geodesy::GeoPoint> points;
 
+        RefLapPoints withGeoPoints() const;
         // deltaToRefLap for a position, with its own search state (the index of
         // the reference point found last).
         double gainLossAt(const LapPosition &pos, uint32_t &nearestIndex) const;
@@ -108,9 +112,9 @@ public:
     double lapDistance() const { return m_lapDistance; }
     // qCompress of the reference lap record; empty when no lap has completed
     // since the reference lap was last cleared.
-    QByteArray compressedRefLap() const { return m_refLapCompressed; }
+    QByteArray compressedRefLap() const;
     // The uncompressed reference lap record; empty likewise.
-    QByteArray refLapBytes() const { return m_refLapBytes; }
+    QByteArray refLapBytes() const;
     uint32_t bestLapMs() const { return m_bestLapMs; }
     // Index in lapsList() of the best lap, the first complete lap of the smallest
     // time; -1 while no lap is complete.
@@ -201,12 +205,15 @@ private:
     uint32_t m_refLapTimeMs = 0; // header of the reference lap; 0 = none
     quint64 m_refLapReplacements = 0;
     quint64 m_lapResets = 0;
-    QByteArray m_refLapBytes;
-    QByteArray m_refLapCompressed;
+    bool m_refLapKept = false;     // a lap became the reference lap since it was last cleared
+    uint32_t m_refFinishStamp = 0; // of the reference lap record
 
     uint8_t m_rememberedMonth = 0, m_rememberedDay = 0;
     int m_rememberedYear = 0;
     qint64 m_firstDay = 0;     // Julian day of the run's first dated fix; 0 = none yet
+    int m_dayYear = -1, m_dayMonth = -1, m_dayDay = -1; // the last date looked up...
+    bool m_dayValid = false;                            // ...whether it is a calendar date...
+    qint64 m_julianDay = 0;                             // ...and its Julian day
     double m_pseudoTime = 0;
     double m_standingSince = 0;
     double m_prevLat = 0, m_prevLon = 0;

@@ -63,11 +63,20 @@ void project(double lat, double lonNorm, double centralMeridian, bool south, dou
 
 double vincentyDistance(double lat1, double lon1, double lat2, double lon2)
 {
-    const double l = (lon2 - lon1) * kDegToRad;
-    const double u1 = std::atan(kOneMinusF * std::tan(lat1 * kDegToRad));
-    const double u2 = std::atan(kOneMinusF * std::tan(lat2 * kDegToRad));
-    const double sinU1 = std::sin(u1), cosU1 = std::cos(u1);
-    const double sinU2 = std::sin(u2), cosU2 = std::cos(u2);
+    return vincentyDistance(GeoPoint::of(lat1, lon1), GeoPoint::of(lat2, lon2));
+}
+
+GeoPoint GeoPoint::of(double lat, double lon)
+{
+    const double u = std::atan(kOneMinusF * std::tan(lat * kDegToRad));
+    return {lon, std::sin(u), std::cos(u)};
+}
+
+double vincentyDistance(const GeoPoint &a, const GeoPoint &b)
+{
+    const double l = (b.lon - a.lon) * kDegToRad;
+    const double sinU1 = a.sinU, cosU1 = a.cosU;
+    const double sinU2 = b.sinU, cosU2 = b.cosU;
 
     double lambda = l;
     double sinSigma = 0, cosSigma = 0, sigma = 0, cosSqAlpha = 0, cos2SigmaM = 0;

@@ -15,6 +15,17 @@ inline constexpr double kDegToRad = 0.017453292519943295;
 // antipodal points); NaN when an input is NaN.
 double vincentyDistance(double lat1, double lon1, double lat2, double lon2);
 
+// A position with the reduced latitude the distance works from, for a position
+// measured from or to many times: the distance between two such points is the
+// same number as from their degrees.
+struct GeoPoint
+{
+    double lon = 0; // degrees
+    double sinU = 0, cosU = 0;
+    static GeoPoint of(double lat, double lon);
+};
+double vincentyDistance(const GeoPoint &a, const GeoPoint &b);
+
 // A position on the ellipsoid in Earth-centred Cartesian coordinates (metres), for
 // a cheap lower bound of the geodesic distance: the straight chord between two
 // points is never longer than the path along the surface.

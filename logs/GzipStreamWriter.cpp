@@ -35,12 +35,12 @@ qsizetype deflateBlock(const char *input, qsizetype size, const char *dictionary
 
 } // namespace
 
-GzipStreamWriter::GzipStreamWriter(QIODevice *device, int threads) : m_dev(device), m_slots(size_t(qMax(1, threads)) + 1)
+GzipStreamWriter::GzipStreamWriter(Sink sink, int threads) : m_sink(std::move(sink)), m_slots(size_t(qMax(1, threads)) + 1)
 {
     m_pool.setMaxThreadCount(qMax(1, threads));
     // Header: deflate, no name, no time, maximum compression, Unix.
     static const char header[10] = {'\x1f', '\x8b', 8, 0, 0, 0, 0, 0, 2, 3};
-    m_ok = m_dev->write(header, 10) == 10;
+    m_ok = m_sink(header, 10);
     z_stream zs{};
     deflateInit2(&zs, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
     const qsizetype capacity = qsizetype(deflateBound(&zs, uLong(BlockSize))) + 64;
@@ -104,7 +104,7 @@ void GzipStreamWriter::drain(Slot &slot)
     slot.busy = false;
     if (!m_ok)
         return;
-    if (!slot.ok || m_dev->write(slot.output.get(), slot.outputSize) != slot.outputSize) {
+    if (!slot.ok || !m_sink(slot.output.get(), slot.outputSize)) {
         m_ok = false;
         return;
     }
@@ -129,6 +129,6 @@ bool GzipStreamWriter::finish()
         trailer[i] = char((m_crc >> (8 * i)) & 0xFF);
         trailer[4 + i] = char((m_total >> (8 * i)) & 0xFF);
     }
-    m_ok = m_dev->write(trailer, 8) == 8;
+    m_ok = m_sink(trailer, 8);
     return m_ok;
 }

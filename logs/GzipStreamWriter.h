@@ -1,6 +1,6 @@
 #pragma once
 
-// One gzip stream (deflate level 9) written to a device piece by piece, so a large
+// One gzip stream (deflate level 9) handed to a sink piece by piece, so a large
 // export is never held whole. The input is cut into 1 MiB blocks that several
 // threads compress at once, each primed with the 32 KiB before it and ended on a
 // byte boundary, then joined in order into a single deflate stream: any gzip reader
@@ -8,8 +8,8 @@
 // one more being filled, used over and over.
 
 #include <QFuture>
-#include <QIODevice>
 #include <QThreadPool>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,7 +18,9 @@ class GzipStreamWriter
 public:
     static constexpr qsizetype BlockSize = 1 << 20;
 
-    GzipStreamWriter(QIODevice *device, int threads);
+    // `sink` gets the compressed bytes in order; false from it ends the stream.
+    using Sink = std::function<bool(const char *, qint64)>;
+    GzipStreamWriter(Sink sink, int threads);
     ~GzipStreamWriter();
 
     bool write(const char *data, size_t size);
@@ -44,7 +46,7 @@ private:
     // Waits for the slot's block and writes it out.
     void drain(Slot &slot);
 
-    QIODevice *m_dev;
+    Sink m_sink;
     QThreadPool m_pool;
     std::vector<Slot> m_slots;
     size_t m_current = 0; // the slot being filled

@@ -184,8 +184,8 @@ void replay(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, 
 class GainLossBatches
 {
 public:
-    GainLossBatches(const GPS::RefLapPoints &ref, QList<int16_t> &out, int threads)
-        : m_ref(ref), m_out(out.data()), m_batches(size_t(2 * qMax(1, threads)))
+    GainLossBatches(const GPS::RefLapPoints &ref, QList<int16_t> &out, int threads, const GainLossBatching &sizes)
+        : m_ref(ref.withGeoPoints()), m_out(out.data()), m_sizes(sizes), m_batches(size_t(qMax(1, threads) + 2))
     {
         m_pool.setMaxThreadCount(qMax(1, threads));
     }
@@ -195,13 +195,15 @@ public:
     void add(qsizetype i, const GPS::LapPosition &pos, bool dropped)
     {
         Batch *b = &m_batches[m_current];
-        if (b->fixes.size() >= kBatch) {
+        if (b->fixes.size() >= m_sizes.batch) {
             const bool afresh = dropped || !pos.running || m_ref.restartsSearch(pos);
-            if (afresh || b->fixes.size() >= kLongest)
+            if (afresh || b->fixes.size() >= m_sizes.longest)
                 b = next(afresh);
         }
-        if (b->fixes.empty())
+        if (b->fixes.empty()) {
             b->first = i;
+            b->fixes.reserve(2 * m_sizes.batch);
+        }
         b->fixes.push_back({pos, dropped});
     }
 
@@ -214,7 +216,6 @@ public:
     }
 
 private:
-    static constexpr size_t kBatch = 4096, kLongest = 16384;
     struct Fix
     {
         GPS::LapPosition pos;
@@ -262,6 +263,7 @@ private:
 
     const GPS::RefLapPoints m_ref;
     int16_t *const m_out;
+    const GainLossBatching m_sizes;
     std::vector<Batch> m_batches;
     size_t m_current = 0;
     QThreadPool m_pool;
@@ -272,10 +274,10 @@ private:
 // left unfinished, when the replay replaced the reference lap.
 template <typename F>
 bool replayWithGainLoss(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, QList<int16_t> &out,
-                        int threads, F &&perFix)
+                        int threads, const GainLossBatching &batching, F &&perFix)
 {
     const quint64 before = timer.refLapReplacements();
-    GainLossBatches gainLoss(timer.refLapPoints(), out, threads);
+    GainLossBatches gainLoss(timer.refLapPoints(), out, threads, batching);
     replay(timer, track, geodesy, [&](qsizetype i, bool dropped) {
         perFix(i);
         if (timer.refLapReplacements() == before)
@@ -287,7 +289,8 @@ bool replayWithGainLoss(GPS &timer, const GpsTrackView &track, const TrackGeodes
 
 } // namespace
 
-LapChannels lapChannels(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate, int threads)
+LapChannels lapChannels(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate, int threads,
+                        const GainLossBatching &batching)
 {
     const qsizetype n = track.count();
     LapChannels c;
@@ -299,7 +302,7 @@ LapChannels lapChannels(GPS &timer, const GpsTrackView &track, const TrackGeodes
     // markers and distances are those of any replay, and unless it replaces the
     // reference lap, no later replay does, and its gain or loss is the channel's.
     QList<LapBeacon> beacons;
-    const bool kept = replayWithGainLoss(timer, track, geodesy, c.gainLoss, threads, [&](qsizetype i) {
+    const bool kept = replayWithGainLoss(timer, track, geodesy, c.gainLoss, threads, batching, [&](qsizetype i) {
         takeLapBeacon(timer, i, beacons);
         c.lapDistance[i] = truncToInt16(timer.lapDistance());
     });
@@ -314,7 +317,7 @@ LapChannels lapChannels(GPS &timer, const GpsTrackView &track, const TrackGeodes
     const quint64 mid = timer.refLapReplacements();
     replay(timer, track, geodesy, [](qsizetype, bool) {});
     if (timer.refLapReplacements() == mid
-        && replayWithGainLoss(timer, track, geodesy, c.gainLoss, threads, [](qsizetype) {}))
+        && replayWithGainLoss(timer, track, geodesy, c.gainLoss, threads, batching, [](qsizetype) {}))
         return c;
     replay(timer, track, geodesy, [&](qsizetype i, bool) { c.gainLoss[i] = truncToInt16(timer.deltaToRefLap()); });
     return c;

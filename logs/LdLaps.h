@@ -76,8 +76,15 @@ struct LapChannels
 {
     QList<int16_t> beacon, gainLoss, lapDistance;
 };
+// How the gain or loss is cut into work for the threads: a batch of fixes ends
+// where the search of the reference point starts afresh once it holds `batch`
+// fixes, and after `longest` fixes in any case.
+struct GainLossBatching
+{
+    size_t batch = 2048, longest = 16384;
+};
 LapChannels lapChannels(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate,
-                        int threads);
+                        int threads, const GainLossBatching &batching = {});
 
 // Lap markers into the beacon channel's 16-bit samples. Writes that would fall past
 // the channel's end are skipped.

@@ -11,6 +11,7 @@ namespace {
 struct Position
 {
     float lat = NAN, lon = NAN;
+    Geodesy::GeoPoint point; // of a valid position
     bool valid() const { return !std::isnan(lat) && !std::isnan(lon); }
     // The same position to the geodesic: equal values of equal signs.
     bool same(const Position &o) const
@@ -28,7 +29,10 @@ Position positionOf(const GpsTrackView &track, qsizetype i)
     g.latDiv = ByteIo::get<int32_t>(raw, 24);
     g.lonRaw = ByteIo::get<int32_t>(raw, 28);
     g.lonDiv = ByteIo::get<int32_t>(raw, 32);
-    return {float(g.latitude()), float(g.longitude())};
+    Position p{float(g.latitude()), float(g.longitude()), {}};
+    if (p.valid())
+        p.point = Geodesy::GeoPoint::of(p.lat, p.lon);
+    return p;
 }
 
 } // namespace
@@ -47,8 +51,12 @@ TrackGeodesy TrackGeodesy::compute(const GpsTrackView &track, int threads, const
 
     // A piece of the track: each step starts at the last earlier fix at a position
     // other than the fix's own. `cur` is the latest position, `before` the last one
-    // different from it; a piece finds both by looking back from its start.
-    const auto work = [&](qsizetype begin, qsizetype end) {
+    // different from it; a piece finds both by looking back from its start. The
+    // work writes only into the buffers, which stay where they are when the object
+    // moves.
+    Step *const steps = g.m_steps.data();
+    int8_t *const inCircle = g.m_inCircle.data();
+    const auto work = [track, circle, circled, centre, steps, inCircle](qsizetype begin, qsizetype end) {
         Position cur, before;
         qsizetype j = begin - 1;
         for (; j >= 0 && !cur.valid(); --j)
@@ -62,7 +70,7 @@ TrackGeodesy TrackGeodesy::compute(const GpsTrackView &track, int threads, const
             const Position p = positionOf(track, i);
             if (!p.valid())
                 continue;
-            Step &s = g.m_steps[size_t(i)];
+            Step &s = steps[i];
             const Position from = p.same(cur) ? before : cur;
             if (!p.same(cur)) {
                 before = cur;
@@ -71,23 +79,29 @@ TrackGeodesy TrackGeodesy::compute(const GpsTrackView &track, int threads, const
             if (from.valid()) {
                 s.fromLat = from.lat;
                 s.fromLon = from.lon;
-                s.distance = Geodesy::vincentyDistance(p.lat, p.lon, from.lat, from.lon);
+                s.distance = Geodesy::vincentyDistance(p.point, from.point);
             }
             if (circled)
-                g.m_inCircle[size_t(i)] =
+                inCircle[i] =
                     Geodesy::withinDistance(p.lat, p.lon, circle.lat, circle.lon, centre, circle.metres) ? 1 : 0;
         }
     };
-    constexpr qsizetype kPiece = 8192;
-    QList<qsizetype> pieces;
-    for (qsizetype b = 0; b < n; b += kPiece)
-        pieces.append(b);
-    if (threads <= 1 || pieces.size() <= 1) {
+    const qsizetype pieces = (n + kPiece - 1) / kPiece;
+    if (threads <= 1 || pieces <= 1) {
         work(0, n);
-    } else {
-        QThreadPool pool;
-        pool.setMaxThreadCount(threads);
-        QtConcurrent::blockingMap(&pool, pieces, [&](qsizetype b) { work(b, qMin(n, b + kPiece)); });
+        return g;
+    }
+    g.m_pending = std::make_unique<Pending>();
+    Pending &p = *g.m_pending;
+    p.pool.setMaxThreadCount(threads);
+    p.done = std::make_unique<std::atomic<bool>[]>(size_t(pieces));
+    std::atomic<bool> *const done = p.done.get();
+    for (qsizetype k = 0; k < pieces; ++k) {
+        done[k].store(false, std::memory_order_relaxed);
+        p.pieces.push_back(QtConcurrent::run(&p.pool, [work, done, k, n] {
+            work(k * kPiece, qMin(n, (k + 1) * kPiece));
+            done[k].store(true, std::memory_order_release);
+        }));
     }
     return g;
 }

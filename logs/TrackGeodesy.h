@@ -7,12 +7,17 @@
 // Worked out once per fix, on several threads, and shared by every run over the
 // track; a run that comes to a fix from another position (a dropped fix, a lap that
 // started anew) or times another line works its geodesics out itself, so the
-// results never differ.
+// results never differ. The work goes on in the background, piece by piece in track
+// order, so a run can start on the first fixes while the later ones are worked out.
 
 #include "GpsFixRecord.h"
 
+#include <QFuture>
+#include <QThreadPool>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The circle around a start line's centre, as a lap timer draws it.
@@ -42,23 +47,63 @@ public:
     };
 
     TrackGeodesy() = default;
+    TrackGeodesy(TrackGeodesy &&) = default;
+    // Waits for the work of the object it replaces before taking over.
+    TrackGeodesy &operator=(TrackGeodesy &&other) noexcept
+    {
+        if (this != &other) {
+            m_pending.reset();
+            m_steps = std::move(other.m_steps);
+            m_inCircle = std::move(other.m_inCircle);
+            m_circle = other.m_circle;
+            m_pending = std::move(other.m_pending);
+        }
+        return *this;
+    }
     // The steps of every fix of `track` and whether it lies in `circle` (none for a
-    // circle with a NaN centre), on up to `threads` threads.
+    // circle with a NaN centre), on up to `threads` threads; returns while the work
+    // goes on. The track's bytes must outlive the object.
     static TrackGeodesy compute(const GpsTrackView &track, int threads, const StartCircle &circle = StartCircle());
 
-    // The step of fix i (by its index in the whole track), or null.
+    // The step of fix i (by its index in the whole track), or null; waits until the
+    // fix is worked out.
     const Step *step(qsizetype i) const
     {
-        return i >= 0 && size_t(i) < m_steps.size() ? &m_steps[size_t(i)] : nullptr;
+        if (i < 0 || size_t(i) >= m_steps.size())
+            return nullptr;
+        waitFor(i);
+        return &m_steps[size_t(i)];
     }
     // 1 when fix i lies in `circle`, 0 when not, -1 when not worked out for it.
     int inCircle(qsizetype i, const StartCircle &circle) const
     {
-        return circle == m_circle && i >= 0 && size_t(i) < m_inCircle.size() ? m_inCircle[size_t(i)] : -1;
+        if (!(circle == m_circle) || i < 0 || size_t(i) >= m_inCircle.size())
+            return -1;
+        waitFor(i);
+        return m_inCircle[size_t(i)];
     }
 
 private:
+    static constexpr qsizetype kPiece = 8192;
+
+    // The work still going on: a flag per piece, raised when it is done.
+    struct Pending
+    {
+        std::unique_ptr<std::atomic<bool>[]> done;
+        std::vector<QFuture<void>> pieces;
+        QThreadPool pool; // last: destroyed first, waiting for the work
+    };
+    void waitFor(qsizetype i) const
+    {
+        if (!m_pending)
+            return;
+        const size_t piece = size_t(i / kPiece);
+        if (!m_pending->done[piece].load(std::memory_order_acquire))
+            m_pending->pieces[piece].waitForFinished();
+    }
+
     std::vector<Step> m_steps;
     std::vector<int8_t> m_inCircle;
     StartCircle m_circle;
+    std::unique_ptr<Pending> m_pending; // last: destroyed first
 };

@@ -41,6 +41,10 @@ Window {
     property bool isBlockImportDialog: false
     property var incomingFileInfo
     property bool started: false
+    // Set by the program: the first frame shows the splash screen in the content
+    // area and the home screen follows it (firstFrameShown), so that the window
+    // shows without waiting for the home screen's pages.
+    property bool homeAfterFirstFrame: false
 
     // the mask over the content area, for pages and the dash preview
     property alias disabledModeMask: modeMask
@@ -85,12 +89,21 @@ Window {
         if (!isMobile && height === minimumHeight && AppSettings.variableHeightDemoCnt < 3)
             variableHeightDemoAnim.start()
         var selected = AppSettings.lastDeviceIdSelected
-        mainScreenLoader.source = Rules.homeScreen(selected)
+        if (!homeAfterFirstFrame)
+            mainScreenLoader.source = Rules.homeScreen(selected)
         veskoKernel.setDeviceId(selected === VeskoEnums.Device_Ostrel ? VeskoEnums.Device_Ostrel
                                                                        : VeskoEnums.Device_Vesko7)
         veskoKernel.IsMobile = isMobile
         disabledModeMask.updateMask()
         veskoKernel.showLogWarningMessage()
+    }
+
+    // Called by the program once the window has drawn its first frame: the
+    // selected device's home screen, unless a switch of device has put one
+    // there already.
+    function firstFrameShown() {
+        if (String(mainScreenLoader.source) === Rules.splashScreen)
+            mainScreenLoader.source = Rules.homeScreen(AppSettings.lastDeviceIdSelected)
     }
 
     Component.onCompleted: startUp()

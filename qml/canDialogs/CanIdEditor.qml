@@ -67,8 +67,11 @@ Row {
             editor.typeChosen(currentIndex)
         }
     }
+    // the longest identifier ("0x1FFFFFFF", ten characters of about 0.65 em)
+    // fits whole, also on a small window
     Item {
-        width: 180 * AppStyle.pixelScale
+        width: Math.max(180 * AppStyle.pixelScale, Math.ceil(6.5 * hexCanIdField.font.pixelSize)
+                        + hexCanIdField.leftPadding + hexCanIdField.rightPadding + 2)
         height: AppStyle.textInputHeight
         anchors.verticalCenter: parent.verticalCenter
         visible: editor.inUse

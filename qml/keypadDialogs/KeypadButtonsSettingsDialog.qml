@@ -256,6 +256,9 @@ BasicDialog {
                                     verticalAlignment: Text.AlignVCenter
                                     horizontalAlignment: Text.AlignLeft
                                     wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                                    // a long condition takes a second line at a smaller size before it is cut
+                                    fontSizeMode: Text.Fit
+                                    minimumPixelSize: Math.max(1, Math.floor(17 * page.s))
                                     elide: Text.ElideRight
                                     font.family: AppStyle.fontFamily
                                     font.pixelSize: 23 * page.s

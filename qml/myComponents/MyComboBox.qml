@@ -202,6 +202,9 @@ ComboBox {
             font.pixelSize: AppStyle.basicFontSize
             font.family: AppStyle.fontFamily
             font.capitalization: control.uppercase ? Font.AllUppercase : Font.MixedCase
+            // a choice a little too long for the box shrinks before it is cut
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Math.max(1, Math.floor(0.75 * AppStyle.basicFontSize))
             elide: Text.ElideRight
             smooth: true
         }

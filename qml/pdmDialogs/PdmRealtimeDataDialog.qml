@@ -191,6 +191,14 @@ BasicDialog {
         textFormat: Text.PlainText
     }
 
+    // a name a little too long for its column shrinks before it is cut
+    component NameCell: Cell {
+        width: 15 / 1.5 * page.f
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.max(1, Math.floor(0.8 * page.f))
+        elide: Text.ElideRight
+    }
+
     component HeaderCell: BasicLabel {
         height: page.rowHeight * 0.85
         font.pixelSize: page.headerItemFontSize
@@ -235,11 +243,13 @@ BasicDialog {
     }
 
     // ---- header values ----
+    // Two columns filled top to bottom: the cell at the bottom right stays
+    // free for the header's count of used operations.
     Item {
         id: headerValues
         objectName: "headerValues"
         parent: page.header
-        x: parent.width / 2
+        x: 0.45 * parent.width
         width: parent.width / 2
         height: 0.95 * parent.height
         anchors.bottom: parent.bottom
@@ -247,6 +257,8 @@ BasicDialog {
         Grid {
             anchors.fill: parent
             columns: 2
+            rows: 2
+            flow: Grid.TopToBottom
             Repeater {
                 model: pdmDataModel
                 delegate: Item {
@@ -326,10 +338,8 @@ BasicDialog {
                 MyRow {
                     id: outputCells
                     anchors.fill: parent
-                    Cell {
+                    NameCell {
                         objectName: "outputName"
-                        width: 15 / 1.5 * page.f
-                        elide: Text.ElideRight
                         text: outputRow.output.outputName
                     }
                     Cell { width: 9 / 1.5 * page.f; text: page.pdmDescription["outputPins"][outputRow.idd] }
@@ -409,9 +419,7 @@ BasicDialog {
                     id: inputCells
                     anchors.fill: parent
                     leftPadding: 20 * AppStyle.pixelScale
-                    Cell {
-                        width: 15 / 1.5 * page.f
-                        elide: Text.ElideRight
+                    NameCell {
                         text: inputsListItem.name !== "" ? inputsListItem.name : "------"
                     }
                     Cell { width: 3 / 1.5 * page.f; text: page.pdmDescription["inputsPins"][inputsListItem.curIndex] }

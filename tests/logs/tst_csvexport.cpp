@@ -142,6 +142,7 @@ private slots:
     void hundredthsMatchQt();
     void fixedMatchesQt();
     void timeAndDateMatchQt();
+    void everySampleValuePrintsAsQtDoes();
 };
 
 void TstCsvExport::golden_data()
@@ -401,6 +402,43 @@ void TstCsvExport::timeAndDateMatchQt()
         const int y = rng.bounded(-150, 250), mo = rng.bounded(0, 14), d = rng.bounded(0, 33);
         const QString ed = QDate::isValid(y, mo, d) ? QDate(y, mo, d).toString(QStringLiteral("dd.MM.yy")) : QString();
         QCOMPARE(put([&](char *p) { return CsvFormat::putDate(p, y, mo, d); }), ed);
+    }
+}
+
+// Every 16-bit value of a plain and a hundredths sensor, and of a PDM output current,
+// through the whole export: each cell as Qt prints the value.
+void TstCsvExport::everySampleValuePrintsAsQtDoes()
+{
+    Log log;
+    log.samples = 65536;
+    QList<int> values;
+    for (int v = 0; v < 65536; ++v)
+        values << int16_t(uint16_t(v));
+    QList<PdmSample> pdm(65536);
+    QByteArray pdmBlock;
+    for (int v = 0; v < 65536; ++v) {
+        pdm[v].outputsCurrent[29] = uint16_t(v);
+        pdmBlock += pdmRecord(pdm[v]);
+    }
+    log.channels = {{3, int16Block(values), {}, 0, {}}, {7, int16Block(values), {}, 0, {}}, {203, pdmBlock, {}, 0, {}}};
+    const QByteArray content = VlogBuilder::content(log);
+    VlogContents c;
+    QCOMPARE(VlogReader::parse(content, c), VlogReader::Ok);
+    QByteArray csv;
+    QVERIFY(CsvExporter::writeCsv(c, goldenSnapshot(), [&csv](const char *d, size_t n) {
+        csv.append(d, qsizetype(n));
+        return true;
+    }));
+    const QList<QByteArray> lines = csv.split('\n');
+    QCOMPARE(lines.size(), 65536 + 2);
+    for (int r = 0; r < 65536; ++r) {
+        const QList<QByteArray> cells = lines[r + 1].split(',');
+        const int v = int16_t(uint16_t(r));
+        const QString current = QString::number(double(float(uint16_t(r)) / 100.0f), 'f', 1);
+        // Time, the two sensors, then output 30's current among the PDM columns.
+        if (cells[1] != QByteArray::number(v) || cells[2] != QString::number(float(v) / 100.0f).toLatin1()
+            || cells[3 + 3 + 20 + 30 + 29] != current.toLatin1())
+            QFAIL(qPrintable(QStringLiteral("%1: %2").arg(r).arg(QString::fromLatin1(lines[r + 1].left(80)))));
     }
 }
 

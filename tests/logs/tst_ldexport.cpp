@@ -816,13 +816,18 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
     QCOMPARE(changed, changedIn);
     QVERIFY(std::count(expected.gainLoss.cbegin(), expected.gainLoss.cend(), 0) < n / 2);
 
+    // Tiny batches: most are cut before the search starts afresh and go on from the
+    // one before, and the batches' buffers come round many times.
+    const LdLaps::GainLossBatching tiny{8, 24};
     for (int threads : {1, 3}) {
-        GPS timer;
-        prepared(timer);
-        const LdLaps::LapChannels got = LdLaps::lapChannels(timer, t, now.geodesy, log.rate, threads);
-        QCOMPARE(got.beacon, expected.beacon);
-        QCOMPARE(got.gainLoss, expected.gainLoss);
-        QCOMPARE(got.lapDistance, expected.lapDistance);
+        for (const LdLaps::GainLossBatching &batching : {LdLaps::GainLossBatching(), tiny}) {
+            GPS timer;
+            prepared(timer);
+            const LdLaps::LapChannels got = LdLaps::lapChannels(timer, t, now.geodesy, log.rate, threads, batching);
+            QCOMPARE(got.beacon, expected.beacon);
+            QCOMPARE(got.gainLoss, expected.gainLoss);
+            QCOMPARE(got.lapDistance, expected.lapDistance);
+        }
     }
 }
 

@@ -51,6 +51,16 @@ QByteArray oldContent(uint8_t rate, const QList<uint8_t> &ids, uint32_t samples,
     return c;
 }
 
+// `bytes` written as `name` in `dir`; the path.
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
 } // namespace
 
 class TstVlogReader : public QObject
@@ -134,11 +144,8 @@ void TstVlogReader::outcomes()
     QFETCH(QByteArray, mismatched);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("run 1.vlog"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(file);
-    f.close();
+    const QString path = writeFile(dir, QStringLiteral("run 1.vlog"), file);
+    QVERIFY(!path.isEmpty());
 
     QByteArray content;
     VlogContents log;
@@ -307,11 +314,8 @@ void TstVlogReader::fileReadInBlocksMatchesWholeInflate()
     QFETCH(QByteArray, file);
     QFETCH(bool, accepted);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("big.vlog"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(file);
-    f.close();
+    const QString path = writeFile(dir, QStringLiteral("big.vlog"), file);
+    QVERIFY(!path.isEmpty());
 
     QByteArray whole;
     QCOMPARE(VlogReader::uncompress(file, whole), accepted);

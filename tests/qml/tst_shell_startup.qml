@@ -20,11 +20,11 @@ TestCase {
         wait(0)
     }
 
-    function createWindow(incubate) {
+    function createWindow(incubate, props) {
         var component = Qt.createComponent("qrc:/VESKO/qml/main.qml")
         verify(component.status === Component.Ready, component.errorString())
         if (!incubate)
-            return component.createObject(null)
+            return component.createObject(null, props ? props : {})
         var incubator = component.incubateObject(null, {}, Qt.Asynchronous)
         tryVerify(function() { return incubator.status !== Component.Loading }, 10000)
         compare(incubator.status, Component.Ready)
@@ -39,11 +39,14 @@ TestCase {
             // a value of no known device shows the dash; the selector then stores the dash
             { dev: 7, kernel: 0, stored: 0, home: "DashVeskoSkin.qml", caption: "Настройки\nVesko", dashSet: true }
         ]
+        // as the program starts it, the home screen follows the first frame
+        var modes = ["", " incubated", " home after the first frame"]
         for (var i = 0; i < cases.length; ++i) {
-            for (var inc = 0; inc < 2; ++inc) {
+            for (var m = 0; m < modes.length; ++m) {
                 var c = Object.assign({}, cases[i])
-                c.incubate = inc === 1
-                c.tag = "device " + c.dev + (c.incubate ? " incubated" : "")
+                c.incubate = m === 1
+                c.later = m === 2
+                c.tag = "device " + c.dev + modes[m]
                 rows.push(c)
             }
         }
@@ -52,7 +55,7 @@ TestCase {
 
     function test_startup(d) {
         AppSettings.lastDeviceIdSelected = d.dev
-        window = createWindow(d.incubate)
+        window = createWindow(d.incubate, { homeAfterFirstFrame: d.later })
         verify(window)
         var kernel = window.kernel
         compare(kernel.deviceId, d.kernel)
@@ -63,6 +66,12 @@ TestCase {
         compare(window.scaleX, window.width / 1280)
 
         var loader = findChild(window.contentItem, "mainScreenLoader")
+        if (d.later) {
+            // a stored device of no known kind was switched at once: its screen stays
+            if (d.dev === d.stored)
+                verify(String(loader.source).endsWith("splashScreen.qml"), String(loader.source))
+            window.firstFrameShown()
+        }
         verify(String(loader.source).endsWith(d.home), String(loader.source))
         tryCompare(loader, "status", Loader.Ready)
 

@@ -52,7 +52,7 @@ TestCase {
         pdmPasswordEnter: { url: passwordUrl, props: { isSetPassword: false } },
         syncPromptPassword: { url: dialogs + "SyncDialog.qml", props: { extra: true } },
         pdmLiveData: { url: "qrc:/VESKO/qml/pdmDialogs/PdmRealtimeDataDialog.qml", props: {},
-                       until: function(o) { return !o.isLoading } },
+                       until: function(o) { return o.isOnline } },
         // the window's own overlays and those of the dashboard's cells and menu
         syncPrompt: { dash: true, url: dialogs + "SyncDialog.qml", props: { extra: false } },
         syncPromptReset: { dash: true, url: dialogs + "SyncDialog.qml", props: { extra: true } },

@@ -1,0 +1,53 @@
+#include "WriteBehind.h"
+
+#include <unistd.h>
+
+WriteBehind::WriteBehind(QFileDevice &file) : m_file(file)
+{
+    if (m_file.handle() >= 0)
+        m_thread = std::thread([this] { run(); });
+}
+
+WriteBehind::~WriteBehind()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+bool WriteBehind::write(const char *data, qint64 size)
+{
+    if (m_file.write(data, size) != size)
+        return false;
+    m_written += size;
+    if (m_thread.joinable() && m_written - m_handed >= Stretch && m_file.flush()) {
+        m_handed = m_written;
+        {
+            std::lock_guard lock(m_mutex);
+            m_pending = true;
+        }
+        m_wake.notify_one();
+    }
+    return true;
+}
+
+void WriteBehind::run()
+{
+    const int fd = m_file.handle();
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, [this] { return m_pending || m_stop; });
+        if (m_stop)
+            return;
+        m_pending = false;
+        lock.unlock();
+        // Only a head start: a failure shows again in the final flush.
+        fdatasync(fd);
+        lock.lock();
+    }
+}
