@@ -1,16 +1,18 @@
 #!/bin/sh
-# Screenshots of the settings pages and the home screens for review by eye.
-# usage: scripts/page-shots.sh OUTDIR [page ids]
-#   page ids: the settings stack's ids (mainSettings, pdmOutputsList, ...) and
-#   home-dash, home-pdm and the window's overlays of tests/qml_link/page_shots.qml
-#   (conditionInput, counterRules, syncPrompt, skinModeMenu, rpmWarning,
-#   tripOnline, ...); all of them when none is given.
-# Each picture is taken at 1280x800 and at 960x540 (VESKO_SHOT_SIZES changes the
-# list) under Xvfb, with fixture settings the device emulator serves on loopback:
-#   OUTDIR/<id>-900x515.png, OUTDIR/<id>-672x373.png (named by the window size)
+# Screenshots of the program for review by eye, and contact sheets of them.
+# usage: scripts/page-shots.sh OUTDIR [ids]
+#   ids: the settings stack's page ids (mainSettings, pdmOutputsList, ...),
+#   home-dash, home-pdm and the overlay ids of tests/qml_link/page_shots.qml
+#   (syncPrompt, gear, logs, conditionInput, messageNotice, ...); all when none.
+# For the dash and the PDM, offline (no device found) and online against the
+# device emulator on loopback serving the fixture settings, at 1280x800 and
+# 960x540 (VESKO_SHOT_SIZES changes the list) under Xvfb, it saves
+#   OUTDIR/<id>[-pdm|-dash][-offline][-<scene>]-900x515.png and -672x373.png
+# (named by the window's size) and OUTDIR/contact-<W>x<H>[-N].png, sixteen
+# captioned thumbnails a sheet (VESKO_SHOT_SHEETS=0: no sheets).
 # Needs a build with tests (build/tests/qml_link/tst_qml_link).
 set -eu
-[ $# -ge 1 ] || { sed -n '2,11p' "$0"; exit 2; }
+[ $# -ge 1 ] || { sed -n '2,13p' "$0"; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$1"
 out=$(cd "$1" && pwd)

@@ -131,7 +131,7 @@ Rectangle {
         id: sensorNameField
         objectName: "sensorNameField"
         x: rowLabel.x + rowLabel.width + listBtn.margin / 2
-        width: listBtn.width / 6
+        width: listBtn.width / 4.5
         height: sensorTypeCombo.height
         y: (listBtn.rowHeight - height) / 2
         placeholderText: "без имени"
@@ -256,6 +256,9 @@ Rectangle {
         height: Math.max(1, 0.06 * listBtn.contentHeight)
         y: (listBtn.rowHeight - height) / 2
         font.pixelSize: Math.max(1, 18 * AppStyle.pixelScale)
+        // the three lines of the calibration hint shrink rather than reach the edge
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 6
         horizontalAlignment: Text.AlignLeft
         color: "gray"
         text: listBtn.tableOpen ? "Размер\nтаблицы:"

@@ -42,7 +42,15 @@ Item {
             color: "#1a1a1a"
             text: "Лучший круг(хранится в Vesko)"
         }
-        topPadding: AppStyle.basicFontSize + 12 * AppStyle.pixelScale
+        // the frame starts below its title, the content a little below the frame
+        background: Rectangle {
+            y: bestLapGroup.implicitLabelHeight + 2 * AppStyle.pixelScale
+            width: parent.width
+            height: parent.height - y
+            color: "transparent"
+            border.color: bestLapGroup.palette.mid
+        }
+        topPadding: implicitLabelHeight + 10 * AppStyle.pixelScale
 
         BasicLabel {
             id: refLapInfoLbl

@@ -155,7 +155,17 @@ BasicDialog {
             readonly property int cellW: 170 * warningDialog.ps
             readonly property int cellH: 80 * warningDialog.ps
             readonly property int rows: Math.ceil(warningDialog.bands / 3)
-            readonly property real rowSpacing: (isMobile && rows > 3) ? 0 : 15 * warningDialog.ps
+            // a band is a label over a field, a little taller than cellH
+            readonly property real bandExtent: 1.5 * bandLabelMetrics.height + AppStyle.textInputHeight
+            // from the table's top to just above the buttons
+            readonly property real fitHeight: content.saveTop - 10 * warningDialog.ps - (content.groupTop - cellH / 4)
+            // rows close up where fifteen bands would reach the buttons, and shrink only
+            // where even that is not enough
+            readonly property real rowSpacing: (isMobile && rows > 3) ? 0
+                : Math.max(0, Math.min(15 * warningDialog.ps,
+                                       (fitHeight - (rows - 1) * cellH - bandExtent) / Math.max(1, rows - 1)))
+            readonly property real fit: rows === 0 ? 1
+                : Math.min(1, fitHeight / ((rows - 1) * (cellH + rowSpacing) + bandExtent))
             readonly property real available: content.height - content.groupTop - warningDialog.saveButton.height
                                               - 2 * warningDialog.saveButton.anchors.bottomMargin
             readonly property int tableTopMargin: height < available ? (available - height) / 2 - cellH / 3 : 0
@@ -165,9 +175,17 @@ BasicDialog {
             height: rows * cellH + Math.max(0, rows - 1) * rowSpacing
             y: tableTopMargin !== 0 ? content.groupTop + tableTopMargin : content.groupTop - cellH / 4
 
+            FontMetrics {
+                id: bandLabelMetrics
+                font.family: AppStyle.fontFamily
+                font.pixelSize: AppStyle.basicFontSize
+            }
+
             Grid {
                 id: grid
                 columns: 3
+                scale: tableArea.fit
+                transformOrigin: Item.Top
                 width: tableArea.width * (isMobile ? 0.95 : 0.8)
                 anchors.horizontalCenter: parent.horizontalCenter
                 rowSpacing: tableArea.rowSpacing

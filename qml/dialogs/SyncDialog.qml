@@ -177,6 +177,8 @@ BasicDialog {
                 objectName: "clientIcon"
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: titleText.y + titleText.contentHeight + 50 * syncBasicDialog.ps
+                // a long text leaves no room above the buttons: the pictures step aside
+                visible: y + height + 10 * syncBasicDialog.ps <= localButton.y
                 width: syncBasicDialog.sideWidth / 5
                 sourceSize.width: width
                 fillMode: Image.PreserveAspectFit
@@ -223,6 +225,7 @@ BasicDialog {
                 objectName: "deviceIcon"
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: clientIcon.y + (clientIcon.height - height) / 2
+                visible: clientIcon.visible
                 width: syncBasicDialog.sideWidth / 5
                 sourceSize.width: width
                 fillMode: Image.PreserveAspectFit
@@ -236,6 +239,7 @@ BasicDialog {
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.top: deviceIcon.bottom
                 anchors.topMargin: 2 * font.pixelSize
+                visible: deviceIcon.visible
                 font.pixelSize: 50 * syncBasicDialog.ps
                 font.capitalization: Font.MixedCase
                 color: "white"

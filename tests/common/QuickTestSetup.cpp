@@ -2,7 +2,7 @@
 
 #include "QmlLinkHelper.h"
 #include "QmlRegistration.h"
-#include "RunGuard.h"
+#include "TestInstance.h"
 #include "VeskoSettings.h"
 
 #include <QCoreApplication>
@@ -39,7 +39,7 @@ void QuickTestSetup::applicationAvailable()
     QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("vesko.local"));
     g_previous = qInstallMessageHandler(handler);
-    if (primary && !RunGuard::global().startAsPrimary())
+    if (primary && !startAsTestPrimary())
         std::fprintf(stderr, "another instance holds the instance key: the kernel gets no device link\n");
     setVeskoDefaultLocale();
     registerVeskoQmlTypes();

@@ -6,7 +6,7 @@
 #include "DeviceBlocks.h"
 #include "Gzip.h"
 #include "OutgoingMessage.h"
-#include "RunGuard.h"
+#include "TestInstance.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
 
@@ -93,7 +93,7 @@ void TstApply::initTestCase()
     QVERIFY(qEnvironmentVariable("VESKO_LOOPBACK_ONLY") == QLatin1String("1"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
     QCoreApplication::setApplicationName(QStringLiteral("Vesko"));
-    QVERIFY(RunGuard::global().startAsPrimary());
+    QVERIFY(startAsTestPrimary());
 }
 
 void TstApply::queuedMessage_data()

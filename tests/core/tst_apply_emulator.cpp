@@ -3,7 +3,7 @@
 // kernel's bytes (the emulator parses and stores on its own).
 #include "DeviceBlocks.h"
 #include "OutgoingMessage.h"
-#include "RunGuard.h"
+#include "TestInstance.h"
 #include "LinkEmulator.h"
 #include "TestSupport.h"
 #include "Vesko.h"
@@ -88,7 +88,7 @@ void TstApplyEmulator::initTestCase()
     QVERIFY(qEnvironmentVariable("VESKO_LOOPBACK_ONLY") == QLatin1String("1"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
     QCoreApplication::setApplicationName(QStringLiteral("Vesko"));
-    QVERIFY(RunGuard::global().startAsPrimary());
+    QVERIFY(startAsTestPrimary());
 }
 
 void TstApplyEmulator::deviceHoldsTheKernelBytes_data()

@@ -9,7 +9,7 @@
 #include "PdmOtherSettings.h"
 #include "PdmSettings.h"
 #include "PdmStorage.h"
-#include "RunGuard.h"
+#include "TestInstance.h"
 #include "Tools.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
@@ -47,7 +47,7 @@ private slots:
 void TstLinkE2e::initTestCase()
 {
     // Only the running instance owns a device link.
-    QVERIFY(RunGuard::global().startAsPrimary());
+    QVERIFY(startAsTestPrimary());
 }
 
 void TstLinkE2e::init()

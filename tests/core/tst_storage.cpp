@@ -11,7 +11,7 @@
 #include "PdmStorage.h"
 #include "PacketHeader.h"
 #include "ReplyHandler.h"
-#include "RunGuard.h"
+#include "TestInstance.h"
 #include "ThePreferenceTransport.h"
 #include "Tools.h"
 #include "Vesko.h"
@@ -102,7 +102,7 @@ void TstStorage::initTestCase()
     QVERIFY(qEnvironmentVariable("VESKO_LOOPBACK_ONLY") == QLatin1String("1"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
     QCoreApplication::setApplicationName(QStringLiteral("Vesko"));
-    QVERIFY(RunGuard::global().startAsPrimary());
+    QVERIFY(startAsTestPrimary());
 }
 
 void TstStorage::emptyStoreGivesDefaults_data()

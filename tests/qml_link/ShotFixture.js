@@ -216,3 +216,10 @@ function pageProps(id, device, E, dash, pdm) {
     }
     return {}
 }
+
+// Stack pages only one device's settings lead to; every other page is shared.
+var pdmOnly = ["pdmSettings", "pdmInputsSettings", "pdmOutputsList", "pdmOutputSettingsDialog",
+               "pdmRealtimeView", "globalFunctionsAndCountersDialog", "globalFunctionDialog"]
+var dashOnly = ["mainSettings", "listOfSensorsByInputSource", "moduleDigitalInputsDialog",
+                "outputPortConfig", "customAnalogSensors", "userCustomSensorDialog", "gpsModuleSettings",
+                "allSensorsConfigDialog", "lampsConfigDialog", "gearDigitalInputsDialog", "actionsConfigDialog"]

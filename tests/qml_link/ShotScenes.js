@@ -151,6 +151,13 @@ var scenes = {
               def.tableSize = points.length
           },
           after: function(page, t) { t.mouseClick(row(t, page, 0).tableButton) } },
+        // every kind of row: a line, a calibration, a CAN table, a range table
+        { name: "kinds",
+          before: function(dash, E) {
+              var kinds = [1, 4, 5, 6]
+              for (var i = 0; i < kinds.length; ++i)
+                  dash.customAnalogSensors[2 + i].sensorType = kinds[i]
+          } },
         { name: "readings",
           after: function(page, t) {
               t.mouseClick(page.extraButtonRight)

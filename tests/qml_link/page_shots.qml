@@ -6,14 +6,16 @@ import "ShotFixture.js" as Fixture
 import "ShotScenes.js" as Scenes
 import "../../qml/utils/ShellRules.js" as Rules
 
-// Screenshots of the settings pages for review by eye (scripts/page-shots.sh runs
-// this file; CTest does not). The main window gets the fixture settings, the
-// emulator serves the same blocks, so the link is up and in sync; then each stack
-// page named in VESKO_SHOT_PAGES (all when empty) is pushed and saved as
-// VESKO_SHOT_DIR/<page id>-<width>x<height>.png, followed by its scenes of
-// ShotScenes.js, with the two home screens and the overlays below (the PDM's
-// logic editors, the sync prompt, the dashboard's chooser, warning, brightness
-// and trip overlays).
+// Screenshots of the program for review by eye (scripts/page-shots.sh runs this
+// file; CTest runs a smoke of it). The main window gets the fixture settings, the
+// emulator serves the same blocks, so the link is up and in sync. For each device,
+// first offline (no device found) and then online, the home screen, each stack page
+// of that device named in VESKO_SHOT_PAGES (all when empty) and the window's
+// overlays below are saved as VESKO_SHOT_DIR/<name>-<width>x<height>.png, where
+// <name> is the page or overlay id, "-pdm" added for a shared page shot from the
+// PDM's interface, "-offline" for offline, and a page's scenes of ShotScenes.js
+// follow its plain picture (from the dash's interface where the page is shared). Last, the pictures of
+// the run are laid out on contact sheets, contact-<W>x<H>[-N].png.
 TestCase {
     id: tc
     name: "PageShots"
@@ -21,13 +23,15 @@ TestCase {
 
     property var window: null
 
-    // Pages only the PDM's settings lead to are shot from its interface, those
-    // only the dash's lead to from the dash's; the shared pages from both, the
-    // PDM's picture named <page id>-pdm.
     readonly property var rootPages: ({ mainSettings: true, pdmSettings: true })
+    // Pages that look different with no device: shot offline too.
+    readonly property var offlinePages: ["customAnalogSensors", "gpsModuleSettings", "wifiDialog", "updates",
+        "pdmRealtimeView"]
     // Overlays opened on the window, shot after the pages of their device (the
-    // PDM's unless `dash`), or first, before any device is found (`offline`):
-    //   url, props: what the window's opener creates
+    // PDM's unless `dash`), online unless `offline` (true: offline only, "both"):
+    //   url, props: what the window's opener creates; or
+    //   open:       opens it (with the test case), for those the window opens itself
+    //   name:       the objectName to find it by when `open` returns nothing
     //   before:     run with the dash model and VeskoEnums first; the models are
     //               reloaded from their stored blocks after the shot
     //   scroll, to: a flickable of the overlay scrolled to one of its items
@@ -44,13 +48,14 @@ TestCase {
                         scroll: "counterFlick", to: "rulesGroup" },
         counterRules2: { url: counterUrl, props: { thisFunctionId: 2, isAddNew: false },
                          scroll: "counterFlick", to: "ruleBlock1" },
-        pdmLiveData: { url: "qrc:/VESKO/qml/pdmDialogs/PdmRealtimeDataDialog.qml", props: {},
-                       until: function(o) { return o.isOnline } },
         pdmPasswordSet: { url: passwordUrl, props: { isSetPassword: true } },
         pdmPasswordEnter: { url: passwordUrl, props: { isSetPassword: false } },
         syncPromptPassword: { url: dialogs + "SyncDialog.qml", props: { extra: true } },
+        pdmLiveData: { url: "qrc:/VESKO/qml/pdmDialogs/PdmRealtimeDataDialog.qml", props: {},
+                       until: function(o) { return o.isOnline } },
         // the window's own overlays and those of the dashboard's cells and menu
         syncPrompt: { dash: true, url: dialogs + "SyncDialog.qml", props: { extra: false } },
+        syncPromptReset: { dash: true, url: dialogs + "SyncDialog.qml", props: { extra: true } },
         skinModeMenu: { dash: true, url: dialogs + "SkinModeSettingsDialog.qml", props: {} },
         sensorChooserGear: { dash: true, url: dialogs + "SensorMenu.qml",
                              props: { parent_id: 9, availableStdSensors: 0xFFFFFFFF,
@@ -61,44 +66,56 @@ TestCase {
                        props: { currIndex: VeskoEnums.FuelPress_index, applyOnSave: true } },
         rpmWarning: { dash: true, url: dialogs + "RpmWarningDialog.qml", props: { applyOnSave: true } },
         oilWarning: { dash: true, url: dialogs + "OilPressureWarningDialog.qml", props: { applyOnSave: true } },
+        gear: { dash: true, offline: "both", url: dialogs + "GearSettingsDialog.qml", props: {} },
         brightness: { dash: true, url: dialogs + "lightPwmDialog.qml", props: {} },
         tripOnline: { dash: true, url: dialogs + "TripConfigDialog.qml", props: {},
                       until: function(o) { return tc.findChild(o, "tripAValueLabel").text !== "------" } },
-        tripOffline: { offline: true, url: dialogs + "TripConfigDialog.qml", props: {} },
-        // the window's notices, message boxes and device selector, before any
-        // device is found
-        info: { offline: true, url: dialogs + "InfoDialog.qml",
-                props: { infoMessageText: "Калибровка выполнена", busyTimeout: 30000 } },
-        infoUpdate: { offline: true, url: dialogs + "InfoDialog.qml",
-                      props: { infoMessageText: "Доступна новая версия программы", busyTimeout: 30000,
-                               url: "http://127.0.0.1:9/client.zip" } },
-        busy: { offline: true, url: dialogs + "InfoDialog.qml", props: { infoMessageText: "", busyTimeout: 30000 } },
-        boxNotice: { offline: true, box: { dialogText: "Настройки сохранены" } },
-        boxConfirm: { offline: true, box: { dialogTitle: "Вы уверены?", dialogText: "Удалить лог «Трек 1 — квалификация»?",
-                                            isCancelBtnVisible: true, acceptBtnText: "Да" } },
-        boxDelayed: { offline: true, box: { dialogText: "Сбросить все настройки устройства на заводские?",
-                                            isCancelBtnVisible: true, acceptBtnDelay: 30000 } },
-        boxExit: { offline: true, box: { dialogText: "Выйти из программы?", isExitBtnVisible: true,
-                                         isCancelBtnVisible: true } },
-        boxText: { offline: true, box: { dialogTitle: "Имя трека", isTextInput: true, dialogText: "Трек 1",
-                                         isCancelBtnVisible: true } },
-        boxInt: { offline: true, box: { dialogTitle: "Число", dialogText: "Количество импульсов на оборот",
-                                        isIntInput: true, intValue: 12, intTo: 100, isCancelBtnVisible: true } },
-        boxFloat: { offline: true, box: { dialogTitle: "Значение", isFloatInput: true, floatValue: 1.25,
-                                          isCancelBtnVisible: true } },
-        deviceSelector: { offline: true, selector: false },
-        deviceSelectorOpen: { offline: true, selector: true },
+        tripOffline: { dash: true, offline: true, url: dialogs + "TripConfigDialog.qml", props: {} },
+        // a red line of 15000: fifteen oil pressure bands
+        oilWarning15000: { dash: true, url: dialogs + "OilPressureWarningDialog.qml", props: { applyOnSave: true },
+                           before: function(dash, E) { dash.sensors[E.EngineRpm_index].maxPossibleValue = 15000 } },
         // the logs window, its settings and a log's laps
-        logs: { dash: true, url: dialogs + "LogsDialog.qml", props: {},
+        logs: { dash: true, offline: "both", url: dialogs + "LogsDialog.qml", props: {},
                 until: function(o) { return !o.isLoading } },
         logsSettings: { dash: true, url: dialogs + "LogsSettingsDialog.qml", props: {},
                         until: function(o) { return !o.isLoading } },
         laps: { dash: true, url: dialogs + "LapsLogDialog.qml",
                 props: function() { return { logFilePath: tc.lapLog(), isExternalFile: true } },
                 until: function(o) { return o.searched } },
-        // a red line of 15000: fifteen oil pressure bands
-        oilWarning15000: { dash: true, url: dialogs + "OilPressureWarningDialog.qml", props: { applyOnSave: true },
-                           before: function(dash, E) { dash.sensors[E.EngineRpm_index].maxPossibleValue = 15000 } }
+        gpsHints: { dash: true, url: "qrc:/VESKO/qml/myComponents/HintDialog.qml",
+                    props: { objectName: "gpsHints", hintsCount: 3, currIndex: 1 } },
+        // the speed sensor calibration with no position source, and with one reporting 64 km/h
+        speedCalibration: { dash: true, url: dialogs + "SpeedGpsCalibrationDialog.qml",
+                            props: { portN: 2, positionSourceUrl: "" } },
+        speedCalibrationGps: { dash: true, url: dialogs + "SpeedGpsCalibrationDialog.qml",
+                               props: { portN: 1, positionSourceUrl: Qt.resolvedUrl("../qml/data/FakeGpsSource.qml") },
+                               until: function(o) { o.positionSource.speedReported(63.5 / 3.6); return o.currGpsSpeed > 0 } },
+        // the window's notices, message boxes and device selector, before any
+        // device is found (spinning: the notice's spinner is part of the picture)
+        info: { dash: true, offline: true, spinning: true, url: dialogs + "InfoDialog.qml",
+                props: { infoMessageText: "Калибровка выполнена", busyTimeout: 30000 } },
+        infoUpdate: { dash: true, offline: true, spinning: true, url: dialogs + "InfoDialog.qml",
+                      props: { infoMessageText: "Доступна новая версия программы", busyTimeout: 30000,
+                               url: "http://127.0.0.1:9/client.zip" } },
+        busy: { dash: true, offline: true, spinning: true, url: dialogs + "InfoDialog.qml",
+                props: { infoMessageText: "", busyTimeout: 30000 } },
+        boxNotice: { dash: true, offline: true, box: { dialogText: "Настройки сохранены" } },
+        boxConfirm: { dash: true, offline: true,
+                      box: { dialogTitle: "Вы уверены?", dialogText: "Удалить лог «Трек 1 — квалификация»?",
+                             isCancelBtnVisible: true, acceptBtnText: "Да" } },
+        boxDelayed: { dash: true, offline: true, box: { dialogText: "Сбросить все настройки устройства на заводские?",
+                                                        isCancelBtnVisible: true, acceptBtnDelay: 30000 } },
+        boxExit: { dash: true, offline: true, box: { dialogText: "Выйти из программы?", isExitBtnVisible: true,
+                                                     isCancelBtnVisible: true } },
+        boxText: { dash: true, offline: true, box: { dialogTitle: "Имя трека", isTextInput: true, dialogText: "Трек 1",
+                                                     isCancelBtnVisible: true } },
+        boxInt: { dash: true, offline: true, box: { dialogTitle: "Число", dialogText: "Количество импульсов на оборот",
+                                                    isIntInput: true, intValue: 12, intTo: 100,
+                                                    isCancelBtnVisible: true } },
+        boxFloat: { dash: true, offline: true, box: { dialogTitle: "Значение", isFloatInput: true, floatValue: 1.25,
+                                                      isCancelBtnVisible: true } },
+        deviceSelector: { dash: true, offline: true, selector: false },
+        deviceSelectorOpen: { dash: true, offline: true, selector: true }
     })
     readonly property string passwordUrl: "qrc:/VESKO/qml/pdmDialogs/PdmPasswordSettingsDialog.qml"
 
@@ -115,15 +132,14 @@ TestCase {
             return
         }
         wait(400)
-        verify(LinkTest.shot(window.contentItem, id + "-more") !== "", "second shot of " + id)
+        shoot(id + "-more")
     }
     readonly property string counterUrl: "qrc:/VESKO/qml/logicDialogs/CounterFunctionDialog.qml"
 
     // What the pages' callers pass when they push them, from the interface the
     // page is shown from.
     function pageProps(id, pdm) {
-        var device = pdm ? VeskoEnums.Device_Ostrel : AppSettings.lastDeviceIdSelected
-        return Fixture.pageProps(id, device, VeskoEnums, DevSettings.dash, DevSettings.pdm)
+        return Fixture.pageProps(id, device(pdm), VeskoEnums, DevSettings.dash, DevSettings.pdm)
     }
 
     function cleanupTestCase() {
@@ -132,21 +148,40 @@ TestCase {
         LinkTest.stop()
     }
 
-    function connect(device) {
-        var pdm = device === VeskoEnums.Device_Ostrel
-        if (AppSettings.lastDeviceIdSelected !== device)
-            window.changeCurrentDeviceInterface(device)
+    function device(pdm) { return pdm ? VeskoEnums.Device_Ostrel : VeskoEnums.Device_Vesko7 }
+
+    // The name of a page's picture shot from the PDM's interface or the dash's.
+    function shotName(id, pdm, offline) {
+        var shared = pdm && Fixture.pdmOnly.indexOf(id) < 0
+        return id + (shared ? "-pdm" : "") + (offline ? "-offline" : "")
+    }
+
+    // The pictures of this run, for the contact sheets.
+    property var taken: []
+    function shoot(name) {
+        var path = LinkTest.shot(window.contentItem, name)
+        verify(path !== "", "shot of " + name)
+        taken.push({ name: name, path: path })
+    }
+
+    function useDevice(pdm) {
+        if (AppSettings.lastDeviceIdSelected !== device(pdm))
+            window.changeCurrentDeviceInterface(device(pdm))
+    }
+
+    function connect(pdm) {
+        useDevice(pdm)
         LinkTest.stop()
         syncChecks.clear()
         verify(LinkTest.start(["--mode", pdm ? "pdm" : "dash", "--trip", "123456",
                                "--block", LinkTest.writeBlock(LinkTest.kernelBlock(window.kernel, pdm))]))
         tryCompare(window.kernel, "veskoStatus", VeskoEnums.VeskoOnline, 20000)
-        tryCompare(window.kernel, "deviceId", device, 5000)
+        tryCompare(window.kernel, "deviceId", device(pdm), 5000)
         // The settings check answers soon after the link is up, and its answer closes
         // any sync prompt: a prompt shot waits for it.
         for (var t = 0; t < 50 && syncChecks.count === 0; ++t)
             wait(100)
-        waitForToast()
+        waitForToast(true)
     }
 
     SignalSpy {
@@ -155,51 +190,56 @@ TestCase {
         signalName: "syncCompletedSignal"
     }
 
-    // the toast gone up out of sight
-    function waitForToast() {
+    // The toast gone up out of sight; offline the search's toasts keep coming:
+    // the shot waits a while for a gap, then is taken anyway.
+    function waitForToast(online) {
         var toast = findChild(window.contentItem, "popUpMessage")
-        tryVerify(function() { return toast.y + toast.height <= 0 }, 8000, "the toast leaves")
+        var gone = function() { return toast.y + toast.height <= 0 }
+        if (online) {
+            tryVerify(gone, 8000, "the toast leaves")
+            return
+        }
+        for (var t = 0; t < 30 && !gone(); ++t)
+            wait(100)
     }
 
-    // The settings button's stack; a click the window drops while a popup
-    // fades out is given again.
     function openStack() {
         // the busy notice of a command waiting for its reply takes the clicks
         tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
-        var button = findChild(window.contentItem, "mainMenu").settingsButton
+        var menu = findChild(window.contentItem, "mainMenu")
         var stack = null
+        // a click the window drops while a popup fades out is given again
         for (var attempt = 0; attempt < 3 && !stack; ++attempt) {
-            mouseClick(button)
+            mouseClick(menu.settingsButton)
             for (var t = 0; t < 20 && !stack; ++t) {
                 wait(50)
                 stack = findChild(window.contentItem, "settingsStack")
             }
         }
         verify(stack, "the settings button opens the stack")
+        tryCompare(stack.currentItem, "opacity", 1)
         return stack
     }
 
-    function shootPages(ids, pdm) {
-        // the busy notice of a command waiting for its reply takes the clicks
+    function shootPages(ids, pdm, online) {
         var stack = openStack()
-        tryCompare(stack.currentItem, "opacity", 1)
         for (var i = 0; i < ids.length; ++i) {
             var id = ids[i]
-            var page = rootPages[id] ? stack.currentItem : stack.push(stack.pages[id], pageProps(id))
+            var page = rootPages[id] ? stack.currentItem : stack.push(stack.pages[id], pageProps(id, pdm))
             verify(page, id)
             tryCompare(page, "opacity", 1)
             tryCompare(stack, "busy", false) // the push has slid in
             wait(400)
-            waitForToast()
-            var shared = pdm && Fixture.pdmOnly.indexOf(id) < 0
-            verify(LinkTest.shot(window.contentItem, shared ? id + "-pdm" : id) !== "", "shot of " + id)
-            if (!shared)
+            waitForToast(online)
+            var name = shotName(id, pdm, !online)
+            shoot(name)
+            if (online && name === id)
                 moreShots(id, page)
             if (page !== stack.get(0)) {
                 page.destroyBasicDialog()
                 tryCompare(stack, "depth", 1)
             }
-            if (!shared)
+            if (online && name === id)
                 shootScenes(stack, id)
         }
         stack.destroy()
@@ -219,8 +259,8 @@ TestCase {
             if (scene.after)
                 scene.after(page, tc)
             wait(900) // a side panel slides in
-            waitForToast()
-            verify(LinkTest.shot(window.contentItem, id + "-" + scene.name) !== "", "shot of " + scene.name)
+            waitForToast(true)
+            shoot(id + "-" + scene.name)
             page.destroyBasicDialog()
             tryCompare(stack, "depth", 1)
             DevSettings.dash.reloadFromStruct()
@@ -228,7 +268,58 @@ TestCase {
         }
     }
 
-    function shootOverlays(ids, searching) {
+    // a log of three laps, as a file the user opened
+    property string lapLogPath: ""
+    function lapLog() {
+        if (lapLogPath === "")
+            lapLogPath = LinkTest.writeLapLog("shot laps.vlog", { laps: [25, 28, 26] })
+        verify(lapLogPath !== "")
+        return lapLogPath
+    }
+
+    function openOverlay(entry) {
+        var before = window.contentItem.data.length
+        var overlay = null
+        if (entry.box)
+            overlay = window.createDialog(entry.box)
+        else if (entry.url)
+            overlay = window.createOverlay(entry.url, typeof entry.props === "function" ? entry.props() : entry.props)
+        else
+            overlay = entry.open(tc) || null
+        tryVerify(function() {
+            if (!overlay && entry.name)
+                overlay = findChild(window.contentItem, entry.name)
+            else if (!overlay && window.contentItem.data.length > before)
+                overlay = window.contentItem.data[window.contentItem.data.length - 1]
+            return overlay !== null
+        }, 3000, "it opens")
+        return overlay
+    }
+
+    function closeOverlay(overlay) {
+        if (typeof overlay.destroyBasicDialog === "function")
+            overlay.destroyBasicDialog()
+        else if (typeof overlay.hideThisDialog === "function")
+            overlay.hideThisDialog()
+        else
+            overlay.close() // a popup: it goes when closed
+    }
+
+    // A notice on the home screen (offline: changes wait for the link) closed as
+    // the racer would before going on.
+    function dismissNotices() {
+        var names = ["infoDialog", "messageBox"]
+        for (var i = 0; i < names.length; ++i) {
+            var notice = findChild(window.contentItem, names[i])
+            if (!notice)
+                continue
+            closeOverlay(notice)
+            tryVerify(function() { return findChild(window.contentItem, names[i]) === null }, 5000,
+                      names[i] + " closes")
+        }
+    }
+
+    function shootOverlays(ids, online) {
         for (var i = 0; i < ids.length; ++i) {
             var entry = overlays[ids[i]]
             if (entry.before)
@@ -237,11 +328,15 @@ TestCase {
                 shootSelector(ids[i], entry.selector)
                 continue
             }
-            var props = typeof entry.props === "function" ? entry.props() : entry.props
-            var overlay = entry.box ? window.createDialog(entry.box) : window.createOverlay(entry.url, props)
+            var overlay = openOverlay(entry)
             verify(overlay, ids[i])
             var name = overlay.objectName
-            tryCompare(overlay, "opacity", 1)
+            if (overlay.opened !== undefined)
+                tryCompare(overlay, "opened", true)
+            else
+                tryCompare(overlay, "opacity", 1)
+            if (!entry.spinning && overlay.isLoading !== undefined && overlay.isLoading)
+                tryCompare(overlay, "isLoading", false, 8000)
             if (entry.scroll) {
                 var flick = findChild(overlay, entry.scroll)
                 var target = findChild(overlay, entry.to)
@@ -252,18 +347,16 @@ TestCase {
             if (entry.until)
                 tryVerify(function() { return entry.until(overlay) }, 5000, "ready for the shot of " + ids[i])
             wait(400)
-            if (!searching) // the search's toasts keep coming
-                waitForToast()
-            verify(LinkTest.shot(window.contentItem, ids[i]) !== "", "shot of " + ids[i])
+            waitForToast(online)
+            shoot(ids[i] + (online || entry.offline === true ? "" : "-offline"))
             // one that closed on its own (a sensor the dash does not have) is gone already
-            overlay = findChild(window.contentItem, name)
-            if (entry.box)
-                overlay.cancelClicked()
-            else if (overlay && typeof overlay.destroyBasicDialog === "function")
-                overlay.destroyBasicDialog()
-            else if (overlay)
-                overlay.hideThisDialog()
-            tryVerify(function() { return findChild(window.contentItem, name) === null })
+            overlay = name !== "" ? findChild(window.contentItem, name) : overlay
+            if (overlay) {
+                var gone = false
+                overlay.Component.destruction.connect(function() { gone = true })
+                closeOverlay(overlay)
+                tryVerify(function() { return gone }, 5000, ids[i] + " closes")
+            }
             if (entry.before) {
                 DevSettings.dash.reloadFromStruct()
                 DevSettings.pdm.reloadFromStruct()
@@ -283,27 +376,95 @@ TestCase {
             tryCompare(combo.popup, "opened", true)
         }
         wait(300)
-        verify(LinkTest.shot(window.contentItem, id) !== "", "shot of " + id)
+        shoot(id)
         combo.popup.close()
         selector.isActive = false
         tryVerify(function() { return selector.isAlwaysOnDisplay || selector.y < 0 }, 5000)
     }
 
-    // a log of three laps, as a file the user opened
-    property string lapLogPath: ""
-    function lapLog() {
-        if (lapLogPath === "")
-            lapLogPath = LinkTest.writeLapLog("shot laps.vlog", { laps: [25, 28, 26] })
-        return lapLogPath
-    }
-
-    // the overlays wanted of one device, or those shot offline
-    function overlayIds(wanted, dash, offline) {
+    // the overlays wanted of one device, online or offline
+    function overlayIds(wanted, pdm, online) {
         return Object.keys(overlays).filter(function(id) {
             var entry = overlays[id]
-            return (wanted.length === 0 || wanted.indexOf(id) >= 0) && !!entry.offline === offline
-                    && (offline || !!entry.dash === dash)
+            var when = entry.offline === "both" || (entry.offline === true) !== online
+            return (wanted.length === 0 || wanted.indexOf(id) >= 0) && when && !entry.dash === pdm
         })
+    }
+
+    // ---- contact sheets: the run's pictures as captioned thumbnails ----
+
+    readonly property int sheetColumns: 4
+    readonly property int sheetRows: 4
+    readonly property int thumbWidth: 320
+
+    Component {
+        id: sheetComponent
+        Rectangle {
+            id: sheet
+            property var pictures: []
+            property real ratio: 0.6
+            readonly property int thumbHeight: Math.round(tc.thumbWidth * ratio)
+            readonly property int loaded: {
+                var n = 0
+                for (var i = 0; i < cells.count; ++i)
+                    if (cells.itemAt(i) && cells.itemAt(i).ready)
+                        ++n
+                return n
+            }
+            color: "#202020"
+            width: grid.width + 16
+            height: grid.height + 16
+            Grid {
+                id: grid
+                x: 8
+                y: 8
+                columns: tc.sheetColumns
+                spacing: 8
+                Repeater {
+                    id: cells
+                    model: sheet.pictures
+                    Column {
+                        property bool ready: picture.status === Image.Ready
+                        spacing: 2
+                        Image {
+                            id: picture
+                            width: tc.thumbWidth
+                            height: sheet.thumbHeight
+                            source: "file://" + modelData.path
+                            fillMode: Image.PreserveAspectFit
+                            smooth: true
+                            mipmap: true
+                        }
+                        Text {
+                            width: tc.thumbWidth
+                            text: modelData.name
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font.pixelSize: 15
+                            elide: Text.ElideMiddle
+                            horizontalAlignment: Text.AlignHCenter
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    function makeSheets() {
+        var size = window.width + "x" + window.height
+        var perSheet = sheetColumns * sheetRows
+        var count = Math.ceil(taken.length / perSheet)
+        for (var n = 0; n < count; ++n) {
+            var sheet = sheetComponent.createObject(window.contentItem, {
+                pictures: taken.slice(n * perSheet, (n + 1) * perSheet), ratio: window.height / window.width, z: 1000 })
+            verify(sheet)
+            tryVerify(function() { return sheet.loaded === sheet.pictures.length }, 10000, "the thumbnails load")
+            var done = false
+            var path = LinkTest.env("VESKO_SHOT_DIR") + "/contact-" + size + (count > 1 ? "-" + (n + 1) : "") + ".png"
+            verify(sheet.grabToImage(function(result) { done = result.saveToFile(path) }))
+            tryVerify(function() { return done }, 10000, "contact sheet " + path)
+            sheet.destroy()
+        }
     }
 
     function test_shots() {
@@ -331,35 +492,44 @@ TestCase {
         window.kernel.applyNewVeskoSettings(true)
         window.kernel.saveNewSkinPos(VeskoEnums.Gear_index, 9) // the gear in the cell its chooser is shot on
 
-        // before the first link: what the racer sees with no device found
-        shootOverlays(overlayIds(wanted, false, true), true)
-
-        var stackIds = null
-        var dashIds = []
-        var pdmIds = []
-        for (var device = 0; device < 2; ++device) {
-            var dev = device === 0 ? VeskoEnums.Device_Vesko7 : VeskoEnums.Device_Ostrel
-            connect(dev)
-            var name = dev === VeskoEnums.Device_Ostrel ? "home-pdm" : "home-dash"
-            if (wanted.length === 0 || wanted.indexOf(name) >= 0)
-                verify(LinkTest.shot(window.contentItem, name) !== "")
-            if (stackIds === null) {
-                // every page id the stack knows, in its order
-                var stack = openStack()
-                stackIds = Object.keys(stack.pages)
-                stack.destroy()
-                wait(100)
-                for (var i = 0; i < stackIds.length; ++i) {
-                    if (wanted.length > 0 && wanted.indexOf(stackIds[i]) < 0)
-                        continue
-                    if (Fixture.dashOnly.indexOf(stackIds[i]) < 0)
-                        pdmIds.push(stackIds[i])
-                    if (Fixture.pdmOnly.indexOf(stackIds[i]) < 0)
-                        dashIds.push(stackIds[i])
-                }
-            }
-            shootPages(dev === VeskoEnums.Device_Ostrel ? pdmIds : dashIds, dev === VeskoEnums.Device_Ostrel)
-            shootOverlays(overlayIds(wanted, dev === VeskoEnums.Device_Vesko7, false))
+        // every page id the stack knows, in its order, split by the devices shown from
+        var stack = openStack()
+        var stackIds = Object.keys(stack.pages)
+        stack.destroy()
+        wait(100)
+        var pages = [[], []]
+        for (var i = 0; i < stackIds.length; ++i) {
+            var id = stackIds[i]
+            if (wanted.length > 0 && wanted.indexOf(id) < 0)
+                continue
+            if (Fixture.pdmOnly.indexOf(id) < 0)
+                pages[0].push(id)
+            if (Fixture.dashOnly.indexOf(id) < 0)
+                pages[1].push(id)
         }
+
+        // what the racer sees with no device found, then with it online
+        for (var online = 0; online < 2; ++online) {
+            for (var p = 0; p < 2; ++p) {
+                var pdm = p === 1
+                if (online) {
+                    connect(pdm)
+                } else {
+                    useDevice(pdm)
+                }
+                dismissNotices()
+                var home = (pdm ? "home-pdm" : "home-dash")
+                if (wanted.length === 0 || wanted.indexOf(home) >= 0) {
+                    wait(400)
+                    waitForToast(online)
+                    shoot(home + (online ? "" : "-offline"))
+                }
+                shootPages(pages[p].filter(function(id) { return online || offlinePages.indexOf(id) >= 0 }),
+                           pdm, online === 1)
+                shootOverlays(overlayIds(wanted, pdm, online === 1), online === 1)
+            }
+        }
+        if (LinkTest.env("VESKO_SHOT_SHEETS") !== "0")
+            makeSheets()
     }
 }
