@@ -1,5 +1,6 @@
 #include "WifiCredentials.h"
 
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -19,4 +20,9 @@ void WifiCredentials::save(QSettings &store, bool pdm, const QString &newSsid, c
     (pdm ? pdmPass : pass) = newPass;
     store.setValue(ssidKey(pdm), newSsid);
     store.setValue(passKey(pdm), newPass);
+    // The store now holds an access-point password: only its owner may read it.
+    // Later writes of the store keep the file's permissions.
+    store.sync();
+    if (store.format() != QSettings::NativeFormat || QFile::exists(store.fileName()))
+        QFile::setPermissions(store.fileName(), QFile::ReadOwner | QFile::WriteOwner);
 }

@@ -6,7 +6,8 @@ class QSettings;
 
 // The Wi-Fi name and password of each device's access point as the user last stored
 // them, kept in the settings store under "ssidWifi"/"passWifi" (dash) and
-// "pdmSsidWifi"/"pdmPassWifi" (PDM).
+// "pdmSsidWifi"/"pdmPassWifi" (PDM). Saving them makes the store's file readable
+// by its owner only.
 class WifiCredentials
 {
 public:

@@ -24,7 +24,7 @@ void LogStore::setupLogDir(const QString &folderPath)
     m_dir.setNameFilters({QStringLiteral("*.vlog")});
     m_dir.setSorting(QDir::NoSort);
     if (!m_dir.cd(folderPath)) {
-        if (QDir().mkdir(folderPath))
+        if (QDir().mkpath(folderPath))
             m_dir.cd(folderPath);
     }
 }

@@ -255,6 +255,12 @@ void TstKernel::wifiCredentials()
     QSettings s;
     QCOMPARE(s.value(ssidKey).toString(), QStringLiteral("Трасса-5"));
     QCOMPARE(s.value(passKey).toString(), QStringLiteral("pa:ss"));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QCOMPARE(QFileInfo(s.fileName()).permissions() & others, QFileDevice::Permissions());
+    k.saveNewWifiData(QStringLiteral("Трасса-6"), QStringLiteral("pass2"), device);
+    k.store().sync();
+    QCOMPARE(QFileInfo(s.fileName()).permissions() & others, QFileDevice::Permissions());
     // Besides the two settings blocks the kernel stores at its first start, only the credentials.
     QStringList keys = s.allKeys();
     keys.removeAll(QStringLiteral("allSettingsData"));

@@ -106,6 +106,14 @@ void TstLogStore::folderIsCreated()
     s.setupLogDir(logs());
     QVERIFY(QFileInfo(logs()).isDir());
     QCOMPARE(s.logFolderPath(), logs());
+
+    // a fresh account has no data folder yet: the whole path is made
+    const QString deep = m_tmp->path() + QStringLiteral("/home/.local/share/Vesko/");
+    LogStore fresh;
+    fresh.setupLogDir(deep);
+    QVERIFY(QFileInfo(deep).isDir());
+    writeFile(deep + QStringLiteral("a.vlog"), "aa", 1700000000);
+    QCOMPARE(fresh.localLogsFilesList().size(), 1);
 }
 
 void TstLogStore::import_data()
