@@ -20,6 +20,9 @@ private:
 
 const QLatin1String JustFocus("just_focus");
 
+// Destroyed at exit, which detaches (and so removes) the segment.
+std::unique_ptr<RunGuard> g_global;
+
 } // namespace
 
 QString RunGuard::defaultKey()
@@ -59,8 +62,14 @@ RunGuard::~RunGuard()
 
 RunGuard &RunGuard::global()
 {
-    static RunGuard guard;
-    return guard;
+    if (!g_global)
+        g_global = std::make_unique<RunGuard>();
+    return *g_global;
+}
+
+void RunGuard::adoptGlobal(std::unique_ptr<RunGuard> guard)
+{
+    g_global = std::move(guard);
 }
 
 void RunGuard::setIncomingFilePath(char *path)

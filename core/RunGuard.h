@@ -4,6 +4,7 @@
 #include <QSharedMemory>
 #include <QString>
 #include <QSystemSemaphore>
+#include <memory>
 
 // Keeps the program to one running instance. A later start hands its file path
 // (or "just_focus") to the running one through a 1024-byte shared segment:
@@ -24,6 +25,9 @@ public:
 
     // The process-wide guard, built on first use (main uses it before anything else).
     static RunGuard &global();
+    // Makes guard the process-wide one; for a process that picks its key itself
+    // and has not used global() yet.
+    static void adoptGlobal(std::unique_ptr<RunGuard> guard);
     static QString defaultKey();
     // SHA-1 of key followed by salt, as 40 lower-case hexadecimal characters.
     static QString keyHash(const QString &key, const QString &salt);

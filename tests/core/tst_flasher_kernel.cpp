@@ -6,6 +6,7 @@
 #include "FirmwareCache.h"
 #include "Flasher.h"
 #include "RunGuard.h"
+#include "TestInstance.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
 
@@ -31,7 +32,7 @@ void TstFlasherKernel::initTestCase()
     QVERIFY(qEnvironmentVariable("VESKO_LOOPBACK_ONLY") == QLatin1String("1"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
     QCoreApplication::setApplicationName(QStringLiteral("Vesko"));
-    QVERIFY(RunGuard::global().startAsPrimary());
+    QVERIFY(startAsTestPrimary());
 }
 
 void TstFlasherKernel::dashDialogueThroughTheKernel()

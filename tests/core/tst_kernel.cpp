@@ -10,6 +10,7 @@
 #include "Platform.h"
 #include "RunGuard.h"
 #include "SendQueue.h"
+#include "TestInstance.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
 
@@ -111,7 +112,7 @@ void TstKernel::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
     QCoreApplication::setApplicationName(QStringLiteral("Vesko"));
     // This process is the running instance: kernels built here own a device link.
-    QVERIFY(RunGuard::global().startAsPrimary());
+    QVERIFY(startAsTestPrimary());
     QVERIFY(files.isValid());
 }
 

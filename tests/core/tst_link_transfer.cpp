@@ -5,6 +5,7 @@
 #include "DeviceBlocks.h"
 #include "LinkEmulator.h"
 #include "RunGuard.h"
+#include "TestInstance.h"
 #include "Tools.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
@@ -34,7 +35,7 @@ private slots:
 void TstLinkTransfer::initTestCase()
 {
     // Only the running instance owns a device link.
-    QVERIFY(RunGuard::global().startAsPrimary());
+    QVERIFY(startAsTestPrimary());
 }
 
 void TstLinkTransfer::init()

@@ -2,6 +2,7 @@
 // with real processes of the program.
 #include "Endpoints.h"
 #include "RunGuard.h"
+#include "TestInstance.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -83,6 +84,7 @@ private slots:
     void secondProgramHandsOver();
     void laterHandOverWins();
     void startAfterKill();
+    void testRunTakesFreshKey();
 };
 
 void TstRunGuard::initTestCase()
@@ -205,6 +207,23 @@ void TstRunGuard::startAfterKill()
     QVERIFY(waitForPrimary(key, 5000));
     ProgramRun another(key, {QStringLiteral("/x/after.vlog")});
     QVERIFY(another.exitsWithZero(15000));
+}
+
+// A test run whose key seems held (a clash of the system keys behind it) still
+// becomes the running instance, under a fresh key that later guards follow.
+void TstRunGuard::testRunTakesFreshKey()
+{
+    const QString given = qEnvironmentVariable("VESKO_INSTANCE_KEY");
+    QVERIFY(!given.isEmpty());
+    RunGuard holder(given);
+    QVERIFY(holder.startAsPrimary());
+
+    QVERIFY(startAsTestPrimary());
+    QVERIFY(RunGuard::global().isPrimaryInstance());
+    const QString taken = RunGuard::defaultKey();
+    QVERIFY(taken != given);
+    QVERIFY(RunGuard(taken).checkOtherInstance());
+    QVERIFY(!RunGuard(QStringLiteral("%1-unused").arg(taken)).checkOtherInstance());
 }
 
 QTEST_GUILESS_MAIN(TstRunGuard)

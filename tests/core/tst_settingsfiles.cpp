@@ -8,6 +8,7 @@
 #include "RunGuard.h"
 #include "SettingsFiles.h"
 #include "StartLineRecord.h"
+#include "TestInstance.h"
 #include "TestSupport.h"
 #include "Tools.h"
 #include "Vesko.h"
@@ -100,7 +101,7 @@ void TstSettingsFiles::initTestCase()
     QVERIFY(qEnvironmentVariable("VESKO_LOOPBACK_ONLY") == QLatin1String("1"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
     QCoreApplication::setApplicationName(QStringLiteral("Vesko"));
-    QVERIFY(RunGuard::global().startAsPrimary());
+    QVERIFY(startAsTestPrimary());
     QVERIFY(dir.isValid());
 }
 
