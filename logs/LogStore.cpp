@@ -49,27 +49,32 @@ QVariantList LogStore::localLogsFilesList() const
     return rows;
 }
 
-bool LogStore::copyFile(const QString &from, const QString &to)
+bool LogStore::copyFile(const QString &from, const QString &to, FileWrite::Result *why)
 {
+    FileWrite::Result dummy;
+    FileWrite::Result &result = why ? *why : dummy;
+    result = FileWrite::Failed;
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
     QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly)) {
+        result = FileWrite::openFailure(out);
         return false;
+    }
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
+        if (!FileWrite::writeAll(out, chunk.constData(), chunk.size(), &result)) {
             out.cancelWriting();
             return false;
         }
     }
-    // commit() does not see a failed final flush (a full disk): flush first.
-    if (in.error() != QFileDevice::NoError || !out.flush()) {
+    if (in.error() != QFileDevice::NoError) {
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    result = FileWrite::commit(out);
+    return result == FileWrite::Written;
 }
 
 QString LogStore::importVlog(const QString &inputPath)
@@ -80,8 +85,11 @@ QString LogStore::importVlog(const QString &inputPath)
     // Only logs are taken: any other file would lie in the folder unlisted.
     if (name.isEmpty() || !name.endsWith(QLatin1String(".vlog"), Qt::CaseInsensitive) || QFileInfo::exists(target))
         return name + u'\n';
-    if (!copyFile(path, target))
-        emit showInfoMessage(QStringLiteral("Не удалось импортировать файл\n") + path);
+    FileWrite::Result why;
+    if (!copyFile(path, target, &why))
+        emit showInfoMessage(why == FileWrite::NoRoom
+                                 ? QStringLiteral("Не удалось импортировать файл: ") + FileWrite::noRoomText() + u'\n' + path
+                                 : QStringLiteral("Не удалось импортировать файл\n") + path);
     emit localLogsFileListUpdateSignal();
     return {};
 }
@@ -98,8 +106,11 @@ bool LogStore::exportVlog(const QString &inputPath, const QString &outputPath)
         emit showInfoMessage(QStringLiteral("Нельзя экспортировать лог в тот же файл\n") + outputPath);
         return false;
     }
-    if (!copyFile(inputPath, outputPath)) {
-        emit showInfoMessage(QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения"));
+    FileWrite::Result why;
+    if (!copyFile(inputPath, outputPath, &why)) {
+        emit showInfoMessage(why == FileWrite::NoRoom
+                                 ? QStringLiteral("Ошибка сохранения файла: ") + FileWrite::noRoomText()
+                                 : QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения"));
         return false;
     }
     emit showInfoMessage(QStringLiteral("Успешно экспортирован лог\n") + outputPath);

@@ -3,6 +3,8 @@
 // The local log folder (generic data location + "/Vesko/"): its ".vlog" list, import,
 // plain export, delete, and a ".vlog" handed to the program from outside.
 
+#include "FileWrite.h"
+
 #include <QDir>
 #include <QObject>
 #include <QString>
@@ -46,8 +48,9 @@ public:
     // path and asks for the lap analysis of it, or says the file is not there.
     void openExternalVlog(const QString &url);
 
-    // Copies through a temporary file next to the target; false when anything fails.
-    static bool copyFile(const QString &from, const QString &to);
+    // Copies through a temporary file next to the target; false when anything fails,
+    // and `why` (when given) says whether the copy did not fit.
+    static bool copyFile(const QString &from, const QString &to, FileWrite::Result *why = nullptr);
 
 signals:
     void localLogsFileListUpdateSignal();

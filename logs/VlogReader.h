@@ -63,8 +63,15 @@ public:
         return t;
     }
 
-    // Largest decompressed content accepted (a day of logging is far below it).
-    static constexpr qsizetype MaxContentSize = 512 * 1024 * 1024;
+    // Largest decompressed content accepted. The dash's log files are sized in whole
+    // megabytes held in one byte of its settings (the logging page offers 1 to 24), so
+    // no log it writes holds more than 255 MiB of samples and its tables: the last
+    // mebibyte is room for a final row.
+    static constexpr qsizetype MaxContentSize = 256 * 1024 * 1024;
+    // Largest file (container) that holds such content: the 4-byte size prefix and
+    // zlib's worst case for stored (incompressible) data, as compressBound gives it.
+    static constexpr qsizetype MaxContainerSize = 4 + MaxContentSize + (MaxContentSize >> 12)
+                                                  + (MaxContentSize >> 14) + (MaxContentSize >> 25) + 13;
 
     // Reads, decompresses and parses the file. `content` receives the decompressed
     // bytes, `out` (created empty by the caller) the record.
@@ -78,6 +85,18 @@ public:
     // The qUncompress layout, with the size prefix checked against MaxContentSize
     // before anything is allocated. False (and `out` empty) when nothing decompresses.
     static bool uncompress(const QByteArray &container, QByteArray &out, qsizetype maxSize = MaxContentSize);
+
+    // Whether a container inflates completely to 1..maxSize bytes, checked a piece at
+    // a time: the content is never held, so a file that inflates far beyond its size
+    // costs no memory and stops at `maxSize`. Nothing is refused that uncompress takes.
+    static bool inflatesWithin(const QByteArray &container, qsizetype maxSize = MaxContentSize);
+
+    // Whether the header's sample count S is what the blocks hold, for the exports,
+    // which write one row per sample: some channel's block holds S samples (old files
+    // always do), or the log has neither channels nor samples. Damaged otherwise, and
+    // for content too short to hold a header (1 to 6 bytes), which the reader accepts
+    // as an empty record: rows that no block backs are not written.
+    static Result checkSamples(const VlogContents &log);
 
     // Bytes per sample of a channel id; 0 when the id has none.
     static uint32_t bytesPerSample(uint8_t id, const ModuleSampleSizes &sizes = defaultModuleSampleSizes());

@@ -50,6 +50,7 @@ private slots:
     void import_data();
     void import();
     void importFailureIsReported();
+    void importOnFullDiskSaysSo();
     void importTakesOnlyLogs_data();
     void importTakesOnlyLogs();
     void exportCopy_data();
@@ -157,6 +158,27 @@ void TstLogStore::importFailureIsReported()
     QVERIFY(!QFile::exists(logs() + QStringLiteral("gone.vlog")));
 }
 
+void TstLogStore::importOnFullDiskSaysSo()
+{
+    LogStore s;
+    s.setupLogDir(logs());
+    QSignalSpy info(&s, &LogStore::showInfoMessage);
+    const QString src = m_tmp->filePath(QStringLiteral("big.vlog"));
+    writeFile(src, QByteArray(64 * 1024, 'L'));
+    // Files of this process may not grow past 4 KiB: the copy does not fit.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const QString result = s.importVlog(src);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QCOMPARE(result, QString());
+    QCOMPARE(messages(info), QStringList{QStringLiteral("Не удалось импортировать файл: недостаточно места на диске\n") + src});
+    QVERIFY(QDir(logs()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // no partial file, no temporary
+}
+
 void TstLogStore::importTakesOnlyLogs_data()
 {
     QTest::addColumn<QString>("fileName");
@@ -195,7 +217,7 @@ void TstLogStore::exportCopy_data()
     QTest::newRow("missing source") << "nosrc" << "Похоже файл не найден" << QByteArray("old");
     QTest::newRow("folder missing") << "nodir" << "Ошибка сохранения файла, пожалуйста проверьте привелегии приложения"
                                     << QByteArray();
-    QTest::newRow("disk full") << "full" << "Ошибка сохранения файла, пожалуйста проверьте привелегии приложения"
+    QTest::newRow("disk full") << "full" << "Ошибка сохранения файла: недостаточно места на диске"
                                << QByteArray("old");
 }
 

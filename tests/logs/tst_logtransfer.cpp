@@ -87,6 +87,8 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString folder() const { return m_dir->path() + QLatin1Char('/'); }
+    // A completed log is checked and written off the calling thread: waits for the outcome.
+    static void finish(LogTransfer &t) { QTRY_VERIFY_WITH_TIMEOUT(!t.isActive(), 20000); }
     void start(LogTransfer &t, const QString &name)
     {
         t.setLogFolderPath(folder());
@@ -183,6 +185,7 @@ void TstLogTransfer::downloadStoresExactBytes()
             QCOMPARE(t.watchdogInterval(), 5000);
         }
     }
+    finish(t);
     QCOMPARE(sent(now), expected);
     QCOMPARE(readAll(folder() + QStringLiteral(" session 3.vlog")), log);
     QCOMPARE(listed.count(), 1);
@@ -246,10 +249,13 @@ void TstLogTransfer::badCrcChunkAsksAgain()
     t.logDataTimeout();
     t.logDataTimeout();
     QCOMPARE(t.logRetryCount(), uint8_t(2));
+    // A bad chunk is asked again and uses a retry like an expiry of the watchdog.
     t.onLogFileDataBadCrc();
-    QCOMPARE(t.logRetryCount(), uint8_t(0));
+    QCOMPARE(t.logRetryCount(), uint8_t(3));
     QCOMPARE(t.watchdogInterval(), 5000);
     t.onLogFileData(log.mid(500), uint(log.size()), 115);
+    QCOMPARE(t.logRetryCount(), uint8_t(0));
+    finish(t);
     QCOMPARE(sent(now), (Sent{{Verify, 500}, {CrcBad, 500}, {CrcBad, 500}, {CrcBad, 500}, {Verify, uint(log.size())}}));
     QCOMPARE(readAll(folder() + QStringLiteral("crc.vlog")), log);
 }
@@ -263,6 +269,7 @@ void TstLogTransfer::progressSteps()
     t.onLogFileData(QByteArray(5, 'x'), 5, 115);
     t.onLogFileData(QByteArray(994, 'x'), 999, 115);
     t.onLogFileData(QByteArray(1, 'x'), 1000, 115); // complete (does not decompress)
+    finish(t);
     const QList<uint> p = progress(prog);
     QCOMPARE(p.mid(0, 3), (QList<uint>{1, 1, 99}));
     QCOMPARE(p.last(), 100u);
@@ -346,6 +353,7 @@ void TstLogTransfer::undecompressableLogIsNotWritten()
     QSignalSpy listed(&t, &LogTransfer::localLogsFileListUpdateSignal);
     start(t, QStringLiteral("bad"));
     t.onLogFileData(QByteArray(64, 'x'), 64, 114);
+    finish(t);
     QCOMPARE(messages(info), QStringList{QStringLiteral("Ошибка передачи лога, пожалуйста попробуйте еще раз")});
     QVERIFY(listed.isEmpty());
     QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -372,6 +380,7 @@ void TstLogTransfer::refusedNameWritesNothing()
     QSignalSpy info(&t, &LogTransfer::showInfoMessage);
     start(t, name);
     t.onLogFileData(log, uint(log.size()), 114);
+    finish(t);
     QCOMPARE(messages(info), QStringList{kSaveError});
     QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(QDir(folder() + QStringLiteral("a")).isEmpty());
@@ -399,10 +408,11 @@ void TstLogTransfer::failedWriteKeepsOldFile()
     small.rlim_cur = 1024;
     QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
     t.onLogFileData(log, uint(log.size()), 114);
+    finish(t);
     setrlimit(RLIMIT_FSIZE, &saved);
 
     QVERIFY(log.size() > 1024);
-    QCOMPARE(messages(info), QStringList{kSaveError});
+    QCOMPARE(messages(info), QStringList{QStringLiteral("Ошибка сохранения лога в память: недостаточно места на диске")});
     QVERIFY(listed.isEmpty());
     QCOMPARE(readAll(target), QByteArray("the earlier download"));
     QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.vlog")});
@@ -441,6 +451,7 @@ void TstLogTransfer::storedLogIsNeverReplaced()
     QSignalSpy listed(&t, &LogTransfer::localLogsFileListUpdateSignal);
     start(t, QStringLiteral("run"));
     t.onLogFileData(log, uint(log.size()), 114);
+    finish(t);
 
     QCOMPARE(readAll(folder() + stored), log);
     for (const QString &name : present) {
