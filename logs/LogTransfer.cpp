@@ -86,9 +86,10 @@ void LogTransfer::onGetLogFileReply(uint32_t total)
     m_total = total;
     if (qint64(total) > MaxLogFileSize) {
         resetLogTransfer();
+        constexpr qint64 MiB = 1 << 20;
         emit showInfoMessage(QStringLiteral("Лог слишком большой для загрузки: %1 Мб, допустимо не более %2 Мб")
-                                 .arg(qint64(total) >> 20)
-                                 .arg(qint64(MaxLogFileSize) >> 20));
+                                 .arg((qint64(total) + MiB - 1) / MiB)
+                                 .arg(qint64(VlogReader::MaxContentSize) / MiB));
     }
 }
 

@@ -28,6 +28,8 @@ private slots:
     void liveData();
     void logDownload_data();
     void logDownload();
+    void hostileLogDownloadEnds_data();
+    void hostileLogDownloadEnds();
     void wireFaults_data();
     void wireFaults();
 };
@@ -149,6 +151,52 @@ void TstLinkTransfer::logDownload()
     QCOMPARE(bad.isEmpty(), fault.isEmpty());
     for (quint32 b : bad)
         QVERIFY(b % 1024 == 0);
+}
+
+void TstLinkTransfer::hostileLogDownloadEnds_data()
+{
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<QByteArray>("fault");
+    QTest::addColumn<QString>("message");
+    const QString oops = QStringLiteral("Упс, что-то пошло не так");
+    const QString tooBig = QStringLiteral("Лог слишком большой для загрузки: 3815 Мб, допустимо не более 256 Мб");
+    QTest::newRow("end offsets that lie") << "S1.15" << QByteArray("log-lie 7") << oops;
+    QTest::newRow("4 GB announced") << "S1.15" << QByteArray("log-total 4000000000") << tooBig;
+    QTest::newRow("4 GB announced, total-size protocol") << "S1.10" << QByteArray("log-total 4000000000") << tooBig;
+}
+
+// A dash that lies about its log: the download ends with the user's notice, no file
+// is stored and the link stays up, with the queue free for the next command.
+void TstLinkTransfer::hostileLogDownloadEnds()
+{
+    QFETCH(QString, firmware);
+    QFETCH(QByteArray, fault);
+    QFETCH(QString, message);
+    Emulator emu;
+    const QByteArray block = dashBlock(61);
+    QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(block), "--firmware", firmware, "--logs", "1",
+                       "--log-size", "6000", "--log-chunk", "1024"}));
+    auto k = kernelFor(emu);
+    k->dashBlock() = block;
+    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
+    QSignalSpy list(k.get(), &Vesko::logsFileListUpdateSignal);
+    QSignalSpy saved(k.get(), &Vesko::localLogsFileListUpdateSignal);
+    QSignalSpy info(k.get(), &Vesko::showInfoMessage);
+    QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 6000);
+
+    emu.control(fault);
+    k->setProperty("logNameToSave", QStringLiteral("liar"));
+    k->sendToVeskoQueue(E::CommandMessage, E::GetLogFile, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 20000);
+    QCOMPARE(info.at(0).at(0).toString(), message);
+    QVERIFY(saved.isEmpty());
+    QVERIFY(!QFile::exists(k->getDataFolder() + QStringLiteral("liar.vlog")));
+    QVERIFY(emu.count(E::CommandMessage, E::LogPacketCrcBAD) <= 5);
+
+    k->sendToVeskoQueue(E::CommandMessage, E::GetLogFilesList, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(list.count(), 1, 5000);
+    QCOMPARE(k->getVeskoStatus(), int(E::veskoOnline));
+    QCOMPARE(info.count(), 1);
 }
 
 void TstLinkTransfer::wireFaults_data()

@@ -76,6 +76,11 @@ private slots:
     void retriesThenAbandons();
     void offlineAbandonsAtFirstExpiry();
     void payloadEventsRearmWatchdog();
+    void chunksThatDoNotMoveOnEndTheDownload_data();
+    void chunksThatDoNotMoveOnEndTheDownload();
+    void bytesThatNeverMakeAChunkEndTheDownload();
+    void announcedSizeIsBounded_data();
+    void announcedSizeIsBounded();
     void strayChunkWhileIdleIsIgnored();
     void undecompressableLogIsNotWritten();
     void refusedNameWritesNothing_data();
@@ -331,6 +336,120 @@ void TstLogTransfer::payloadEventsRearmWatchdog()
     QVERIFY(t.onPayloadStalled(false));
     QCOMPARE(sent(queued), (Sent{{CrcBad, 0}, {CrcBad, 30}}));
     QVERIFY(t.holdsBytes());
+}
+
+void TstLogTransfer::chunksThatDoNotMoveOnEndTheDownload_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<uint>("build");
+    QTest::newRow("end offset that lies") << "lie" << 115u;
+    QTest::newRow("end offset before the length") << "short" << 115u;
+    QTest::newRow("empty chunk, end offsets") << "empty" << 115u;
+    QTest::newRow("empty chunk, totals") << "empty" << 114u;
+    QTest::newRow("bad CRC") << "crc" << 115u;
+    QTest::newRow("stalled chunk") << "stall" << 115u;
+    QTest::newRow("chunks before the total") << "nototal" << 115u;
+}
+
+// A peer answering every resend request with a chunk that does not move the
+// download on: the chunks use up the retries, then the user is told, nothing is
+// stored and the queue is free again.
+void TstLogTransfer::chunksThatDoNotMoveOnEndTheDownload()
+{
+    QFETCH(QString, kind);
+    QFETCH(uint, build);
+    const QByteArray log = sampleLog();
+    LogTransfer t;
+    QSignalSpy now(&t, &LogTransfer::sendNow);
+    QSignalSpy queued(&t, &LogTransfer::queueCommand);
+    QSignalSpy info(&t, &LogTransfer::showInfoMessage);
+    QSignalSpy prog(&t, &LogTransfer::progressMoving);
+    start(t, QStringLiteral("never"));
+    if (kind != QLatin1String("nototal"))
+        t.onGetLogFileReply(uint32_t(log.size()));
+    t.onLogFileData(log.left(100), build > 114 ? 100u : uint(log.size()), build);
+    const qsizetype held = t.logTransferBuffer().size();
+    for (int i = 0; i < 1000 && t.isActive(); ++i) {
+        const QByteArray next = log.mid(held, 100);
+        if (kind == QLatin1String("lie"))
+            t.onLogFileData(next, uint(held + next.size() + 7), build);
+        else if (kind == QLatin1String("short"))
+            t.onLogFileData(next, uint(next.size() - 1), build);
+        else if (kind == QLatin1String("empty"))
+            t.onLogFileData(QByteArray(), build > 114 ? uint(held) : uint(log.size()), build);
+        else if (kind == QLatin1String("crc"))
+            t.onLogFileDataBadCrc();
+        else if (kind == QLatin1String("stall"))
+            t.onPayloadStalled(true);
+        else
+            t.onLogFileData(next, uint(held + next.size()), build);
+    }
+    QVERIFY(!t.isActive());
+    QCOMPARE(messages(info), QStringList{QStringLiteral("Упс, что-то пошло не так")});
+    int resendRequests = 0;
+    for (const Sent &list : {sent(now), sent(queued)})
+        for (const auto &s : list)
+            resendRequests += s.first == CrcBad ? 1 : 0;
+    QVERIFY2(resendRequests <= LogTransfer::MaxRetries, qPrintable(QString::number(resendRequests)));
+    QCOMPARE(progress(prog).last(), 100u);
+    QVERIFY(t.logTransferBuffer().isEmpty());
+    QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Payload bytes rearm the watchdog, but bytes that never make a chunk do not keep
+// the download open for ever.
+void TstLogTransfer::bytesThatNeverMakeAChunkEndTheDownload()
+{
+    LogTransfer t;
+    t.setIntervals({40, 20});
+    QSignalSpy info(&t, &LogTransfer::showInfoMessage);
+    start(t, QStringLiteral("noise"));
+    t.onGetLogFileReply(1000);
+    QElapsedTimer clock;
+    clock.start();
+    while (info.isEmpty() && clock.elapsed() < 30000) {
+        t.onPayloadBytes();
+        QTest::qWait(2);
+    }
+    QCOMPARE(messages(info), QStringList{QStringLiteral("Упс, что-то пошло не так")});
+    QVERIFY(!t.isActive());
+}
+
+void TstLogTransfer::announcedSizeIsBounded_data()
+{
+    QTest::addColumn<uint>("build");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<QString>("message");
+    const qint64 max = LogTransfer::MaxLogFileSize;
+    const QString tooBig = QStringLiteral("Лог слишком большой для загрузки: %1 Мб, допустимо не более 256 Мб");
+    QTest::newRow("largest log, reply") << 115u << max << QString();
+    QTest::newRow("a byte more, reply") << 115u << max + 1 << tooBig.arg(257);
+    QTest::newRow("4 GB, reply") << 115u << qint64(0xFFFFFFFFu) << tooBig.arg(4096);
+    QTest::newRow("largest log, first chunk") << 114u << max << QString();
+    QTest::newRow("4 GB, first chunk") << 114u << qint64(0xFFFFFFFFu) << tooBig.arg(4096);
+}
+
+// A size past the largest log the dash writes ends the download before anything is
+// held; the queue is free again at once.
+void TstLogTransfer::announcedSizeIsBounded()
+{
+    QFETCH(uint, build);
+    QFETCH(qint64, total);
+    QFETCH(QString, message);
+    LogTransfer t;
+    QSignalSpy info(&t, &LogTransfer::showInfoMessage);
+    QSignalSpy now(&t, &LogTransfer::sendNow);
+    start(t, QStringLiteral("big"));
+    if (build > 114) {
+        t.onGetLogFileReply(uint32_t(total));
+        t.onLogFileData(QByteArray(100, 'x'), 100, build);
+    } else {
+        t.onLogFileData(QByteArray(100, 'x'), uint32_t(total), build);
+    }
+    QCOMPARE(messages(info), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(t.isActive(), message.isEmpty());
+    QCOMPARE(t.logTransferBuffer().size(), message.isEmpty() ? 100 : 0);
+    QCOMPARE(sent(now), message.isEmpty() ? (Sent{{Verify, 100}}) : Sent());
 }
 
 void TstLogTransfer::strayChunkWhileIdleIsIgnored()
