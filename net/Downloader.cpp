@@ -1,11 +1,11 @@
 #include "Downloader.h"
 
+#include "FileWrite.h"
 #include "NetGuard.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QSaveFile>
 #include <QTimer>
 
 Downloader::Downloader(QObject *parent)
@@ -98,10 +98,10 @@ void Downloader::downloadFinished(QNetworkReply *data)
         return;
     }
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (m_filePath.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !file.commit()) {
-        fail(DL_FileError);
+    const FileWrite::Result written = m_filePath.isEmpty() ? FileWrite::CannotCreate
+                                                            : FileWrite::writeWhole(m_filePath, bytes);
+    if (written != FileWrite::Written) {
+        fail(written == FileWrite::NoRoom ? DL_NoRoom : DL_FileError);
         return;
     }
     reset();

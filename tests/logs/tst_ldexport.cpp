@@ -18,6 +18,8 @@
 #include <QtConcurrent>
 #include <QtEndian>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -488,6 +490,25 @@ void TstLdExport::failures()
     QCOMPARE(progress.count(), 1);
     QCOMPARE(progress.at(0).at(0).toUInt(), 100u);
     QVERIFY(earlierFileKept());
+
+    // A disk that fills up (files of this process may not grow past 4 KiB): said so,
+    // the earlier file kept, no temporary left.
+    shown.clear();
+    finished.clear();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const int result = e.convertVlogToLD(in, out, snapshot());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QCOMPARE(result, 0);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Ошибка записи файла: недостаточно места на диске\n") + out);
+    QVERIFY(earlierFileKept());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"in.vlog", "old.ld"}));
 }
 
 void TstLdExport::gpsChannelValues()

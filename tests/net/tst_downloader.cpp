@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 class TestDownloader : public QObject
 {
@@ -93,6 +95,7 @@ private slots:
         QTest::newRow("stalled") << QStringLiteral("files/stalled.exe") << true << int(Downloader::DL_Timeout);
         QTest::newRow("target not writable") << QStringLiteral("files/installer.exe") << false
                                              << int(Downloader::DL_FileError);
+        QTest::newRow("disk full") << QStringLiteral("files/installer.exe") << true << int(Downloader::DL_NoRoom);
     }
 
     void failuresLeaveTheTargetAlone()
@@ -115,8 +118,19 @@ private slots:
         QSignalSpy progress(&dl, &Downloader::dl_progress);
         dl.setUrl(server.baseUrl() + url);
         dl.setFilePath(target);
+        // "disk full": files of this process may not grow past 4 KiB.
+        rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        if (error == Downloader::DL_NoRoom) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = saved;
+            small.rlim_cur = 4096;
+            QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        }
         QVERIFY(dl.download());
-        QVERIFY(errors.wait(10000));
+        const bool failed = errors.wait(10000);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        QVERIFY(failed);
         QTest::qWait(300); // nothing more may follow, also not from the aborted transfer
         QCOMPARE(errors.count(), 1);
         QCOMPARE(errors.first().at(0).value<Downloader::DL_Errors>(), Downloader::DL_Errors(error));
@@ -124,6 +138,7 @@ private slots:
         QCOMPARE(progress.last().at(0).toUInt(), 0u);
         QVERIFY(!dl.isBusy());
         QCOMPARE(readFile(dir.filePath(QStringLiteral("Vesko_latest.exe"))), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Vesko_latest.exe")});
     }
 
     void refusesWhileBusyAndOutsideLoopback()

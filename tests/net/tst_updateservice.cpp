@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -307,6 +309,8 @@ private slots:
                                            << UpdateService::downloadFailedText();
         QTest::newRow("stalled") << "S" << QByteArray("stable/") << 0 << good << QByteArray("stall") << false
                                  << UpdateService::downloadFailedText();
+        QTest::newRow("disk full") << "S" << QByteArray("stable/") << 0 << good << QByteArray("full") << false
+                                   << QStringLiteral("Ошибка сохранения файла: недостаточно места на диске");
     }
 
     void firmwareDownload()
@@ -322,15 +326,26 @@ private slots:
         const QString version = mode == "absent" ? QStringLiteral("1.51") : QStringLiteral("1.50");
         const QString name = nameFor(QStringLiteral("firmware"), channel + version, good);
         if (mode != "absent")
-            QVERIFY(server.putFile(serverFolder + name.toUtf8(), served, mode));
+            QVERIFY(server.putFile(serverFolder + name.toUtf8(), served, mode == "full" ? QByteArray("normal") : mode));
         QVERIFY(server.set("list", "firmwareFileList " + name.toUtf8())); // the refresh that follows keeps it
         host.status = status;
         service->setDownloadWatchdogInterval(800);
         QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
         QSignalSpy progress(service.get(), &UpdateService::progressMoving);
+        // "disk full": files of this process may not grow past 4 KiB.
+        rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        if (mode == "full") {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = saved;
+            small.rlim_cur = 4096;
+            QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        }
         service->webServerDownloadFile(name, channel);
         QCOMPARE(service->downloadingFileName(), dataPath(name));
-        QVERIFY(messages.wait(10000));
+        const bool told = messages.wait(10000);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        QVERIFY(told);
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.first().at(0).toString(), message);
         QCOMPARE(service->downloadingFileName(), QString());
@@ -568,7 +583,9 @@ private slots:
         service->downloading_failed(Downloader::DL_Timeout);
         service->downloading_failed(Downloader::DL_NetworkError);
         service->downloading_failed(Downloader::DL_Errors(7));
-        QCOMPARE(messages.count(), 4);
+        service->downloading_failed(Downloader::DL_NoRoom);
+        QCOMPARE(messages.count(), 5);
+        QCOMPARE(messages.at(4).at(0).toString(), QStringLiteral("Ошибка загрузки обновления\n\nнедостаточно места на диске"));
         QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Ошибка загрузки обновления\n\nкажется нет прав на запись"));
         QCOMPARE(messages.at(1).at(0).toString(),
                  QStringLiteral("Ошибка загрузки обновления\n\nпроверьте подключение к сети интернет!"));
