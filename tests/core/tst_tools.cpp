@@ -3,13 +3,13 @@
 #include "ByteIo.h"
 #include "Endpoints.h"
 #include "FileWrite.h"
+#include "TestSupport.h"
 #include "Tools.h"
 
 #include <QTemporaryDir>
 #include <QtConcurrent>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
+#include <optional>
 
 class TstTools : public QObject
 {
@@ -189,16 +189,13 @@ void TstTools::writeFailureCause()
     if (kind == QLatin1String("nofolder"))
         path = dir.filePath(QStringLiteral("gone/settings.vesko7"));
     const QByteArray data(64 * 1024, 'd');
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    if (kind == QLatin1String("limit")) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    FileWrite::Result r;
+    {
+        std::optional<TestSupport::FileSizeCap> cap;
+        if (kind == QLatin1String("limit"))
+            QVERIFY(cap.emplace(4096).active());
+        r = FileWrite::writeWhole(path, data);
     }
-    const FileWrite::Result r = FileWrite::writeWhole(path, data);
-    setrlimit(RLIMIT_FSIZE, &saved);
     QCOMPARE(int(r), result);
     QFile f(dir.filePath(QStringLiteral("settings.vesko7")));
     QVERIFY(f.open(QIODevice::ReadOnly));

@@ -17,8 +17,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
-#include <csignal>
-#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <zlib.h>
@@ -105,26 +103,6 @@ qint64 peakGrowth(F &&work)
     return qMax<qint64>(0, peak - before);
 }
 
-// Files of this process (and of the programs it starts) may not grow past `bytes`:
-// an export that regressed into writing rows of nothing fails at once instead of
-// filling the disk.
-class FileSizeCap
-{
-public:
-    explicit FileSizeCap(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit small = m_saved;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeCap() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
-
 constexpr qint64 kMiB = 1 << 20;
 
 } // namespace
@@ -176,7 +154,10 @@ void TstHostileLogs::exportsWriteOnlyWhatTheBlocksHold()
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.vlog"));
     writeFile(in, wrap(content));
-    const FileSizeCap cap(64 * kMiB);
+    // An export that regressed into writing rows of nothing fails at once instead of
+    // filling the disk.
+    const TestSupport::FileSizeCap cap(64 * kMiB);
+    QVERIFY(cap.active());
 
     for (const QString &kind : {QStringLiteral("csv"), QStringLiteral("gzip"), QStringLiteral("ld")}) {
         const QString out = dir.filePath(QStringLiteral("out.") + kind);

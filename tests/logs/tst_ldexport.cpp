@@ -6,6 +6,7 @@
 #include "LdExporter.h"
 #include "LdLaps.h"
 #include "LogLapSearch.h"
+#include "TestSupport.h"
 #include "TrackGenerator.h"
 #include "TrackGeodesy.h"
 
@@ -18,8 +19,6 @@
 #include <QtConcurrent>
 #include <QtEndian>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -495,14 +494,12 @@ void TstLdExport::failures()
     // the earlier file kept, no temporary left.
     shown.clear();
     finished.clear();
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const int result = e.convertVlogToLD(in, out, snapshot());
-    setrlimit(RLIMIT_FSIZE, &saved);
+    int result;
+    {
+        const TestSupport::FileSizeCap cap(4096);
+        QVERIFY(cap.active());
+        result = e.convertVlogToLD(in, out, snapshot());
+    }
     QCOMPARE(result, 0);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(shown.count(), 1);

@@ -2,6 +2,7 @@
 // a log from outside, as files on disk and notices.
 #include "LocalPath.h"
 #include "LogStore.h"
+#include "TestSupport.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -165,15 +166,12 @@ void TstLogStore::importOnFullDiskSaysSo()
     QSignalSpy info(&s, &LogStore::showInfoMessage);
     const QString src = m_tmp->filePath(QStringLiteral("big.vlog"));
     writeFile(src, QByteArray(64 * 1024, 'L'));
-    // Files of this process may not grow past 4 KiB: the copy does not fit.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const QString result = s.importVlog(src);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    QString result;
+    {
+        const TestSupport::FileSizeCap cap(4096); // the copy does not fit
+        QVERIFY(cap.active());
+        result = s.importVlog(src);
+    }
     QCOMPARE(result, QString());
     QCOMPARE(messages(info), QStringList{QStringLiteral("Не удалось импортировать файл: недостаточно места на диске\n") + src});
     QVERIFY(QDir(logs()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // no partial file, no temporary

@@ -1,6 +1,7 @@
 // The device log list and the chunked download, fed chunk by chunk as the link
 // would: acknowledgements sent, progress, the stored bytes, retries and endings.
 #include "LogTransfer.h"
+#include "TestSupport.h"
 #include "VeskoEnums.h"
 
 #include "VlogBuilder.h"
@@ -8,8 +9,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -519,16 +518,13 @@ void TstLogTransfer::failedWriteKeepsOldFile()
     QSignalSpy info(&t, &LogTransfer::showInfoMessage);
     QSignalSpy listed(&t, &LogTransfer::localLogsFileListUpdateSignal);
     start(t, QStringLiteral("keep"));
-    // Writes beyond 1 KiB fail (as on a full disk), even for root.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    t.onLogFileData(log, uint(log.size()), 114);
-    finish(t);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    {
+        // Writes beyond 1 KiB fail (as on a full disk), even for root.
+        const TestSupport::FileSizeCap cap(1024);
+        QVERIFY(cap.active());
+        t.onLogFileData(log, uint(log.size()), 114);
+        finish(t);
+    }
 
     QVERIFY(log.size() > 1024);
     QCOMPARE(messages(info), QStringList{QStringLiteral("Ошибка сохранения лога в память: недостаточно места на диске")});

@@ -4,8 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
+#include <optional>
 
 class TestDownloader : public QObject
 {
@@ -118,19 +117,13 @@ private slots:
         QSignalSpy progress(&dl, &Downloader::dl_progress);
         dl.setUrl(server.baseUrl() + url);
         dl.setFilePath(target);
-        // "disk full": files of this process may not grow past 4 KiB.
-        rlimit saved;
-        getrlimit(RLIMIT_FSIZE, &saved);
-        if (error == Downloader::DL_NoRoom) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit small = saved;
-            small.rlim_cur = 4096;
-            QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        {
+            std::optional<TestSupport::FileSizeCap> diskFull;
+            if (error == Downloader::DL_NoRoom)
+                QVERIFY(diskFull.emplace(4096).active());
+            QVERIFY(dl.download());
+            QVERIFY(errors.wait(10000));
         }
-        QVERIFY(dl.download());
-        const bool failed = errors.wait(10000);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        QVERIFY(failed);
         QTest::qWait(300); // nothing more may follow, also not from the aborted transfer
         QCOMPARE(errors.count(), 1);
         QCOMPARE(errors.first().at(0).value<Downloader::DL_Errors>(), Downloader::DL_Errors(error));

@@ -9,8 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
+#include <optional>
 
 namespace {
 
@@ -332,20 +331,14 @@ private slots:
         service->setDownloadWatchdogInterval(800);
         QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
         QSignalSpy progress(service.get(), &UpdateService::progressMoving);
-        // "disk full": files of this process may not grow past 4 KiB.
-        rlimit saved;
-        getrlimit(RLIMIT_FSIZE, &saved);
-        if (mode == "full") {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit small = saved;
-            small.rlim_cur = 4096;
-            QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        {
+            std::optional<TestSupport::FileSizeCap> diskFull;
+            if (mode == "full")
+                QVERIFY(diskFull.emplace(4096).active());
+            service->webServerDownloadFile(name, channel);
+            QCOMPARE(service->downloadingFileName(), dataPath(name));
+            QVERIFY(messages.wait(10000));
         }
-        service->webServerDownloadFile(name, channel);
-        QCOMPARE(service->downloadingFileName(), dataPath(name));
-        const bool told = messages.wait(10000);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        QVERIFY(told);
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.first().at(0).toString(), message);
         QCOMPARE(service->downloadingFileName(), QString());
