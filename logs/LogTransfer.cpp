@@ -101,13 +101,17 @@ void LogTransfer::onLogFileData(const QByteArray &payload, uint32_t parameter, u
     const qint64 held = m_buffer.size();
     if (firmwareBuild > NewProtocolAfterBuild) {
         const qint64 end = int32_t(parameter);
-        if (end < len || m_total == 0) {
+        if (end < len) {
             useRetry(); // not answered: the watchdog asks again
             return;
         }
         if (end - len != held || len == 0) {
             if (useRetry())
                 emit sendNow(VeskoEnums::LogPacketCrcBAD, uint(held));
+            return;
+        }
+        if (m_total == 0) {
+            useRetry();
             return;
         }
     } else {
@@ -144,8 +148,8 @@ void LogTransfer::complete()
     m_timer.stop();
     emit restartOnlineCheck(6000);
     // Checked and written off the window thread: a log may inflate to hundreds of
-    // megabytes. The queue stays held until it is done.
-    // The transfer itself is over: a name set for the next download is kept.
+    // megabytes. The queue stays held until the outcome is told; the transfer itself
+    // is over, so a name set meanwhile for the next download is kept.
     const QByteArray bytes = m_buffer;
     const QString folder = m_folder;
     const QString name = m_name;
