@@ -6,7 +6,7 @@ import QtQuick
 Item {
     id: holder
 
-    property Item combo: null
+    property var combo: null
     property int pixelSize: AppStyle.basicFontSize
 
     Text {

@@ -6,7 +6,7 @@ import QtQuick
 Rectangle {
     id: face
 
-    property Item combo: null
+    property var combo: null
     property bool lit: combo ? combo.pressed : false
     property real cornerFactor: 0.07
 

@@ -23,11 +23,12 @@ Rectangle {
     property alias delayTimer: popUpDelay
     // the frame on top of the window when the toast was last shown, while it lives
     property Item coveredFrame: null
-    readonly property Item coveredHeader: coveredFrame && coveredFrame.fullScreen === true
-                                          && coveredFrame.header.visible ? coveredFrame.header : null
+    readonly property var frame: coveredFrame // a page or overlay frame: looked up by name
+    readonly property Item coveredHeader: frame && frame.fullScreen === true && frame.header.visible
+                                          ? frame.header : null
     // an overlay frame centres its texts below its close button, leaving the top left corner free
-    readonly property bool besideCornerClose: coveredFrame !== null && coveredFrame.fullScreen === false
-                                              && coveredFrame.cornerCloseIcon.visible
+    readonly property bool besideCornerClose: frame !== null && frame.fullScreen === false
+                                              && frame.cornerCloseIcon.visible
     readonly property real headerButtonsWidth: {
         var title = coveredHeader ? namedChild(coveredHeader, "headerTitleText") : null
         return title ? Math.max(0, coveredHeader.width - (title.x + title.width)) : 0
