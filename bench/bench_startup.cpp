@@ -112,7 +112,7 @@ constexpr double kRestFromMs = 15000;
 struct Sample
 {
     double firstFrameMs = -1;
-    double firstFrameCpu = -1; // seconds of CPU up to the first frame
+    double firstFrameCpu = -1; // seconds of CPU up to the first frame (threads living then)
     double spanCpu = -1;  // seconds of CPU from the start to the end of the first span
     double idleCpu = -1;  // seconds of CPU over the second span, in nanoseconds
     double idleWakeups = -1; // times a thread of it was put on a CPU over the second span
@@ -162,7 +162,9 @@ public:
                     ++m_frames;
                     if (m_firstFrameMs < 0) {
                         m_firstFrameMs = m_clock.nsecsElapsed() / 1e6;
-                        m_firstFrameCpu = cpuSeconds(m_proc.processId());
+                        // The scheduler's nanoseconds: a start-up lasts a few clock ticks.
+                        m_firstFrameCpu =
+                            double(runSince({}, threadRuns(m_proc.processId())).ns) / 1e9;
                     }
                 }
             }
@@ -261,7 +263,7 @@ int main(int argc, char **argv)
     env.insert(QStringLiteral("VESKO_INSTANCE_KEY"), QStringLiteral("bench-startup-") + QString::number(getpid()));
 
     const QString self = QCoreApplication::applicationFilePath();
-    std::vector<double> bareFrameCpu, mainFrameCpu, bareMs, mainMs, ratioMs, bareSpan, mainSpan, spanRatio, bareIdle, mainIdle, idleRatio,
+    std::vector<double> bareFrameCpu, mainFrameCpu, cpuRatio, bareMs, mainMs, ratioMs, bareSpan, mainSpan, spanRatio, bareIdle, mainIdle, idleRatio,
         bareFrames, mainFrames, bareWake, mainWake;
     for (int i = -1; i < runs; ++i) {
         // Each start with a cold QML disk cache and a settings store of its own.
@@ -287,6 +289,7 @@ int main(int argc, char **argv)
             continue;
         bareFrameCpu.push_back(b.firstFrameCpu);
         mainFrameCpu.push_back(m.firstFrameCpu);
+        cpuRatio.push_back(b.firstFrameCpu > 0 ? m.firstFrameCpu / b.firstFrameCpu : -1);
         bareMs.push_back(b.firstFrameMs);
         mainMs.push_back(m.firstFrameMs);
         ratioMs.push_back(m.firstFrameMs / b.firstFrameMs);
@@ -305,8 +308,9 @@ int main(int argc, char **argv)
                 qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"))));
     std::printf("first frame: bare window %s ms, program %s ms, ratio %s (aim <= 1.5)\n",
                 medianSpread(bareMs, 1).c_str(), medianSpread(mainMs, 1).c_str(), medianSpread(ratioMs, 2).c_str());
-    std::printf("CPU up to the first frame: bare window %s s, program %s s\n", medianSpread(bareFrameCpu, 2).c_str(),
-                medianSpread(mainFrameCpu, 2).c_str());
+    std::printf("CPU up to the first frame: bare window %s s, program %s s, ratio %s\n",
+                medianSpread(bareFrameCpu, 3).c_str(), medianSpread(mainFrameCpu, 3).c_str(),
+                medianSpread(cpuRatio, 2).c_str());
     if (span > 0) {
         std::printf("at rest, %.0f s from %.0f s after the first frame: bare window %.2f ms CPU, %.0f wake-ups, %.0f "
                     "frames; program %.2f ms CPU, %.0f wake-ups, %.0f frames; ratio %.2f (aim <= 1.5, no frames)\n",
