@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import QtQuick.Controls.Basic
 import VESKO 1.0
 import NetHelpers 1.0
 import "utils/ShellRules.js" as Rules
@@ -28,7 +27,8 @@ Window {
     property int dialogsHeight: Math.min((width - menuWidth) / 1.6, height)
     readonly property real scaleX: AppStyle.pixelScale
     readonly property real skinScale: mainScreenLoader.width / 1280
-    readonly property var contentRect: Rules.contentGeometry(width, height, menuWidth, mainMenuLeft.x)
+    readonly property real menuX: isIPhoneX ? 30 : 0
+    readonly property var contentRect: Rules.contentGeometry(width, height, menuWidth, menuX)
 
     // ---- state shared with pages and overlays ----
     property string wifi_device_name: ""
@@ -41,13 +41,22 @@ Window {
     property bool isBlockImportDialog: false
     property var incomingFileInfo
     property bool started: false
-    // Set by the program: the first frame shows the splash screen in the content
-    // area and the home screen follows it (firstFrameShown), so that the window
-    // shows without waiting for the home screen's pages.
+    // Set by the program: the first frame shows the window with the splash screen
+    // in the content area; the menu, the device selector, the toast and the home
+    // screen follow it (firstFrameShown), so that the window shows without waiting
+    // for them.
     property bool homeAfterFirstFrame: false
 
     // the mask over the content area, for pages and the dash preview
     property alias disabledModeMask: modeMask
+
+    // The menu column, the device selector and the toast (ShellParts.qml), under the
+    // names pages use; null until they are made.
+    property var mainMenuLeft: null
+    property var deviceSelector: null
+    property var popUpMessage: null
+    // The last text the kernel popped up before the toast was made.
+    property string earlyPopUpText: ""
 
     // What ends the program after the close guard; tests put their own here.
     property var quitFunction: function() { Qt.quit() }
@@ -89,21 +98,50 @@ Window {
         if (!isMobile && height === minimumHeight && AppSettings.variableHeightDemoCnt < 3)
             variableHeightDemoAnim.start()
         var selected = AppSettings.lastDeviceIdSelected
-        if (!homeAfterFirstFrame)
+        if (!homeAfterFirstFrame) {
+            makeShellParts()
             mainScreenLoader.source = Rules.homeScreen(selected)
+        }
         veskoKernel.setDeviceId(selected === VeskoEnums.Device_Ostrel ? VeskoEnums.Device_Ostrel
                                                                        : VeskoEnums.Device_Vesko7)
         veskoKernel.IsMobile = isMobile
         disabledModeMask.updateMask()
+        if (!homeAfterFirstFrame)
+            veskoKernel.showLogWarningMessage()
+    }
+
+    // The menu, the device selector and the toast, once.
+    function makeShellParts() {
+        if (mainMenuLeft)
+            return
+        var component = Qt.createComponent("qrc:/VESKO/qml/ShellParts.qml")
+        if (!component.createObject(vesko))
+            console.log("shell parts: " + component.errorString())
+    }
+
+    // Called by the program once the window has drawn its first frame: the menu,
+    // the device selector and the toast, then the selected device's home screen,
+    // unless a switch of device has put one there already.
+    function firstFrameShown() {
+        if (mainMenuLeft)
+            return
+        makeShellParts()
+        if (deviceSelector) {
+            // What the selector would have done had it heard the kernel's device at start-up.
+            deviceSelector.connectToDevice()
+            disabledModeMask.updateMask()
+        }
+        if (popUpMessage && earlyPopUpText !== "")
+            popUpMessage.popUp(earlyPopUpText)
+        if (String(mainScreenLoader.source) === Rules.splashScreen)
+            mainScreenLoader.source = Rules.homeScreen(AppSettings.lastDeviceIdSelected)
         veskoKernel.showLogWarningMessage()
     }
 
-    // Called by the program once the window has drawn its first frame: the
-    // selected device's home screen, unless a switch of device has put one
-    // there already.
-    function firstFrameShown() {
-        if (String(mainScreenLoader.source) === Rules.splashScreen)
-            mainScreenLoader.source = Rules.homeScreen(AppSettings.lastDeviceIdSelected)
+    Connections {
+        target: veskoKernel
+        enabled: popUpMessage === null
+        function onPopUpSignal(popUpText) { vesko.earlyPopUpText = popUpText }
     }
 
     Component.onCompleted: startUp()
@@ -478,10 +516,6 @@ Window {
         }
     }
 
-    PopUpMessage {
-        id: popUpMessage
-    }
-
     Timer {
         id: timerDisableAllWarnings
         objectName: "timerDisableAllWarnings"
@@ -547,23 +581,10 @@ Window {
     Rectangle {
         id: menuStrip
         x: 0
-        width: mainMenuLeft.x
+        width: vesko.menuX
         height: vesko.height
         color: "#222222"
         visible: width > 0
-    }
-
-    MainMenu {
-        id: mainMenuLeft
-        x: vesko.isIPhoneX ? 30 : 0
-        width: vesko.menuWidth
-        height: vesko.height
-        listButton.visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
-        logsButton.visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
-        brightnessButton.visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
-        currentState.visible: !listButton.visible
-        importButton.visible: !logsButton.visible
-        exportButton.visible: !brightnessButton.visible
     }
 
     Item {
@@ -576,12 +597,13 @@ Window {
         function updateMask() {
             var dash = DevSettings.dash
             var skins = dash && dash.commonSettings ? dash.commonSettings.skinsSettings : null
-            isThisModeActive = Rules.isModeActive(AppSettings.lastDeviceIdSelected, deviceSelector.isActive,
+            var selectorOpen = deviceSelector !== null && deviceSelector.isActive
+            isThisModeActive = Rules.isModeActive(AppSettings.lastDeviceIdSelected, selectorOpen,
                                                   skins, veskoKernel.curSkinNum, veskoKernel.curSkinMode)
         }
 
-        x: mainMenuLeft.x + mainMenuLeft.width
-        width: vesko.width - mainMenuLeft.width - mainMenuLeft.x
+        x: vesko.menuX + vesko.menuWidth
+        width: vesko.width - vesko.menuWidth - vesko.menuX
         y: mainScreenLoader.y
         height: mainScreenLoader.height
         opacity: isThisModeActive ? 0 : 1
@@ -590,7 +612,7 @@ Window {
 
         MouseArea {
             anchors.fill: parent
-            onClicked: if (deviceSelector.isActive) deviceSelector.isActive = false
+            onClicked: if (deviceSelector && deviceSelector.isActive) deviceSelector.isActive = false
         }
         Rectangle {
             anchors.fill: parent
@@ -625,13 +647,9 @@ Window {
         }
         Connections {
             target: deviceSelector
+            ignoreUnknownSignals: true
             function onDeviceSelectorChanged() { disabledModeMask.updateMask() }
         }
-    }
-
-    DeviceSelector {
-        id: deviceSelector
-        isAlwaysOnDisplay: !vesko.isMobile && (vesko.height - vesko.minimumHeight) / 2 > height
     }
 
     // The keypad models a user can choose (roles text, shortName, idd, defaultCanId, defaultSerial).
