@@ -42,17 +42,16 @@ Window {
     property var incomingFileInfo
     property bool started: false
     // Set by the program: the first frame shows the window with the splash screen
-    // in the content area; the menu, the device selector, the toast and the home
-    // screen follow it (firstFrameShown), so that the window shows without waiting
-    // for them.
+    // in the content area; the menu, the mask, the device selector, the toast and
+    // the home screen follow it (firstFrameShown), so that the window shows without
+    // waiting for them.
     property bool homeAfterFirstFrame: false
 
-    // the mask over the content area, for pages and the dash preview
-    property alias disabledModeMask: modeMask
-
-    // The menu column, the device selector and the toast (ShellParts.qml), under the
-    // names pages use; null until they are made.
+    // The menu column, the mask over the content area (for pages and the dash
+    // preview), the device selector and the toast (ShellParts.qml), under the names
+    // pages use; null until they are made.
     property var mainMenuLeft: null
+    property var disabledModeMask: null
     property var deviceSelector: null
     property var popUpMessage: null
     // The last text the kernel popped up before the toast was made.
@@ -105,12 +104,13 @@ Window {
         veskoKernel.setDeviceId(selected === VeskoEnums.Device_Ostrel ? VeskoEnums.Device_Ostrel
                                                                        : VeskoEnums.Device_Vesko7)
         veskoKernel.IsMobile = isMobile
-        disabledModeMask.updateMask()
+        if (disabledModeMask)
+            disabledModeMask.updateMask()
         if (!homeAfterFirstFrame)
             veskoKernel.showLogWarningMessage()
     }
 
-    // The menu, the device selector and the toast, once.
+    // The menu, the mask, the device selector and the toast, once.
     function makeShellParts() {
         if (mainMenuLeft)
             return
@@ -120,8 +120,8 @@ Window {
     }
 
     // Called by the program once the window has drawn its first frame: the menu,
-    // the device selector and the toast, then the selected device's home screen,
-    // unless a switch of device has put one there already.
+    // the mask, the device selector and the toast, then the selected device's home
+    // screen, unless a switch of device has put one there already.
     function firstFrameShown() {
         if (mainMenuLeft)
             return
@@ -585,71 +585,6 @@ Window {
         height: vesko.height
         color: "#222222"
         visible: width > 0
-    }
-
-    Item {
-        id: modeMask
-        objectName: "disabledModeMask"
-
-        property bool isThisModeActive: false
-        property alias settings_button: gear
-
-        function updateMask() {
-            var dash = DevSettings.dash
-            var skins = dash && dash.commonSettings ? dash.commonSettings.skinsSettings : null
-            var selectorOpen = deviceSelector !== null && deviceSelector.isActive
-            isThisModeActive = Rules.isModeActive(AppSettings.lastDeviceIdSelected, selectorOpen,
-                                                  skins, veskoKernel.curSkinNum, veskoKernel.curSkinMode)
-        }
-
-        x: vesko.menuX + vesko.menuWidth
-        width: vesko.width - vesko.menuWidth - vesko.menuX
-        y: mainScreenLoader.y
-        height: mainScreenLoader.height
-        opacity: isThisModeActive ? 0 : 1
-        visible: opacity !== 0
-        Behavior on opacity { NumberAnimation { duration: 600; easing.type: Easing.Linear } }
-
-        MouseArea {
-            anchors.fill: parent
-            onClicked: if (deviceSelector && deviceSelector.isActive) deviceSelector.isActive = false
-        }
-        Rectangle {
-            anchors.fill: parent
-            color: "#333"
-            opacity: 0.8
-        }
-        Image {
-            id: gear
-            objectName: "settings_button"
-            x: 0
-            y: 0
-            width: 59 * vesko.scaleX
-            fillMode: Image.PreserveAspectFit
-            source: "qrc:/VESKO/images/icons/settings_yellow.svg"
-            sourceSize.width: Math.max(1, Math.floor(59 * vesko.scaleX))
-            opacity: 1
-            visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
-            MouseArea {
-                anchors.fill: parent
-                onPressed: gear.opacity = 0.5
-                onReleased: gear.opacity = 1
-                onCanceled: gear.opacity = 1
-                onClicked: vesko.modeMenuShow()
-            }
-        }
-
-        Connections {
-            target: veskoKernel
-            function onSkinModeChanged(modeIndex) { disabledModeMask.updateMask() }
-            function onDeviceIdChanged() { disabledModeMask.updateMask() }
-            function onConfigChangedSignal() { disabledModeMask.updateMask() }
-        }
-        Connections {
-            target: deviceSelector
-            ignoreUnknownSignals: true
-            function onDeviceSelectorChanged() { disabledModeMask.updateMask() }
-        }
     }
 
     // The keypad models a user can choose (roles text, shortName, idd, defaultCanId, defaultSerial).

@@ -67,15 +67,16 @@ TestCase {
         var loader = findChild(window.contentItem, "mainScreenLoader")
         if (d.later) {
             // the first frame holds the window and the splash screen alone: the menu,
-            // the selector and the toast come with the home screen after it, and the
-            // selector then stores the kernel's device
+            // the mask, the selector and the toast come with the home screen after it,
+            // and the selector then stores the kernel's device
             verify(String(loader.source).endsWith("splashScreen.qml"), String(loader.source))
-            for (var name of ["mainMenu", "deviceSelector", "popUpMessage"])
+            for (var name of ["mainMenu", "disabledModeMask", "deviceSelector", "popUpMessage"])
                 compare(findChild(window.contentItem, name), null, name)
             compare(window.mainMenuLeft, null)
             compare(AppSettings.lastDeviceIdSelected, d.dev)
             window.firstFrameShown()
             verify(window.mainMenuLeft === findChild(window.contentItem, "mainMenu"))
+            verify(window.disabledModeMask === findChild(window.contentItem, "disabledModeMask"))
             verify(window.deviceSelector === findChild(window.contentItem, "deviceSelector"))
             verify(window.popUpMessage === findChild(window.contentItem, "popUpMessage"))
         }
