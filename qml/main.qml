@@ -140,7 +140,10 @@ Window {
 
     // ---- window services ----
     function createDialog(props, handlers) {
-        return MessageBoxes.open(vesko.contentItem, props, handlers)
+        var box = MessageBoxes.open(vesko.contentItem, props, handlers)
+        if (!box && MessageBoxes.lastError !== "")
+            console.warn(AppLog.ui, MessageBoxes.lastError)
+        return box
     }
 
     // Creates a page or overlay on the window from its resource path; it
@@ -149,7 +152,7 @@ Window {
         var component = Qt.createComponent(url)
         if (component.status !== Component.Ready) {
             if (component.status === Component.Error)
-                console.log("overlay " + url + ": " + component.errorString())
+                console.warn(AppLog.ui, "overlay " + url + ": " + component.errorString())
             return null
         }
         return component.createObject(vesko.contentItem, props ? props : {})
@@ -164,7 +167,7 @@ Window {
     // One busy indicator at a time; the flag is raised only once it is shown.
     function showBusyOverlay(timeout) {
         if (isBusyOnScreen) {
-            console.log("isBusyOnScreen = true")
+            console.debug(AppLog.ui, "isBusyOnScreen = true")
             return null
         }
         var overlay = createOverlay(infoDialogUrl, { infoMessageText: "", busyTimeout: timeout })
@@ -256,7 +259,7 @@ Window {
         var component = Qt.createComponent("qrc:/VESKO/qml/myComponents/DesktopFileDialog.qml")
         if (component.status !== Component.Ready) {
             if (component.status === Component.Error)
-                console.log("file dialog: " + component.errorString())
+                console.warn(AppLog.ui, "file dialog: " + component.errorString())
             return null
         }
         var dialog = component.createObject(vesko)
@@ -318,7 +321,7 @@ Window {
                               isCancelBtnVisible: true }, {
             accepted: function() { veskoKernel.loadDataFromFile(info.url, info.deviceId, info.fileType) },
             canceled: function() {
-                console.log("try ios_stop_securityScope")
+                console.debug(AppLog.ui, "try ios_stop_securityScope")
                 veskoKernel.ios_stop_securityScope(info.url)
             }
         })
@@ -496,7 +499,7 @@ Window {
         interval: 1000
         repeat: false
         onTriggered: {
-            console.log("getTrips")
+            console.debug(AppLog.ui, "getTrips")
             veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetTrip, 0)
         }
     }
@@ -508,7 +511,7 @@ Window {
         repeat: false
         // only for an open logs window: after it closed the dash must go on logging
         onTriggered: {
-            console.log("getLogFilesList after delay")
+            console.debug(AppLog.ui, "getLogFilesList after delay")
             if (vesko.isLogDialogOn)
                 veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetLogFilesList, 1)
         }
@@ -540,8 +543,8 @@ Window {
         width: vesko.contentRect.width
         height: vesko.contentRect.height
         source: Rules.splashScreen
-        Component.onCompleted: console.log("LOADER ON COMPLETE")
-        onSourceChanged: console.log("LOADER onSourceChanged " + source)
+        Component.onCompleted: console.debug(AppLog.ui, "LOADER ON COMPLETE")
+        onSourceChanged: console.debug(AppLog.ui, "LOADER onSourceChanged " + source)
     }
 
     Rectangle {

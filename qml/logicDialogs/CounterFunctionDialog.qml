@@ -116,7 +116,7 @@ BasicDialog {
                 var row = Cond.rowIndex(typeRows, "channelTypeIndex", newType)
                 if (row < 0) {
                     // a type this page does not offer: shown as "Нет", kept as stored
-                    console.log("Тип канала не найден")
+                    console.warn(AppLog.ui, "Тип канала не найден")
                     channel = storedChannel
                 } else {
                     typeCombo.currentIndex = row

@@ -49,7 +49,7 @@ Popup {
             dialogText = textInput.text.trim()
         intValue = intInput.intValue
         floatValue = floatInput.floatValue
-        console.log("OK clicked")
+        console.debug(AppLog.ui, "OK clicked")
         onAccepted()
         close()
         destroy()

@@ -559,7 +559,7 @@ BasicDialog {
                 var index = page.thisOutput.functionsOrder.indexOf(thisFuncId)
                 page.pdm.functionsHasChanges = true
                 if (!page.thisOutput.removeChildFunc(index)) {
-                    console.log("some error with func")
+                    console.warn(AppLog.ui, "some error with func")
                     return
                 }
                 page.pdm.outputsHasChanges = true
@@ -570,7 +570,7 @@ BasicDialog {
                 var index = page.thisOutput.functionsOrder.indexOf(thisFuncId)
                 var ok = up ? page.thisOutput.moveUpChildFunc(index) : page.thisOutput.moveDownChildFunc(index)
                 if (!ok) {
-                    console.log("some error with func")
+                    console.warn(AppLog.ui, "some error with func")
                     return
                 }
                 page.pdm.outputsHasChanges = true

@@ -54,7 +54,7 @@ BasicDialog {
     }
 
     function newConfigDownloadedFromDevice() {
-        console.log("PdmSettingsDialog newConfigDownloadedFromDevice")
+        console.debug(AppLog.ui, "PdmSettingsDialog newConfigDownloadedFromDevice")
         menuListView.model = 0
         menuListView.model = pdmSettingsModel
     }
