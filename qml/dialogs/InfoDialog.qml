@@ -34,21 +34,23 @@ BasicDialog {
             ignoreHideBusy = false
     }
 
+    // A download that cannot start is reported by the kernel at once, inside
+    // the call, as a notice of its own: the offer then stays as it was instead
+    // of spinning on. Notices that come later say nothing about the download.
+    property bool starting: false
+    property bool startRefused: false
+
     function startDownload() {
-        downloadStarted = true
+        startRefused = false
+        starting = true
         veskoKernel.downloadClientUpdate(url)
+        starting = false
+        if (startRefused)
+            return
+        downloadStarted = true
         isLoading = true
         ignoreHideBusy = true
         veskoKernel.progressMoving.connect(infoDialog.progressMove)
-    }
-
-    // A download that could not start is reported by the kernel as a new
-    // notice; the offer then ends its loading state instead of spinning on.
-    function downloadNotStarted() {
-        if (downloadStarted && isLoading && loadingProgressValue === 0) {
-            isLoading = false
-            downloadStarted = false
-        }
     }
 
     Timer {
@@ -113,7 +115,10 @@ BasicDialog {
         target: veskoKernel
         function onHideBusy() { infoDialog.hide() }
         function onKillAllInfoMessageDialogs() { infoDialog.destroyBasicDialog() }
-        function onShowInfoMessage(text) { infoDialog.downloadNotStarted() }
+        function onShowInfoMessage(text) {
+            if (infoDialog.starting)
+                infoDialog.startRefused = true
+        }
     }
 
     Component.onCompleted: {
