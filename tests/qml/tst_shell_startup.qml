@@ -175,4 +175,18 @@ TestCase {
         wait(50)
         ShellPrefs.reset(AppSettings)
     }
+    // Qt's own dialogs and buttons speak Russian like the rest of the program:
+    // the texts of the file dialog and the standard buttons come translated.
+    function test_qtTextsInRussian_data() {
+        return [
+            { tag: "Save", context: "QPlatformTheme", text: "Save", ru: "Сохранить" },
+            { tag: "Cancel", context: "QPlatformTheme", text: "Cancel", ru: "Отмена" },
+            { tag: "Open", context: "QPlatformTheme", text: "Open", ru: "Открыть" },
+            { tag: "Look in", context: "QFileDialog", text: "Look in:", ru: "Перейти к:" },
+            { tag: "File name", context: "QFileDialog", text: "File &name:", ru: "&Имя файла:" }
+        ]
+    }
+    function test_qtTextsInRussian(d) {
+        compare(qsTranslate(d.context, d.text), d.ru)
+    }
 }
