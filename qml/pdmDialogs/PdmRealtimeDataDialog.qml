@@ -284,7 +284,8 @@ BasicDialog {
                             objectName: "headerValue" + idd
                             width: 4 / 1.5 * page.f
                             height: parent.height
-                            color: "white"
+                            // greyed, like the lists, while no fresh block comes
+                            color: page.isOnline ? "white" : "#9a9a9a"
                             font.pixelSize: page.f
                             text: page.pdmRealtimeData ? Rules.headerValue(idd, page.pdmRealtimeData[pdmDataValue], units) : ""
                         }
