@@ -286,6 +286,8 @@ Window {
         return dialog
     }
 
+    function openDesktopFileDialog(dialog) { Rules.openFileDialog(dialog) }
+
     function showFileDialog(devId, fileType, isImport, fileName) {
         fileName = Rules.exportFileName(wifi_device_name, fileName, fileType, isImport)
         if (isMobile) {
@@ -310,7 +312,7 @@ Window {
             Qt.callLater(dialog.destroy)
         })
         dialog.rejected.connect(function() { Qt.callLater(dialog.destroy) })
-        dialog.open()
+        openDesktopFileDialog(dialog)
     }
 
     function openIncomingFileDialog(fileInfo) {

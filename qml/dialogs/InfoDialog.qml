@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
+import "../utils/ShellRules.js" as Rules
 
 // The shared notice overlay: a message with "Ok", the busy indicator (no
 // message) or the offer of a newer client ("Скачать"). It closes itself
@@ -77,10 +78,11 @@ BasicDialog {
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         color: "white"
         font.family: cFontLoaderMediumItalic.name
-        font.capitalization: infoDialog.isAllUppercase ? Font.AllUppercase : Font.MixedCase
+        // in capitals the program's words only: a quoted name or path stays as written
+        font.capitalization: Font.MixedCase
         font.pixelSize: Math.max(1, Math.floor(infoDialog.infoMessageText.length > 500
                                                ? parent.width / 15 / 3.3 : parent.width / 15 / 2.5))
-        text: infoDialog.infoMessageText
+        text: infoDialog.isAllUppercase ? Rules.capitalizedNotice(infoDialog.infoMessageText) : infoDialog.infoMessageText
     }
 
     BasicButton {

@@ -531,7 +531,8 @@ BasicDialog {
                                 visible: !localTile.isAddNew
                                 color: "black"
                                 font.family: AppStyle.fontFamily
-                                font.capitalization: Font.AllUppercase
+                                // a file's name, as it is written
+                                font.capitalization: Font.MixedCase
                                 font.pixelSize: localCard.textSize
                                 smooth: true
                             }

@@ -242,6 +242,8 @@ BasicDialog {
                 BasicLabel {
                     id: itemTitle
                     objectName: "itemTitle"
+                    // the description quotes names: shown as written, not in capitals
+                    font.capitalization: Font.MixedCase
                     width: listBtn.listBtnIndex === 0 ? 0.6 * listBtn.width + listBtn.selectorWidth + listBtn.gap
                                                       : (listBtn.isAnd ? 0.6 * listBtn.width - listBtn.gap : 0.6 * listBtn.width)
                     height: inner.height

@@ -612,6 +612,8 @@ BasicDialog {
                 BasicLabel {
                     id: itemTitle
                     objectName: "itemTitle"
+                    // the description quotes names: shown as written, not in capitals
+                    font.capitalization: Font.MixedCase
                     width: listBtn.index === 0 ? listBtn.width / 2 + orAndComboBox.width + thisListItemRow.spacing
                                                : (listBtn.joinedByAnd ? listBtn.width / 2 - thisListItemRow.spacing
                                                                       : listBtn.width / 2)
@@ -748,6 +750,8 @@ BasicDialog {
                 }
                 BasicLabel {
                     objectName: "dutyCondition"
+                    // the description quotes names: shown as written, not in capitals
+                    font.capitalization: Font.MixedCase
                     width: 0.4 * listPwmBtn.width + pwmFuncRow.spacing
                     height: pwmFuncRow.height
                     color: "#1a1a1a"

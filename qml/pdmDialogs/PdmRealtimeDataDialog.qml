@@ -191,9 +191,11 @@ BasicDialog {
         textFormat: Text.PlainText
     }
 
-    // a name a little too long for its column shrinks before it is cut
+    // a name a little too long for its column shrinks before it is cut; the
+    // user's names are shown as they are written
     component NameCell: Cell {
         width: 15 / 1.5 * page.f
+        font.capitalization: Font.MixedCase
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: Math.max(1, Math.floor(0.8 * page.f))
         elide: Text.ElideRight
@@ -469,6 +471,7 @@ BasicDialog {
                         objectName: "functionLabel"
                         width: (functionListItem.isCounter ? 20 : 16) / 1.5 * page.f
                         elide: Text.ElideMiddle
+                        font.capitalization: Font.MixedCase
                         text: functionListItem.isCounter
                               ? Rules.counterText(functionListItem.functionName, functionListItem.counterValueIndex,
                                                   page.pdmRealtimeData.countersValue)
@@ -532,6 +535,7 @@ BasicDialog {
                         objectName: "canLabel"
                         width: (canDataListItem.hasLamp ? 16 : 20) / 1.5 * Math.floor(page.f)
                         elide: Text.ElideMiddle
+                        font.capitalization: Font.MixedCase
                         text: canDataListItem.canDataType === VeskoEnums.ChannelType_CanbusInData
                               ? canDataListItem.canDataName + "   " + page.pdmRealtimeData.pdmCAN_AI[canDataListItem.idd]
                               : canDataListItem.canDataName

@@ -1,5 +1,6 @@
 .pragma library
 .import "RichText.js" as RichText
+.import "ChannelRules.js" as Channels
 
 // A CAN decoder slot: how a value is taken out of a received 8-byte frame (byte
 // position, size, sign, byte order, frame of a frame chain, mask) and scaled
@@ -663,7 +664,7 @@ function transmitChannelRows(type, src) {
     case 12:
         for (i = 0; i < src.pins.length; ++i) {
             if (i !== 1 && i !== 2)
-                rows.push({ text: "Пин " + src.pins[i] + ", вход #" + (i + 1), channelIndex: i })
+                rows.push({ text: Channels.digitalInputText(src.pins[i], i), channelIndex: i })
         }
         break
     }

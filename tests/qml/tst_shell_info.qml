@@ -160,6 +160,23 @@ TestCase {
         verify(overlay.visible)
     }
 
+    // a kernel notice in capitals keeps the path it quotes as written
+    function test_noticeKeepsAPath() {
+        window.kernel.showInfoMessage("Не удалось импортировать файл\n/tmp/Race1.vlog")
+        var notice = null
+        tryVerify(function() {
+            var items = window.contentItem.children
+            for (var i = 0; i < items.length; ++i)
+                if (items[i].objectName === "infoDialog" && items[i].infoMessageText.indexOf("Race1") > 0)
+                    notice = items[i]
+            return notice !== null
+        })
+        var label = findChild(notice, "titleText")
+        compare(label.text, "НЕ УДАЛОСЬ ИМПОРТИРОВАТЬ ФАЙЛ\n/tmp/Race1.vlog")
+        compare(label.font.capitalization, Font.MixedCase)
+        notice.destroyBasicDialog()
+    }
+
     function test_textSize_data() {
         return [
             { tag: "500 characters", length: 500, divisor: 2.5 },

@@ -110,6 +110,11 @@ TestCase {
         compare(window.title, "Подключен ")     // a status change empties the name
         window.wifi_device_name = "Трек"
         compare(window.title, "Подключен Трек")
+        // the home screen's footer: the caption in capitals, the network name as written
+        var ssid = null
+        tryVerify(function() { return (ssid = findChild(window.contentItem, "networkNameLbl")) !== null })
+        compare(ssid.text, "WIFI SSID: Трек")
+        compare(ssid.font.capitalization, Font.MixedCase)
         for (var s = 2; s <= 5; ++s) {
             window.kernel.veskoStatus = s
             compare(window.title, "Оффлайн ", "status " + s)

@@ -82,6 +82,7 @@ TestCase {
         compare(voltage.text, "13.8В")
         verify(findChild(page, "headerValue" + VeskoEnums.PdmData_TotalCurrent).text.match(/^1[23]\.\dА$/))
         verify(!findChild(page, "offlineVeil").visible)
+        compare(findChild(page, "outputName").font.capitalization, Font.MixedCase, "the user's names as written")
         var values = [voltage, findChild(page, "headerValue" + VeskoEnums.PdmData_TotalCurrent),
                       findChild(page, "headerValue" + VeskoEnums.PdmData_InternalTemp)]
         for (var v = 0; v < values.length; ++v)
