@@ -54,9 +54,7 @@ BasicDialog {
             return
         }
         logFileName = info.fileName
-        // the log's file name as it is written, not in the header's capitals
-        dialogTitle.font.capitalization = Font.MixedCase
-        dialogTitle.text = logFileName
+        setTitleWithName("", logFileName)
         if (info.lapsError !== undefined) {
             lapsErrorString = info.lapsError
             return

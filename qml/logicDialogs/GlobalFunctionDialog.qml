@@ -129,7 +129,7 @@ BasicDialog {
     }
 
     Component.onCompleted: {
-        dialogTitle.text = "Настройка функции '" + thisGlobalFunc.functionName + "'"
+        setTitleWithName("Настройка функции '", thisGlobalFunc.functionName, "'")
         backgroundItem.color = "#eaeaeb"
         updateAll()
     }

@@ -158,7 +158,7 @@ BasicDialog {
     }
 
     Component.onCompleted: {
-        dialogTitle.text = "Настройка выхода #" + (currOutput + 1) + " " + thisOutput.outputName
+        setTitleWithName("Настройка выхода #" + (currOutput + 1) + " ", thisOutput.outputName)
         updateAll()
     }
 
