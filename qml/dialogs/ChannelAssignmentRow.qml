@@ -274,6 +274,8 @@ Rectangle {
                 MyComboBox {
                     id: channelInCombo
                     objectName: "channelInCombo"
+                    // the channels' names as they are written
+                    uppercase: false
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: row.boxMargin
                     width: parent.width

@@ -145,6 +145,7 @@ TestCase {
         pick(beam.channelTypeCombo, 2)
         compare(fields(dash.extra.lamps[5]), [dashInputs, 4, true, true])
         compare(texts(beam.channelInCombo).slice(4, 6), ["#5 без имени", "#6 Дальний"])
+        verify(!beam.channelInCombo.uppercase, "the inputs' names as they are written")
         pick(beam.channelInCombo, 5)
         compare(fields(dash.extra.lamps[5]), [VeskoEnums.ChannelType_VeskoCanbusDigitalInput, 5, true, false])
         verify(!beam.pulUpCheckbox.checked && beam.invertCheckbox.checked)
