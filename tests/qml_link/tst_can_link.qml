@@ -58,6 +58,11 @@ TestCase {
         field.forceActiveFocus()
         field.text = text
     }
+    // the PDM's stored block, null until it has stored one
+    function storedPdmBlock() {
+        var b = LinkTest.savedBlock()
+        return b && b.byteLength === 40960 ? b : null
+    }
     function u8(block, i) {
         return new Uint8Array(block)[i]
     }
@@ -180,7 +185,9 @@ TestCase {
         tryVerify(function() { return frames() === before + 1 }, 5000)
         tryCompare(DevSettings.pdm, "hasChanges", false)
         var base = 30464
-        compare(u16(LinkTest.savedBlock(), base + 1664 + 38), 0x0FF0, "the PDM holds the partial mask")
+        // the PDM stores what it received (a loaded machine may take a moment)
+        tryVerify(function() { return storedPdmBlock() !== null && u16(storedPdmBlock(), base + 1664 + 38) === 0x0FF0 },
+                  5000, "the PDM holds the partial mask")
 
         var page = push("canAnalogInputsDialog", { parentDev: VeskoEnums.Device_Ostrel })
         mouseClick(findChild(row(page, "listOfMessages", 0), "configBtn"))
@@ -217,8 +224,10 @@ TestCase {
         before = frames()
         mouseClick(page.applyButtonRight)
         tryVerify(function() { return frames() === before + 1 }, 5000)
-        var saved = LinkTest.savedBlock()
         var out = base + 64 + 200
+        tryVerify(function() { return storedPdmBlock() !== null && u8(storedPdmBlock(), out + 8) !== 0 }, 5000,
+                  "the PDM stores the fields")
+        var saved = storedPdmBlock()
         var field = function(j) { return [u8(saved, out + 8 + 12 * j), (u16(saved, out + 10 + 12 * j) >> 4) & 0xF] }
         compare(field(0), [VeskoEnums.ChannelType_Tic124LogicInput, 2], "the second field moved to the front")
         compare(field(1), [VeskoEnums.ChannelType_Tic124LogicInput, 3], "the third behind it")
