@@ -137,12 +137,14 @@ Rectangle {
         }
     }
 
+    // as high as on the other screens: the logo stays clear of the device
+    // selector's tab above it
     DashVeskoCommonHeader {
         id: dashVeskoHeader
         x: 0
         y: 0
         width: 1280
-        height: 80
+        height: 120
     }
 
     Item {
