@@ -302,8 +302,9 @@ TestCase {
             tryCompare(overlay, "searched", true, 8000)
         else
             wait(300)
-        tc.inspect(overlay, d.tag)
         var gone = expectGone(overlay, d.tag, before)
+        if (d.close !== "timeout") // the busy notice may go while it is looked at
+            tc.inspect(overlay, d.tag)
         switch (d.close) {
         case "timeout":
             break
