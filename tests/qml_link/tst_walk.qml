@@ -56,7 +56,13 @@ WalkCase {
                     ? overlay.applyButtonRight : null
         var faults = []
         var check = function(size) {
+            // a list still placing its rows after a resize settles first:
+            // only what stays is a slip
             var f = LayoutCheck.faults(item, tag, Layout.allowed)
+            for (var t = 0; t < 10 && f.length > 0; ++t) {
+                wait(100)
+                f = LayoutCheck.faults(item, tag, Layout.allowed)
+            }
             for (var k = 0; k < f.length; ++k) {
                 var line = size.width + "x" + size.height + (apply && apply.visible ? " (Применить shown) " : " ") + f[k]
                 if (faults.indexOf(line) < 0)
