@@ -143,7 +143,10 @@ Window {
 
     // ---- window services ----
     function createDialog(props, handlers) {
-        return MessageBoxes.open(vesko.contentItem, props, handlers)
+        var box = MessageBoxes.open(vesko.contentItem, props, handlers)
+        if (!box && MessageBoxes.lastError !== "")
+            console.warn(AppLog.ui, MessageBoxes.lastError)
+        return box
     }
 
     // Creates a page or overlay on the window from its resource path; it
@@ -152,7 +155,7 @@ Window {
         var component = Qt.createComponent(url)
         if (component.status !== Component.Ready) {
             if (component.status === Component.Error)
-                console.log("overlay " + url + ": " + component.errorString())
+                console.warn(AppLog.ui, "overlay " + url + ": " + component.errorString())
             return null
         }
         return component.createObject(vesko.contentItem, props ? props : {})
@@ -167,7 +170,7 @@ Window {
     // One busy indicator at a time; the flag is raised only once it is shown.
     function showBusyOverlay(timeout) {
         if (isBusyOnScreen) {
-            console.log("isBusyOnScreen = true")
+            console.debug(AppLog.ui, "isBusyOnScreen = true")
             return null
         }
         var overlay = createOverlay(infoDialogUrl, { infoMessageText: "", busyTimeout: timeout })
@@ -259,7 +262,7 @@ Window {
         var component = Qt.createComponent("qrc:/VESKO/qml/myComponents/DesktopFileDialog.qml")
         if (component.status !== Component.Ready) {
             if (component.status === Component.Error)
-                console.log("file dialog: " + component.errorString())
+                console.warn(AppLog.ui, "file dialog: " + component.errorString())
             return null
         }
         var dialog = component.createObject(vesko)
@@ -286,6 +289,8 @@ Window {
         return dialog
     }
 
+    function openDesktopFileDialog(dialog) { Rules.openFileDialog(dialog) }
+
     function showFileDialog(devId, fileType, isImport, fileName) {
         fileName = Rules.exportFileName(wifi_device_name, fileName, fileType, isImport)
         if (isMobile) {
@@ -310,7 +315,7 @@ Window {
             Qt.callLater(dialog.destroy)
         })
         dialog.rejected.connect(function() { Qt.callLater(dialog.destroy) })
-        dialog.open()
+        openDesktopFileDialog(dialog)
     }
 
     function openIncomingFileDialog(fileInfo) {
@@ -321,7 +326,7 @@ Window {
                               isCancelBtnVisible: true }, {
             accepted: function() { veskoKernel.loadDataFromFile(info.url, info.deviceId, info.fileType) },
             canceled: function() {
-                console.log("try ios_stop_securityScope")
+                console.debug(AppLog.ui, "try ios_stop_securityScope")
                 veskoKernel.ios_stop_securityScope(info.url)
             }
         })
@@ -499,7 +504,7 @@ Window {
         interval: 1000
         repeat: false
         onTriggered: {
-            console.log("getTrips")
+            console.debug(AppLog.ui, "getTrips")
             veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetTrip, 0)
         }
     }
@@ -511,7 +516,7 @@ Window {
         repeat: false
         // only for an open logs window: after it closed the dash must go on logging
         onTriggered: {
-            console.log("getLogFilesList after delay")
+            console.debug(AppLog.ui, "getLogFilesList after delay")
             if (vesko.isLogDialogOn)
                 veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetLogFilesList, 1)
         }
@@ -543,8 +548,8 @@ Window {
         width: vesko.contentRect.width
         height: vesko.contentRect.height
         source: Rules.splashScreen
-        Component.onCompleted: console.log("LOADER ON COMPLETE")
-        onSourceChanged: console.log("LOADER onSourceChanged " + source)
+        Component.onCompleted: console.debug(AppLog.ui, "LOADER ON COMPLETE")
+        onSourceChanged: console.debug(AppLog.ui, "LOADER onSourceChanged " + source)
     }
 
     Rectangle {

@@ -87,7 +87,7 @@ BasicDialog {
             veskoButton.enabled = false
             localButton.enabled = false
             syncTimer.restart()
-            console.log("RESET PDM SETTINGS CLICKED")
+            console.debug(AppLog.ui, "RESET PDM SETTINGS CLICKED")
             AppSettings.canInputMessagesIdFormatIsHex = []
             AppSettings.canOutputMessagesIdFormatIsHex = []
             veskoKernel.loadDefaultPdmSettings(true)
@@ -102,7 +102,7 @@ BasicDialog {
         else if (veskoKernel.deviceId === VeskoEnums.Device_Ostrel)
             veskoKernel.applyNewPdmSettings()
         else
-            console.log("UNKNOWS DEVICE ID ERROR")
+            console.warn(AppLog.ui, "UNKNOWS DEVICE ID ERROR")
     }
 
     function download() {

@@ -62,7 +62,7 @@ BasicDialog {
         useShiftLight.checked = s.isUseShiftLight
         warningEnableCheckBox.checked = s.isWarningEnable
         isFullScreenWarningCheckBox.checked = s.isFullscreenWarningEnabled
-        dialogTitle.text = "Настройка предупреждения: " + s.sensorName
+        setTitleWithName("Настройка предупреждения: ", s.sensorName)
     }
 
     function saveWarningSettingsAndDestroy() {

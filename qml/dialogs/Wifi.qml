@@ -70,7 +70,7 @@ BasicDialog {
 
     // The pair stored is the one the device took, not what the fields hold now.
     function postDone(status, body, ssid, pass) {
-        console.log("wifi post:", status, body)
+        console.debug(AppLog.ui, "wifi post:", status, body)
         posting = false
         if (status === 200) {
             veskoKernel.saveNewWifiData(ssid, pass, parentDevice)

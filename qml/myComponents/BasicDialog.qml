@@ -95,6 +95,13 @@ Item {
                        ? backgroundItemHeight : workingHeight
     }
 
+    // A title that quotes a name: the caption in capitals, the name (and what
+    // follows it) as it is written.
+    function setTitleWithName(caption, name, tail) {
+        titleText.font.capitalization = Font.MixedCase
+        titleText.text = String(caption).toUpperCase() + name + (tail ? String(tail).toUpperCase() : "")
+    }
+
     function destroyBasicDialog() {
         if (isLoading && loadingProgressValue > 0)
             return
@@ -409,7 +416,8 @@ Item {
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             color: "white"
             font.family: AppStyle.fontFamily
-            font.capitalization: Font.AllUppercase
+            // in capitals unless the page shows a name as it is written
+            font.capitalization: titleText.font.capitalization
             font.pixelSize: headerBar.width / 15 / 3
             text: titleText.text
         }

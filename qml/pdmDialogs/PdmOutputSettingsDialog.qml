@@ -158,7 +158,7 @@ BasicDialog {
     }
 
     Component.onCompleted: {
-        dialogTitle.text = "Настройка выхода #" + (currOutput + 1) + " " + thisOutput.outputName
+        setTitleWithName("Настройка выхода #" + (currOutput + 1) + " ", thisOutput.outputName)
         updateAll()
     }
 
@@ -559,7 +559,7 @@ BasicDialog {
                 var index = page.thisOutput.functionsOrder.indexOf(thisFuncId)
                 page.pdm.functionsHasChanges = true
                 if (!page.thisOutput.removeChildFunc(index)) {
-                    console.log("some error with func")
+                    console.warn(AppLog.ui, "some error with func")
                     return
                 }
                 page.pdm.outputsHasChanges = true
@@ -570,7 +570,7 @@ BasicDialog {
                 var index = page.thisOutput.functionsOrder.indexOf(thisFuncId)
                 var ok = up ? page.thisOutput.moveUpChildFunc(index) : page.thisOutput.moveDownChildFunc(index)
                 if (!ok) {
-                    console.log("some error with func")
+                    console.warn(AppLog.ui, "some error with func")
                     return
                 }
                 page.pdm.outputsHasChanges = true
@@ -612,6 +612,8 @@ BasicDialog {
                 BasicLabel {
                     id: itemTitle
                     objectName: "itemTitle"
+                    // the description quotes names: shown as written, not in capitals
+                    font.capitalization: Font.MixedCase
                     width: listBtn.index === 0 ? listBtn.width / 2 + orAndComboBox.width + thisListItemRow.spacing
                                                : (listBtn.joinedByAnd ? listBtn.width / 2 - thisListItemRow.spacing
                                                                       : listBtn.width / 2)
@@ -748,6 +750,8 @@ BasicDialog {
                 }
                 BasicLabel {
                     objectName: "dutyCondition"
+                    // the description quotes names: shown as written, not in capitals
+                    font.capitalization: Font.MixedCase
                     width: 0.4 * listPwmBtn.width + pwmFuncRow.spacing
                     height: pwmFuncRow.height
                     color: "#1a1a1a"

@@ -54,7 +54,7 @@ BasicDialog {
     }
 
     function newConfigDownloadedFromDevice() {
-        console.log("PdmSettingsDialog newConfigDownloadedFromDevice")
+        console.debug(AppLog.ui, "PdmSettingsDialog newConfigDownloadedFromDevice")
         menuListView.model = 0
         menuListView.model = pdmSettingsModel
     }
@@ -438,6 +438,8 @@ BasicDialog {
                 sourceComponent: BasicLabel {
                     id: itemDescription
                     objectName: "itemDescription"
+                    // the description quotes names: shown as written, not in capitals
+                    font.capitalization: Font.MixedCase
                     readonly property bool assigned: page.other
                         && (page.other.pdmOtherSettingConfigBits
                             & (1 << VeskoEnums.PdmOtherSettingsConfigBits_isMasterShutdownFunctionEnabled)) !== 0

@@ -26,6 +26,7 @@ var MapAnalog = 2
 var Mode0CellsCount = 3
 var Skins = 10
 var ModesWithPositions = 6
+var ModesWithPages = 5
 var ModesWithCounts = 10
 var LampFrontDiff = 7
 var LampMiddleDiff = 8
@@ -42,6 +43,17 @@ function skinRow(skinsPos, skin, mode) {
     if (!modes)
         return null
     return modes[mode] || null
+}
+
+// Whether a page built for pageMode may open the sensor chooser while the
+// kernel's mode is currentMode. The picked sensor is stored in the current
+// mode's row: the mode 0 page standing in for a mode without a page of its own
+// (5) may place sensors while that mode has a row of positions; from mode 6 on
+// there is none to write.
+function picksAllowed(pageMode, currentMode) {
+    if (currentMode === pageMode)
+        return true
+    return pageMode === 0 && currentMode >= ModesWithPages && currentMode < ModesWithPositions
 }
 
 // The stored cell count of a mode in a skin's settings row, or -1 when there is

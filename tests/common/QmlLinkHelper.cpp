@@ -225,7 +225,12 @@ bool QmlLinkHelper::httpControl(const QString &path, const QByteArray &body)
 QByteArray QmlLinkHelper::kernelBlock(QObject *kernel, bool pdm) const
 {
     auto *k = qobject_cast<Vesko *>(kernel);
-    return k ? LinkTest::kernelBlock(*k, pdm) : QByteArray();
+    if (!k)
+        return {};
+    // A deep copy: QML writes into an ArrayBuffer's bytes in place, and a shared
+    // copy would let it rewrite the kernel's block.
+    const QByteArray &block = LinkTest::kernelBlock(*k, pdm);
+    return QByteArray(block.constData(), block.size());
 }
 
 QString QmlLinkHelper::env(const QString &name) const

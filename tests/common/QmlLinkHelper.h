@@ -79,7 +79,7 @@ public:
     // A control request ("/__set/ping", "/__clear", ...); true on status 200.
     Q_INVOKABLE bool httpControl(const QString &path, const QByteArray &body = {});
 
-    // The settings block the kernel holds now (the dash's, or the PDM's).
+    // A copy of the settings block the kernel holds now (the dash's, or the PDM's).
     Q_INVOKABLE QByteArray kernelBlock(QObject *kernel, bool pdm) const;
     // An environment variable ("" when unset).
     Q_INVOKABLE QString env(const QString &name) const;

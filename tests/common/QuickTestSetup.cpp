@@ -43,6 +43,7 @@ void QuickTestSetup::applicationAvailable()
     if (primary && !startAsTestPrimary())
         std::fprintf(stderr, "another instance holds the instance key: the kernel gets no device link\n");
     setVeskoDefaultLocale();
+    installQtTranslations();
     registerVeskoQmlTypes();
     qmlRegisterSingletonType<QmlLinkHelper>("VeskoTest", 1, 0, "LinkTest",
                                             [](QQmlEngine *, QJSEngine *) { return new QmlLinkHelper; });

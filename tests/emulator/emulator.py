@@ -1122,6 +1122,9 @@ class Emulator:
                 self.device.block_live(words[1] == "off")
             elif cmd == "live":
                 self.device.live_size = int(words[1])
+            elif cmd == "ref-lap" and words[1] == "pad":
+                # bytes after the last point, as some firmware keeps them
+                self.device.ref_lap += bytes(int(words[2]))
             elif cmd == "ref-lap":
                 self.device.ref_lap_error = words[1] == "error"
                 if words[1] == "empty":

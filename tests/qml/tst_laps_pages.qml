@@ -87,6 +87,8 @@ StandInWindow {
             verify(!page.isLoading)
 
             compare(page.dialogTitle.text, "three laps.vlog")
+            compare(findChild(page, "headerTitleText").text, "three laps.vlog")
+            compare(findChild(page, "headerTitleText").font.capitalization, Font.MixedCase, "the log's name as it is written")
             compare(page.logInfoString, "Частота: 10Гц\nВерсия: 1\nКол-во кругов: 4")
             var valid = [], best = []
             for (var i = 0; i < 4; ++i) {

@@ -388,6 +388,10 @@ TestCase {
         o.functionsCount = 3
         o.operatorsBetweenFunctions = 0x2
         var page = push("pdmOutputSettingsDialog", { currOutput: 5 })
+        // the title quotes the output's name as it is written
+        var title = findChild(page, "headerTitleText")
+        compare(title.text, "НАСТРОЙКА ВЫХОДА #6 Фары")
+        compare(title.font.capitalization, Font.MixedCase)
         var list = findChild(page, "listOfFunctions")
         compare(list.count, 4, "three conditions and the add row")
         compare(findChild(rowAt(list, 1), "orAndComboBox").currentText, "Или")

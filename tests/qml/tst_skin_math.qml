@@ -116,6 +116,14 @@ TestCase {
         compare(SkinMath.skinRow(pos, 12, 0), null)
     }
 
+    // a page places sensors into the current mode's row only where that row exists
+    function test_picksAllowed() {
+        var rows = [[0, 0, true], [1, 1, true], [0, 1, false], [1, 0, false],
+                    [0, 5, true], [0, 6, false], [0, 9, false], [2, 5, false]]
+        for (var i = 0; i < rows.length; ++i)
+            compare(SkinMath.picksAllowed(rows[i][0], rows[i][1]), rows[i][2], "page " + rows[i][0] + ", mode " + rows[i][1])
+    }
+
     // scale steps, labels and needle of the two round gauges
     function test_gaugeScale_data() {
         return [

@@ -152,7 +152,10 @@ StackView {
         width: contentWidth
         color: "white"
         font.pixelSize: SkinMath.px(17 * scaleX)
+        objectName: "networkNameLbl"
         textFormat: Text.PlainText
+        // the caption in capitals, the network name as it is written
+        font.capitalization: Font.MixedCase
         text: "WIFI SSID: " + wifi_device_name
         visible: wifi_device_name !== ""
     }
