@@ -120,6 +120,7 @@ bool PdmStorage::storeReceivedBlock(const QByteArray &payload)
                                                   "изменены"));
         return false;
     }
+    host->deviceBlockTaken(1);
     block = payload;
     QSettings &st = host->store();
     st.setValue(QLatin1String(StoreKey), payload);
@@ -169,6 +170,7 @@ void PdmStorage::applyNewPdmSettings()
     m->saveFunctionsToStruct(block);
     if (m->hasChanges())
         m->setHasChanges(false);
+    host->localCopyChanged(1);
     commitPdmBlock(false);
 }
 

@@ -22,7 +22,7 @@
 
 Vesko::Vesko(QObject *parent)
     : QObject(parent), adapters(std::make_unique<Adapters>(*this)), dashStorage(&adapters->settings),
-      pdmStorage(&adapters->settings), link(session, sendQueue, adapters->link),
+      pdmStorage(&adapters->settings), settingsSync(adapters->sync), link(session, sendQueue, adapters->link),
       replyHandler(session, sendQueue, adapters->reply), dataHandler(session, sendQueue, adapters->data),
       lapTiming(adapters->lap), dashApply(&adapters->settings, dashStorage),
       settingsFiles(&adapters->settings, dashStorage, pdmStorage, dashApply)
@@ -38,6 +38,7 @@ Vesko::Vesko(QObject *parent)
     logTransfer.setLogFolderPath(dataFolder);
     setUpLogServices();
     setUpHandlers();
+    setUpSettingsSync();
 
     pdmRealtimeData = new PdmRealtimeData(this);
     currentPdmSettings = new PdmSettings(this);
@@ -154,6 +155,28 @@ void Vesko::setUpHandlers()
     connect(d, &DataHandler::newPdmAdcRawDataRecieved, this, &Vesko::newPdmAdcRawDataRecieved);
     connect(d, &DataHandler::refLapDataRecieved, this, &Vesko::refLapDataRecieved);
     connect(d, &DataHandler::newRawAdcDataRecievedFromVesko, this, &Vesko::newRawAdcDataRecievedFromVesko);
+}
+
+void Vesko::setUpSettingsSync()
+{
+    replyHandler.setSettingsSync(&settingsSync);
+    dataHandler.setSettingsSync(&settingsSync);
+    connect(&sendQueue, &SendQueue::itemQueued, &settingsSync,
+            [this](const SendQueueItem &item) { settingsSync.messageQueued(item.action, item.dataOrCommand); });
+    connect(&settingsSync, &SettingsSync::writingChanged, this, &Vesko::settingsWritingChanged);
+    connect(&settingsSync, &SettingsSync::notWritten, this, &Vesko::showInfoMessage);
+    connect(&settingsSync, &SettingsSync::confirmed, &replyHandler, &ReplyHandler::announceSynced);
+    connect(&settingsSync, &SettingsSync::differs, this, [this] { emit showSyncDiaglog(false); });
+    // A write in flight ends with the link, and with the device it was meant for.
+    connect(this, &Vesko::veskoStatusChangedSignal, &settingsSync, [this] {
+        if (session.status != VeskoEnums::veskoOnline)
+            settingsSync.linkEnded();
+    });
+    connect(this, &Vesko::deviceIdChanged, &settingsSync, [this, last = session.deviceId]() mutable {
+        if (session.deviceId != last)
+            settingsSync.linkEnded();
+        last = session.deviceId;
+    });
 }
 
 void Vesko::setUpDeviceLink()
