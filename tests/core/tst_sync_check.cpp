@@ -1,7 +1,7 @@
 // Whether the kernel says "synchronised" only for a device that holds the PC's copy
 // byte for byte. The device's side is played here from the device's own rules: its
 // settings check compares the CRC the program sends with the CRC of its own block
-// (computed below with an implementation of the device CRC of this test's own), and
+// (computed with the tests' own implementation of the device CRC), and
 // it answers GetSettings with its block. The kernel has no device link (it is not
 // the running instance): the answers go straight to its handlers.
 #include "DeviceBlocks.h"
@@ -21,40 +21,10 @@ namespace {
 
 using E = VeskoEnums;
 
-// The device CRC-32 as the devices compute it: polynomial 0x04C11DB7, start
-// 0xFFFFFFFF, little-endian 32-bit words fed bit by bit, no final inversion.
-quint32 deviceCrc(const QByteArray &data, int from = 0, int length = -1)
-{
-    if (length < 0)
-        length = data.size() - from;
-    quint32 crc = 0xFFFFFFFFu;
-    for (int i = from; i + 4 <= from + length; i += 4) {
-        crc ^= quint32(quint8(data[i])) | quint32(quint8(data[i + 1])) << 8 | quint32(quint8(data[i + 2])) << 16
-            | quint32(quint8(data[i + 3])) << 24;
-        for (int b = 0; b < 32; ++b)
-            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    return crc;
-}
-
-void putU32(QByteArray &b, int at, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = char((v >> (8 * i)) & 0xFF);
-}
+using LinkTest::deviceCrc;
+using LinkTest::sealed;
 
 constexpr int CommonCrcAt = DashBlock::CommonOffset + 976;
-
-// A block as the devices keep it: the dash's common section ends in its own CRC, the
-// PDM block starts with the CRC of the rest.
-QByteArray sealed(QByteArray b, bool pdm)
-{
-    if (pdm)
-        putU32(b, 0, deviceCrc(b, 4));
-    else
-        putU32(b, CommonCrcAt, deviceCrc(b, DashBlock::CommonOffset, 976));
-    return b;
-}
 
 QByteArray randomBlock(int size, quint32 seed)
 {
