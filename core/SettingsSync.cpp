@@ -81,6 +81,10 @@ void SettingsSync::localCopyChanged(Kind kind)
 
 void SettingsSync::messageQueued(uint8_t action, uint8_t dataOrCommand)
 {
+    // The device's settings asked for while a read-back is on its way: the block that
+    // comes is taken as a download (which settles the question too), not compared.
+    if (action == E::CommandMessage && dataOrCommand == E::GetSettings && !m_queueingReadBack)
+        m_readBack = false;
     if (action != E::FlashData)
         return;
     const int k = kindOf(dataOrCommand);
@@ -128,8 +132,10 @@ SyncVerdict SettingsSync::checkAnswered(Kind kind, bool agrees)
     }
     if (!agrees) {
         m_verified = false;
+        // The device took the write but holds other settings besides: the sync
+        // prompt that follows asks which copy is to win, the change stays pending.
         if (ownWrite)
-            fail(false); // the sync prompt that follows says it
+            endWrite();
         return SyncVerdict::Differs;
     }
     if (ownWrite) {
@@ -155,7 +161,9 @@ void SettingsSync::startReadBack()
 {
     m_readBack = true;
     m_deadline.start();
+    m_queueingReadBack = true;
     m_host.queueCommand(E::GetSettings, 0);
+    m_queueingReadBack = false;
 }
 
 void SettingsSync::readBackArrived(const QByteArray &payload)
@@ -179,7 +187,7 @@ void SettingsSync::readBackArrived(const QByteArray &payload)
     } else {
         m_verified = false;
         if (ownWrite)
-            fail(false);
+            endWrite();
         emit differs();
     }
 }

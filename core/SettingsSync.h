@@ -93,7 +93,8 @@ private:
     void setPending(Kind kind, bool on);
     void startReadBack();
     void succeed();
-    // Ends the write in flight without an acknowledgement; the message only when asked.
+    // The device did not take the write in flight: its change flags go up again, and
+    // the user is told when asked.
     void fail(bool tell);
     void endWrite();
 
@@ -103,6 +104,7 @@ private:
     Kind m_inFlightKind = Dash;
     int m_inFlightSections = 0;
     bool m_readBack = false;
+    bool m_queueingReadBack = false;
     // This connection's device was found to hold the PC's copy byte for byte, and no
     // unconfirmed write has happened since.
     bool m_verified = false;

@@ -195,7 +195,11 @@ void Vesko::setUpDeviceLink()
     });
     connect(&sendQueue, &SendQueue::sendRequested, this,
             [this](const SendQueueItem &item) { sendToVesko(item.action, item.dataOrCommand, item.parameter); });
-    connect(&sendQueue, &SendQueue::showBusyWithTimeout, this, &Vesko::showBusyWithTimeout);
+    // A read-back of the dash's block checks the device quietly: no busy look.
+    connect(&sendQueue, &SendQueue::showBusyWithTimeout, this, [this](int ms) {
+        if (!settingsSync.readBackExpected())
+            emit showBusyWithTimeout(ms);
+    });
     // The live values start from zero with every start of the loop.
     connect(&sendQueue, &SendQueue::pdmRealtimeResetRequested, this, [this] { pdmRealtimeData->reset(); });
     connect(&sendQueue, &SendQueue::keepOnlineRestartRequested, this, [this] { link.restartKeepOnline(); });
