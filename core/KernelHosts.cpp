@@ -295,19 +295,19 @@ void Vesko::SyncAdapter::raiseChangeFlags(int kind, int dashSections)
         k.currentPdmSettings->setHasChanges(true);
         return;
     }
+    using Raise = void (VeskoSettings::*)(bool);
+    static const std::pair<int, Raise> flags[] = {
+        {DashApply::SkinsPosBit, &VeskoSettings::setSkinsPosHasChanges},
+        {DashApply::SensorsBit, &VeskoSettings::setSensorsHasChanges},
+        {DashApply::CustomSensorsBit, &VeskoSettings::setCustomSensorsHasChanges},
+        {DashApply::CommonBit, &VeskoSettings::setCommonSettingsHasChanges},
+        {DashApply::CustomAnalogBit, &VeskoSettings::setCustomAnalogSensorsHasChanges},
+        {DashApply::ExtraBit, &VeskoSettings::setExtraSettingsHasChanges},
+    };
     VeskoSettings *m = k.currentVeskoSettings;
-    if (dashSections & DashApply::SkinsPosBit)
-        m->setSkinsPosHasChanges(true);
-    if (dashSections & DashApply::SensorsBit)
-        m->setSensorsHasChanges(true);
-    if (dashSections & DashApply::CustomSensorsBit)
-        m->setCustomSensorsHasChanges(true);
-    if (dashSections & DashApply::CommonBit)
-        m->setCommonSettingsHasChanges(true);
-    if (dashSections & DashApply::CustomAnalogBit)
-        m->setCustomAnalogSensorsHasChanges(true);
-    if (dashSections & DashApply::ExtraBit)
-        m->setExtraSettingsHasChanges(true);
+    for (const auto &[bit, raise] : flags)
+        if (dashSections & bit)
+            (m->*raise)(true);
     if (!m->hasChanges())
         m->setHasChanges(true);
 }

@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
+#include <memory>
 
 using namespace LinkTest;
 using E = VeskoEnums;
@@ -65,6 +66,27 @@ int synced(const QSignalSpy &popUps)
 {
     return int(texts(popUps).count(Synced));
 }
+
+// A device holding `block` (what it stores is written to `saved`) and a kernel that
+// holds the same, linked and told that they agree.
+struct Linked
+{
+    Emulator emu;
+    QString saved;
+    std::unique_ptr<Vesko> k;
+    std::unique_ptr<QSignalSpy> popUps;
+
+    bool start(const QByteArray &block, bool pdm)
+    {
+        saved = emu.dir.filePath(QStringLiteral("saved.bin"));
+        if (!emu.start({"--mode", pdm ? "pdm" : "dash", "--block", emu.writeBlock(block), "--save-block", saved}))
+            return false;
+        k = kernelFor(emu);
+        holdSame(*k, block, pdm);
+        popUps = std::make_unique<QSignalSpy>(k.get(), &Vesko::popUpSignal);
+        return QTest::qWaitFor([this] { return synced(*popUps) == 1; }, 8000);
+    }
+};
 
 } // namespace
 
@@ -148,17 +170,12 @@ void TstSyncE2e::connectionSeesEverySection()
 // dash's block back.
 void TstSyncE2e::writesCountWhenConfirmed()
 {
-    const QByteArray device = sealed(dashBlock(32), false);
-    Emulator emu;
-    const QString saved = emu.dir.filePath(QStringLiteral("saved.bin"));
-    QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(device), "--save-block", saved}));
-    auto k = kernelFor(emu);
-    holdSame(*k, device, false);
-    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
-    QSignalSpy writing(k.get(), &Vesko::settingsWritingChanged);
-    QSignalSpy info(k.get(), &Vesko::showInfoMessage);
-    QTRY_COMPARE_WITH_TIMEOUT(synced(popUps), 1, 8000);
-    const int readsOnConnect = emu.count(E::CommandMessage, E::GetSettings);
+    Linked d;
+    QVERIFY(d.start(sealed(dashBlock(32), false), false));
+    Vesko *k = d.k.get();
+    QSignalSpy writing(k, &Vesko::settingsWritingChanged);
+    QSignalSpy info(k, &Vesko::showInfoMessage);
+    const int readsOnConnect = d.emu.count(E::CommandMessage, E::GetSettings);
 
     changeLanguage(*k);
     QVERIFY(k->isSettingsWriting());
@@ -170,15 +187,15 @@ void TstSyncE2e::writesCountWhenConfirmed()
     QVERIFY(k->isSettingsWriting());
     QVERIFY(k->settingsSyncRef().pending(SettingsSync::Dash));
 
-    QTRY_COMPARE_WITH_TIMEOUT(synced(popUps), 2, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(synced(*d.popUps), 2, 8000);
     QVERIFY(!k->isSettingsWriting());
     QCOMPARE(writing.count(), 2); // on once for both applies, off once
     QVERIFY(!k->settingsSyncRef().pending(SettingsSync::Dash));
     QVERIFY(!QSettings().contains("dashSettingsPending"));
-    QCOMPARE(readFile(saved), k->dashBlock());
-    QCOMPARE(emu.count(E::FlashData, E::CommonSettingsData), 1);
-    QCOMPARE(emu.count(E::FlashData, E::AllSensorData), 1);
-    QCOMPARE(emu.count(E::CommandMessage, E::GetSettings), readsOnConnect + 1);
+    QCOMPARE(readFile(d.saved), k->dashBlock());
+    QCOMPARE(d.emu.count(E::FlashData, E::CommonSettingsData), 1);
+    QCOMPARE(d.emu.count(E::FlashData, E::AllSensorData), 1);
+    QCOMPARE(d.emu.count(E::CommandMessage, E::GetSettings), readsOnConnect + 1);
     QCOMPARE(info.count(), 0);
     QVERIFY(!k->getCurrentVeskoSettings()->hasChanges());
 }
@@ -191,15 +208,14 @@ void TstSyncE2e::writesCountWhenConfirmed()
 void TstSyncE2e::silentDashKeepsTheChangePending()
 {
     const QByteArray old = sealed(dashBlock(33), false);
-    Emulator emu;
-    const QString saved = emu.dir.filePath(QStringLiteral("saved.bin"));
-    QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(old), "--save-block", saved}));
-    auto k = kernelFor(emu);
-    holdSame(*k, old, false);
-    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
+    Linked d;
+    QVERIFY(d.start(old, false));
+    Emulator &emu = d.emu;
+    const QString saved = d.saved;
+    std::unique_ptr<Vesko> &k = d.k;
+    const QSignalSpy &popUps = *d.popUps;
     QSignalSpy info(k.get(), &Vesko::showInfoMessage);
     QSignalSpy prompts(k.get(), &Vesko::showSyncDiaglog);
-    QTRY_COMPARE_WITH_TIMEOUT(synced(popUps), 1, 8000);
 
     emu.control("silence on");
     changeLanguage(*k);
@@ -245,14 +261,9 @@ void TstSyncE2e::silentDashKeepsTheChangePending()
 // The PDM's settings are confirmed by the PDM's own check, which sees its whole block.
 void TstSyncE2e::pdmWriteConfirmedByItsCheck()
 {
-    const QByteArray device = pdmBlock(34);
-    Emulator emu;
-    const QString saved = emu.dir.filePath(QStringLiteral("saved.bin"));
-    QVERIFY(emu.start({"--mode", "pdm", "--block", emu.writeBlock(device), "--save-block", saved}));
-    auto k = kernelFor(emu);
-    holdSame(*k, device, true);
-    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
-    QTRY_COMPARE_WITH_TIMEOUT(synced(popUps), 1, 8000);
+    Linked d;
+    QVERIFY(d.start(pdmBlock(34), true));
+    Vesko *k = d.k.get();
 
     PdmSettings *pdm = k->getCurrentPdmSettings();
     PdmOutputSettings *out = pdm->outputs().at(2);
@@ -261,11 +272,11 @@ void TstSyncE2e::pdmWriteConfirmedByItsCheck()
     pdm->setOutputsHasChanges(true);
     k->applyNewPdmSettings();
     QVERIFY(k->isSettingsWriting());
-    QTRY_COMPARE_WITH_TIMEOUT(synced(popUps), 2, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(synced(*d.popUps), 2, 8000);
     QVERIFY(!k->isSettingsWriting());
     QVERIFY(!k->settingsSyncRef().pending(SettingsSync::Pdm));
-    QCOMPARE(readFile(saved), k->pdmBlock());
-    QCOMPARE(emu.count(E::CommandMessage, E::CheckPdmSettingsSync), 2);
+    QCOMPARE(readFile(d.saved), k->pdmBlock());
+    QCOMPARE(d.emu.count(E::CommandMessage, E::CheckPdmSettingsSync), 2);
 }
 
 // A PDM locked by a password the PC's copy does not carry refuses the upload: the
