@@ -5,6 +5,7 @@
 #include "OutgoingMessage.h"
 #include "RefLapRecord.h"
 #include "SendQueue.h"
+#include "SettingsSync.h"
 #include "VeskoEnums.h"
 
 #include <QSettings>
@@ -17,7 +18,10 @@ void DataHandler::handle(const QByteArray &payload, uint8_t type, uint32_t param
 {
     switch (type) {
     case E::AllData:
-        m_host.storeDashBlock(payload);
+        if (m_sync && m_sync->readBackExpected())
+            m_sync->readBackArrived(payload); // compared, never stored
+        else
+            m_host.storeDashBlock(payload);
         break;
     case E::PdmCommonSettings:
         m_host.storePdmBlock(payload);

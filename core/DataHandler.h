@@ -9,6 +9,7 @@
 struct DeviceSession;
 class QSettings;
 class SendQueue;
+class SettingsSync;
 
 // What the data handler asks of its owner besides the device session and the send
 // queue: the services the device's data are meant for and the settings store.
@@ -52,6 +53,8 @@ public:
     }
 
     void handle(const QByteArray &payload, uint8_t type, uint32_t parameter, uint8_t extraByte);
+    // Where a dash block read back to check the device goes instead of the storage.
+    void setSettingsSync(SettingsSync *sync) { m_sync = sync; }
 
 signals:
     void hideBusy();
@@ -71,5 +74,6 @@ private:
     DeviceSession &m_session;
     SendQueue &m_queue;
     DataHost &m_host;
+    SettingsSync *m_sync = nullptr;
     bool m_liveMismatchShown = false;
 };

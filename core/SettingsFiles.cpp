@@ -220,6 +220,7 @@ void SettingsFiles::importDash(const QByteArray &data)
         dashStorage.transferOldExtraSettings();
     }
     dashStorage.saveToStore(true);
+    host->localCopyChanged(0);
     dashStorage.loadDashBlock(true);
     message("Настройки Vesko 7 загружены");
     host->configChanged();
@@ -234,6 +235,7 @@ void SettingsFiles::importDash(const QByteArray &data)
 void SettingsFiles::importPdm(const QByteArray &data)
 {
     pdmStorage.block = data;
+    host->localCopyChanged(1);
     pdmStorage.commitPdmBlock(false);
     host->pdmModel()->loadFromStruct(&pdmStorage.block);
     host->newConfigDownloaded();

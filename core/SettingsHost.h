@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 class PdmSettings;
@@ -36,6 +37,12 @@ public:
     virtual void hideBusy() = 0;
     virtual void showInfo(const QString &text) = 0;
     virtual void popUp(const QString &text) = 0;
+
+    // The user changed the PC's copy of a device's settings (0 dash, 1 PDM): the device
+    // does not hold it until it confirms it.
+    virtual void localCopyChanged(int kind) { Q_UNUSED(kind); }
+    // A whole block read from the device replaces the PC's copy (0 dash, 1 PDM).
+    virtual void deviceBlockTaken(int kind) { Q_UNUSED(kind); }
 
     // A whole block read from a device is stored and loaded: the pages hear it once,
     // the same way for both devices.

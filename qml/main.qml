@@ -39,6 +39,8 @@ Window {
     property bool isBusyOnScreen: false
     property bool isPdmSettingsOnScreen: false
     property bool isBlockImportDialog: false
+    // the notice that no device could be reached, while it is on screen
+    property BasicDialog noLinkNotice: null
     property var incomingFileInfo
     property bool started: false
     // Set by the program: the first frame shows the splash screen in the content
@@ -142,11 +144,22 @@ Window {
     }
 
     // ---- window services ----
+    // What the window opened for the device shown: pages, overlays and message
+    // boxes, closed all at once when another device is shown.
+    property var deviceScreens: []
+    // (a list keeps its entries when they are destroyed: a destroyed one has no methods left)
+    function isAlive(item) { return item !== null && typeof item.destroy === "function" }
+    function keepDeviceScreen(item) {
+        if (item)
+            deviceScreens = deviceScreens.filter(isAlive).concat([item])
+        return item
+    }
+
     function createDialog(props, handlers) {
         var box = MessageBoxes.open(vesko.contentItem, props, handlers)
         if (!box && MessageBoxes.lastError !== "")
             console.warn(AppLog.ui, MessageBoxes.lastError)
-        return box
+        return keepDeviceScreen(box)
     }
 
     // Creates a page or overlay on the window from its resource path; it
@@ -158,7 +171,7 @@ Window {
                 console.warn(AppLog.ui, "overlay " + url + ": " + component.errorString())
             return null
         }
-        return component.createObject(vesko.contentItem, props ? props : {})
+        return keepDeviceScreen(component.createObject(vesko.contentItem, props ? props : {}))
     }
 
     readonly property string infoDialogUrl: "qrc:/VESKO/qml/dialogs/InfoDialog.qml"
@@ -336,9 +349,24 @@ Window {
     function changeCurrentDeviceInterface(deviceId) {
         if (deviceId === AppSettings.lastDeviceIdSelected)
             return
+        closeDeviceScreens()
         AppSettings.lastDeviceIdSelected = deviceId
         veskoKernel.setDeviceId(deviceId)
         mainScreenLoader.source = Rules.homeScreen(deviceId)
+    }
+
+    // The pages, overlays, prompts and boxes of the device shown so far close at
+    // once, so that only the next device's screens are left (its sync prompt
+    // included, which the open-prompt guard would otherwise hold back).
+    function closeDeviceScreens() {
+        var screens = deviceScreens
+        deviceScreens = []
+        for (var i = 0; i < screens.length; ++i)
+            if (isAlive(screens[i]))
+                screens[i].destroy()
+        isSyncDialogOn = false
+        isBusyOnScreen = false
+        isPasswordDialogOn = false
     }
 
     // ---- the device's network name ----
@@ -434,8 +462,10 @@ Window {
         onIncomingEvent_focusWindow_signal: windowUtils.raiseWindow()
         onNewConfigDownloadedFromVesko: veskoKernel.showLogWarningMessage()
         onShowInfoMessage: function(infoMessageText) {
-            vesko.createOverlay(vesko.infoDialogUrl, { infoMessageText: infoMessageText, busyTimeout: 30000,
-                                                       ignoreHideBusy: true })
+            var notice = vesko.createOverlay(vesko.infoDialogUrl, { infoMessageText: infoMessageText,
+                                                                    busyTimeout: 30000, ignoreHideBusy: true })
+            if (infoMessageText === Rules.noLinkNotice)
+                vesko.noLinkNotice = notice
         }
         onNewClientVersionFound: function(verNum) {
             vesko.createOverlay(vesko.infoDialogUrl, {
@@ -461,7 +491,11 @@ Window {
             }
         }
         onShowPdmSettingsPasswordDialog: function(isSetPassword) { vesko.showPasswordOverlay(isSetPassword) }
-        onVeskoStatusChangedSignal: vesko.refreshNetworkName()
+        onVeskoStatusChangedSignal: {
+            vesko.refreshNetworkName()
+            if (veskoKernel.veskoStatus === VeskoEnums.VeskoOnline && vesko.noLinkNotice)
+                vesko.noLinkNotice.destroy()
+        }
         onIncomingVlog_signal: function(vlog_path) { vesko.showLapsLogDialog(vlog_path, true) }
     }
 
@@ -634,6 +668,50 @@ Window {
         Connections {
             target: deviceSelector
             function onDeviceSelectorChanged() { disabledModeMask.updateMask() }
+        }
+    }
+
+    // While settings are on their way to the device and it has not confirmed
+    // them: a plate in the bottom right corner, in the toast's look. It takes no
+    // clicks: a second Apply may follow the first.
+    Rectangle {
+        id: writingSign
+        objectName: "writingSign"
+        readonly property real h: height
+        z: 998
+        visible: veskoKernel.settingsWriting
+        width: 0.25 * vesko.width
+        height: width / 6
+        x: vesko.width - width - h / 2
+        y: vesko.height - height - h / 2
+        color: "black"
+        radius: 0.05 * width
+        border.width: 1
+        border.color: "white"
+        opacity: 0.8
+
+        BusyIndicator {
+            id: writingSpinner
+            x: writingSign.h / 5
+            anchors.verticalCenter: parent.verticalCenter
+            height: 0.7 * writingSign.h
+            width: height
+            padding: 0
+            running: writingSign.visible
+        }
+        BasicLabel {
+            objectName: "writingLabel"
+            anchors.left: writingSpinner.right
+            anchors.leftMargin: writingSign.h / 5
+            anchors.right: parent.right
+            anchors.rightMargin: writingSign.h / 5
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignLeft
+            fontSizeMode: Text.Fit
+            font.pixelSize: Math.max(1, Math.floor(writingSign.h / 2.5))
+            minimumPixelSize: 6
+            color: "white"
+            text: "Запись в устройство..."
         }
     }
 

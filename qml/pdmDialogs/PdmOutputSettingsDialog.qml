@@ -62,9 +62,25 @@ BasicDialog {
         shutdownWithMasterShutdownCheckbox.enabled = true
         alwaysRetryCheckbox.checked = o.retryCount === Rules.RetryAlways
         alwaysRetryCheckbox.enabled = true
+        takeShownValues()
         reloadPwmList()
         reloadFuncList()
         inited = true
+    }
+
+    // The output holds what the page shows: a value no control can show (an empty
+    // record's zeros, a stored value outside the control's range) is taken as the
+    // control shows it. No change flag of its own: it goes to the PDM with the
+    // output's next Apply, and the page opens the same way again.
+    function takeShownValues() {
+        var o = thisOutput
+        var shown = [[maximumCurrentSlider, "maxCurrent"], [maximumInrushCurrentSlider, "maxInrushCurrent"],
+                     [inrushDelaySlider, "inrushDelay"], [retryDelaySlider, "retryDelay"]]
+        if (isPwmModeCheckbox.checked)
+            shown.push([minDutySpinBox, "minDuty"])
+        for (var i = 0; i < shown.length; ++i)
+            if (o[shown[i][1]] !== shown[i][0].value)
+                o[shown[i][1]] = shown[i][0].value
     }
 
     function reloadFuncList() {

@@ -409,16 +409,15 @@ BasicDialog {
                     minimumValue: Rules.PwmMin
                     maximumValue: Rules.PwmMax
                     spinStepSize: Rules.pwmStep(value)
-                    // a stored 0 or a value out of range is written corrected
-                    // (and flagged) as soon as the row is built
+                    // a stored 0 or a value out of range is shown corrected and
+                    // taken into the settings as shown, with no change flag (a
+                    // fresh download shows no Apply): the next apply writes it
                     Component.onCompleted: {
                         var start = Rules.pwmOnOpen(page.other.pwmFreq)
                         value = start.value
                         loaded = true
-                        if (start.write) {
+                        if (start.write)
                             page.other.pwmFreq = start.value
-                            page.pdm.otherHasChanges = true
-                        }
                     }
                     onValueChanged: {
                         if (!loaded || value === page.other.pwmFreq)

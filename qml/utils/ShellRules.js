@@ -116,6 +116,10 @@ function homeScreen(devId) {
     return devId === Device_Ostrel ? pdmHomeScreen : dashHomeScreen
 }
 
+// The notice of a link that could not be made: it goes as soon as a device
+// answers, not to stand under a title that says "Подключен".
+var noLinkNotice = "соединение с устройством не установлено, все произведенные изменения будут применены при первом же подключении"
+
 // The device of the selector's list that a device answering on the link
 // belongs to.
 function selectorDevice(kernelDeviceId) {

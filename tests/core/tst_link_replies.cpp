@@ -97,10 +97,12 @@ void TstLinkReplies::commandReplies_data()
     QTest::newRow("PDM boot loader while flashing") << 4 << 0 << 5 << text4("B100") << 0
         << QStringList{"popUpSignal:PDM в режиме\nобновления"} << QStringList{"veskoStatusChangedSignal"}
         << QStringList{};
-    QTest::newRow("settings match") << 1 << 4 << 0 << 1u << 2
-        << QStringList{"popUpSignal:Подключен и синхронизирован", "skinModeChanged:2", "configChangedSignal",
-                       "syncCompletedSignal", "hideBusy"}
-        << QStringList{"showSyncDiaglog:false"} << QStringList{};
+    // The dash's check cannot see its common section: an agreeing check on a new
+    // link is followed by a quiet read of the dash's block, which decides.
+    QTest::newRow("dash check agrees: its block is read back") << 1 << 4 << 0 << 1u << 2
+        << QStringList{"skinModeChanged:2", "hideBusy"}
+        << QStringList{"showSyncDiaglog:false", "popUpSignal:Подключен и синхронизирован", "syncCompletedSignal"}
+        << QStringList{"1:5:0"};
     QTest::newRow("settings differ, skin mode unknown") << 1 << 4 << 0 << 0u << 255
         << QStringList{"showSyncDiaglog:false"} << QStringList{"skinModeChanged:255", "syncCompletedSignal"}
         << QStringList{};

@@ -457,13 +457,16 @@ void TstStorage::pdmApplySendsWholeBlock()
     k.setVeskoStatus(E::veskoOnline);
     k.setDeviceId(E::Device_Ostrel);
     PdmSettings *m = k.getCurrentPdmSettings();
+    m->other()->setEcuProtocol(7);
+    // the menu takes a PWM frequency it had to correct without a flag: it goes anyway
     m->other()->setPwmFreq(2000);
     k.applyNewPdmSettings(); // no flag raised: the general settings stay, the block still goes
-    QCOMPARE(ByteIo::u16(k.pdmBlock(), 10), 13000);
+    QCOMPARE(ByteIo::u8(k.pdmBlock(), 8), 0);
+    QCOMPARE(ByteIo::u16(k.pdmBlock(), 10), 2000);
     QCOMPARE(queued(k).size(), 1);
     m->setOtherHasChanges(true);
     k.applyNewPdmSettings();
-    QCOMPARE(ByteIo::u16(k.pdmBlock(), 10), 2000);
+    QCOMPARE(ByteIo::u8(k.pdmBlock(), 8), 7);
     QVERIFY(!m->hasChanges());
     QVERIFY(PdmStorage::crcMatches(k.pdmBlock()));
     QCOMPARE(storedPdm(), k.pdmBlock());

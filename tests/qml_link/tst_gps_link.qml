@@ -270,14 +270,18 @@ TestCase {
         var gps = DevSettings.dash.commonSettings.gpsAccelerationMeasureSettings
         var before = commands(VeskoEnums.AccelerometerCalibration).length
 
-        // With the PDM selected nothing is sent.
+        // The PDM answering in the dash's place takes the dash's pages away: nothing
+        // is sent from them.
         kernel.deviceId = VeskoEnums.Device_Ostrel
-        tap(findChild(page, "calibrateBtn"))
-        compare(findChild(window.contentItem, "messageBox").dialogText, "Нужно быть подключенным к Vesko")
-        closeBoxes()
+        tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null }, 3000)
+        stack = null
         kernel.deviceId = VeskoEnums.Device_Vesko7
+        tryCompare(AppSettings, "lastDeviceIdSelected", VeskoEnums.Device_Vesko7, 3000)
         wait(500)
         compare(commands(VeskoEnums.AccelerometerCalibration).length, before)
+        page = openGps()
+        online()
+        page.selectedTab = 1
 
         tap(findChild(page, "calibrateBtn"))
         tryVerify(function() { return commands(VeskoEnums.AccelerometerCalibration).length === before + 1 }, 5000)

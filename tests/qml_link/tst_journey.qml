@@ -365,7 +365,9 @@ TestCase {
         compare(data.length, 1)
         compare(commands(VeskoEnums.CheckSettingsSync).length, links + 1,
                 "a check on each connection and one after the upload")
-        compare(trail(), ["GetSettings", "ChangeScreen", "data " + data[0].type,
+        // the upload carried the common section, which the dash's check cannot see:
+        // the dash's block was read back to compare
+        compare(trail(), ["GetSettings", "ChangeScreen", "data " + data[0].type, "GetSettings",
                           "GetLogFilesList 1", "GetLogFile 0", "LogPacketVerify", "GetLogFilesList 0"])
     }
 
