@@ -169,6 +169,7 @@ void TstKernelServices::localLogFolder()
     QSignalSpy incoming(&k, &Vesko::incomingFileSignal);
     const QString src = save(dir, QStringLiteral("import me.vlog"), lapLog(true));
     QCOMPARE(k.importVlog(src), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(listChanged.count(), 1, 10000);
     const QVariantList list = k.property("localLogsFilesList").toList();
     QCOMPARE(list.size(), 1);
     const QString inFolder = list.first().toMap().value(QStringLiteral("apath")).toString();
