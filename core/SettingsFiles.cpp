@@ -11,6 +11,7 @@
 #include "PdmSettings.h"
 #include "PdmStorage.h"
 #include "RefLapRecord.h"
+#include "RefLapStore.h"
 #include "SettingsHost.h"
 #include "StartLineRecord.h"
 #include "ThePreferenceTransport.h"
@@ -101,7 +102,7 @@ void SettingsFiles::exportFile(const QString &filePath, int deviceId, int fileTy
     }
     case E::RefLap_FileType: {
         // No stored lap means nothing to export, not an empty file.
-        const QByteArray record = st.value(QStringLiteral("refLapData")).toByteArray();
+        const QByteArray record = host->refLap().value();
         if (RefLapRecord::holdsLap(record))
             data = RefLapRecord::toVrlFile(record);
         break;
@@ -274,9 +275,10 @@ void SettingsFiles::importStartLine(const QByteArray &data)
 
 void SettingsFiles::importRefLap(const QByteArray &record)
 {
-    QSettings &st = host->store();
-    st.setValue(QStringLiteral("refLapData"), record);
-    st.sync();
+    if (!host->refLap().setValue(record)) {
+        host->showInfo(RefLapStore::saveFailedText());
+        return;
+    }
     host->refLapDataReceived();
     message("Настройки лучшего круга загружены");
     if (host->session().status == E::veskoOnline)

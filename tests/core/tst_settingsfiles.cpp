@@ -5,6 +5,7 @@
 #include "DeviceBlocks.h"
 #include "PdmStorage.h"
 #include "RefLapRecord.h"
+#include "RefLapStore.h"
 #include "RunGuard.h"
 #include "SettingsFiles.h"
 #include "StartLineRecord.h"
@@ -77,7 +78,12 @@ class TstSettingsFiles : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { QSettings().clear(); }
+    void init()
+    {
+        QSettings s;
+        s.clear();
+        RefLapStore(s).remove();
+    }
 
     void dashRoundTrip();
     void oldDashFile();
@@ -407,15 +413,15 @@ void TstSettingsFiles::refLap()
     const QByteArray lap = r.toBytes();
     Vesko k;
     const QString path = dir.filePath(QStringLiteral("lap.vrl"));
-    QSettings().setValue(QStringLiteral("refLapData"), lap);
+    QVERIFY(k.refLapStoreRef().setValue(lap));
     k.exportFile(path, E::Device_Vesko7, E::RefLap_FileType);
     QCOMPARE(qUncompress(readFile(path)), lap);
 
-    QSettings().remove(QStringLiteral("refLapData"));
+    QVERIFY(k.refLapStoreRef().remove());
     k.setVeskoStatus(E::veskoOnline);
     QSignalSpy changed(&k, &Vesko::refLapDataRecieved);
     k.loadDataFromFile(path, E::Device_Vesko7, E::RefLap_FileType);
-    QCOMPARE(QSettings().value(QStringLiteral("refLapData")).toByteArray(), lap);
+    QCOMPARE(k.refLapStoreRef().value(), lap);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(int(k.sendQueueRef().items().last().dataOrCommand), int(E::RefLapData));
 }
