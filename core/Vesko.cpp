@@ -227,6 +227,11 @@ VESKO_SETTER(setPdmCurrFirmwareVersion, const QString &, session.pdmFirmware, QS
 VESKO_SETTER(setCurrentPdmSettings, PdmSettings *, currentPdmSettings, , newConfigDownloadedFromVesko)
 VESKO_SETTER(setCurrentVeskoSettings, VeskoSettings *, currentVeskoSettings, , newConfigDownloadedFromVesko)
 VESKO_SETTER(setPdmRealtimeData, PdmRealtimeData *, pdmRealtimeData, , newPdmRealtimeDataRecieved)
+// the Wi-Fi texts notify on the change signal of the loads and saves that set them
+VESKO_SETTER(setSsidWifi, const QString &, wifi.ssid, QString, configChangedSignal)
+VESKO_SETTER(setPassWifi, const QString &, wifi.pass, QString, configChangedSignal)
+VESKO_SETTER(setPdmSsidWifi, const QString &, wifi.pdmSsid, QString, configChangedSignal)
+VESKO_SETTER(setPdmPassWifi, const QString &, wifi.pdmPass, QString, configChangedSignal)
 #undef VESKO_SETTER
 
 void Vesko::setVeskoStatus(uint8_t newStatus)

@@ -85,10 +85,10 @@ class Vesko : public QObject
     Q_PROPERTY(QString downloadingFileName READ getDownloadingFileName WRITE setDownloadingFileName
                    NOTIFY availableFirmwaresChanged)
     Q_PROPERTY(QString logNameToSave READ getLogNameToSave WRITE setLogNameToSave)
-    Q_PROPERTY(QString ssidWifi READ getSsidWifi NOTIFY configChangedSignal)
-    Q_PROPERTY(QString passWifi READ getPassWifi NOTIFY configChangedSignal)
-    Q_PROPERTY(QString pdmSsidWifi READ getPdmSsidWifi NOTIFY configChangedSignal)
-    Q_PROPERTY(QString pdmPassWifi READ getPdmPassWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString ssidWifi READ getSsidWifi WRITE setSsidWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString passWifi READ getPassWifi WRITE setPassWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString pdmSsidWifi READ getPdmSsidWifi WRITE setPdmSsidWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString pdmPassWifi READ getPdmPassWifi WRITE setPdmPassWifi NOTIFY configChangedSignal)
     Q_PROPERTY(QString veskoClientVersion MEMBER veskoClientVersion CONSTANT)
     Q_PROPERTY(QVariantList logsFilesList READ getLogsFilesList NOTIFY logsFileListUpdateSignal)
     Q_PROPERTY(QVariantList localLogsFilesList READ getLocalLogsFilesList NOTIFY localLogsFileListUpdateSignal)
@@ -165,6 +165,11 @@ public:
     QString getPassWifi() const { return wifi.pass; }
     QString getPdmSsidWifi() const { return wifi.pdmSsid; }
     QString getPdmPassWifi() const { return wifi.pdmPass; }
+    // in memory only: saveNewWifiData stores a pair
+    void setSsidWifi(const QString &v);
+    void setPassWifi(const QString &v);
+    void setPdmSsidWifi(const QString &v);
+    void setPdmPassWifi(const QString &v);
     void setPdmRealtimeData(PdmRealtimeData *v);
 
     // ---- catalogues ----

@@ -64,6 +64,9 @@ Window {
     minimumHeight: isMobile ? height : (width - menuWidth) / 1.6
     maximumHeight: isMobile ? height : Screen.height
     visibility: isMobile ? Window.FullScreen : Window.AutomaticVisibility
+    // the width is fixed: no maximise button, which would only add a black band
+    flags: isMobile ? Qt.Window : Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
+                                  | Qt.WindowMinimizeButtonHint | Qt.WindowCloseButtonHint
     visible: true
     color: "black"
     title: veskoKernel.veskoStatus === VeskoEnums.VeskoOnline ? "Подключен " + wifi_device_name : "Оффлайн "

@@ -198,8 +198,10 @@ BasicDialog {
             objectName: "logInfoLabel"
             anchors.fill: parent
             color: "white"
-            // three lines in the header's height
-            font.pixelSize: Math.min(0.9 * AppStyle.basicFontSize, height / 3.6)
+            // three lines in the header's height: each line a third of it
+            lineHeightMode: Text.FixedHeight
+            lineHeight: height / 3
+            font.pixelSize: Math.max(1, Math.min(0.9 * AppStyle.basicFontSize, 0.7 * lineHeight))
             text: page.logInfoString
         }
     }

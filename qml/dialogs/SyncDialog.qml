@@ -285,6 +285,8 @@ BasicDialog {
     }
     Component.onCompleted: {
         dialogTitle.text = "Синхронизация настроек"
+        // the prompt writes its own heading: the frame's would lie under it
+        dialogTitle.visible = false
         // the emission that created this prompt reached no handler of it
         updateAll(extra)
     }

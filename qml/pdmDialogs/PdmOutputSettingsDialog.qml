@@ -453,7 +453,7 @@ BasicDialog {
                 color: "gray"
                 BasicLabel {
                     x: listViewHeader.height
-                    width: listViewHeader.width / 2
+                    width: listViewHeader.width - 2 * x
                     anchors.verticalCenter: parent.verticalCenter
                     color: "white"
                     font.pixelSize: listViewHeader.height / 2

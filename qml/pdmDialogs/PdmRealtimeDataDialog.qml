@@ -184,9 +184,12 @@ BasicDialog {
         }
     }
 
+    // a value a little too long for its column shrinks
     component Cell: BasicLabel {
         height: page.rowHeight
         font.pixelSize: page.f
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.max(1, Math.floor(0.7 * page.f))
         horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
     }
@@ -202,6 +205,8 @@ BasicDialog {
     component HeaderCell: BasicLabel {
         height: page.rowHeight * 0.85
         font.pixelSize: page.headerItemFontSize
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.max(1, Math.floor(0.6 * page.headerItemFontSize))
         horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
     }

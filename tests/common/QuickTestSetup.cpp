@@ -1,5 +1,6 @@
 #include "QuickTestSetup.h"
 
+#include "LayoutCheck.h"
 #include "QmlLinkHelper.h"
 #include "QmlRegistration.h"
 #include "TestInstance.h"
@@ -45,6 +46,8 @@ void QuickTestSetup::applicationAvailable()
     registerVeskoQmlTypes();
     qmlRegisterSingletonType<QmlLinkHelper>("VeskoTest", 1, 0, "LinkTest",
                                             [](QQmlEngine *, QJSEngine *) { return new QmlLinkHelper; });
+    qmlRegisterSingletonType<LayoutCheck>("VeskoTest", 1, 0, "LayoutCheck",
+                                          [](QQmlEngine *, QJSEngine *) { return new LayoutCheck; });
 }
 
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)

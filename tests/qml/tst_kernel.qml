@@ -69,6 +69,28 @@ TestCase {
             compare(s.sensorID, d.sensorId)
     }
 
+    Component {
+        id: wifiWatcher
+        QtObject {
+            property var kernel: null
+            readonly property string shown: kernel ? kernel.ssidWifi + "/" + kernel.pdmPassWifi : ""
+        }
+    }
+
+    // a page's binding to a Wi-Fi text follows a write from QML
+    function test_wifiTextsWritable() {
+        const kernel = window.kernel
+        const watcher = createTemporaryObject(wifiWatcher, testCase, { kernel: kernel })
+        const ssid = kernel.ssidWifi
+        const pass = kernel.pdmPassWifi
+        kernel.ssidWifi = "Боксы 3"
+        kernel.pdmPassWifi = "pa ss"
+        compare(watcher.shown, "Боксы 3/pa ss")
+        kernel.ssidWifi = ssid
+        kernel.pdmPassWifi = pass
+        compare(watcher.shown, ssid + "/" + pass)
+    }
+
     function test_catalogues() {
         const kernel = window.kernel
         compare(kernel.circuit_sensors.length, 5)

@@ -117,6 +117,16 @@ TestCase {
         window.kernel.veskoStatus = 0
     }
 
+    // the width is fixed: the window offers no maximise button, only minimise and close
+    function test_noMaximise() {
+        AppSettings.lastDeviceIdSelected = 0
+        window = createWindow(false)
+        compare(window.flags & Qt.WindowMaximizeButtonHint, 0)
+        verify(window.flags & Qt.WindowMinimizeButtonHint)
+        verify(window.flags & Qt.WindowCloseButtonHint)
+        compare(window.minimumWidth, window.maximumWidth)
+    }
+
     // saved geometry is restored inside the screen; a partial one centres the window
     function test_geometry_data() {
         return [

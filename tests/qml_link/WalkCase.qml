@@ -35,14 +35,16 @@ TestCase {
     function dress(model, pdm) {}
     function inspect(item, tag) {}
 
-    function openWindow() {
+    function openWindow() { openWindowSized({ width: 1280, height: 800 }) }
+
+    function openWindowSized(size) {
         AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Vesko7
         AppSettings.deviceSelectorStartupShowCount = 50
         AppSettings.variableHeightDemoCnt = 3
         window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)
         verify(window)
-        window.width = 1280
-        window.height = 800
+        window.width = size.width
+        window.height = size.height
         // a racer's settings: named outputs, inputs, functions and sensors
         Fixture.fillPdm(DevSettings.pdm)
         tc.dress(DevSettings.pdm, true)
@@ -300,8 +302,9 @@ TestCase {
             tryCompare(overlay, "searched", true, 8000)
         else
             wait(300)
-        tc.inspect(overlay, d.tag)
         var gone = expectGone(overlay, d.tag, before)
+        if (d.close !== "timeout") // the busy notice may go while it is looked at
+            tc.inspect(overlay, d.tag)
         switch (d.close) {
         case "timeout":
             break
