@@ -4,6 +4,7 @@
 #include "Catalogues.h"
 #include "DeviceSession.h"
 #include "FirmwareVersion.h"
+#include "RefLapStore.h"
 #include "SettingsHost.h"
 #include "ThePreferenceTransport.h"
 #include "Tools.h"
@@ -317,8 +318,8 @@ void DashStorage::resetVeskoSettings()
     QSettings &st = host->store();
     st.remove(QLatin1String(StoreKey));
     st.remove(QStringLiteral("startPointName"));
-    st.remove(QStringLiteral("refLapData"));
     st.sync();
+    host->refLap().remove();
     loadDashBlock(false);
 }
 

@@ -4,6 +4,7 @@
 #include "DeviceSession.h"
 #include "OutgoingMessage.h"
 #include "RefLapRecord.h"
+#include "RefLapStore.h"
 #include "SendQueue.h"
 #include "SettingsSync.h"
 #include "VeskoEnums.h"
@@ -102,11 +103,12 @@ void DataHandler::liveData(const QByteArray &payload)
 void DataHandler::referenceLap(const QByteArray &payload)
 {
     emit hideBusy();
-    const QString key = QStringLiteral("refLapData");
+    RefLapStore &kept = m_host.refLap();
+    bool done = true;
     if (payload.size() == 1) {
         if (uint8_t(payload.at(0)) == 0x81)
             emit showInfoMessage(QStringLiteral("Ошибка #178, не могу скачать лучший круг"));
-        m_host.store().remove(key);
+        done = kept.remove();
     } else {
         // Checked before anything is stored: a damaged or oversized lap leaves the
         // stored one as it is.
@@ -117,12 +119,12 @@ void DataHandler::referenceLap(const QByteArray &payload)
             emit showInfoMessage(badRefLapText());
             return;
         }
-        if (r == RefLapRecord::Unpacked::Lap)
-            m_host.store().setValue(key, lap);
-        else
-            m_host.store().remove(key);
+        done = r == RefLapRecord::Unpacked::Lap ? kept.setValue(lap) : kept.remove();
     }
-    m_host.store().sync();
+    if (!done) {
+        emit showInfoMessage(RefLapStore::saveFailedText());
+        return;
+    }
     emit refLapDataRecieved();
 }
 

@@ -8,6 +8,7 @@
 
 struct DeviceSession;
 class QSettings;
+class RefLapStore;
 class SendQueue;
 class SettingsSync;
 
@@ -30,6 +31,7 @@ public:
     virtual bool pdmRealtimeOn() const = 0;
     virtual void setPdmRealtimeOn(bool on) = 0;
     virtual QSettings &store() = 0;
+    virtual RefLapStore &refLap() = 0;
 };
 
 // Handles the device's data messages (settings blocks, log list and log data, live

@@ -41,7 +41,7 @@ OutgoingContext Vesko::LinkAdapter::outgoingContext() const
     ctx.dashBlock = k.dashStorage.block;
     ctx.pdmBlock = k.pdmStorage.block;
     ctx.pdmPasswordCandidate = k.pdmStorage.passwordCandidate;
-    ctx.refLapData = k.settingsStore.value(QStringLiteral("refLapData")).toByteArray();
+    ctx.refLapData = k.refLapStore.value();
     ctx.userLogoCompressed = k.settingsFiles.userLogoCompressed;
     ctx.localTimeSeconds = currentLocalTimeSeconds();
     return ctx;

@@ -86,6 +86,7 @@ public:
     bool pdmRealtimeOn() const override { return k.isPdmRealtimeModeOn; }
     void setPdmRealtimeOn(bool on) override { k.isPdmRealtimeModeOn = on; }
     QSettings &store() override { return k.settingsStore; }
+    RefLapStore &refLap() override { return k.refLapStore; }
 
 private:
     Vesko &k;
@@ -97,6 +98,7 @@ public:
     explicit LapAdapter(Vesko &kernel) : k(kernel) {}
     const QByteArray &dashBlock() const override;
     QSettings &store() override { return k.settingsStore; }
+    RefLapStore &refLap() override { return k.refLapStore; }
     VeskoSettings *dashSettings() override { return k.currentVeskoSettings; }
     void applyDashSettings() override;
     bool linkOnline() const override;
@@ -166,6 +168,7 @@ public:
     explicit SettingsAdapter(Vesko &kernel) : k(kernel) {}
     DeviceSession &session() override { return k.session; }
     QSettings &store() override { return k.settingsStore; }
+    RefLapStore &refLap() override { return k.refLapStore; }
     VeskoSettings *dashModel() override { return k.currentVeskoSettings; }
     PdmSettings *pdmModel() override { return k.currentPdmSettings; }
     void queue(uint action, uint dataOrCommand, uint parameter) override;

@@ -6,6 +6,7 @@
 
 class PdmSettings;
 class QSettings;
+class RefLapStore;
 class VeskoSettings;
 struct DeviceSession;
 
@@ -20,6 +21,8 @@ public:
 
     virtual DeviceSession &session() = 0;
     virtual QSettings &store() = 0;
+    // The reference lap the program keeps, in its own file beside the store.
+    virtual RefLapStore &refLap() = 0;
     virtual VeskoSettings *dashModel() = 0;
     virtual PdmSettings *pdmModel() = 0;
     virtual void queue(uint action, uint dataOrCommand, uint parameter) = 0;

@@ -19,6 +19,7 @@
 #include "PdmRealtimeData.h"
 #include "PdmSettings.h"
 #include "PdmStorage.h"
+#include "RefLapStore.h"
 #include "ReplyHandler.h"
 #include "SendQueue.h"
 #include "SettingsFiles.h"
@@ -185,6 +186,7 @@ public:
 
     // ---- services, for the code that fills them in ----
     QSettings &store() { return settingsStore; }
+    RefLapStore &refLapStoreRef() { return refLapStore; }
     DeviceLink &deviceLink() { return link; }
     SendQueue &sendQueueRef() { return sendQueue; }
     ReplyHandler &replyHandlerRef() { return replyHandler; }
@@ -375,6 +377,7 @@ private:
 
     // models, blocks and store
     QSettings settingsStore;
+    RefLapStore refLapStore{settingsStore};
     QString dataFolder;
     PdmSettings *currentPdmSettings = nullptr;
     VeskoSettings *currentVeskoSettings = nullptr;

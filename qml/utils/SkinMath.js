@@ -193,8 +193,15 @@ function pickStep(table, sensID, count, prev) {
 function centreStep(sensID, count, prev) { return pickStep(centreSteps, sensID, count, prev) }
 function leftRoundStep(sensID, count, prev) { return pickStep(leftRoundSteps, sensID, count, prev) }
 
+// The most tick intervals a gauge draws. The step tables give at most 100 on their
+// own; a range past their last row (up to 65,535 units, which keeps the step
+// before it) would ask for hundreds of thousands of strokes. A thousand ticks on a
+// gauge a few hundred pixels wide already read as a solid band, and no number is
+// shown at that density, so the picture stays the same.
+var MaxLines = 1000
+
 function linesCount(count, microStep, step) {
-    return Math.trunc(count * microStep / step)
+    return Math.min(Math.trunc(count * microStep / step), MaxLines)
 }
 
 // Where a value stands on a gauge, as a share of the sweep. Float values are in

@@ -238,6 +238,12 @@ QString QmlLinkHelper::env(const QString &name) const
     return qEnvironmentVariable(name.toLocal8Bit().constData());
 }
 
+double QmlLinkHelper::residentMegabytes() const
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return double(TestSupport::residentBytes()) / (1024.0 * 1024.0);
+}
+
 QString QmlLinkHelper::shot(QQuickItem *item, const QString &name) const
 {
     const QString dir = env(QStringLiteral("VESKO_SHOT_DIR"));

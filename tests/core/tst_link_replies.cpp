@@ -281,7 +281,7 @@ void TstLinkReplies::dataMessages()
     QFETCH(QStringList, absent);
     QFETCH(QStringList, queue);
     Vesko k;
-    k.store().setValue("refLapData", QByteArray("old lap"));
+    QVERIFY(k.refLapStoreRef().setValue(QByteArray("old lap")));
     DataHandler &data = k.dataHandlerRef();
     Recorder rec(&k);
     data.handle(payload, uint8_t(type), 777, 3);
@@ -292,7 +292,7 @@ void TstLinkReplies::dataMessages()
         QVERIFY2(!got.contains(s), qPrintable(s));
     QCOMPARE(queued(k), queue);
     if (type == E::RefLapData)
-        QVERIFY(!k.store().contains("refLapData"));
+        QVERIFY(!k.refLapStoreRef().contains());
     if (type == E::VeskoSerialNumData) {
         QCOMPARE(k.getVeskoBoardVer(), 3u);
         QCOMPARE(k.veskoSerialNum(), payload.size() == 64 ? 777u : 0u);
@@ -347,12 +347,13 @@ void TstLinkReplies::referenceLapFromTheDash()
     QFETCH(QByteArray, stored);
     QFETCH(bool, bad);
     Vesko k;
-    k.store().setValue("refLapData", QByteArray("old lap"));
+    QVERIFY(k.refLapStoreRef().setValue(QByteArray("old lap")));
     DataHandler &data = k.dataHandlerRef();
     Recorder rec(&k);
     data.handle(payload, E::RefLapData, 0, 0);
-    QCOMPARE(k.store().value("refLapData").toByteArray(), stored);
-    QCOMPARE(k.store().contains("refLapData"), !stored.isEmpty());
+    QCOMPARE(k.refLapStoreRef().value(), stored);
+    // What the next start finds on disk.
+    QCOMPARE(RefLapStore(k.store()).value(), stored);
     const QStringList got = rec.emitted();
     QVERIFY(got.contains("hideBusy"));
     QCOMPARE(got.contains("refLapDataRecieved"), !bad);

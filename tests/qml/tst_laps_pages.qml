@@ -284,7 +284,10 @@ StandInWindow {
 
         function test_deleteRemovesTheFileAndItsTile() {
             var source = LinkTest.writeLapLog("to delete.vlog", { laps: [25] })
+            listUpdates.clear()
             compare(win.veskoKernel.importVlog(source), "")
+            // The copy runs off the window's thread and ends with the list update.
+            tryCompare(listUpdates, "count", 1, 10000)
             var list = win.veskoKernel.localLogsFilesList
             var path = ""
             for (var i = 0; i < list.length; ++i)
