@@ -39,6 +39,8 @@ Window {
     property bool isBusyOnScreen: false
     property bool isPdmSettingsOnScreen: false
     property bool isBlockImportDialog: false
+    // the notice that no device could be reached, while it is on screen
+    property var noLinkNotice: null
     property var incomingFileInfo
     property bool started: false
     // Set by the program: the first frame shows the window with the splash screen
@@ -72,6 +74,9 @@ Window {
     minimumHeight: isMobile ? height : (width - menuWidth) / 1.6
     maximumHeight: isMobile ? height : Screen.height
     visibility: isMobile ? Window.FullScreen : Window.AutomaticVisibility
+    // the width is fixed: no maximise button, which would only add a black band
+    flags: isMobile ? Qt.Window : Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
+                                  | Qt.WindowMinimizeButtonHint | Qt.WindowCloseButtonHint
     visible: true
     color: "black"
     title: veskoKernel.veskoStatus === VeskoEnums.VeskoOnline ? "Подключен " + wifi_device_name : "Оффлайн "
@@ -177,8 +182,22 @@ Window {
     }
 
     // ---- window services ----
+    // What the window opened for the device shown: pages, overlays and message
+    // boxes, closed all at once when another device is shown.
+    property var deviceScreens: []
+    // (a list keeps its entries when they are destroyed: a destroyed one has no methods left)
+    function isAlive(item) { return item !== null && typeof item.destroy === "function" }
+    function keepDeviceScreen(item) {
+        if (item)
+            deviceScreens = deviceScreens.filter(isAlive).concat([item])
+        return item
+    }
+
     function createDialog(props, handlers) {
-        return MessageBoxes.open(vesko.contentItem, props, handlers)
+        var box = MessageBoxes.open(vesko.contentItem, props, handlers)
+        if (!box && MessageBoxes.lastError !== "")
+            console.warn(AppLog.ui, MessageBoxes.lastError)
+        return keepDeviceScreen(box)
     }
 
     // Creates a page or overlay on the window from its resource path; it
@@ -187,10 +206,10 @@ Window {
         var component = Qt.createComponent(url)
         if (component.status !== Component.Ready) {
             if (component.status === Component.Error)
-                console.log("overlay " + url + ": " + component.errorString())
+                console.warn(AppLog.ui, "overlay " + url + ": " + component.errorString())
             return null
         }
-        return component.createObject(vesko.contentItem, props ? props : {})
+        return keepDeviceScreen(component.createObject(vesko.contentItem, props ? props : {}))
     }
 
     readonly property string infoDialogUrl: "qrc:/VESKO/qml/dialogs/InfoDialog.qml"
@@ -202,7 +221,7 @@ Window {
     // One busy indicator at a time; the flag is raised only once it is shown.
     function showBusyOverlay(timeout) {
         if (isBusyOnScreen) {
-            console.log("isBusyOnScreen = true")
+            console.debug(AppLog.ui, "isBusyOnScreen = true")
             return null
         }
         var overlay = createOverlay(infoDialogUrl, { infoMessageText: "", busyTimeout: timeout })
@@ -294,7 +313,7 @@ Window {
         var component = Qt.createComponent("qrc:/VESKO/qml/myComponents/DesktopFileDialog.qml")
         if (component.status !== Component.Ready) {
             if (component.status === Component.Error)
-                console.log("file dialog: " + component.errorString())
+                console.warn(AppLog.ui, "file dialog: " + component.errorString())
             return null
         }
         var dialog = component.createObject(vesko)
@@ -321,6 +340,8 @@ Window {
         return dialog
     }
 
+    function openDesktopFileDialog(dialog) { Rules.openFileDialog(dialog) }
+
     function showFileDialog(devId, fileType, isImport, fileName) {
         fileName = Rules.exportFileName(wifi_device_name, fileName, fileType, isImport)
         if (isMobile) {
@@ -345,7 +366,7 @@ Window {
             Qt.callLater(dialog.destroy)
         })
         dialog.rejected.connect(function() { Qt.callLater(dialog.destroy) })
-        dialog.open()
+        openDesktopFileDialog(dialog)
     }
 
     function openIncomingFileDialog(fileInfo) {
@@ -356,7 +377,7 @@ Window {
                               isCancelBtnVisible: true }, {
             accepted: function() { veskoKernel.loadDataFromFile(info.url, info.deviceId, info.fileType) },
             canceled: function() {
-                console.log("try ios_stop_securityScope")
+                console.debug(AppLog.ui, "try ios_stop_securityScope")
                 veskoKernel.ios_stop_securityScope(info.url)
             }
         })
@@ -366,9 +387,24 @@ Window {
     function changeCurrentDeviceInterface(deviceId) {
         if (deviceId === AppSettings.lastDeviceIdSelected)
             return
+        closeDeviceScreens()
         AppSettings.lastDeviceIdSelected = deviceId
         veskoKernel.setDeviceId(deviceId)
         mainScreenLoader.source = Rules.homeScreen(deviceId)
+    }
+
+    // The pages, overlays, prompts and boxes of the device shown so far close at
+    // once, so that only the next device's screens are left (its sync prompt
+    // included, which the open-prompt guard would otherwise hold back).
+    function closeDeviceScreens() {
+        var screens = deviceScreens
+        deviceScreens = []
+        for (var i = 0; i < screens.length; ++i)
+            if (isAlive(screens[i]))
+                screens[i].destroy()
+        isSyncDialogOn = false
+        isBusyOnScreen = false
+        isPasswordDialogOn = false
     }
 
     // ---- the device's network name ----
@@ -464,8 +500,10 @@ Window {
         onIncomingEvent_focusWindow_signal: windowUtils.raiseWindow()
         onNewConfigDownloadedFromVesko: veskoKernel.showLogWarningMessage()
         onShowInfoMessage: function(infoMessageText) {
-            vesko.createOverlay(vesko.infoDialogUrl, { infoMessageText: infoMessageText, busyTimeout: 30000,
-                                                       ignoreHideBusy: true })
+            var notice = vesko.createOverlay(vesko.infoDialogUrl, { infoMessageText: infoMessageText,
+                                                                    busyTimeout: 30000, ignoreHideBusy: true })
+            if (infoMessageText === Rules.noLinkNotice)
+                vesko.noLinkNotice = notice
         }
         onNewClientVersionFound: function(verNum) {
             vesko.createOverlay(vesko.infoDialogUrl, {
@@ -491,7 +529,11 @@ Window {
             }
         }
         onShowPdmSettingsPasswordDialog: function(isSetPassword) { vesko.showPasswordOverlay(isSetPassword) }
-        onVeskoStatusChangedSignal: vesko.refreshNetworkName()
+        onVeskoStatusChangedSignal: {
+            vesko.refreshNetworkName()
+            if (veskoKernel.veskoStatus === VeskoEnums.VeskoOnline && vesko.noLinkNotice)
+                vesko.noLinkNotice.destroy()
+        }
         onIncomingVlog_signal: function(vlog_path) { vesko.showLapsLogDialog(vlog_path, true) }
     }
 
@@ -530,7 +572,7 @@ Window {
         interval: 1000
         repeat: false
         onTriggered: {
-            console.log("getTrips")
+            console.debug(AppLog.ui, "getTrips")
             veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetTrip, 0)
         }
     }
@@ -542,7 +584,7 @@ Window {
         repeat: false
         // only for an open logs window: after it closed the dash must go on logging
         onTriggered: {
-            console.log("getLogFilesList after delay")
+            console.debug(AppLog.ui, "getLogFilesList after delay")
             if (vesko.isLogDialogOn)
                 veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetLogFilesList, 1)
         }
@@ -574,8 +616,8 @@ Window {
         width: vesko.contentRect.width
         height: vesko.contentRect.height
         source: Rules.splashScreen
-        Component.onCompleted: console.log("LOADER ON COMPLETE")
-        onSourceChanged: console.log("LOADER onSourceChanged " + source)
+        Component.onCompleted: console.debug(AppLog.ui, "LOADER ON COMPLETE")
+        onSourceChanged: console.debug(AppLog.ui, "LOADER onSourceChanged " + source)
     }
 
     Rectangle {
