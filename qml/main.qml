@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import QtQuick.Controls.Basic
 import VESKO 1.0
 import NetHelpers 1.0
 import "utils/ShellRules.js" as Rules
@@ -28,7 +27,8 @@ Window {
     property int dialogsHeight: Math.min((width - menuWidth) / 1.6, height)
     readonly property real scaleX: AppStyle.pixelScale
     readonly property real skinScale: mainScreenLoader.width / 1280
-    readonly property var contentRect: Rules.contentGeometry(width, height, menuWidth, mainMenuLeft.x)
+    readonly property real menuX: isIPhoneX ? 30 : 0
+    readonly property var contentRect: Rules.contentGeometry(width, height, menuWidth, menuX)
 
     // ---- state shared with pages and overlays ----
     property string wifi_device_name: ""
@@ -40,16 +40,24 @@ Window {
     property bool isPdmSettingsOnScreen: false
     property bool isBlockImportDialog: false
     // the notice that no device could be reached, while it is on screen
-    property BasicDialog noLinkNotice: null
+    property var noLinkNotice: null
     property var incomingFileInfo
     property bool started: false
-    // Set by the program: the first frame shows the splash screen in the content
-    // area and the home screen follows it (firstFrameShown), so that the window
-    // shows without waiting for the home screen's pages.
+    // Set by the program: the first frame shows the window with the splash screen
+    // in the content area; the menu, the mask, the device selector, the toast and
+    // the home screen follow it (firstFrameShown), so that the window shows without
+    // waiting for them.
     property bool homeAfterFirstFrame: false
 
-    // the mask over the content area, for pages and the dash preview
-    property alias disabledModeMask: modeMask
+    // The menu column, the mask over the content area (for pages and the dash
+    // preview), the device selector and the toast (ShellParts.qml), under the names
+    // pages use; null until they are made.
+    property var mainMenuLeft: null
+    property var disabledModeMask: null
+    property var deviceSelector: null
+    property var popUpMessage: null
+    // The last text the kernel popped up before the toast was made.
+    property string earlyPopUpText: ""
 
     // What ends the program after the close guard; tests put their own here.
     property var quitFunction: function() { Qt.quit() }
@@ -94,21 +102,51 @@ Window {
         if (!isMobile && height === minimumHeight && AppSettings.variableHeightDemoCnt < 3)
             variableHeightDemoAnim.start()
         var selected = AppSettings.lastDeviceIdSelected
-        if (!homeAfterFirstFrame)
+        if (!homeAfterFirstFrame) {
+            makeShellParts()
             mainScreenLoader.source = Rules.homeScreen(selected)
+        }
         veskoKernel.setDeviceId(selected === VeskoEnums.Device_Ostrel ? VeskoEnums.Device_Ostrel
                                                                        : VeskoEnums.Device_Vesko7)
         veskoKernel.IsMobile = isMobile
-        disabledModeMask.updateMask()
+        if (disabledModeMask)
+            disabledModeMask.updateMask()
+        if (!homeAfterFirstFrame)
+            veskoKernel.showLogWarningMessage()
+    }
+
+    // The menu, the mask, the device selector and the toast, once.
+    function makeShellParts() {
+        if (mainMenuLeft)
+            return
+        var component = Qt.createComponent("qrc:/VESKO/qml/ShellParts.qml")
+        if (!component.createObject(vesko))
+            console.log("shell parts: " + component.errorString())
+    }
+
+    // Called by the program once the window has drawn its first frame: the menu,
+    // the mask, the device selector and the toast, then the selected device's home
+    // screen, unless a switch of device has put one there already.
+    function firstFrameShown() {
+        if (mainMenuLeft)
+            return
+        makeShellParts()
+        if (deviceSelector) {
+            // What the selector would have done had it heard the kernel's device at start-up.
+            deviceSelector.connectToDevice()
+            disabledModeMask.updateMask()
+        }
+        if (popUpMessage && earlyPopUpText !== "")
+            popUpMessage.popUp(earlyPopUpText)
+        if (String(mainScreenLoader.source) === Rules.splashScreen)
+            mainScreenLoader.source = Rules.homeScreen(AppSettings.lastDeviceIdSelected)
         veskoKernel.showLogWarningMessage()
     }
 
-    // Called by the program once the window has drawn its first frame: the
-    // selected device's home screen, unless a switch of device has put one
-    // there already.
-    function firstFrameShown() {
-        if (String(mainScreenLoader.source) === Rules.splashScreen)
-            mainScreenLoader.source = Rules.homeScreen(AppSettings.lastDeviceIdSelected)
+    Connections {
+        target: veskoKernel
+        enabled: popUpMessage === null
+        function onPopUpSignal(popUpText) { vesko.earlyPopUpText = popUpText }
     }
 
     Component.onCompleted: startUp()
@@ -520,10 +558,6 @@ Window {
         }
     }
 
-    PopUpMessage {
-        id: popUpMessage
-    }
-
     Timer {
         id: timerDisableAllWarnings
         objectName: "timerDisableAllWarnings"
@@ -589,135 +623,10 @@ Window {
     Rectangle {
         id: menuStrip
         x: 0
-        width: mainMenuLeft.x
+        width: vesko.menuX
         height: vesko.height
         color: "#222222"
         visible: width > 0
-    }
-
-    MainMenu {
-        id: mainMenuLeft
-        x: vesko.isIPhoneX ? 30 : 0
-        width: vesko.menuWidth
-        height: vesko.height
-        listButton.visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
-        logsButton.visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
-        brightnessButton.visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
-        currentState.visible: !listButton.visible
-        importButton.visible: !logsButton.visible
-        exportButton.visible: !brightnessButton.visible
-    }
-
-    Item {
-        id: modeMask
-        objectName: "disabledModeMask"
-
-        property bool isThisModeActive: false
-        property alias settings_button: gear
-
-        function updateMask() {
-            var dash = DevSettings.dash
-            var skins = dash && dash.commonSettings ? dash.commonSettings.skinsSettings : null
-            isThisModeActive = Rules.isModeActive(AppSettings.lastDeviceIdSelected, deviceSelector.isActive,
-                                                  skins, veskoKernel.curSkinNum, veskoKernel.curSkinMode)
-        }
-
-        x: mainMenuLeft.x + mainMenuLeft.width
-        width: vesko.width - mainMenuLeft.width - mainMenuLeft.x
-        y: mainScreenLoader.y
-        height: mainScreenLoader.height
-        opacity: isThisModeActive ? 0 : 1
-        visible: opacity !== 0
-        Behavior on opacity { NumberAnimation { duration: 600; easing.type: Easing.Linear } }
-
-        MouseArea {
-            anchors.fill: parent
-            onClicked: if (deviceSelector.isActive) deviceSelector.isActive = false
-        }
-        Rectangle {
-            anchors.fill: parent
-            color: "#333"
-            opacity: 0.8
-        }
-        Image {
-            id: gear
-            objectName: "settings_button"
-            x: 0
-            y: 0
-            width: 59 * vesko.scaleX
-            fillMode: Image.PreserveAspectFit
-            source: "qrc:/VESKO/images/icons/settings_yellow.svg"
-            sourceSize.width: Math.max(1, Math.floor(59 * vesko.scaleX))
-            opacity: 1
-            visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
-            MouseArea {
-                anchors.fill: parent
-                onPressed: gear.opacity = 0.5
-                onReleased: gear.opacity = 1
-                onCanceled: gear.opacity = 1
-                onClicked: vesko.modeMenuShow()
-            }
-        }
-
-        Connections {
-            target: veskoKernel
-            function onSkinModeChanged(modeIndex) { disabledModeMask.updateMask() }
-            function onDeviceIdChanged() { disabledModeMask.updateMask() }
-            function onConfigChangedSignal() { disabledModeMask.updateMask() }
-        }
-        Connections {
-            target: deviceSelector
-            function onDeviceSelectorChanged() { disabledModeMask.updateMask() }
-        }
-    }
-
-    // While settings are on their way to the device and it has not confirmed
-    // them: a plate in the bottom right corner, in the toast's look. It takes no
-    // clicks: a second Apply may follow the first.
-    Rectangle {
-        id: writingSign
-        objectName: "writingSign"
-        readonly property real h: height
-        z: 998
-        visible: veskoKernel.settingsWriting
-        width: 0.25 * vesko.width
-        height: width / 6
-        x: vesko.width - width - h / 2
-        y: vesko.height - height - h / 2
-        color: "black"
-        radius: 0.05 * width
-        border.width: 1
-        border.color: "white"
-        opacity: 0.8
-
-        BusyIndicator {
-            id: writingSpinner
-            x: writingSign.h / 5
-            anchors.verticalCenter: parent.verticalCenter
-            height: 0.7 * writingSign.h
-            width: height
-            padding: 0
-            running: writingSign.visible
-        }
-        BasicLabel {
-            objectName: "writingLabel"
-            anchors.left: writingSpinner.right
-            anchors.leftMargin: writingSign.h / 5
-            anchors.right: parent.right
-            anchors.rightMargin: writingSign.h / 5
-            anchors.verticalCenter: parent.verticalCenter
-            horizontalAlignment: Text.AlignLeft
-            fontSizeMode: Text.Fit
-            font.pixelSize: Math.max(1, Math.floor(writingSign.h / 2.5))
-            minimumPixelSize: 6
-            color: "white"
-            text: "Запись в устройство..."
-        }
-    }
-
-    DeviceSelector {
-        id: deviceSelector
-        isAlwaysOnDisplay: !vesko.isMobile && (vesko.height - vesko.minimumHeight) / 2 > height
     }
 
     // The keypad models a user can choose (roles text, shortName, idd, defaultCanId, defaultSerial).

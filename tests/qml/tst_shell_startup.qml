@@ -59,7 +59,6 @@ TestCase {
         verify(window)
         var kernel = window.kernel
         compare(kernel.deviceId, d.kernel)
-        compare(AppSettings.lastDeviceIdSelected, d.stored)
         verify(DevSettings.dash === kernel.currentVeskoSettings)
         verify(DevSettings.pdm === kernel.currentPdmSettings)
         compare(AppStyle.appWindowWidth, window.width)
@@ -67,11 +66,21 @@ TestCase {
 
         var loader = findChild(window.contentItem, "mainScreenLoader")
         if (d.later) {
-            // a stored device of no known kind was switched at once: its screen stays
-            if (d.dev === d.stored)
-                verify(String(loader.source).endsWith("splashScreen.qml"), String(loader.source))
+            // the first frame holds the window and the splash screen alone: the menu,
+            // the mask, the selector and the toast come with the home screen after it,
+            // and the selector then stores the kernel's device
+            verify(String(loader.source).endsWith("splashScreen.qml"), String(loader.source))
+            for (var name of ["mainMenu", "disabledModeMask", "deviceSelector", "popUpMessage", "writingSign"])
+                compare(findChild(window.contentItem, name), null, name)
+            compare(window.mainMenuLeft, null)
+            compare(AppSettings.lastDeviceIdSelected, d.dev)
             window.firstFrameShown()
+            verify(window.mainMenuLeft === findChild(window.contentItem, "mainMenu"))
+            verify(window.disabledModeMask === findChild(window.contentItem, "disabledModeMask"))
+            verify(window.deviceSelector === findChild(window.contentItem, "deviceSelector"))
+            verify(window.popUpMessage === findChild(window.contentItem, "popUpMessage"))
         }
+        compare(AppSettings.lastDeviceIdSelected, d.stored)
         verify(String(loader.source).endsWith(d.home), String(loader.source))
         tryCompare(loader, "status", Loader.Ready)
 
@@ -97,6 +106,20 @@ TestCase {
         kernel.deviceId = d.dashSet ? 5 : 1
         compare(AppSettings.lastDeviceIdSelected, d.dashSet ? 4 : 0)
         compare(selector.isActive, true)
+    }
+
+    // a text the kernel pops up before the toast is made shows once it is
+    function test_earlyPopUpShowsAfterTheFirstFrame() {
+        AppSettings.lastDeviceIdSelected = 0
+        window = createWindow(false, { homeAfterFirstFrame: true })
+        window.kernel.popUpSignal("Подключен и синхронизирован")
+        tryVerify(function() { return window.contentItem.width > 0 }) // as after a frame
+        window.firstFrameShown()
+        var toast = findChild(window.contentItem, "popUpMessage")
+        compare(toast.text, "Подключен и синхронизирован")
+        verify(toast.showAnimation.running)
+        window.firstFrameShown() // once only
+        compare(findChild(window.contentItem, "popUpMessage"), toast)
     }
 
     function test_titleFollowsTheLink() {
