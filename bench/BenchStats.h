@@ -2,14 +2,35 @@
 // Small statistics shared by the benchmark programs.
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
-// The median of the values, -1 when there are none.
-inline double median(std::vector<double> v)
+// The q-quantile of the values (0: the smallest, 0.5: the median, 1: the largest),
+// interpolated between neighbours; -1 when there are none.
+inline double quantile(std::vector<double> v, double q)
 {
     if (v.empty())
         return -1;
     std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    const double at = q * double(v.size() - 1);
+    const size_t lo = size_t(at);
+    const size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (at - double(lo));
+}
+
+// The median of the values, -1 when there are none.
+inline double median(std::vector<double> v)
+{
+    return quantile(std::move(v), 0.5);
+}
+
+// "median (smallest..largest)" with `decimals` decimals, so that a figure's spread
+// over the runs is printed beside it.
+inline std::string medianSpread(const std::vector<double> &v, int decimals)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.*f (%.*f..%.*f)", decimals, median(v), decimals, quantile(v, 0),
+                  decimals, quantile(v, 1));
+    return text;
 }

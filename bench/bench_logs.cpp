@@ -12,10 +12,14 @@
 //         own number of threads, both over the finished CSV
 //   ld    the LD export against writing the same bytes with fsync (dd)
 //   laps  the lap search of the logs with GPS (seconds; the aim is for a 24 MB log)
-//   read  reading the log alone: with the write it is the floor of an export
+//   read  reading the log alone
 // and the whole-process peak memory of every export over the decompressed log.
+// The floor of an export is reading the log (read and inflate) plus writing its
+// output's bytes with fsync (dd), both run in every round beside the export, so
+// that each export's ratio to its floor is printed beside its ratio to dd.
 //
-// Aims: csv/dd <= 2, ld/dd <= 2, gz/pigz <= 1, laps < 0.25 s at 24 MB, peak/log <= 2.
+// Aims: csv/dd <= 2, ld/dd <= 2, gz/pigz <= 1, ld of the gps log <= 1.3x its floor,
+// laps < 0.25 s at 24 MB, peak/log <= 2.
 //
 // usage: bench_logs [--runs N] [--big-runs N] [--sizes 24,200] [--profiles sensors,mixed,gps]
 //                   [--tasks csv,gz,ld,laps] [--dir DIR] [--keep DIR]
@@ -244,14 +248,15 @@ struct Row
     int runs = 0;
     double task_s = 0, task_cpu = 0, base_s = 0, ratio = 0;
     double peakMb = 0, contentMb = 0;
-    double floor = 0; // (reading the log + the baseline) / the baseline; 0 = none
-    QString aim;
+    double floor = 0;   // (reading the log + writing the bytes) / writing them; 0 = none
+    double toFloor = 0; // the export's time over its floor's; 0 = none
+    QString aim, floorAim;
 };
 
 void printHeader()
 {
-    std::printf("%-14s %-5s %4s %9s %7s %-16s %9s %7s %-6s %6s %8s %8s\n", "log", "task", "runs", "export s", "cpu s",
-                "baseline", "base s", "ratio", "aim", "floor", "peak MB", "peak/log");
+    std::printf("%-14s %-5s %4s %9s %7s %-16s %9s %7s %-6s %6s %8s %-6s %8s %8s\n", "log", "task", "runs", "export s",
+                "cpu s", "baseline", "base s", "ratio", "aim", "floor", "to floor", "aim", "peak MB", "peak/log");
 }
 
 void printRow(const Row &r)
@@ -259,9 +264,10 @@ void printRow(const Row &r)
     const auto num = [](double v, int decimals) {
         return v > 0 ? QByteArray::number(v, 'f', decimals) : QByteArray("-");
     };
-    std::printf("%-14s %-5s %4d %9.3f %7.3f %-16s %9s %7s %-6s %6s %8.1f %8.2f\n", qPrintable(r.log),
-                qPrintable(r.task), r.runs, r.task_s, r.task_cpu, qPrintable(r.base), num(r.base_s, 3).constData(), num(r.ratio, 2).constData(),
-                qPrintable(r.aim), num(r.floor, 2).constData(), r.peakMb, r.peakMb / r.contentMb);
+    std::printf("%-14s %-5s %4d %9.3f %7.3f %-16s %9s %7s %-6s %6s %8s %-6s %8.1f %8.2f\n", qPrintable(r.log),
+                qPrintable(r.task), r.runs, r.task_s, r.task_cpu, qPrintable(r.base), num(r.base_s, 3).constData(),
+                num(r.ratio, 2).constData(), qPrintable(r.aim), num(r.floor, 2).constData(),
+                num(r.toFloor, 2).constData(), qPrintable(r.floorAim), r.peakMb, r.peakMb / r.contentMb);
     std::fflush(stdout);
 }
 
@@ -289,13 +295,18 @@ struct Bench
         QString name;
         QStringList args;
         QString stdoutPath;
+        bool writesOutput = false; // writes the export's bytes: with reading the log, its floor
     };
+    // `reader`, when given, reads the log in every round too: the floor of each
+    // baseline that writes the output's bytes (dd) is the reading plus that write.
     std::vector<Row> measure(const QString &logName, double contentMb, const QStringList &taskArgs,
                              const QString &taskName, const QString &output, const std::vector<Pair> &baselines,
-                             int runs, const QString &keepAs, const QString &taskStdout = {})
+                             int runs, const QString &keepAs, const QString &taskStdout = {},
+                             const QStringList &reader = {})
     {
         std::vector<double> taskS, taskCpu, peak;
-        std::vector<std::vector<double>> baseS(baselines.size()), ratios(baselines.size());
+        std::vector<std::vector<double>> baseS(baselines.size()), ratios(baselines.size()),
+            floors(baselines.size()), toFloors(baselines.size());
         for (int i = -1; i < runs; ++i) {
             if (!output.isEmpty())
                 QFile::remove(output);
@@ -315,6 +326,7 @@ struct Bench
                     QFile::remove(baselines[k].stdoutPath);
             }
             QFile::remove(dir + QStringLiteral("/copy.bin"));
+            const double read = reader.isEmpty() ? 0 : spawn(reader).wall;
             if (i < 0)
                 continue; // warm-up
             taskS.push_back(t.wall);
@@ -323,6 +335,10 @@ struct Bench
             for (size_t k = 0; k < baselines.size(); ++k) {
                 baseS[k].push_back(b[k]);
                 ratios[k].push_back(t.wall / b[k]);
+                if (read > 0 && baselines[k].writesOutput) {
+                    floors[k].push_back((read + b[k]) / b[k]);
+                    toFloors[k].push_back(t.wall / (read + b[k]));
+                }
             }
         }
         std::vector<Row> rows;
@@ -339,6 +355,10 @@ struct Bench
                 r.base = baselines[k].name;
                 r.base_s = median(baseS[k]);
                 r.ratio = median(ratios[k]);
+                if (!floors[k].empty()) {
+                    r.floor = median(floors[k]);
+                    r.toFloor = median(toFloors[k]);
+                }
             } else {
                 r.base = QStringLiteral("-");
             }
@@ -352,7 +372,8 @@ struct Bench
         return {QStringLiteral("dd+fsync"),
                 {QStringLiteral("dd"), QStringLiteral("if=") + from, QStringLiteral("of=") + dir + QStringLiteral("/copy.bin"),
                  QStringLiteral("bs=1M"), QStringLiteral("conv=fsync"), QStringLiteral("status=none")},
-                {}};
+                {},
+                true};
     }
 };
 
@@ -423,6 +444,7 @@ int main(int argc, char **argv)
             const QString stem = b.keep.isEmpty() ? QString() : b.keep + u'/' + name + u'-' + size;
             std::vector<Row> rows = b.measure(logName, contentMb, b.childArgs(QStringLiteral("read"), vlog),
                                               QStringLiteral("read"), {}, {}, n, {});
+            const QStringList reader = b.childArgs(QStringLiteral("read"), vlog);
             const QString csv = b.dir + QStringLiteral("/out.csv");
             if (tasks.contains(QLatin1String("csv"))) {
                 // The export's own output is the baseline's input: kept from the warm-up.
@@ -431,13 +453,15 @@ int main(int argc, char **argv)
                 spawn(b.childArgs(QStringLiteral("csv"), vlog, ref));
                 for (const Row &r : b.measure(logName, contentMb, b.childArgs(QStringLiteral("csv"), vlog, csv),
                                               QStringLiteral("csv"), csv, {b.ddCopy(ref)}, n,
-                                              stem.isEmpty() ? QString() : stem + QStringLiteral(".csv")))
+                                              stem.isEmpty() ? QString() : stem + QStringLiteral(".csv"), {}, reader))
                     rows.push_back(r);
                 rows.back().aim = QStringLiteral("<=2");
-                rows.back().floor = (rows.front().task_s + rows.back().base_s) / rows.back().base_s;
                 if (tasks.contains(QLatin1String("gz"))) {
                     std::vector<Bench::Pair> base;
                     const QString gzOut = b.dir + QStringLiteral("/base.gz");
+                    // The export's own compressed bytes, for the write of its floor.
+                    const QString refGz = b.dir + QStringLiteral("/refgz.csv");
+                    spawn(b.childArgs(QStringLiteral("gz"), vlog, refGz));
                     if (b.haveGzip)
                         base.push_back({QStringLiteral("gzip -9"), {QStringLiteral("gzip"), QStringLiteral("-9"), QStringLiteral("-c"), ref}, gzOut});
                     if (b.havePigz)
@@ -445,13 +469,16 @@ int main(int argc, char **argv)
                                         {QStringLiteral("pigz"), QStringLiteral("-9"), QStringLiteral("-p"),
                                          QString::number(b.threads), QStringLiteral("-c"), ref},
                                         gzOut});
+                    base.push_back(b.ddCopy(refGz + QStringLiteral(".gzip")));
                     for (Row r : b.measure(logName, contentMb, b.childArgs(QStringLiteral("gz"), vlog, csv),
                                            QStringLiteral("gz"), csv + QStringLiteral(".gzip"), base, n,
-                                           stem.isEmpty() ? QString() : stem + QStringLiteral(".csv.gzip"))) {
+                                           stem.isEmpty() ? QString() : stem + QStringLiteral(".csv.gzip"), {},
+                                           reader)) {
                         if (r.base.startsWith(QLatin1String("pigz")))
                             r.aim = QStringLiteral("<=1");
                         rows.push_back(r);
                     }
+                    QFile::remove(refGz + QStringLiteral(".gzip"));
                 }
                 QFile::remove(ref);
                 QFile::remove(csv);
@@ -462,10 +489,11 @@ int main(int argc, char **argv)
                 spawn(b.childArgs(QStringLiteral("ld"), vlog, ref));
                 const QString kept = stem.isEmpty() ? QString() : stem + QStringLiteral(".ld");
                 for (const Row &r : b.measure(logName, contentMb, b.childArgs(QStringLiteral("ld"), vlog, ld),
-                                              QStringLiteral("ld"), ld, {b.ddCopy(ref)}, n, kept))
+                                              QStringLiteral("ld"), ld, {b.ddCopy(ref)}, n, kept, {}, reader))
                     rows.push_back(r);
                 rows.back().aim = QStringLiteral("<=2");
-                rows.back().floor = (rows.front().task_s + rows.back().base_s) / rows.back().base_s;
+                if (name != QLatin1String("sensors")) // the logs with a GPS track
+                    rows.back().floorAim = QStringLiteral("<=1.3");
                 if (!kept.isEmpty()) {
                     // The export's date and time differ from run to run.
                     QFile f(kept);
@@ -493,7 +521,9 @@ int main(int argc, char **argv)
     }
     std::printf("export s: wall time; cpu s: its user and system time, all threads\n"
                 "ratio: the export's time over the baseline's, the median of the pairs; read: reading the log\n"
-                "alone; floor: what reading the log and writing the bytes make of the ratio; peak/log: the\n"
-                "whole process's peak resident memory over the decompressed log\n");
+                "alone; floor: reading the log and writing the export's bytes (dd) over writing them, that is\n"
+                "the ratio to dd an export that does nothing else would have; to floor: the export's time over\n"
+                "its floor's, the median of the rounds (1: at the floor); peak/log: the whole process's peak\n"
+                "resident memory over the decompressed log\n");
     return 0;
 }

@@ -8,9 +8,11 @@
 #include "FileWrite.h"
 #include "Gzip.h"
 #include "LocalPath.h"
+#include "OutsideFile.h"
 #include "PdmSettings.h"
 #include "PdmStorage.h"
 #include "RefLapRecord.h"
+#include "RefLapStore.h"
 #include "SettingsHost.h"
 #include "StartLineRecord.h"
 #include "ThePreferenceTransport.h"
@@ -83,7 +85,7 @@ void SettingsFiles::exportFile(const QString &filePath, int deviceId, int fileTy
     }
     case E::RefLap_FileType: {
         // No stored lap means nothing to export, not an empty file.
-        const QByteArray record = st.value(QStringLiteral("refLapData")).toByteArray();
+        const QByteArray record = host->refLap().value();
         if (RefLapRecord::holdsLap(record))
             data = RefLapRecord::toVrlFile(record);
         break;
@@ -114,6 +116,18 @@ void SettingsFiles::exportFile(const QString &filePath, int deviceId, int fileTy
 
 // ---------------------------------------------------------------- import
 
+qint64 SettingsFiles::readLimit(int fileType)
+{
+    switch (fileType) {
+    case E::RefLap_FileType:
+        return MaxRefLapFileSize;
+    case E::UserLogoSvg_FileType:
+        return MaxLogoFileSize;
+    default:
+        return MaxSettingsFileSize;
+    }
+}
+
 void SettingsFiles::loadDataFromFile(const QString &filePath, int deviceId, int fileType)
 {
     const QString path = LocalPath::fromUrlOrPath(filePath);
@@ -128,13 +142,14 @@ void SettingsFiles::loadDataFromFile(const QString &filePath, int deviceId, int 
         return;
     }
 
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        message("Ошибка чтения файла, пожалуйста проверьте привелегии приложения");
+    // Only a regular file is read, and never past the limit of its kind: a FIFO or
+    // a device behind the chosen name would otherwise keep the window waiting.
+    const OutsideFile::Read read = OutsideFile::readAll(path, readLimit(fileType));
+    if (read.status != OutsideFile::Status::Ok) {
+        host->showInfo(OutsideFile::message(read.status));
         return;
     }
-    const QByteArray raw = f.size() > MaxFileSize ? QByteArray() : f.readAll();
-    f.close();
+    const QByteArray &raw = read.data;
 
     const bool dash = deviceId == E::Device_Vesko7;
     switch (fileType) {
@@ -172,12 +187,8 @@ void SettingsFiles::loadDataFromFile(const QString &filePath, int deviceId, int 
         }
         break;
     case E::UserLogoSvg_FileType:
-        if (dash) {
-            if (f.size() > MaxFileSize)
-                message("Файл слишком большого размера!");
-            else
-                importLogo(raw);
-        }
+        if (dash)
+            importLogo(raw);
         break;
     case E::Unknown_FileType: {
         const QByteArray data = uncompressChecked(
@@ -209,6 +220,7 @@ void SettingsFiles::importDash(const QByteArray &data)
         dashStorage.transferOldExtraSettings();
     }
     dashStorage.saveToStore(true);
+    host->localCopyChanged(0);
     dashStorage.loadDashBlock(true);
     message("Настройки Vesko 7 загружены");
     host->configChanged();
@@ -223,6 +235,7 @@ void SettingsFiles::importDash(const QByteArray &data)
 void SettingsFiles::importPdm(const QByteArray &data)
 {
     pdmStorage.block = data;
+    host->localCopyChanged(1);
     pdmStorage.commitPdmBlock(false);
     host->pdmModel()->loadFromStruct(&pdmStorage.block);
     host->newConfigDownloaded();
@@ -253,9 +266,10 @@ void SettingsFiles::importStartLine(const QByteArray &data)
 
 void SettingsFiles::importRefLap(const QByteArray &record)
 {
-    QSettings &st = host->store();
-    st.setValue(QStringLiteral("refLapData"), record);
-    st.sync();
+    if (!host->refLap().setValue(record)) {
+        host->showInfo(RefLapStore::saveFailedText());
+        return;
+    }
     host->refLapDataReceived();
     message("Настройки лучшего круга загружены");
     if (host->session().status == E::veskoOnline)

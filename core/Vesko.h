@@ -19,9 +19,11 @@
 #include "PdmRealtimeData.h"
 #include "PdmSettings.h"
 #include "PdmStorage.h"
+#include "RefLapStore.h"
 #include "ReplyHandler.h"
 #include "SendQueue.h"
 #include "SettingsFiles.h"
+#include "SettingsSync.h"
 #include "TheSensorConfig.h"
 #include "VeskoSettings.h"
 #include "VlogReader.h"
@@ -108,6 +110,8 @@ class Vesko : public QObject
                    NOTIFY newConfigDownloadedFromVesko)
     Q_PROPERTY(PdmRealtimeData *pdmRealtimeData READ getPdmRealtimeData WRITE setPdmRealtimeData
                    NOTIFY newPdmRealtimeDataRecieved)
+    // Settings are on their way to the device and it has not yet confirmed them.
+    Q_PROPERTY(bool settingsWriting READ isSettingsWriting NOTIFY settingsWritingChanged)
 
 public:
     explicit Vesko(QObject *parent = nullptr);
@@ -170,6 +174,7 @@ public:
     void setPdmSsidWifi(const QString &v);
     void setPdmPassWifi(const QString &v);
     void setPdmRealtimeData(PdmRealtimeData *v);
+    bool isSettingsWriting() const { return settingsSync.writing(); }
 
     // ---- catalogues ----
     const QStringList &getInputSourceNames() const { return inputSourceNames; }
@@ -181,6 +186,7 @@ public:
 
     // ---- services, for the code that fills them in ----
     QSettings &store() { return settingsStore; }
+    RefLapStore &refLapStoreRef() { return refLapStore; }
     DeviceLink &deviceLink() { return link; }
     SendQueue &sendQueueRef() { return sendQueue; }
     ReplyHandler &replyHandlerRef() { return replyHandler; }
@@ -188,6 +194,7 @@ public:
     QByteArray &dashBlock() { return dashStorage.block; }
     QByteArray &pdmBlock() { return pdmStorage.block; }
     DashStorage &dashStorageRef() { return dashStorage; }
+    SettingsSync &settingsSyncRef() { return settingsSync; }
     PdmStorage &pdmStorageRef() { return pdmStorage; }
     QString getDataFolder() const { return dataFolder; }
     Flasher &flasherRef() { return *flasher; }
@@ -246,6 +253,7 @@ signals:
     void incomingVlog_signal(QString vlog_path);
     void isServerOnline_Changed(bool);
     void killAllInfoMessageDialogs();
+    void settingsWritingChanged();
 
 public slots:
     // kernel state
@@ -338,6 +346,7 @@ private:
     class UpdateAdapter;
     class LogicAdapter;
     class SettingsAdapter;
+    class SyncAdapter;
     struct Adapters;
 
     void buildCatalogues();
@@ -345,6 +354,7 @@ private:
     void setUpDeviceLink();
     void setUpHandlers();
     void setUpUpdateService();
+    void setUpSettingsSync();
     // Image 0 of each kind in the description store follows the current blocks.
     void refreshLogicImages();
 
@@ -367,6 +377,7 @@ private:
 
     // models, blocks and store
     QSettings settingsStore;
+    RefLapStore refLapStore{settingsStore};
     QString dataFolder;
     PdmSettings *currentPdmSettings = nullptr;
     VeskoSettings *currentVeskoSettings = nullptr;
@@ -377,6 +388,7 @@ private:
     std::unique_ptr<Adapters> adapters;
     DashStorage dashStorage;
     PdmStorage pdmStorage;
+    SettingsSync settingsSync;
     SendQueue sendQueue;
     DeviceLink link;
     ReplyHandler replyHandler;

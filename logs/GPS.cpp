@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTimeZone>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -472,9 +473,13 @@ GPS::RefLapPoints GPS::RefLapPoints::withGeoPoints() const
 {
     RefLapPoints r = *this;
     r.points.clear();
+    r.ecef.clear();
     r.points.reserve(lats.size());
-    for (qsizetype i = 0; i < lats.size() && i < lons.size(); ++i)
+    r.ecef.reserve(lats.size());
+    for (qsizetype i = 0; i < lats.size() && i < lons.size(); ++i) {
         r.points.append(Geodesy::GeoPoint::of(lats.at(i), lons.at(i)));
+        r.ecef.append(Geodesy::EcefPoint::of(r.points.last()));
+    }
     return r;
 }
 
@@ -490,6 +495,104 @@ bool GPS::RefLapPoints::restartsSearch(const LapPosition &pos) const
     return comparable(pos) && pos.lapDistance < 20;
 }
 
+namespace {
+
+// The distances from a position to the points of a reference lap, as the search
+// of the nearest point reads them: the geodesic of a point worked out once, when
+// asked for, and bounds of it from the chord, when the points' Earth-centred
+// coordinates are kept, for deciding which of two points is nearer without it.
+class RefDistances
+{
+public:
+    RefDistances(const GPS::RefLapPoints &ref, const GPS::LapPosition &pos)
+        : m_ref(ref), m_here(Geodesy::GeoPoint::of(pos.lat, pos.lon)),
+          m_pointsKept(ref.points.size() == ref.distances.size()),
+          m_bounded(m_pointsKept && ref.ecef.size() == ref.distances.size())
+    {
+        if (m_bounded)
+            m_hereXyz = Geodesy::EcefPoint::of(m_here);
+    }
+
+    double exact(qsizetype i)
+    {
+        Entry &e = entry(i);
+        if (!e.haveExact) {
+            e.exact = Geodesy::vincentyDistance(m_here, m_pointsKept ? m_ref.points.at(i)
+                                                                      : Geodesy::GeoPoint::of(m_ref.lats.at(i),
+                                                                                              m_ref.lons.at(i)));
+            e.haveExact = true;
+        }
+        return e.exact;
+    }
+    // Whether the distance to point i is at most `limit`.
+    bool atMost(qsizetype i, double limit)
+    {
+        const Entry &e = bounded(i);
+        if (e.haveBounds && !e.haveExact) {
+            if (e.hi <= limit)
+                return true;
+            if (e.lo > limit)
+                return false;
+        }
+        return exact(i) <= limit;
+    }
+    // Whether point i is at most as far as point k, and whether it is farther (both
+    // false when a distance is NaN).
+    bool notFarther(qsizetype i, qsizetype k) { return compare(i, k) <= 0; }
+    bool farther(qsizetype i, qsizetype k) { return compare(i, k) == 1; }
+
+private:
+    struct Entry
+    {
+        qsizetype index = -1;
+        double exact = 0, lo = 0, hi = 0;
+        bool haveExact = false, haveBounds = false, boundsTried = false;
+    };
+    // The few points one search meets lie next to each other: a slot per point.
+    Entry &entry(qsizetype i)
+    {
+        Entry &e = m_entries[size_t(i) % m_entries.size()];
+        if (e.index != i)
+            e = Entry{i};
+        return e;
+    }
+    const Entry &bounded(qsizetype i)
+    {
+        Entry &e = entry(i);
+        if (!e.boundsTried && m_bounded) {
+            e.boundsTried = true;
+            e.haveBounds = Geodesy::chordBounds(m_hereXyz, m_ref.ecef.at(i), e.lo, e.hi);
+        }
+        return e;
+    }
+    // -1: point i is nearer than point k; 0: as far; 1: farther; 2: unordered (NaN).
+    int compare(qsizetype i, qsizetype k)
+    {
+        const Entry a = bounded(i);
+        const Entry b = bounded(k);
+        if (a.haveBounds && b.haveBounds && !(a.haveExact && b.haveExact)) {
+            if (a.hi < b.lo)
+                return -1;
+            if (a.lo > b.hi)
+                return 1;
+        }
+        const double x = exact(i), y = exact(k);
+        if (x < y)
+            return -1;
+        if (x > y)
+            return 1;
+        return x == y ? 0 : 2;
+    }
+
+    const GPS::RefLapPoints &m_ref;
+    const Geodesy::GeoPoint m_here;
+    Geodesy::EcefPoint m_hereXyz;
+    const bool m_pointsKept, m_bounded;
+    std::array<Entry, 8> m_entries;
+};
+
+} // namespace
+
 double GPS::RefLapPoints::gainLossAt(const LapPosition &pos, uint32_t &nearestIndex) const
 {
     if (!comparable(pos))
@@ -498,48 +601,35 @@ double GPS::RefLapPoints::gainLossAt(const LapPosition &pos, uint32_t &nearestIn
     if (pos.lapDistance < 20)
         nearestIndex = 0;
 
-    const Geodesy::GeoPoint here = Geodesy::GeoPoint::of(pos.lat, pos.lon);
-    const bool pointsKept = points.size() == n;
-    const auto distanceTo = [&](qsizetype i) {
-        return Geodesy::vincentyDistance(here, pointsKept ? points.at(i) : Geodesy::GeoPoint::of(lats.at(i), lons.at(i)));
-    };
-    // The nearest reference point from the last one on. The distances to its two
-    // neighbours are kept when the search met them, for the interpolation below.
-    double best = 1000000.0;
-    bool matched = false;
-    double last = 0, before = 0, after = 0;
-    bool haveLast = false, haveBefore = false, haveAfter = false;
+    // The nearest reference point from the last one on: the search stops at the
+    // first point after it that is farther. A point counts once it is within
+    // 1000 km.
+    RefDistances d(*this, pos);
+    qsizetype nearest = -1;
     for (qsizetype i = nearestIndex; i < n; ++i) {
-        const double e = distanceTo(i);
-        if (e <= best) {
-            best = e;
-            nearestIndex = uint32_t(i);
-            matched = true;
-            before = last;
-            haveBefore = haveLast;
-        } else if (matched) {
-            after = e; // point nearestIndex + 1
-            haveAfter = true;
+        if (nearest < 0) {
+            if (d.atMost(i, 1000000.0))
+                nearest = i;
+        } else if (d.notFarther(i, nearest)) {
+            nearest = i;
+        } else {
             break;
         }
-        last = e;
-        haveLast = true;
     }
+    if (nearest >= 0)
+        nearestIndex = uint32_t(nearest);
     if (qsizetype(nearestIndex) >= n)
         return 0;
 
     const qsizetype j = nearestIndex;
+    const double best = nearest >= 0 ? d.exact(j) : 1000000.0;
     double r = times.at(j);
     if (best != 0 && best < 300 && j > 0 && j < n - 1) {
-        if (!haveBefore)
-            before = distanceTo(j - 1);
-        if (!haveAfter)
-            after = distanceTo(j + 1);
-        if (after > before) {
+        if (d.farther(j + 1, j - 1)) {
             // Between points j - 1 and j.
             const double g = distances.at(j) - distances.at(j - 1);
             if (g > 0) {
-                const double h = heronHeight(g, best, before);
+                const double h = heronHeight(g, best, d.exact(j - 1));
                 const double x = g - footDistance(best, h);
                 const double step = uint32_t(times.at(j) - times.at(j - 1));
                 const double candidate = times.at(j - 1) + step * x / g;
@@ -550,7 +640,7 @@ double GPS::RefLapPoints::gainLossAt(const LapPosition &pos, uint32_t &nearestIn
             // Between points j and j + 1.
             const double g = distances.at(j + 1) - distances.at(j);
             if (g > 0) {
-                const double h = heronHeight(g, best, after);
+                const double h = heronHeight(g, best, d.exact(j + 1));
                 const double x = footDistance(best, h);
                 const double step = uint32_t(times.at(j + 1) - times.at(j));
                 const double candidate = times.at(j) + step * x / g;

@@ -85,9 +85,13 @@ public:
         QList<uint32_t> times;
         QList<double> lats, lons;
         QList<int16_t> speeds;
-        // The positions' geodesic points, when worked out ahead (withGeoPoints),
-        // for a reference lap measured against many times.
+        // The positions' geodesic points and their Earth-centred coordinates, when
+        // worked out ahead (withGeoPoints), for a reference lap measured against
+        // many times: the search then decides on chords where it can and works out
+        // the geodesic only for the points whose distances it uses or cannot tell
+        // apart otherwise, with the same results.
         QList<Geodesy::GeoPoint> points;
+        QList<Geodesy::EcefPoint> ecef;
 
         RefLapPoints withGeoPoints() const;
         // deltaToRefLap for a position, with its own search state (the index of

@@ -137,9 +137,37 @@ EcefPoint EcefPoint::of(double lat, double lon)
     return p;
 }
 
+EcefPoint EcefPoint::of(const GeoPoint &p)
+{
+    const double lambda = p.lon * kDegToRad;
+    return {kA * p.cosU * std::cos(lambda), kA * p.cosU * std::sin(lambda), kB * p.sinU};
+}
+
+bool chordBounds(const EcefPoint &a, const EcefPoint &b, double &lo, double &hi)
+{
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(chord < 10000.0))
+        return false;
+    // chord³ / (24 ρ²) with ρ = a (1 - e²) = 6335439 m is below 1.1e-15 chord³; the
+    // iteration stops within 1e-12 rad of longitude (under 7 µm), rounding adds
+    // far less.
+    const double margin = 1e-4 + 1e-7 * chord + 2e-15 * chord * chord * chord;
+    lo = chord - margin;
+    hi = chord + margin;
+    return true;
+}
+
 bool withinDistance(double lat, double lon, double centreLat, double centreLon, const EcefPoint &centre,
                     double metres)
 {
+    // The geodesic is never shorter than the meridian arc between the two parallels,
+    // at least a (1 - e²) = 6335439 m a radian: most positions are ruled out without
+    // a sine. Only where no position is anywhere near antipodal to another.
+    constexpr double kShortestMetresPerDegree = 6335439.0 * kDegToRad;
+    if (std::fabs(lat) <= 80.0 && std::fabs(centreLat) <= 80.0 && std::fabs(lon - centreLon) < 90.0
+        && std::fabs(lat - centreLat) * kShortestMetresPerDegree > metres + 0.01)
+        return false;
     const EcefPoint p = EcefPoint::of(lat, lon);
     const double dx = p.x - centre.x, dy = p.y - centre.y, dz = p.z - centre.z;
     const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);

@@ -33,7 +33,17 @@ struct EcefPoint
 {
     double x = 0, y = 0, z = 0;
     static EcefPoint of(double lat, double lon);
+    // The same point from its reduced latitude: one sine and cosine of the longitude.
+    static EcefPoint of(const GeoPoint &p);
 };
+
+// Bounds of vincentyDistance between two positions from the chord between them,
+// for positions less than 10 km apart: the geodesic is never shorter than the
+// chord, and longer by less than chord³ / (24 ρ²), ρ being the ellipsoid's
+// smallest radius of curvature; a margin covers the iteration's and rounding's
+// error. False (no bounds) farther apart and for NaN, so that a nearest point or a
+// threshold is decided on the chord and only the few close calls need the geodesic.
+bool chordBounds(const EcefPoint &a, const EcefPoint &b, double &lo, double &hi);
 
 // Exactly vincentyDistance(lat, lon, centre) <= metres (false for NaN), with the
 // geodesic worked out only for positions whose chord to the centre leaves the

@@ -1,11 +1,11 @@
 #pragma once
 
 // One gzip stream (deflate level 9) handed to a sink piece by piece, so a large
-// export is never held whole. The input is cut into 1 MiB blocks that several
-// threads compress at once, each primed with the 32 KiB before it and ended on a
-// byte boundary, then joined in order into a single deflate stream: any gzip reader
-// sees one ordinary member. The blocks live in a ring of buffers, one per thread and
-// one more being filled, used over and over.
+// export is never held whole. The input is cut into 512 KiB blocks that several
+// threads compress at once, each on its own, ended on a byte boundary and joined
+// in order into a single deflate stream: any gzip reader sees one ordinary member.
+// The blocks live in a ring of buffers, one per thread and one more being filled,
+// used over and over.
 
 #include <QFuture>
 #include <QThreadPool>
@@ -13,10 +13,12 @@
 #include <memory>
 #include <vector>
 
+struct libdeflate_compressor;
+
 class GzipStreamWriter
 {
 public:
-    static constexpr qsizetype BlockSize = 1 << 20;
+    static constexpr qsizetype BlockSize = 1 << 19;
 
     // `sink` gets the compressed bytes in order; false from it ends the stream.
     using Sink = std::function<bool(const char *, qint64)>;
@@ -27,13 +29,33 @@ public:
     // Compresses what is left and writes the trailer. False when anything failed.
     bool finish();
 
+    // Raw deflate (libdeflate, level 9) of one piece of a longer stream at a time;
+    // for one thread at a time.
+    class PieceCompressor
+    {
+    public:
+        PieceCompressor();
+        ~PieceCompressor();
+        PieceCompressor(const PieceCompressor &) = delete;
+        PieceCompressor &operator=(const PieceCompressor &) = delete;
+        bool valid() const { return m_compressor != nullptr; }
+        // Room the compressed form of `size` bytes may need.
+        qsizetype bound(qsizetype size) const;
+        // `size` bytes compressed into `out`: `last` ends the stream; otherwise the
+        // piece ends on a byte boundary with the stream going on, so that pieces
+        // compressed apart join into one stream. The size written, or -1.
+        qsizetype compress(const char *input, qsizetype size, bool last, char *out, qsizetype capacity);
+
+    private:
+        libdeflate_compressor *m_compressor;
+    };
+
 private:
     struct Slot
     {
+        std::unique_ptr<PieceCompressor> compressor;
         std::unique_ptr<char[]> input;  // BlockSize bytes
         qsizetype inputSize = 0;
-        std::unique_ptr<char[]> dictionary; // the 32 KiB before the block
-        qsizetype dictionarySize = 0;
         std::unique_ptr<char[]> output;
         qsizetype outputCapacity = 0;
         QFuture<void> done;

@@ -1,15 +1,31 @@
 #include "LogStore.h"
 
+#include "FileWrite.h"
 #include "LocalPath.h"
+#include "OutsideFile.h"
+#include "VlogReader.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+#include <limits>
 
 LogStore::LogStore(QObject *parent) : QObject(parent) {}
+
+LogStore::~LogStore()
+{
+    m_cancelImports->store(true);
+    for (QFuture<void> &f : m_imports)
+        f.waitForFinished();
+}
+
+qint64 LogStore::maxImportSize()
+{
+    return VlogReader::MaxContainerSize;
+}
 
 QString LogStore::defaultFolderPath()
 {
@@ -49,49 +65,62 @@ QVariantList LogStore::localLogsFilesList() const
     return rows;
 }
 
-bool LogStore::copyFile(const QString &from, const QString &to, FileWrite::Result *why)
-{
-    FileWrite::Result dummy;
-    FileWrite::Result &result = why ? *why : dummy;
-    result = FileWrite::Failed;
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) {
-        result = FileWrite::openFailure(out);
-        return false;
-    }
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (!FileWrite::writeAll(out, chunk.constData(), chunk.size(), &result)) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        return false;
-    }
-    result = FileWrite::commit(out);
-    return result == FileWrite::Written;
-}
-
 QString LogStore::importVlog(const QString &inputPath)
 {
     const QString path = LocalPath::fromUrlOrPath(inputPath);
     const QString name = QFileInfo(path).fileName();
     const QString target = m_dir.absolutePath() + u'/' + name;
     // Only logs are taken: any other file would lie in the folder unlisted.
-    if (name.isEmpty() || !name.endsWith(QLatin1String(".vlog"), Qt::CaseInsensitive) || QFileInfo::exists(target))
+    if (name.isEmpty() || !name.endsWith(QLatin1String(".vlog"), Qt::CaseInsensitive) || QFileInfo::exists(target)
+        || m_importing.contains(target))
         return name + u'\n';
-    FileWrite::Result why;
-    if (!copyFile(path, target, &why))
-        emit showInfoMessage(why == FileWrite::NoRoom
-                                 ? QStringLiteral("Не удалось импортировать файл: ") + FileWrite::noRoomText() + u'\n' + path
-                                 : QStringLiteral("Не удалось импортировать файл\n") + path);
-    emit localLogsFileListUpdateSignal();
+    // A folder, a FIFO or a device is refused before anything is read.
+    {
+        QFile probe;
+        const OutsideFile::Status s = OutsideFile::openRegular(probe, path);
+        if (s != OutsideFile::Status::Ok) {
+            emit showInfoMessage(importFailedText(path, int(s)));
+            return {};
+        }
+    }
+    m_importing.insert(target);
+    const qint64 limit = maxImportSize();
+    const std::shared_ptr<std::atomic_bool> cancel = m_cancelImports;
+    // The destructor waits for every copy, and a call queued to a store that is gone
+    // is dropped with it: `this` is safe here.
+    LogStore *self = this;
+    m_imports.append(QtConcurrent::run([self, cancel, path, target, limit] {
+        const OutsideFile::Status s = OutsideFile::copy(path, target, limit, cancel.get());
+        if (cancel->load())
+            return;
+        QMetaObject::invokeMethod(
+            self, [self, path, target, s] { self->importFinished(path, target, int(s)); }, Qt::QueuedConnection);
+    }));
     return {};
+}
+
+QString LogStore::importFailedText(const QString &source, int status)
+{
+    const auto s = OutsideFile::Status(status);
+    if (s == OutsideFile::Status::NoRoom)
+        return QStringLiteral("Не удалось импортировать файл: ") + FileWrite::noRoomText() + u'\n' + source;
+    QString text = QStringLiteral("Не удалось импортировать файл\n") + source;
+    if (s != OutsideFile::Status::Missing)
+        text += u'\n' + OutsideFile::message(s);
+    return text;
+}
+
+void LogStore::importFinished(const QString &source, const QString &target, int status)
+{
+    m_importing.remove(target);
+    m_imports.erase(std::remove_if(m_imports.begin(), m_imports.end(), [](const QFuture<void> &f) { return f.isFinished(); }),
+                    m_imports.end());
+    const auto s = OutsideFile::Status(status);
+    if (s != OutsideFile::Status::Ok && s != OutsideFile::Status::Cancelled)
+        emit showInfoMessage(importFailedText(source, status));
+    emit localLogsFileListUpdateSignal();
+    if (m_importing.isEmpty())
+        emit importsDone();
 }
 
 bool LogStore::exportVlog(const QString &inputPath, const QString &outputPath)
@@ -106,11 +135,11 @@ bool LogStore::exportVlog(const QString &inputPath, const QString &outputPath)
         emit showInfoMessage(QStringLiteral("Нельзя экспортировать лог в тот же файл\n") + outputPath);
         return false;
     }
-    FileWrite::Result why;
-    if (!copyFile(inputPath, outputPath, &why)) {
-        emit showInfoMessage(why == FileWrite::NoRoom
-                                 ? QStringLiteral("Ошибка сохранения файла: ") + FileWrite::noRoomText()
-                                 : QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения"));
+    // The folder's own file: no size limit but the file's.
+    const OutsideFile::Status s = OutsideFile::copy(inputPath, outputPath, std::numeric_limits<qint64>::max());
+    if (s != OutsideFile::Status::Ok) {
+        emit showInfoMessage(s == OutsideFile::Status::NoRoom ? OutsideFile::message(s)
+                                                              : OutsideFile::message(OutsideFile::Status::WriteError));
         return false;
     }
     emit showInfoMessage(QStringLiteral("Успешно экспортирован лог\n") + outputPath);

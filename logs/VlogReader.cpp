@@ -2,6 +2,7 @@
 
 #include "ByteIo.h"
 #include "LargeBuffer.h"
+#include "OutsideFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -41,6 +42,7 @@ QString VlogReader::message(Result r)
     case Rate1202: return QStringLiteral("Похоже файл поврежден, либо имеет другую версию #1202");
     case NoSampleSize1203: return QStringLiteral("Похоже файл поврежден, либо имеет другую версию #1203");
     case OldLength1204: return QStringLiteral("Похоже файл поврежден, либо имеет другую версию #1204");
+    case NotRegularFile: return OutsideFile::message(OutsideFile::Status::NotRegular);
     }
     return {};
 }
@@ -120,12 +122,13 @@ constexpr uInt kScratch = 64 * 1024;
 
 enum class Inflated { Complete, Longer, Failed };
 
-// Inflates the zlib stream read from `file` (a block at a time) into `buf`, which
-// holds `capacity` bytes. A stream that gives more goes on into a scratch buffer,
+// Inflates the zlib stream read from `file` (a block at a time, at most `maxRead`
+// bytes: a longer stream is Failed) into `buf`, which holds `capacity` bytes. A stream that gives more goes on into a scratch buffer,
 // only counted: Longer, with its whole length in `*total`, while that stays within
 // `maxSize`; Failed beyond, or for a damaged or cut stream. Whatever follows the
 // stream is ignored.
-Inflated inflateInto(QIODevice &file, char *buf, qsizetype capacity, qsizetype maxSize, qint64 *total)
+Inflated inflateInto(QIODevice &file, qint64 maxRead, char *buf, qsizetype capacity, qsizetype maxSize,
+                     qint64 *total)
 {
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
@@ -133,12 +136,16 @@ Inflated inflateInto(QIODevice &file, char *buf, qsizetype capacity, qsizetype m
     const std::unique_ptr<char[]> block(new char[kReadBlock]);
     std::unique_ptr<char[]> scratch;
     qint64 produced = 0;
+    qint64 consumed = 0;
     Inflated result = Inflated::Failed;
     while (true) {
         if (zs.avail_in == 0) {
-            const qint64 n = file.read(block.get(), kReadBlock);
+            if (consumed >= maxRead)
+                break; // more input than any content of the limit needs
+            const qint64 n = file.read(block.get(), qMin(kReadBlock, maxRead - consumed));
             if (n <= 0)
                 break; // the stream is cut short
+            consumed += n;
             zs.next_in = reinterpret_cast<Bytef *>(block.get());
             zs.avail_in = uInt(n);
         }
@@ -189,15 +196,17 @@ bool inflateFile(QIODevice &file, QByteArray &out, qsizetype maxSize)
     const quint64 bound = quint64(size) * 1032 + 64;
     const qsizetype capacity = qsizetype(qMax<quint64>(1, qMin(expected, bound)));
     out = LargeBuffer::allocate(capacity);
+    // More input than any log of the limit needs is not read, on either pass.
+    const qint64 maxRead = VlogReader::maxContainerSize(maxSize) - 4;
     qint64 total = 0;
-    Inflated r = inflateInto(file, out.data(), capacity, maxSize, &total);
+    Inflated r = inflateInto(file, maxRead, out.data(), capacity, maxSize, &total);
     if (r == Inflated::Longer) {
         out = QByteArray();
         if (!file.seek(4))
             return false;
         out = LargeBuffer::allocate(qsizetype(total));
         const qint64 expectedTotal = total;
-        r = inflateInto(file, out.data(), qsizetype(total), qsizetype(total), &total);
+        r = inflateInto(file, maxRead, out.data(), qsizetype(total), qsizetype(total), &total);
         if (total != expectedTotal)
             r = Inflated::Failed;
     }
@@ -219,16 +228,22 @@ bool VlogReader::inflatesWithin(const QByteArray &container, qsizetype maxSize)
     if (!in.open(QIODevice::ReadOnly) || in.read(prefix, 4) != 4 || sizePrefix(prefix) > quint64(maxSize))
         return false;
     qint64 total = 0;
-    return inflateInto(in, nullptr, 0, maxSize, &total) == Inflated::Longer && total > 0;
+    return inflateInto(in, maxContainerSize(maxSize) - 4, nullptr, 0, maxSize, &total) == Inflated::Longer && total > 0;
 }
 
 VlogReader::Result VlogReader::read(const QString &path, QByteArray &content, VlogContents &out,
                                     const ModuleSampleSizes &sizes)
 {
     content.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    switch (OutsideFile::openRegular(file, path)) {
+    case OutsideFile::Status::Ok:
+        break;
+    case OutsideFile::Status::NotRegular:
+        return NotRegularFile;
+    default:
         return FileNotFound;
+    }
     out.logFileName = QFileInfo(path).fileName();
     if (!inflateFile(file, content, MaxContentSize) || content.isEmpty())
         return Damaged;

@@ -50,6 +50,7 @@ public:
         Rate1202,           // rate 0 (or a current header shorter than 20 bytes)
         NoSampleSize1203,   // a channel id without a sample size
         OldLength1204,      // old layout: the content length does not add up
+        NotRegularFile,     // a folder, a FIFO or a device: never read
     };
 
     // The kernel's table: 200 -> 8, 202 -> 80, 203 -> 336, 204 -> 2, others 0.
@@ -68,10 +69,13 @@ public:
     // no log it writes holds more than 255 MiB of samples and its tables: the last
     // mebibyte is room for a final row.
     static constexpr qsizetype MaxContentSize = 256 * 1024 * 1024;
-    // Largest file (container) that holds such content: the 4-byte size prefix and
-    // zlib's worst case for stored (incompressible) data, as compressBound gives it.
-    static constexpr qsizetype MaxContainerSize = 4 + MaxContentSize + (MaxContentSize >> 12)
-                                                  + (MaxContentSize >> 14) + (MaxContentSize >> 25) + 13;
+    // The most file bytes read for a content of at most `maxContent` bytes: the 4-byte
+    // size prefix, and zlib's stored blocks add 5 bytes in 64 KB, so a longer file
+    // cannot be a log (a file of empty blocks would otherwise be read to its end,
+    // whatever its size). Above zlib's own worst case (compressBound).
+    static constexpr qint64 maxContainerSize(qint64 maxContent) { return maxContent + maxContent / 1000 + 64; }
+    // Largest log file (container) taken: maxContainerSize(MaxContentSize).
+    static constexpr qint64 MaxContainerSize = MaxContentSize + MaxContentSize / 1000 + 64;
 
     // Reads, decompresses and parses the file. `content` receives the decompressed
     // bytes, `out` (created empty by the caller) the record.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import QtQuick.Controls.Basic
 import VESKO 1.0
 import NetHelpers 1.0
 import "utils/ShellRules.js" as Rules
@@ -28,7 +27,8 @@ Window {
     property int dialogsHeight: Math.min((width - menuWidth) / 1.6, height)
     readonly property real scaleX: AppStyle.pixelScale
     readonly property real skinScale: mainScreenLoader.width / 1280
-    readonly property var contentRect: Rules.contentGeometry(width, height, menuWidth, mainMenuLeft.x)
+    readonly property real menuX: isIPhoneX ? 30 : 0
+    readonly property var contentRect: Rules.contentGeometry(width, height, menuWidth, menuX)
 
     // ---- state shared with pages and overlays ----
     property string wifi_device_name: ""
@@ -39,15 +39,25 @@ Window {
     property bool isBusyOnScreen: false
     property bool isPdmSettingsOnScreen: false
     property bool isBlockImportDialog: false
+    // the notice that no device could be reached, while it is on screen
+    property var noLinkNotice: null
     property var incomingFileInfo
     property bool started: false
-    // Set by the program: the first frame shows the splash screen in the content
-    // area and the home screen follows it (firstFrameShown), so that the window
-    // shows without waiting for the home screen's pages.
+    // Set by the program: the first frame shows the window with the splash screen
+    // in the content area; the menu, the mask, the device selector, the toast and
+    // the home screen follow it (firstFrameShown), so that the window shows without
+    // waiting for them.
     property bool homeAfterFirstFrame: false
 
-    // the mask over the content area, for pages and the dash preview
-    property alias disabledModeMask: modeMask
+    // The menu column, the mask over the content area (for pages and the dash
+    // preview), the device selector and the toast (ShellParts.qml), under the names
+    // pages use; null until they are made.
+    property var mainMenuLeft: null
+    property var disabledModeMask: null
+    property var deviceSelector: null
+    property var popUpMessage: null
+    // The last text the kernel popped up before the toast was made.
+    property string earlyPopUpText: ""
 
     // What ends the program after the close guard; tests put their own here.
     property var quitFunction: function() { Qt.quit() }
@@ -64,6 +74,9 @@ Window {
     minimumHeight: isMobile ? height : (width - menuWidth) / 1.6
     maximumHeight: isMobile ? height : Screen.height
     visibility: isMobile ? Window.FullScreen : Window.AutomaticVisibility
+    // the width is fixed: no maximise button, which would only add a black band
+    flags: isMobile ? Qt.Window : Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
+                                  | Qt.WindowMinimizeButtonHint | Qt.WindowCloseButtonHint
     visible: true
     color: "black"
     title: veskoKernel.veskoStatus === VeskoEnums.VeskoOnline ? "Подключен " + wifi_device_name : "Оффлайн "
@@ -89,21 +102,51 @@ Window {
         if (!isMobile && height === minimumHeight && AppSettings.variableHeightDemoCnt < 3)
             variableHeightDemoAnim.start()
         var selected = AppSettings.lastDeviceIdSelected
-        if (!homeAfterFirstFrame)
+        if (!homeAfterFirstFrame) {
+            makeShellParts()
             mainScreenLoader.source = Rules.homeScreen(selected)
+        }
         veskoKernel.setDeviceId(selected === VeskoEnums.Device_Ostrel ? VeskoEnums.Device_Ostrel
                                                                        : VeskoEnums.Device_Vesko7)
         veskoKernel.IsMobile = isMobile
-        disabledModeMask.updateMask()
+        if (disabledModeMask)
+            disabledModeMask.updateMask()
+        if (!homeAfterFirstFrame)
+            veskoKernel.showLogWarningMessage()
+    }
+
+    // The menu, the mask, the device selector and the toast, once.
+    function makeShellParts() {
+        if (mainMenuLeft)
+            return
+        var component = Qt.createComponent("qrc:/VESKO/qml/ShellParts.qml")
+        if (!component.createObject(vesko))
+            console.log("shell parts: " + component.errorString())
+    }
+
+    // Called by the program once the window has drawn its first frame: the menu,
+    // the mask, the device selector and the toast, then the selected device's home
+    // screen, unless a switch of device has put one there already.
+    function firstFrameShown() {
+        if (mainMenuLeft)
+            return
+        makeShellParts()
+        if (deviceSelector) {
+            // What the selector would have done had it heard the kernel's device at start-up.
+            deviceSelector.connectToDevice()
+            disabledModeMask.updateMask()
+        }
+        if (popUpMessage && earlyPopUpText !== "")
+            popUpMessage.popUp(earlyPopUpText)
+        if (String(mainScreenLoader.source) === Rules.splashScreen)
+            mainScreenLoader.source = Rules.homeScreen(AppSettings.lastDeviceIdSelected)
         veskoKernel.showLogWarningMessage()
     }
 
-    // Called by the program once the window has drawn its first frame: the
-    // selected device's home screen, unless a switch of device has put one
-    // there already.
-    function firstFrameShown() {
-        if (String(mainScreenLoader.source) === Rules.splashScreen)
-            mainScreenLoader.source = Rules.homeScreen(AppSettings.lastDeviceIdSelected)
+    Connections {
+        target: veskoKernel
+        enabled: popUpMessage === null
+        function onPopUpSignal(popUpText) { vesko.earlyPopUpText = popUpText }
     }
 
     Component.onCompleted: startUp()
@@ -139,8 +182,22 @@ Window {
     }
 
     // ---- window services ----
+    // What the window opened for the device shown: pages, overlays and message
+    // boxes, closed all at once when another device is shown.
+    property var deviceScreens: []
+    // (a list keeps its entries when they are destroyed: a destroyed one has no methods left)
+    function isAlive(item) { return item !== null && typeof item.destroy === "function" }
+    function keepDeviceScreen(item) {
+        if (item)
+            deviceScreens = deviceScreens.filter(isAlive).concat([item])
+        return item
+    }
+
     function createDialog(props, handlers) {
-        return MessageBoxes.open(vesko.contentItem, props, handlers)
+        var box = MessageBoxes.open(vesko.contentItem, props, handlers)
+        if (!box && MessageBoxes.lastError !== "")
+            console.warn(AppLog.ui, MessageBoxes.lastError)
+        return keepDeviceScreen(box)
     }
 
     // Creates a page or overlay on the window from its resource path; it
@@ -149,10 +206,10 @@ Window {
         var component = Qt.createComponent(url)
         if (component.status !== Component.Ready) {
             if (component.status === Component.Error)
-                console.log("overlay " + url + ": " + component.errorString())
+                console.warn(AppLog.ui, "overlay " + url + ": " + component.errorString())
             return null
         }
-        return component.createObject(vesko.contentItem, props ? props : {})
+        return keepDeviceScreen(component.createObject(vesko.contentItem, props ? props : {}))
     }
 
     readonly property string infoDialogUrl: "qrc:/VESKO/qml/dialogs/InfoDialog.qml"
@@ -164,7 +221,7 @@ Window {
     // One busy indicator at a time; the flag is raised only once it is shown.
     function showBusyOverlay(timeout) {
         if (isBusyOnScreen) {
-            console.log("isBusyOnScreen = true")
+            console.debug(AppLog.ui, "isBusyOnScreen = true")
             return null
         }
         var overlay = createOverlay(infoDialogUrl, { infoMessageText: "", busyTimeout: timeout })
@@ -256,7 +313,7 @@ Window {
         var component = Qt.createComponent("qrc:/VESKO/qml/myComponents/DesktopFileDialog.qml")
         if (component.status !== Component.Ready) {
             if (component.status === Component.Error)
-                console.log("file dialog: " + component.errorString())
+                console.warn(AppLog.ui, "file dialog: " + component.errorString())
             return null
         }
         var dialog = component.createObject(vesko)
@@ -283,6 +340,8 @@ Window {
         return dialog
     }
 
+    function openDesktopFileDialog(dialog) { Rules.openFileDialog(dialog) }
+
     function showFileDialog(devId, fileType, isImport, fileName) {
         fileName = Rules.exportFileName(wifi_device_name, fileName, fileType, isImport)
         if (isMobile) {
@@ -307,7 +366,7 @@ Window {
             Qt.callLater(dialog.destroy)
         })
         dialog.rejected.connect(function() { Qt.callLater(dialog.destroy) })
-        dialog.open()
+        openDesktopFileDialog(dialog)
     }
 
     function openIncomingFileDialog(fileInfo) {
@@ -318,7 +377,7 @@ Window {
                               isCancelBtnVisible: true }, {
             accepted: function() { veskoKernel.loadDataFromFile(info.url, info.deviceId, info.fileType) },
             canceled: function() {
-                console.log("try ios_stop_securityScope")
+                console.debug(AppLog.ui, "try ios_stop_securityScope")
                 veskoKernel.ios_stop_securityScope(info.url)
             }
         })
@@ -328,9 +387,24 @@ Window {
     function changeCurrentDeviceInterface(deviceId) {
         if (deviceId === AppSettings.lastDeviceIdSelected)
             return
+        closeDeviceScreens()
         AppSettings.lastDeviceIdSelected = deviceId
         veskoKernel.setDeviceId(deviceId)
         mainScreenLoader.source = Rules.homeScreen(deviceId)
+    }
+
+    // The pages, overlays, prompts and boxes of the device shown so far close at
+    // once, so that only the next device's screens are left (its sync prompt
+    // included, which the open-prompt guard would otherwise hold back).
+    function closeDeviceScreens() {
+        var screens = deviceScreens
+        deviceScreens = []
+        for (var i = 0; i < screens.length; ++i)
+            if (isAlive(screens[i]))
+                screens[i].destroy()
+        isSyncDialogOn = false
+        isBusyOnScreen = false
+        isPasswordDialogOn = false
     }
 
     // ---- the device's network name ----
@@ -426,8 +500,10 @@ Window {
         onIncomingEvent_focusWindow_signal: windowUtils.raiseWindow()
         onNewConfigDownloadedFromVesko: veskoKernel.showLogWarningMessage()
         onShowInfoMessage: function(infoMessageText) {
-            vesko.createOverlay(vesko.infoDialogUrl, { infoMessageText: infoMessageText, busyTimeout: 30000,
-                                                       ignoreHideBusy: true })
+            var notice = vesko.createOverlay(vesko.infoDialogUrl, { infoMessageText: infoMessageText,
+                                                                    busyTimeout: 30000, ignoreHideBusy: true })
+            if (infoMessageText === Rules.noLinkNotice)
+                vesko.noLinkNotice = notice
         }
         onNewClientVersionFound: function(verNum) {
             vesko.createOverlay(vesko.infoDialogUrl, {
@@ -453,7 +529,11 @@ Window {
             }
         }
         onShowPdmSettingsPasswordDialog: function(isSetPassword) { vesko.showPasswordOverlay(isSetPassword) }
-        onVeskoStatusChangedSignal: vesko.refreshNetworkName()
+        onVeskoStatusChangedSignal: {
+            vesko.refreshNetworkName()
+            if (veskoKernel.veskoStatus === VeskoEnums.VeskoOnline && vesko.noLinkNotice)
+                vesko.noLinkNotice.destroy()
+        }
         onIncomingVlog_signal: function(vlog_path) { vesko.showLapsLogDialog(vlog_path, true) }
     }
 
@@ -478,10 +558,6 @@ Window {
         }
     }
 
-    PopUpMessage {
-        id: popUpMessage
-    }
-
     Timer {
         id: timerDisableAllWarnings
         objectName: "timerDisableAllWarnings"
@@ -496,7 +572,7 @@ Window {
         interval: 1000
         repeat: false
         onTriggered: {
-            console.log("getTrips")
+            console.debug(AppLog.ui, "getTrips")
             veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetTrip, 0)
         }
     }
@@ -508,7 +584,7 @@ Window {
         repeat: false
         // only for an open logs window: after it closed the dash must go on logging
         onTriggered: {
-            console.log("getLogFilesList after delay")
+            console.debug(AppLog.ui, "getLogFilesList after delay")
             if (vesko.isLogDialogOn)
                 veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetLogFilesList, 1)
         }
@@ -540,98 +616,17 @@ Window {
         width: vesko.contentRect.width
         height: vesko.contentRect.height
         source: Rules.splashScreen
-        Component.onCompleted: console.log("LOADER ON COMPLETE")
-        onSourceChanged: console.log("LOADER onSourceChanged " + source)
+        Component.onCompleted: console.debug(AppLog.ui, "LOADER ON COMPLETE")
+        onSourceChanged: console.debug(AppLog.ui, "LOADER onSourceChanged " + source)
     }
 
     Rectangle {
         id: menuStrip
         x: 0
-        width: mainMenuLeft.x
+        width: vesko.menuX
         height: vesko.height
         color: "#222222"
         visible: width > 0
-    }
-
-    MainMenu {
-        id: mainMenuLeft
-        x: vesko.isIPhoneX ? 30 : 0
-        width: vesko.menuWidth
-        height: vesko.height
-        listButton.visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
-        logsButton.visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
-        brightnessButton.visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
-        currentState.visible: !listButton.visible
-        importButton.visible: !logsButton.visible
-        exportButton.visible: !brightnessButton.visible
-    }
-
-    Item {
-        id: modeMask
-        objectName: "disabledModeMask"
-
-        property bool isThisModeActive: false
-        property alias settings_button: gear
-
-        function updateMask() {
-            var dash = DevSettings.dash
-            var skins = dash && dash.commonSettings ? dash.commonSettings.skinsSettings : null
-            isThisModeActive = Rules.isModeActive(AppSettings.lastDeviceIdSelected, deviceSelector.isActive,
-                                                  skins, veskoKernel.curSkinNum, veskoKernel.curSkinMode)
-        }
-
-        x: mainMenuLeft.x + mainMenuLeft.width
-        width: vesko.width - mainMenuLeft.width - mainMenuLeft.x
-        y: mainScreenLoader.y
-        height: mainScreenLoader.height
-        opacity: isThisModeActive ? 0 : 1
-        visible: opacity !== 0
-        Behavior on opacity { NumberAnimation { duration: 600; easing.type: Easing.Linear } }
-
-        MouseArea {
-            anchors.fill: parent
-            onClicked: if (deviceSelector.isActive) deviceSelector.isActive = false
-        }
-        Rectangle {
-            anchors.fill: parent
-            color: "#333"
-            opacity: 0.8
-        }
-        Image {
-            id: gear
-            objectName: "settings_button"
-            x: 0
-            y: 0
-            width: 59 * vesko.scaleX
-            fillMode: Image.PreserveAspectFit
-            source: "qrc:/VESKO/images/icons/settings_yellow.svg"
-            sourceSize.width: Math.max(1, Math.floor(59 * vesko.scaleX))
-            opacity: 1
-            visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
-            MouseArea {
-                anchors.fill: parent
-                onPressed: gear.opacity = 0.5
-                onReleased: gear.opacity = 1
-                onCanceled: gear.opacity = 1
-                onClicked: vesko.modeMenuShow()
-            }
-        }
-
-        Connections {
-            target: veskoKernel
-            function onSkinModeChanged(modeIndex) { disabledModeMask.updateMask() }
-            function onDeviceIdChanged() { disabledModeMask.updateMask() }
-            function onConfigChangedSignal() { disabledModeMask.updateMask() }
-        }
-        Connections {
-            target: deviceSelector
-            function onDeviceSelectorChanged() { disabledModeMask.updateMask() }
-        }
-    }
-
-    DeviceSelector {
-        id: deviceSelector
-        isAlwaysOnDisplay: !vesko.isMobile && (vesko.height - vesko.minimumHeight) / 2 > height
     }
 
     // The keypad models a user can choose (roles text, shortName, idd, defaultCanId, defaultSerial).

@@ -1,7 +1,8 @@
 import QtQuick
 
 // The chosen row's text on the closed face of a drop-down list, left of its
-// arrow; a choice a little too long for the box shrinks before it is cut.
+// arrow; a choice a little too long for the box shrinks, a long one takes two
+// lines, before it is cut.
 // `combo` is the control it belongs to.
 Item {
     id: holder
@@ -22,8 +23,10 @@ Item {
         font.pixelSize: Math.max(1, holder.pixelSize)
         font.family: AppStyle.fontFamily
         font.capitalization: holder.combo && !holder.combo.uppercase ? Font.MixedCase : Font.AllUppercase
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: Math.max(1, Math.floor(0.75 * holder.pixelSize))
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        fontSizeMode: Text.Fit
+        minimumPixelSize: Math.max(1, Math.floor(0.6 * holder.pixelSize))
         elide: Text.ElideRight
         smooth: true
     }

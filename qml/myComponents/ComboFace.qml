@@ -2,7 +2,8 @@ import QtQuick
 
 // The closed face of the drop-down lists (MyComboBox, MyComboBox2): a rounded
 // plate in the combo's colour, orange while it is lit, with the arrow at its
-// right edge. `combo` is the control it belongs to.
+// right edge, framed while the keyboard's focus is on it. `combo` is the
+// control it belongs to.
 Rectangle {
     id: face
 
@@ -28,4 +29,5 @@ Rectangle {
                 ? "qrc:/VESKO/images/icons/arrow_down.svg"
                 : "qrc:/VESKO/images/icons/arrow_down_black.svg"
     }
+    FocusRing { shown: face.combo ? face.combo.visualFocus : false; radius: face.radius }
 }

@@ -21,6 +21,9 @@ ComboBox {
     property int listFontCapitalization: Font.MixedCase
     property real listRowHeight: AppStyle.isMobile ? control.height : 40 * AppStyle.pixelScale
     property real popupCalculatedWidth: 1.1 * control.width
+    // the space either side of a row's text in the open list: less than the
+    // room the list's width leaves beside its widest text
+    readonly property real rowPadding: 10 * AppStyle.pixelScale
     property Item backdropInstance: null
     property int placementTries: 0
 
@@ -138,6 +141,17 @@ ComboBox {
             currentIndexCache = currentIndex
     }
 
+    // Space opens the list, as the style has it; so does Enter
+    Keys.onReturnPressed: function(event) { event.accepted = control.openFromKeyboard() }
+    Keys.onEnterPressed: function(event) { event.accepted = control.openFromKeyboard() }
+    function openFromKeyboard() {
+        if (comboPopup.visible)
+            return false
+        currentIndexCache = currentIndex
+        comboPopup.open()
+        return true
+    }
+
     onActivated: function(index) {
         if (isIndexDisabled(index))
             currentIndex = currentIndexCache
@@ -185,6 +199,8 @@ ComboBox {
         // the style's padding would leave a row on a small window no room for its text
         topPadding: 0
         bottomPadding: 0
+        leftPadding: control.rowPadding
+        rightPadding: control.rowPadding
         enabled: !itemDisabled
         opacity: itemDisabled ? 0.6 : 1.0
         highlighted: !itemDisabled && control.highlightedIndex === index

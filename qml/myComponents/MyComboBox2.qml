@@ -33,6 +33,17 @@ ComboBox {
 
     onActivated: focusHighlight = false
 
+    // Space opens the list, as the style has it; so does Enter
+    Keys.onReturnPressed: function(event) { event.accepted = control.openFromKeyboard() }
+    Keys.onEnterPressed: function(event) { event.accepted = control.openFromKeyboard() }
+    function openFromKeyboard() {
+        if (popup.visible)
+            return false
+        currentIndexCache = currentIndex
+        popup.open()
+        return true
+    }
+
     background: ComboFace {
         combo: control
         cornerFactor: 0.05

@@ -3,10 +3,12 @@
 #include "CsvExporter.h"
 #include "CsvFormat.h"
 #include "Gzip.h"
+#include "GzipStreamWriter.h"
 #include "TestSupport.h"
 
 #include "VlogBuilder.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -138,6 +140,7 @@ private slots:
     void progressOncePerPercent();
     void parallelFormattingKeepsLineOrder();
     void largeGzipIsOneStreamOfTheSameCsv();
+    void gzipPiecesJoinIntoOneStream();
     void failuresEndTheExport_data();
     void failuresEndTheExport();
     void hundredthsMatchQt();
@@ -305,6 +308,60 @@ void TstCsvExport::largeGzipIsOneStreamOfTheSameCsv()
     QCOMPARE(ByteIo::get<uint32_t>(gz.constData(), gz.size() - 8),
              uint32_t(crc32(0, reinterpret_cast<const Bytef *>(plain.constData()), uInt(plain.size()))));
     QCOMPARE(ByteIo::get<uint32_t>(gz.constData(), gz.size() - 4), uint32_t(plain.size()));
+    // Other readers see the same: gzip itself and Python's gzip module.
+    const QString path = dir.filePath(QStringLiteral("z.csv.gzip"));
+    const auto output = [](const QString &program, const QStringList &args) {
+        QProcess p;
+        p.start(program, args);
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return QByteArray("failed: ") + p.readAllStandardError();
+        return p.readAllStandardOutput();
+    };
+    QCOMPARE(output(QStringLiteral("gzip"), {QStringLiteral("-t"), path}), QByteArray());
+    QVERIFY(output(QStringLiteral("gzip"), {QStringLiteral("-dc"), path}) == plain);
+    QVERIFY(output(QStringLiteral("python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import gzip, sys; sys.stdout.buffer.write(gzip.open(sys.argv[1]).read())"), path})
+            == plain);
+}
+
+void TstCsvExport::gzipPiecesJoinIntoOneStream()
+{
+    // Pieces of every kind (none, a few bytes, text, bytes that do not compress,
+    // runs of one byte) compressed apart end at every bit of their last byte, in
+    // blocks of every type; joined behind a gzip header they are one stream of
+    // the whole.
+    QRandomGenerator rng(44);
+    GzipStreamWriter::PieceCompressor c;
+    QVERIFY(c.valid());
+    QByteArray whole, gz("\x1f\x8b\x08\0\0\0\0\0\x02\x03", 10);
+    const int pieces = 240;
+    for (int k = 0; k < pieces; ++k) {
+        const int size = k % 5 == 0 ? 0 : int(rng.bounded(1 + 60 * k));
+        QByteArray piece;
+        for (int i = 0; i < size; ++i) {
+            switch (k % 4) {
+            case 0: piece += char(rng.bounded(256)); break;
+            case 1: piece += "0123456789,.\n"[rng.bounded(13)]; break;
+            case 2: piece += 'x'; break;
+            default: piece += QByteArray::number(i % 977) + ','; break;
+            }
+        }
+        piece.truncate(size);
+        QByteArray out(c.bound(piece.size()), '\0');
+        const qsizetype n = c.compress(piece.constData(), piece.size(), k == pieces - 1, out.data(), out.size());
+        QVERIFY2(n > 0, qPrintable(QStringLiteral("piece %1").arg(k)));
+        gz += out.left(n);
+        whole += piece;
+    }
+    char trailer[8];
+    ByteIo::put<uint32_t>(trailer, 0, uint32_t(crc32(0, reinterpret_cast<const Bytef *>(whole.constData()),
+                                                      uInt(whole.size()))));
+    ByteIo::put<uint32_t>(trailer, 4, uint32_t(whole.size()));
+    gz.append(trailer, 8);
+    QByteArray back;
+    QVERIFY(gzipDecompress(gz, back, 1 << 26));
+    QVERIFY(back == whole);
 }
 
 void TstCsvExport::failuresEndTheExport_data()

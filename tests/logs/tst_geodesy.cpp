@@ -65,6 +65,7 @@ private slots:
     void distanceMatchesGeodSolve();
     void distanceEdgeValues();
     void withinDistanceIsTheGeodesicsAnswer();
+    void chordBoundsHoldTheGeodesic();
     void utmMatchesGeoConvert_data();
     void utmMatchesGeoConvert();
     void utmInGivenZoneMatchesGeoConvert_data();
@@ -160,6 +161,43 @@ void TstGeodesy::withinDistanceIsTheGeodesicsAnswer()
         }
     }
     QVERIFY(near > 4000); // the rows reach both answers
+}
+
+void TstGeodesy::chordBoundsHoldTheGeodesic()
+{
+    // Pairs from a millimetre to beyond the 10 km the bounds are given for, around
+    // several latitudes, the poles and the antimeridian: whenever there are bounds,
+    // the geodesic lies within them, and they are close enough to tell points a
+    // centimetre apart.
+    QRandomGenerator rng(7);
+    const auto uniform = [&rng](double lo, double hi) { return lo + (hi - lo) * rng.generateDouble(); };
+    const double centres[][2] = {{55.7517, 37.6}, {0.0, 0.0}, {-33.9, 151.2}, {89.99, 10.0}, {-0.0, -179.99999},
+                                 {-89.5, -60.0}, {45.0, 180.0}};
+    int bounded = 0;
+    for (const auto &c : centres) {
+        for (int i = 0; i < 4000; ++i) {
+            const double scale = std::pow(10.0, uniform(-8.0, 0.0)); // degrees
+            const double lat1 = qBound(-90.0, c[0] + scale * uniform(-1.0, 1.0), 90.0);
+            const double lon1 = c[1] + scale * uniform(-1.0, 1.0);
+            const double lat2 = qBound(-90.0, c[0] + scale * uniform(-1.0, 1.0), 90.0);
+            const double lon2 = c[1] + scale * uniform(-1.0, 1.0);
+            const GeoPoint a = GeoPoint::of(lat1, lon1), b = GeoPoint::of(lat2, lon2);
+            const double d = vincentyDistance(a, b);
+            double lo = 0, hi = 0;
+            if (!chordBounds(EcefPoint::of(a), EcefPoint::of(b), lo, hi)) {
+                QVERIFY2(d > 9999, qPrintable(QStringLiteral("no bounds at %1 m").arg(d)));
+                continue;
+            }
+            ++bounded;
+            if (!(lo <= d && d <= hi) || hi - lo > 0.01)
+                QFAIL(qPrintable(QStringLiteral("%1 %2 to %3 %4: %5 not within %6..%7")
+                                     .arg(lat1, 0, 'g', 17).arg(lon1, 0, 'g', 17).arg(lat2, 0, 'g', 17)
+                                     .arg(lon2, 0, 'g', 17).arg(d, 0, 'g', 17).arg(lo, 0, 'g', 17).arg(hi, 0, 'g', 17)));
+        }
+    }
+    QVERIFY(bounded > 20000);
+    double lo = 0, hi = 0;
+    QVERIFY(!chordBounds(EcefPoint::of(GeoPoint::of(std::nan(""), 1.0)), EcefPoint::of(GeoPoint::of(1.0, 1.0)), lo, hi));
 }
 
 void TstGeodesy::utmMatchesGeoConvert_data()

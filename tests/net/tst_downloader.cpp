@@ -30,6 +30,9 @@ private slots:
         QVERIFY(server.putRaw("files/moved.exe", "HTTP/1.1 302 Found\r\nLocation: /files/installer.exe\r\n"
                                                  "Content-Length: 0\r\nConnection: close\r\n\r\n"));
         QVERIFY(server.putFile("files/stalled.exe", TestSupport::randomBlock(200000, 9), "stall"));
+        QVERIFY(server.putFile("files/endless.exe", "@endless"));
+        QVERIFY(server.putFile("files/huge.exe", "@biglength"));
+        QVERIFY(server.putFile("files/trickle.exe", "@trickle"));
     }
 
     void storesTheWholeFile_data()
@@ -95,6 +98,11 @@ private slots:
         QTest::newRow("target not writable") << QStringLiteral("files/installer.exe") << false
                                              << int(Downloader::DL_FileError);
         QTest::newRow("disk full") << QStringLiteral("files/installer.exe") << true << int(Downloader::DL_NoRoom);
+        // limits shrunk to 1 MB and 2 s
+        QTest::newRow("endless body") << QStringLiteral("files/endless.exe") << true << int(Downloader::DL_TooLarge);
+        QTest::newRow("announces 600 MB") << QStringLiteral("files/huge.exe") << true << int(Downloader::DL_TooLarge);
+        QTest::newRow("a byte every 100 ms") << QStringLiteral("files/trickle.exe") << true
+                                             << int(Downloader::DL_Timeout);
     }
 
     void failuresLeaveTheTargetAlone()
@@ -112,6 +120,7 @@ private slots:
 
         Downloader dl;
         dl.setStallTimeout(700);
+        dl.setLimits({1 << 20, 2000});
         QSignalSpy done(&dl, &Downloader::done);
         QSignalSpy errors(&dl, &Downloader::dl_error);
         QSignalSpy progress(&dl, &Downloader::dl_progress);
@@ -131,7 +140,7 @@ private slots:
         QCOMPARE(progress.last().at(0).toUInt(), 0u);
         QVERIFY(!dl.isBusy());
         QCOMPARE(readFile(dir.filePath(QStringLiteral("Vesko_latest.exe"))), QByteArray("old"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Vesko_latest.exe")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Vesko_latest.exe")}); // no temporary left
     }
 
     void refusesWhileBusyAndOutsideLoopback()

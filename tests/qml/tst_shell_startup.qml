@@ -59,7 +59,6 @@ TestCase {
         verify(window)
         var kernel = window.kernel
         compare(kernel.deviceId, d.kernel)
-        compare(AppSettings.lastDeviceIdSelected, d.stored)
         verify(DevSettings.dash === kernel.currentVeskoSettings)
         verify(DevSettings.pdm === kernel.currentPdmSettings)
         compare(AppStyle.appWindowWidth, window.width)
@@ -67,11 +66,21 @@ TestCase {
 
         var loader = findChild(window.contentItem, "mainScreenLoader")
         if (d.later) {
-            // a stored device of no known kind was switched at once: its screen stays
-            if (d.dev === d.stored)
-                verify(String(loader.source).endsWith("splashScreen.qml"), String(loader.source))
+            // the first frame holds the window and the splash screen alone: the menu,
+            // the mask, the selector and the toast come with the home screen after it,
+            // and the selector then stores the kernel's device
+            verify(String(loader.source).endsWith("splashScreen.qml"), String(loader.source))
+            for (var name of ["mainMenu", "disabledModeMask", "deviceSelector", "popUpMessage", "writingSign"])
+                compare(findChild(window.contentItem, name), null, name)
+            compare(window.mainMenuLeft, null)
+            compare(AppSettings.lastDeviceIdSelected, d.dev)
             window.firstFrameShown()
+            verify(window.mainMenuLeft === findChild(window.contentItem, "mainMenu"))
+            verify(window.disabledModeMask === findChild(window.contentItem, "disabledModeMask"))
+            verify(window.deviceSelector === findChild(window.contentItem, "deviceSelector"))
+            verify(window.popUpMessage === findChild(window.contentItem, "popUpMessage"))
         }
+        compare(AppSettings.lastDeviceIdSelected, d.stored)
         verify(String(loader.source).endsWith(d.home), String(loader.source))
         tryCompare(loader, "status", Loader.Ready)
 
@@ -99,6 +108,20 @@ TestCase {
         compare(selector.isActive, true)
     }
 
+    // a text the kernel pops up before the toast is made shows once it is
+    function test_earlyPopUpShowsAfterTheFirstFrame() {
+        AppSettings.lastDeviceIdSelected = 0
+        window = createWindow(false, { homeAfterFirstFrame: true })
+        window.kernel.popUpSignal("Подключен и синхронизирован")
+        tryVerify(function() { return window.contentItem.width > 0 }) // as after a frame
+        window.firstFrameShown()
+        var toast = findChild(window.contentItem, "popUpMessage")
+        compare(toast.text, "Подключен и синхронизирован")
+        verify(toast.showAnimation.running)
+        window.firstFrameShown() // once only
+        compare(findChild(window.contentItem, "popUpMessage"), toast)
+    }
+
     function test_titleFollowsTheLink() {
         AppSettings.lastDeviceIdSelected = 0
         window = createWindow(false)
@@ -110,11 +133,26 @@ TestCase {
         compare(window.title, "Подключен ")     // a status change empties the name
         window.wifi_device_name = "Трек"
         compare(window.title, "Подключен Трек")
+        // the home screen's footer: the caption in capitals, the network name as written
+        var ssid = null
+        tryVerify(function() { return (ssid = findChild(window.contentItem, "networkNameLbl")) !== null })
+        compare(ssid.text, "WIFI SSID: Трек")
+        compare(ssid.font.capitalization, Font.MixedCase)
         for (var s = 2; s <= 5; ++s) {
             window.kernel.veskoStatus = s
             compare(window.title, "Оффлайн ", "status " + s)
         }
         window.kernel.veskoStatus = 0
+    }
+
+    // the width is fixed: the window offers no maximise button, only minimise and close
+    function test_noMaximise() {
+        AppSettings.lastDeviceIdSelected = 0
+        window = createWindow(false)
+        compare(window.flags & Qt.WindowMaximizeButtonHint, 0)
+        verify(window.flags & Qt.WindowMinimizeButtonHint)
+        verify(window.flags & Qt.WindowCloseButtonHint)
+        compare(window.minimumWidth, window.maximumWidth)
     }
 
     // saved geometry is restored inside the screen; a partial one centres the window
@@ -174,5 +212,19 @@ TestCase {
     function cleanupTestCase() {
         wait(50)
         ShellPrefs.reset(AppSettings)
+    }
+    // Qt's own dialogs and buttons speak Russian like the rest of the program:
+    // the texts of the file dialog and the standard buttons come translated.
+    function test_qtTextsInRussian_data() {
+        return [
+            { tag: "Save", context: "QPlatformTheme", text: "Save", ru: "Сохранить" },
+            { tag: "Cancel", context: "QPlatformTheme", text: "Cancel", ru: "Отмена" },
+            { tag: "Open", context: "QPlatformTheme", text: "Open", ru: "Открыть" },
+            { tag: "Look in", context: "QFileDialog", text: "Look in:", ru: "Перейти к:" },
+            { tag: "File name", context: "QFileDialog", text: "File &name:", ru: "&Имя файла:" }
+        ]
+    }
+    function test_qtTextsInRussian(d) {
+        compare(qsTranslate(d.context, d.text), d.ru)
     }
 }

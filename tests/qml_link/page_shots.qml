@@ -182,14 +182,24 @@ TestCase {
         useDevice(pdm)
         LinkTest.stop()
         syncChecks.clear()
+        syncPrompts.clear()
         verify(LinkTest.start(["--mode", pdm ? "pdm" : "dash", "--trip", "123456",
                                "--block", LinkTest.writeBlock(LinkTest.kernelBlock(window.kernel, pdm))]))
         tryCompare(window.kernel, "veskoStatus", VeskoEnums.VeskoOnline, 20000)
         tryCompare(window.kernel, "deviceId", device(pdm), 5000)
         // The settings check answers soon after the link is up, and its answer closes
-        // any sync prompt: a prompt shot waits for it.
-        for (var t = 0; t < 50 && syncChecks.count === 0; ++t)
+        // any sync prompt: a prompt shot waits for it. The settings were applied
+        // offline, so the prompt asks once: the PC's settings go to the device.
+        for (var t = 0; t < 50 && syncChecks.count === 0 && syncPrompts.count === 0; ++t)
             wait(100)
+        if (syncChecks.count === 0 && syncPrompts.count > 0) {
+            if (pdm)
+                window.kernel.applyNewPdmSettings()
+            else
+                window.kernel.applyNewVeskoSettings(true)
+            tryVerify(function() { return syncChecks.count > 0 }, 10000, "the upload confirmed")
+            tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null }, 3000)
+        }
         waitForToast(true)
     }
 
@@ -197,6 +207,11 @@ TestCase {
         id: syncChecks
         target: tc.window ? tc.window.kernel : null
         signalName: "syncCompletedSignal"
+    }
+    SignalSpy {
+        id: syncPrompts
+        target: tc.window ? tc.window.kernel : null
+        signalName: "showSyncDiaglog"
     }
 
     // The toast gone up out of sight; offline the search's toasts keep coming:
