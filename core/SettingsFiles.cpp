@@ -267,7 +267,7 @@ void SettingsFiles::importStartLine(const QByteArray &data)
 void SettingsFiles::importRefLap(const QByteArray &record)
 {
     if (!host->refLap().setValue(record)) {
-        host->showInfo(RefLapStore::saveFailedText());
+        host->showInfo(host->refLap().failedText());
         return;
     }
     host->refLapDataReceived();
