@@ -198,6 +198,9 @@ void TstHostileLogs::inflationIsBounded_data()
     QTest::addColumn<QByteArray>("container");
     // Past the largest log by a mebibyte, behind a prefix that says a kilobyte.
     QTest::newRow("inflates past the largest log") << zeroBomb(VlogReader::MaxContentSize + kMiB, 1024);
+    // Past it and saying so, as the device's 512 MB log from half a megabyte did.
+    QTest::newRow("inflates past the largest log, prefix true")
+        << zeroBomb(VlogReader::MaxContentSize + kMiB, quint32(VlogReader::MaxContentSize + kMiB));
     QTest::newRow("prefix says more than the largest log")
         << zeroBomb(1000, quint32(VlogReader::MaxContentSize + 1));
 }
