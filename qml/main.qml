@@ -121,7 +121,7 @@ Window {
             return
         var component = Qt.createComponent("qrc:/VESKO/qml/ShellParts.qml")
         if (!component.createObject(vesko))
-            console.log("shell parts: " + component.errorString())
+            console.warn(AppLog.ui, "shell parts: " + component.errorString())
     }
 
     // Called by the program once the window has drawn its first frame: the menu,
