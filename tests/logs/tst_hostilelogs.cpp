@@ -18,7 +18,6 @@
 #include <QtTest>
 #include <atomic>
 #include <thread>
-#include <unistd.h>
 #include <zlib.h>
 
 using namespace VlogBuilder;
@@ -72,26 +71,17 @@ QByteArray zeroBomb(qint64 contentSize, quint32 prefix)
     return out;
 }
 
-qint64 residentBytes()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = f.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
 // The most memory the process holds above its level at the start, sampled while
 // `work` runs.
 template <typename F>
 qint64 peakGrowth(F &&work)
 {
-    const qint64 before = residentBytes();
+    const qint64 before = TestSupport::residentBytes();
     std::atomic<bool> done{false};
     std::atomic<qint64> peak{before};
     std::thread sampler([&] {
         while (!done) {
-            const qint64 now = residentBytes();
+            const qint64 now = TestSupport::residentBytes();
             if (now > peak)
                 peak = now;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
