@@ -57,6 +57,13 @@ void LinkSupervisor::keepOnlineTick()
 void LinkSupervisor::checkOnlineTick()
 {
     LinkHost &h = *m_host;
+    if (h.readWaiting()) {
+        // The device spoke while the window's thread was busy: not silence. Reading
+        // its bytes restarts the watchdog; this restart covers bytes still with the
+        // system until the event loop delivers them.
+        m_checkOnline.start();
+        return;
+    }
     if (!h.appActive()) {
         if (h.logBufferEmpty() && h.veskoStatus() == VeskoEnums::veskoOnline) {
             h.setVeskoStatus(VeskoEnums::veskoOffline);

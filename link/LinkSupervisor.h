@@ -21,6 +21,10 @@ public:
     virtual bool receiving() const = 0;        // a header or a payload is under way
     virtual bool payloadPending() const = 0;
     virtual bool logBufferEmpty() const = 0;   // no device log download holds bytes
+    // Takes in what the device sent that still waits unread because the window's
+    // thread was busy; true when there was any (read now, or still with the system
+    // and read on the event loop's next pass).
+    virtual bool readWaiting() = 0;
 
     virtual void setVeskoStatus(int status) = 0;
     virtual void queueKeepOnline() = 0;        // KeepOnline with the current status, through the queue
@@ -37,6 +41,8 @@ public:
 
 // Link supervision: the 1000 ms keep-online poll that finds the device and reconnects,
 // and the silence watchdog (6 s, 12 s after GetLogFile) that declares the link lost.
+// Silence is judged only when nothing the device sent waits unread: a window's thread
+// that was busy for longer than the watchdog does not make a live device silent.
 // Owns both timers; the tick bodies are public so that tests drive them directly.
 class LinkSupervisor : public QObject
 {

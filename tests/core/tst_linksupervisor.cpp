@@ -19,6 +19,7 @@ struct HostState
     bool receiving = false;
     bool payloadPending = false;
     bool logEmpty = true;
+    bool waiting = false; // the device's bytes wait unread
 };
 
 class FakeHost : public LinkHost
@@ -37,6 +38,12 @@ public:
     bool receiving() const override { return s.receiving; }
     bool payloadPending() const override { return s.payloadPending; }
     bool logBufferEmpty() const override { return s.logEmpty; }
+    bool readWaiting() override
+    {
+        if (s.waiting)
+            log << "read waiting";
+        return s.waiting;
+    }
     void setVeskoStatus(int st) override { s.status = st; log << QStringLiteral("status %1").arg(st); }
     void queueKeepOnline() override { log << "queue keep"; }
     void connectSocket() override { log << "connect"; }
@@ -173,6 +180,16 @@ void TstLinkSupervisor::checkOnlineTick_data()
     QTest::newRow("in background, online: offline and dropped") << away << QStringList{"status 0", "abort"};
     away.logEmpty = false;
     QTest::newRow("in background, log download: nothing") << away << QStringList{};
+    // A window's thread busy for longer than the watchdog: what the device sent
+    // meanwhile is read, and nothing is judged.
+    HostState busy;
+    busy.waiting = true;
+    QTest::newRow("online, answers waiting unread: read, link kept") << busy << QStringList{"read waiting"};
+    busy.status = E::veskoBootOnline;
+    QTest::newRow("boot loader, lines waiting unread: read, kept") << busy << QStringList{"read waiting"};
+    busy.status = E::veskoOnline;
+    busy.active = false;
+    QTest::newRow("in background, answers waiting: read, kept") << busy << QStringList{"read waiting"};
 }
 
 void TstLinkSupervisor::checkOnlineTick()
@@ -184,6 +201,9 @@ void TstLinkSupervisor::checkOnlineTick()
     LinkSupervisor sup(&host);
     sup.checkOnlineTick();
     QCOMPARE(host.log, expected);
+    // Kept means watched again from now.
+    if (state.waiting)
+        QVERIFY(sup.checkOnlineActive());
 }
 
 void TstLinkSupervisor::connectedAndDisconnected()
