@@ -108,6 +108,8 @@ Item {
             return true
         if (current.opacity < 1 || (stack && stack.busy))
             return false
+        if (current.rowsLeft !== undefined && current.rowsLeft > 0)
+            return false // a long list still filling in
         if (current.objectName === "infoDialog" && current.infoMessageText === "")
             return true // the busy notice spins until its time is up
         return current.isLoading === undefined || !current.isLoading

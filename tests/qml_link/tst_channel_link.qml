@@ -51,6 +51,8 @@ TestCase {
         }
         var page = stack.push(stack.pages[id])
         tryCompare(stack, "busy", false)
+        if (page.rowsLeft !== undefined)
+            tryCompare(page, "rowsLeft", 0) // long lists fill in a little at a time
         verify(!page.applyButtonRight.visible)
         return page
     }

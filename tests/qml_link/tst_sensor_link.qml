@@ -54,6 +54,8 @@ TestCase {
         }
         var page = stack.push(stack.pages.allSensorsConfigDialog)
         tryCompare(stack, "busy", false)
+        if (page.rowsLeft !== undefined)
+            tryCompare(page, "rowsLeft", 0) // long lists fill in a little at a time
         return page
     }
     function row(page, id) {
