@@ -66,6 +66,7 @@ void DeviceLink::write(const OutgoingMessage &message)
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
+    supervisor->messageSent();
     socket->waitForBytesWritten(100);
     socket->write(message.headerBytes());
     socket->waitForBytesWritten(100);
@@ -110,7 +111,7 @@ void DeviceLink::onReadyRead()
         const std::optional<qint64> due = m_parser.nextDeadline();
         const qint64 arrivedAfter = due && now - *due > BusyThreadMs ? quietSince : now;
         quietSince = now;
-        supervisor->restartCheckOnline();
+        supervisor->bytesReceived();
         dispatchAll(m_parser.feed(bytes, now, arrivedAfter));
         armRxTimer();
     }

@@ -92,6 +92,9 @@ void TstLinkBusy::busyThreadKeepsLink_data()
     // After each read while the dash's settings block comes in two pieces 30 ms
     // apart: longer than the 50 ms a header may pause.
     QTest::newRow("dash block in two pieces, busy 300 ms per read") << false << QByteArray("fault split30 d0") << 300;
+    // Between reads, longer than the watchdog: the keep-online poll could not ask, so
+    // the dash had nothing to answer.
+    QTest::newRow("dash, busy 8 s between reads") << false << QByteArray() << 8000;
 }
 
 void TstLinkBusy::busyThreadKeepsLink()
@@ -127,6 +130,15 @@ void TstLinkBusy::busyThreadKeepsLink()
         // The stream goes on over the same link.
         const int seen = live.count();
         QTRY_VERIFY_WITH_TIMEOUT(live.count() > seen + 5, 10000);
+    } else if (fault.isEmpty()) {
+        QTimer::singleShot(0, k.get(), [&] {
+            QThread::msleep(ulong(busyMs));
+            busyDone = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(busyDone, 20000);
+        // the poll goes on and the dash answers it
+        const int polls = emu.count(E::CommandMessage, E::KeepOnline);
+        QTRY_VERIFY_WITH_TIMEOUT(emu.count(E::CommandMessage, E::KeepOnline) > polls + 1, 10000);
     } else {
         QTcpSocket *socket = k->findChild<QTcpSocket *>();
         QVERIFY(socket);

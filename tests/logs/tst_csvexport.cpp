@@ -3,6 +3,7 @@
 #include "CsvExporter.h"
 #include "CsvFormat.h"
 #include "Gzip.h"
+#include "TestSupport.h"
 
 #include "VlogBuilder.h"
 
@@ -172,7 +173,8 @@ void TstCsvExport::golden()
         csv = plain;
         QVERIFY(!QFile::exists(out));
     }
-    const QString goldenPath = QFINDTESTDATA("data/golden.csv");
+    // (the source tree, not QFINDTESTDATA: a compiler cache may leave the source path relative)
+    const QString goldenPath = TestSupport::testsDir() + QStringLiteral("/logs/data/golden.csv");
     if (qEnvironmentVariableIsSet("VESKO_WRITE_GOLDEN") && !compress)
         writeFile(goldenPath, csv);
     QCOMPARE(csv, readAll(goldenPath));
