@@ -66,6 +66,8 @@ TestCase {
     // a loaded machine may drop and remake the link; Apply while offline only stores
     function applyOnline(page) {
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        // the busy notice of the settings check after an earlier apply takes clicks
+        tryVerify(function() { return !window.isBusyOnScreen }, 20000, "the busy notice goes")
         if (page)
             mouseClick(page.applyButtonRight)
         else
