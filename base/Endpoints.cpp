@@ -1,10 +1,11 @@
 #include "Endpoints.h"
 
-#include <QDebug>
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QMutex>
 
 namespace {
+Q_LOGGING_CATEGORY(lcEndpoints, "vesko.endpoints", QtInfoMsg)
 QMutex g_mutex;
 Endpoints *g_instance = nullptr;
 } // namespace
@@ -60,14 +61,14 @@ bool Endpoints::allowHost(const QString &host) const
 {
     if (!loopbackOnly || isLoopbackHost(host))
         return true;
-    qDebug() << "Endpoints: loopback-only mode refuses" << host;
+    qCInfo(lcEndpoints) << "loopback-only mode refuses" << host;
     return false;
 }
 
 bool Endpoints::allowUrl(const QUrl &url) const
 {
     if (!url.isValid() || url.host().isEmpty()) {
-        qDebug() << "Endpoints: invalid address" << url.toString();
+        qCInfo(lcEndpoints) << "invalid address" << url.toString();
         return false;
     }
     return allowHost(url.host());

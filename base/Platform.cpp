@@ -1,6 +1,10 @@
 #include "Platform.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcPlatform, "vesko.platform", QtInfoMsg)
+} // namespace
 
 bool Platform::isPackagedApplication() const
 {
@@ -9,7 +13,7 @@ bool Platform::isPackagedApplication() const
 
 bool Platform::launchInstaller(const QString &path)
 {
-    qDebug() << "installer not started on this platform:" << path;
+    qCInfo(lcPlatform) << "installer not started on this platform:" << path;
     return false;
 }
 

@@ -73,6 +73,7 @@ void DashApply::applyNewVeskoSettings(bool isFull)
         m->setHasChanges(false);
 
     dashStorage.saveToStore(true);
+    host->localCopyChanged(0);
     host->configChanged();
 
     if (host->session().status != VeskoEnums::veskoOnline)

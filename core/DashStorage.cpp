@@ -4,6 +4,7 @@
 #include "Catalogues.h"
 #include "DeviceSession.h"
 #include "FirmwareVersion.h"
+#include "RefLapStore.h"
 #include "SettingsHost.h"
 #include "ThePreferenceTransport.h"
 #include "Tools.h"
@@ -294,6 +295,10 @@ void DashStorage::loadDashBlock(bool keepCurrentBlock)
     }
 
     host->dashModel()->loadFromStruct(&block);
+    // A new block (the device's or a file's) replaces what was edited: no change is
+    // left to apply, whatever the model repaired while loading it.
+    if (keepCurrentBlock && host->dashModel()->hasChanges())
+        host->dashModel()->setHasChanges(false);
 
     const uint8_t skin = u8(block, C + CurrSkin);
     host->session().curSkinNum = skin;
@@ -313,8 +318,8 @@ void DashStorage::resetVeskoSettings()
     QSettings &st = host->store();
     st.remove(QLatin1String(StoreKey));
     st.remove(QStringLiteral("startPointName"));
-    st.remove(QStringLiteral("refLapData"));
     st.sync();
+    host->refLap().remove();
     loadDashBlock(false);
 }
 
@@ -326,6 +331,7 @@ bool DashStorage::storeReceivedBlock(const QByteArray &payload)
                                        .arg(payload.size()));
         return false;
     }
+    host->deviceBlockTaken(0);
     if (block.size() != DashBlock::Size)
         block.resize(DashBlock::Size);
     block.replace(0, payload.size(), payload);

@@ -4,7 +4,9 @@
 #include "DeviceSession.h"
 #include "OutgoingMessage.h"
 #include "RefLapRecord.h"
+#include "RefLapStore.h"
 #include "SendQueue.h"
+#include "SettingsSync.h"
 #include "VeskoEnums.h"
 
 #include <QSettings>
@@ -17,7 +19,10 @@ void DataHandler::handle(const QByteArray &payload, uint8_t type, uint32_t param
 {
     switch (type) {
     case E::AllData:
-        m_host.storeDashBlock(payload);
+        if (m_sync && m_sync->readBackExpected())
+            m_sync->readBackArrived(payload); // compared, never stored
+        else
+            m_host.storeDashBlock(payload);
         break;
     case E::PdmCommonSettings:
         m_host.storePdmBlock(payload);
@@ -98,11 +103,12 @@ void DataHandler::liveData(const QByteArray &payload)
 void DataHandler::referenceLap(const QByteArray &payload)
 {
     emit hideBusy();
-    const QString key = QStringLiteral("refLapData");
+    RefLapStore &kept = m_host.refLap();
+    bool done = true;
     if (payload.size() == 1) {
         if (uint8_t(payload.at(0)) == 0x81)
             emit showInfoMessage(QStringLiteral("Ошибка #178, не могу скачать лучший круг"));
-        m_host.store().remove(key);
+        done = kept.remove();
     } else {
         // Checked before anything is stored: a damaged or oversized lap leaves the
         // stored one as it is.
@@ -113,12 +119,12 @@ void DataHandler::referenceLap(const QByteArray &payload)
             emit showInfoMessage(badRefLapText());
             return;
         }
-        if (r == RefLapRecord::Unpacked::Lap)
-            m_host.store().setValue(key, lap);
-        else
-            m_host.store().remove(key);
+        done = r == RefLapRecord::Unpacked::Lap ? kept.setValue(lap) : kept.remove();
     }
-    m_host.store().sync();
+    if (!done) {
+        emit showInfoMessage(RefLapStore::saveFailedText());
+        return;
+    }
     emit refLapDataRecieved();
 }
 

@@ -8,7 +8,9 @@
 
 struct DeviceSession;
 class QSettings;
+class RefLapStore;
 class SendQueue;
+class SettingsSync;
 
 // What the data handler asks of its owner besides the device session and the send
 // queue: the services the device's data are meant for and the settings store.
@@ -29,6 +31,7 @@ public:
     virtual bool pdmRealtimeOn() const = 0;
     virtual void setPdmRealtimeOn(bool on) = 0;
     virtual QSettings &store() = 0;
+    virtual RefLapStore &refLap() = 0;
 };
 
 // Handles the device's data messages (settings blocks, log list and log data, live
@@ -52,6 +55,8 @@ public:
     }
 
     void handle(const QByteArray &payload, uint8_t type, uint32_t parameter, uint8_t extraByte);
+    // Where a dash block read back to check the device goes instead of the storage.
+    void setSettingsSync(SettingsSync *sync) { m_sync = sync; }
 
 signals:
     void hideBusy();
@@ -71,5 +76,6 @@ private:
     DeviceSession &m_session;
     SendQueue &m_queue;
     DataHost &m_host;
+    SettingsSync *m_sync = nullptr;
     bool m_liveMismatchShown = false;
 };

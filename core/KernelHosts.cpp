@@ -41,7 +41,7 @@ OutgoingContext Vesko::LinkAdapter::outgoingContext() const
     ctx.dashBlock = k.dashStorage.block;
     ctx.pdmBlock = k.pdmStorage.block;
     ctx.pdmPasswordCandidate = k.pdmStorage.passwordCandidate;
-    ctx.refLapData = k.settingsStore.value(QStringLiteral("refLapData")).toByteArray();
+    ctx.refLapData = k.refLapStore.value();
     ctx.userLogoCompressed = k.settingsFiles.userLogoCompressed;
     ctx.localTimeSeconds = currentLocalTimeSeconds();
     return ctx;
@@ -49,7 +49,7 @@ OutgoingContext Vesko::LinkAdapter::outgoingContext() const
 
 void Vesko::LinkAdapter::commandGoingOut(uint8_t command)
 {
-    if (command == VeskoEnums::GetSettings)
+    if (command == VeskoEnums::GetSettings && !k.settingsSync.readBackExpected())
         emit k.showBusyWithTimeout(3000);
     else if (command == VeskoEnums::GetLogFile)
         k.logTransfer.onGetLogFileSent();
@@ -95,9 +95,11 @@ void Vesko::ReplyAdapter::setFirmwareVersion(bool pdm, const QString &text)
         k.setCurrFirmwareVersion(text);
 }
 
+// Stored without its signal: the signal is the one of a completed sync, and the sync
+// prompt, open while this answer is weighed, closes on it.
 void Vesko::ReplyAdapter::setPdmEepromOk(bool ok)
 {
-    k.setIsPdmEeepromOk(ok);
+    k.session.pdmEepromOk = ok;
 }
 
 void Vesko::ReplyAdapter::setKeepOnlineInterval(int ms)
@@ -268,4 +270,44 @@ void Vesko::SettingsAdapter::queue(uint action, uint dataOrCommand, uint paramet
 void Vesko::SettingsAdapter::clearQueue()
 {
     k.sendQueue.clear();
+}
+
+// ---------------------------------------------------------------- settings sync
+
+bool Vesko::SyncAdapter::linkOnline() const
+{
+    return k.session.status == VeskoEnums::veskoOnline;
+}
+
+bool Vesko::SyncAdapter::settingsMessageWaiting(int kind) const
+{
+    return k.sendQueue.dataWaiting([kind](uint8_t type) { return SettingsSync::kindOf(type) == kind; });
+}
+
+void Vesko::SyncAdapter::queueCommand(uint8_t command, uint32_t parameter)
+{
+    k.sendToVeskoQueue(VeskoEnums::CommandMessage, command, parameter);
+}
+
+void Vesko::SyncAdapter::raiseChangeFlags(int kind, int dashSections)
+{
+    if (kind == SettingsSync::Pdm) {
+        k.currentPdmSettings->setHasChanges(true);
+        return;
+    }
+    using Raise = void (VeskoSettings::*)(bool);
+    static const std::pair<int, Raise> flags[] = {
+        {DashApply::SkinsPosBit, &VeskoSettings::setSkinsPosHasChanges},
+        {DashApply::SensorsBit, &VeskoSettings::setSensorsHasChanges},
+        {DashApply::CustomSensorsBit, &VeskoSettings::setCustomSensorsHasChanges},
+        {DashApply::CommonBit, &VeskoSettings::setCommonSettingsHasChanges},
+        {DashApply::CustomAnalogBit, &VeskoSettings::setCustomAnalogSensorsHasChanges},
+        {DashApply::ExtraBit, &VeskoSettings::setExtraSettingsHasChanges},
+    };
+    VeskoSettings *m = k.currentVeskoSettings;
+    for (const auto &[bit, raise] : flags)
+        if (dashSections & bit)
+            (m->*raise)(true);
+    if (!m->hasChanges())
+        m->setHasChanges(true);
 }

@@ -11,6 +11,7 @@
 #include "Logic.h"
 #include "ReplyHandler.h"
 #include "SettingsHost.h"
+#include "SettingsSync.h"
 #include "UpdateHost.h"
 #include "Vesko.h"
 
@@ -31,9 +32,18 @@ public:
     void logChunkBadCrc() override;
     bool logPayloadStalled(bool isLogData) override;
     bool logBufferEmpty() const override;
-    void showBusy() override { emit k.showBusy(); }
+    // A dash block read back to check the device arrives without the busy look.
+    void showBusy() override
+    {
+        if (!k.settingsSync.readBackExpected())
+            emit k.showBusy();
+    }
     void hideBusy() override { emit k.hideBusy(); }
-    void progress(uint percent) override { emit k.progressMoving(percent); }
+    void progress(uint percent) override
+    {
+        if (!k.settingsSync.readBackExpected())
+            emit k.progressMoving(percent);
+    }
     void popUp(const QString &text) override { emit k.popUpSignal(text); }
     void showInfo(const QString &text) override { emit k.showInfoMessage(text); }
 
@@ -76,6 +86,7 @@ public:
     bool pdmRealtimeOn() const override { return k.isPdmRealtimeModeOn; }
     void setPdmRealtimeOn(bool on) override { k.isPdmRealtimeModeOn = on; }
     QSettings &store() override { return k.settingsStore; }
+    RefLapStore &refLap() override { return k.refLapStore; }
 
 private:
     Vesko &k;
@@ -87,6 +98,7 @@ public:
     explicit LapAdapter(Vesko &kernel) : k(kernel) {}
     const QByteArray &dashBlock() const override;
     QSettings &store() override { return k.settingsStore; }
+    RefLapStore &refLap() override { return k.refLapStore; }
     VeskoSettings *dashSettings() override { return k.currentVeskoSettings; }
     void applyDashSettings() override;
     bool linkOnline() const override;
@@ -156,6 +168,7 @@ public:
     explicit SettingsAdapter(Vesko &kernel) : k(kernel) {}
     DeviceSession &session() override { return k.session; }
     QSettings &store() override { return k.settingsStore; }
+    RefLapStore &refLap() override { return k.refLapStore; }
     VeskoSettings *dashModel() override { return k.currentVeskoSettings; }
     PdmSettings *pdmModel() override { return k.currentPdmSettings; }
     void queue(uint action, uint dataOrCommand, uint parameter) override;
@@ -170,6 +183,23 @@ public:
     void hideBusy() override { emit k.hideBusy(); }
     void showInfo(const QString &text) override { emit k.showInfoMessage(text); }
     void popUp(const QString &text) override { emit k.popUpSignal(text); }
+    void localCopyChanged(int kind) override { k.settingsSync.localCopyChanged(SettingsSync::Kind(kind)); }
+    void deviceBlockTaken(int kind) override { k.settingsSync.deviceCopyTaken(SettingsSync::Kind(kind)); }
+
+private:
+    Vesko &k;
+};
+
+class Vesko::SyncAdapter : public SettingsSyncHost
+{
+public:
+    explicit SyncAdapter(Vesko &kernel) : k(kernel) {}
+    QSettings &store() override { return k.settingsStore; }
+    bool linkOnline() const override;
+    bool settingsMessageWaiting(int kind) const override;
+    const QByteArray &dashBlock() const override { return k.dashStorage.block; }
+    void queueCommand(uint8_t command, uint32_t parameter) override;
+    void raiseChangeFlags(int kind, int dashSections) override;
 
 private:
     Vesko &k;
@@ -178,7 +208,7 @@ private:
 struct Vesko::Adapters
 {
     explicit Adapters(Vesko &k)
-        : link(k), reply(k), data(k), lap(k), flasher(k), update(k), logic(k), settings(k)
+        : link(k), reply(k), data(k), lap(k), flasher(k), update(k), logic(k), settings(k), sync(k)
     {
     }
     LinkAdapter link;
@@ -189,4 +219,5 @@ struct Vesko::Adapters
     UpdateAdapter update;
     LogicAdapter logic;
     SettingsAdapter settings;
+    SyncAdapter sync;
 };

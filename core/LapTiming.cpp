@@ -6,6 +6,7 @@
 #include "GpsAccelerationMeasureSettings.h"
 #include "LocalPath.h"
 #include "RefLapRecord.h"
+#include "RefLapStore.h"
 #include "VeskoSettings.h"
 
 #include <QDate>
@@ -19,7 +20,6 @@ constexpr int StoredUtcOffset = DashBlock::CommonOffset + 276;
 constexpr int StoredStartLat = DashBlock::CommonOffset + 688;
 
 const QString kStartLineApplied = QStringLiteral("Настройки стартовой линии применены");
-const QString kRefLapKey = QStringLiteral("refLapData");
 const QString kStartPointNameKey = QStringLiteral("startPointName");
 
 } // namespace
@@ -69,7 +69,7 @@ QVariantMap LapTiming::findLapsInLog(const QString &inputPath)
 
 QVariantMap LapTiming::refLapInfo() const
 {
-    const QByteArray bytes = m_host.store().value(kRefLapKey).toByteArray();
+    const QByteArray bytes = m_host.refLap().value();
     const std::optional<RefLapRecord> header = RefLapRecord::headerOf(bytes);
     if (!header)
         return {{QStringLiteral("isLapExist"), false}};
@@ -119,9 +119,10 @@ void LapTiming::setRefLapLogFileData()
         emit showInfoMessage(QStringLiteral("В логе нет ни одного полного круга, лучший круг не загружен"));
         return;
     }
-    QSettings &store = m_host.store();
-    store.setValue(kRefLapKey, bytes);
-    store.sync();
+    if (!m_host.refLap().setValue(bytes)) {
+        emit showInfoMessage(RefLapStore::saveFailedText());
+        return;
+    }
     emit refLapDataRecieved();
     emit showInfoMessage(QStringLiteral("Настройки лучшего круга загружены"));
     if (m_host.linkOnline())

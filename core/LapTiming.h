@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 class QSettings;
+class RefLapStore;
 class VeskoSettings;
 
 // What the lap-timing service asks of its owner: the stored dash block, the settings
@@ -20,6 +21,7 @@ public:
 
     virtual const QByteArray &dashBlock() const = 0;
     virtual QSettings &store() = 0;
+    virtual RefLapStore &refLap() = 0;
     virtual VeskoSettings *dashSettings() = 0;
     virtual void applyDashSettings() = 0;
     virtual bool linkOnline() const = 0;

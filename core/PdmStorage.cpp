@@ -4,6 +4,7 @@
 #include "ByteIo.h"
 #include "DeviceSession.h"
 #include "PdmKeypadConfig.h"
+#include "PdmOtherSettings.h"
 #include "PdmSettings.h"
 #include "SettingsHost.h"
 #include "Tools.h"
@@ -16,6 +17,7 @@
 namespace {
 using namespace ByteIo;
 constexpr int OutputRecord = 92, KeypadRecord = 1456;
+constexpr int PwmFreqOffset = 10;
 constexpr int CanSection = PdmSettings::CustomCanOffset;
 } // namespace
 
@@ -37,7 +39,7 @@ void PdmStorage::writeDefaults(QByteArray &b, uint32_t serial)
     setU32(b, 4, serial);
     setU8(b, 8, 0);      // ecuProtocol
     setU8(b, 9, 3);      // canbusBaud: 1000 kbit/s
-    setU16(b, 10, 13000); // pwmFreq
+    setU16(b, PwmFreqOffset, 13000);
 
     const BoardRecords::PdmBoardRecord &board = BoardRecords::pdmBoardRev2();
     for (int k = 0; k < PdmSettings::Outputs; ++k) {
@@ -120,6 +122,7 @@ bool PdmStorage::storeReceivedBlock(const QByteArray &payload)
                                                   "изменены"));
         return false;
     }
+    host->deviceBlockTaken(1);
     block = payload;
     QSettings &st = host->store();
     st.setValue(QLatin1String(StoreKey), payload);
@@ -158,6 +161,11 @@ void PdmStorage::applyNewPdmSettings()
     PdmSettings *m = host->pdmModel();
     if (m->otherHasChanges())
         m->saveOtherToStruct(block);
+    else if (m->other() && m->other()->pwmFreq() != u16(block, PwmFreqOffset))
+        // The settings menu shows an unset or out-of-range PWM frequency corrected
+        // and takes it without a change flag: it goes now, so that the PDM holds
+        // what the menu showed.
+        setU16(block, PwmFreqOffset, m->other()->pwmFreq());
     if (m->inputsHasChanges())
         m->saveInputsToStruct(block);
     if (m->outputsHasChanges())
@@ -169,6 +177,7 @@ void PdmStorage::applyNewPdmSettings()
     m->saveFunctionsToStruct(block);
     if (m->hasChanges())
         m->setHasChanges(false);
+    host->localCopyChanged(1);
     commitPdmBlock(false);
 }
 

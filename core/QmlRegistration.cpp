@@ -7,8 +7,11 @@
 #include "VeskoSettings.h"
 
 #include <QAbstractSocket>
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QNetworkReply>
+#include <QTranslator>
 
 void registerVeskoMetaTypes()
 {
@@ -26,4 +29,15 @@ void setVeskoDefaultLocale()
     QLocale c(QLocale::C);
     c.setNumberOptions(c.numberOptions() | QLocale::RejectGroupSeparator);
     QLocale::setDefault(c);
+}
+
+bool installQtTranslations()
+{
+    // "qt_ru" gathers the catalogues of the Qt modules (qtbase, qtdeclarative, ...).
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qt_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }

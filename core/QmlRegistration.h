@@ -29,3 +29,10 @@ inline void registerVeskoQmlTypes()
 // a comma is free to stand for a decimal point). Set by the program at start-up, by
 // the control gallery and by the Qt Quick Test runners.
 void setVeskoDefaultLocale();
+
+// Qt's own texts (the file dialog's "Look in", "File name", the standard buttons)
+// in Russian, like the rest of the program: installs Qt's Russian catalogues from
+// Qt's translations folder. False when they are not installed (the texts then
+// stay English). Needs the application object; called by the program at
+// start-up and by the Qt Quick Test runners.
+bool installQtTranslations();

@@ -5,6 +5,7 @@
 #include "LapTiming.h"
 #include "PacketHeader.h"
 #include "SendQueue.h"
+#include "SettingsSync.h"
 #include "TheCustomAnalogSensor.h"
 #include "VeskoEnums.h"
 #include "VeskoSettings.h"
@@ -69,6 +70,8 @@ void ReplyHandler::handle(const PacketHeader &h)
         break;
     case E::SettingsPasswordBad:
         m_host.dropPdmPasswordCandidate();
+        if (m_sync)
+            m_sync->writeRefused(SettingsSync::Pdm);
         emit hideBusy();
         if (h.parameter != 0) {
             emit showSyncDiaglog(true);
@@ -206,7 +209,8 @@ void ReplyHandler::updateFirmwareText(const PacketHeader &h, bool pdm)
 void ReplyHandler::settingsSync(const PacketHeader &h)
 {
     emit hideBusy();
-    if (h.dataOrCommand == E::CheckSettingsSync) {
+    const bool pdm = h.dataOrCommand == E::CheckPdmSettingsSync;
+    if (!pdm) {
         if (h.extraByte != m_session.curSkinMode && h.extraByte != 255 && !m_session.settingsFileLoaded) {
             m_session.curSkinMode = h.extraByte;
             emit skinModeChanged(h.extraByte);
@@ -215,15 +219,28 @@ void ReplyHandler::settingsSync(const PacketHeader &h)
     } else {
         m_host.setPdmEepromOk(h.extraByte & 1);
     }
-    if (h.parameter != 0) {
-        m_session.settingsSynchronised = true;
-        emit popUpSignal(QStringLiteral("Подключен и синхронизирован"));
-        emit configChangedSignal();
-        emit syncCompletedSignal();
-        m_host.restartKeepOnline();
-    } else {
+    const bool agrees = h.parameter != 0;
+    const SyncVerdict verdict = m_sync ? m_sync->checkAnswered(pdm ? SettingsSync::Pdm : SettingsSync::Dash, agrees)
+                                       : (agrees ? SyncVerdict::Synced : SyncVerdict::Differs);
+    switch (verdict) {
+    case SyncVerdict::Synced:
+        announceSynced();
+        break;
+    case SyncVerdict::Differs:
         emit showSyncDiaglog(false);
+        break;
+    case SyncVerdict::Wait:
+        break;
     }
+}
+
+void ReplyHandler::announceSynced()
+{
+    m_session.settingsSynchronised = true;
+    emit popUpSignal(QStringLiteral("Подключен и синхронизирован"));
+    emit configChangedSignal();
+    emit syncCompletedSignal();
+    m_host.restartKeepOnline();
 }
 
 void ReplyHandler::deviceSerial(const PacketHeader &h)
@@ -260,6 +277,8 @@ void ReplyHandler::resendRequest(const PacketHeader &h)
     if (!notice.isEmpty())
         emit showInfoMessage(notice);
     m_resendRequests = 0;
+    if (m_sync)
+        m_sync->resendsUsedUp();
 }
 
 void ReplyHandler::analogCalibration(const PacketHeader &h)

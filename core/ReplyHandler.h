@@ -8,7 +8,15 @@ struct DeviceSession;
 struct PacketHeader;
 class QSettings;
 class SendQueue;
+class SettingsSync;
 class VeskoSettings;
+
+// What a settings check's answer means for the program.
+enum class SyncVerdict {
+    Synced,  // the device holds the PC's copy: say so
+    Differs, // the sync prompt asks which copy is to win
+    Wait     // another check or a read-back decides
+};
 
 // What the reply handler asks of its owner besides the device session and the send
 // queue: the status and device changes with their signals, the keep-online timing,
@@ -49,6 +57,11 @@ public:
     }
 
     void handle(const PacketHeader &header);
+    // Where the settings checks' answers are weighed; without it an agreeing check
+    // counts as synced and any other as a difference.
+    void setSettingsSync(SettingsSync *sync) { m_sync = sync; }
+    // The device holds the PC's copy: the link is synchronised and the pages hear it.
+    void announceSynced();
 
     // Resend requests in a row; every other reply starts the count again.
     uint8_t resendRequestCount() const { return m_resendRequests; }
@@ -84,5 +97,6 @@ private:
     DeviceSession &m_session;
     SendQueue &m_queue;
     ReplyHost &m_host;
+    SettingsSync *m_sync = nullptr;
     uint8_t m_resendRequests = 0;
 };

@@ -7,9 +7,11 @@
 #include "DeviceSession.h"
 #include "Gzip.h"
 #include "LocalPath.h"
+#include "OutsideFile.h"
 #include "PdmSettings.h"
 #include "PdmStorage.h"
 #include "RefLapRecord.h"
+#include "RefLapStore.h"
 #include "SettingsHost.h"
 #include "StartLineRecord.h"
 #include "ThePreferenceTransport.h"
@@ -100,7 +102,7 @@ void SettingsFiles::exportFile(const QString &filePath, int deviceId, int fileTy
     }
     case E::RefLap_FileType: {
         // No stored lap means nothing to export, not an empty file.
-        const QByteArray record = st.value(QStringLiteral("refLapData")).toByteArray();
+        const QByteArray record = host->refLap().value();
         if (RefLapRecord::holdsLap(record))
             data = RefLapRecord::toVrlFile(record);
         break;
@@ -125,6 +127,18 @@ void SettingsFiles::exportFile(const QString &filePath, int deviceId, int fileTy
 
 // ---------------------------------------------------------------- import
 
+qint64 SettingsFiles::readLimit(int fileType)
+{
+    switch (fileType) {
+    case E::RefLap_FileType:
+        return MaxRefLapFileSize;
+    case E::UserLogoSvg_FileType:
+        return MaxLogoFileSize;
+    default:
+        return MaxSettingsFileSize;
+    }
+}
+
 void SettingsFiles::loadDataFromFile(const QString &filePath, int deviceId, int fileType)
 {
     const QString path = LocalPath::fromUrlOrPath(filePath);
@@ -139,13 +153,14 @@ void SettingsFiles::loadDataFromFile(const QString &filePath, int deviceId, int 
         return;
     }
 
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        message("Ошибка чтения файла, пожалуйста проверьте привелегии приложения");
+    // Only a regular file is read, and never past the limit of its kind: a FIFO or
+    // a device behind the chosen name would otherwise keep the window waiting.
+    const OutsideFile::Read read = OutsideFile::readAll(path, readLimit(fileType));
+    if (read.status != OutsideFile::Status::Ok) {
+        host->showInfo(OutsideFile::message(read.status));
         return;
     }
-    const QByteArray raw = f.size() > MaxFileSize ? QByteArray() : f.readAll();
-    f.close();
+    const QByteArray &raw = read.data;
 
     const bool dash = deviceId == E::Device_Vesko7;
     switch (fileType) {
@@ -183,12 +198,8 @@ void SettingsFiles::loadDataFromFile(const QString &filePath, int deviceId, int 
         }
         break;
     case E::UserLogoSvg_FileType:
-        if (dash) {
-            if (f.size() > MaxFileSize)
-                message("Файл слишком большого размера!");
-            else
-                importLogo(raw);
-        }
+        if (dash)
+            importLogo(raw);
         break;
     case E::Unknown_FileType: {
         const QByteArray data = uncompressChecked(
@@ -220,6 +231,7 @@ void SettingsFiles::importDash(const QByteArray &data)
         dashStorage.transferOldExtraSettings();
     }
     dashStorage.saveToStore(true);
+    host->localCopyChanged(0);
     dashStorage.loadDashBlock(true);
     message("Настройки Vesko 7 загружены");
     host->configChanged();
@@ -234,6 +246,7 @@ void SettingsFiles::importDash(const QByteArray &data)
 void SettingsFiles::importPdm(const QByteArray &data)
 {
     pdmStorage.block = data;
+    host->localCopyChanged(1);
     pdmStorage.commitPdmBlock(false);
     host->pdmModel()->loadFromStruct(&pdmStorage.block);
     host->newConfigDownloaded();
@@ -264,9 +277,10 @@ void SettingsFiles::importStartLine(const QByteArray &data)
 
 void SettingsFiles::importRefLap(const QByteArray &record)
 {
-    QSettings &st = host->store();
-    st.setValue(QStringLiteral("refLapData"), record);
-    st.sync();
+    if (!host->refLap().setValue(record)) {
+        host->showInfo(RefLapStore::saveFailedText());
+        return;
+    }
     host->refLapDataReceived();
     message("Настройки лучшего круга загружены");
     if (host->session().status == E::veskoOnline)

@@ -20,8 +20,16 @@ class SettingsFiles
 public:
     // The longest compressed logo the dash takes.
     static constexpr int MaxLogoCompressed = 32592;
-    // Files are read whole; nothing this program writes comes near this size.
-    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+    // Files are read whole, up to a limit by kind. A settings block compresses to
+    // at most about 41 KB and a start line to under 100 bytes: 1 MB is far above
+    // either. A reference lap holds at most RefLapRecord::kMaxSize (3 MB) before
+    // compression. A logo is taken only when it compresses to MaxLogoCompressed;
+    // a drawing more than 4 MB long would have to shrink more than a hundredfold.
+    static constexpr qint64 MaxSettingsFileSize = 1024 * 1024;
+    static constexpr qint64 MaxRefLapFileSize = 4 * 1024 * 1024;
+    static constexpr qint64 MaxLogoFileSize = 4 * 1024 * 1024;
+    // The read limit for a kind of file (VeskoFileTypes).
+    static qint64 readLimit(int fileType);
 
     SettingsFiles(SettingsHost *host, DashStorage &dash, PdmStorage &pdm, DashApply &apply)
         : host(host), dashStorage(dash), pdmStorage(pdm), dashApply(apply)

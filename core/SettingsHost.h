@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 class PdmSettings;
 class QSettings;
+class RefLapStore;
 class VeskoSettings;
 struct DeviceSession;
 
@@ -19,6 +21,8 @@ public:
 
     virtual DeviceSession &session() = 0;
     virtual QSettings &store() = 0;
+    // The reference lap the program keeps, in its own file beside the store.
+    virtual RefLapStore &refLap() = 0;
     virtual VeskoSettings *dashModel() = 0;
     virtual PdmSettings *pdmModel() = 0;
     virtual void queue(uint action, uint dataOrCommand, uint parameter) = 0;
@@ -36,6 +40,12 @@ public:
     virtual void hideBusy() = 0;
     virtual void showInfo(const QString &text) = 0;
     virtual void popUp(const QString &text) = 0;
+
+    // The user changed the PC's copy of a device's settings (0 dash, 1 PDM): the device
+    // does not hold it until it confirms it.
+    virtual void localCopyChanged(int kind) { Q_UNUSED(kind); }
+    // A whole block read from the device replaces the PC's copy (0 dash, 1 PDM).
+    virtual void deviceBlockTaken(int kind) { Q_UNUSED(kind); }
 
     // A whole block read from a device is stored and loaded: the pages hear it once,
     // the same way for both devices.

@@ -22,7 +22,7 @@
 
 Vesko::Vesko(QObject *parent)
     : QObject(parent), adapters(std::make_unique<Adapters>(*this)), dashStorage(&adapters->settings),
-      pdmStorage(&adapters->settings), link(session, sendQueue, adapters->link),
+      pdmStorage(&adapters->settings), settingsSync(adapters->sync), link(session, sendQueue, adapters->link),
       replyHandler(session, sendQueue, adapters->reply), dataHandler(session, sendQueue, adapters->data),
       lapTiming(adapters->lap), dashApply(&adapters->settings, dashStorage),
       settingsFiles(&adapters->settings, dashStorage, pdmStorage, dashApply)
@@ -38,6 +38,7 @@ Vesko::Vesko(QObject *parent)
     logTransfer.setLogFolderPath(dataFolder);
     setUpLogServices();
     setUpHandlers();
+    setUpSettingsSync();
 
     pdmRealtimeData = new PdmRealtimeData(this);
     currentPdmSettings = new PdmSettings(this);
@@ -156,6 +157,28 @@ void Vesko::setUpHandlers()
     connect(d, &DataHandler::newRawAdcDataRecievedFromVesko, this, &Vesko::newRawAdcDataRecievedFromVesko);
 }
 
+void Vesko::setUpSettingsSync()
+{
+    replyHandler.setSettingsSync(&settingsSync);
+    dataHandler.setSettingsSync(&settingsSync);
+    connect(&sendQueue, &SendQueue::itemQueued, &settingsSync,
+            [this](const SendQueueItem &item) { settingsSync.messageQueued(item.action, item.dataOrCommand); });
+    connect(&settingsSync, &SettingsSync::writingChanged, this, &Vesko::settingsWritingChanged);
+    connect(&settingsSync, &SettingsSync::notWritten, this, &Vesko::showInfoMessage);
+    connect(&settingsSync, &SettingsSync::confirmed, &replyHandler, &ReplyHandler::announceSynced);
+    connect(&settingsSync, &SettingsSync::differs, this, [this] { emit showSyncDiaglog(false); });
+    // A write in flight ends with the link, and with the device it was meant for.
+    connect(this, &Vesko::veskoStatusChangedSignal, &settingsSync, [this] {
+        if (session.status != VeskoEnums::veskoOnline)
+            settingsSync.linkEnded();
+    });
+    connect(this, &Vesko::deviceIdChanged, &settingsSync, [this, last = session.deviceId]() mutable {
+        if (session.deviceId != last)
+            settingsSync.linkEnded();
+        last = session.deviceId;
+    });
+}
+
 void Vesko::setUpDeviceLink()
 {
     link.setUp(this);
@@ -172,7 +195,11 @@ void Vesko::setUpDeviceLink()
     });
     connect(&sendQueue, &SendQueue::sendRequested, this,
             [this](const SendQueueItem &item) { sendToVesko(item.action, item.dataOrCommand, item.parameter); });
-    connect(&sendQueue, &SendQueue::showBusyWithTimeout, this, &Vesko::showBusyWithTimeout);
+    // A read-back of the dash's block checks the device quietly: no busy look.
+    connect(&sendQueue, &SendQueue::showBusyWithTimeout, this, [this](int ms) {
+        if (!settingsSync.readBackExpected())
+            emit showBusyWithTimeout(ms);
+    });
     // The live values start from zero with every start of the loop.
     connect(&sendQueue, &SendQueue::pdmRealtimeResetRequested, this, [this] { pdmRealtimeData->reset(); });
     connect(&sendQueue, &SendQueue::keepOnlineRestartRequested, this, [this] { link.restartKeepOnline(); });
@@ -227,6 +254,11 @@ VESKO_SETTER(setPdmCurrFirmwareVersion, const QString &, session.pdmFirmware, QS
 VESKO_SETTER(setCurrentPdmSettings, PdmSettings *, currentPdmSettings, , newConfigDownloadedFromVesko)
 VESKO_SETTER(setCurrentVeskoSettings, VeskoSettings *, currentVeskoSettings, , newConfigDownloadedFromVesko)
 VESKO_SETTER(setPdmRealtimeData, PdmRealtimeData *, pdmRealtimeData, , newPdmRealtimeDataRecieved)
+// the Wi-Fi texts notify on the change signal of the loads and saves that set them
+VESKO_SETTER(setSsidWifi, const QString &, wifi.ssid, QString, configChangedSignal)
+VESKO_SETTER(setPassWifi, const QString &, wifi.pass, QString, configChangedSignal)
+VESKO_SETTER(setPdmSsidWifi, const QString &, wifi.pdmSsid, QString, configChangedSignal)
+VESKO_SETTER(setPdmPassWifi, const QString &, wifi.pdmPass, QString, configChangedSignal)
 #undef VESKO_SETTER
 
 void Vesko::setVeskoStatus(uint8_t newStatus)

@@ -19,9 +19,11 @@
 #include "PdmRealtimeData.h"
 #include "PdmSettings.h"
 #include "PdmStorage.h"
+#include "RefLapStore.h"
 #include "ReplyHandler.h"
 #include "SendQueue.h"
 #include "SettingsFiles.h"
+#include "SettingsSync.h"
 #include "TheSensorConfig.h"
 #include "VeskoSettings.h"
 #include "VlogReader.h"
@@ -84,10 +86,10 @@ class Vesko : public QObject
     Q_PROPERTY(QString downloadingFileName READ getDownloadingFileName WRITE setDownloadingFileName
                    NOTIFY availableFirmwaresChanged)
     Q_PROPERTY(QString logNameToSave READ getLogNameToSave WRITE setLogNameToSave)
-    Q_PROPERTY(QString ssidWifi READ getSsidWifi NOTIFY configChangedSignal)
-    Q_PROPERTY(QString passWifi READ getPassWifi NOTIFY configChangedSignal)
-    Q_PROPERTY(QString pdmSsidWifi READ getPdmSsidWifi NOTIFY configChangedSignal)
-    Q_PROPERTY(QString pdmPassWifi READ getPdmPassWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString ssidWifi READ getSsidWifi WRITE setSsidWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString passWifi READ getPassWifi WRITE setPassWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString pdmSsidWifi READ getPdmSsidWifi WRITE setPdmSsidWifi NOTIFY configChangedSignal)
+    Q_PROPERTY(QString pdmPassWifi READ getPdmPassWifi WRITE setPdmPassWifi NOTIFY configChangedSignal)
     Q_PROPERTY(QString veskoClientVersion MEMBER veskoClientVersion CONSTANT)
     Q_PROPERTY(QVariantList logsFilesList READ getLogsFilesList NOTIFY logsFileListUpdateSignal)
     Q_PROPERTY(QVariantList localLogsFilesList READ getLocalLogsFilesList NOTIFY localLogsFileListUpdateSignal)
@@ -108,6 +110,8 @@ class Vesko : public QObject
                    NOTIFY newConfigDownloadedFromVesko)
     Q_PROPERTY(PdmRealtimeData *pdmRealtimeData READ getPdmRealtimeData WRITE setPdmRealtimeData
                    NOTIFY newPdmRealtimeDataRecieved)
+    // Settings are on their way to the device and it has not yet confirmed them.
+    Q_PROPERTY(bool settingsWriting READ isSettingsWriting NOTIFY settingsWritingChanged)
 
 public:
     explicit Vesko(QObject *parent = nullptr);
@@ -164,7 +168,13 @@ public:
     QString getPassWifi() const { return wifi.pass; }
     QString getPdmSsidWifi() const { return wifi.pdmSsid; }
     QString getPdmPassWifi() const { return wifi.pdmPass; }
+    // in memory only: saveNewWifiData stores a pair
+    void setSsidWifi(const QString &v);
+    void setPassWifi(const QString &v);
+    void setPdmSsidWifi(const QString &v);
+    void setPdmPassWifi(const QString &v);
     void setPdmRealtimeData(PdmRealtimeData *v);
+    bool isSettingsWriting() const { return settingsSync.writing(); }
 
     // ---- catalogues ----
     const QStringList &getInputSourceNames() const { return inputSourceNames; }
@@ -176,6 +186,7 @@ public:
 
     // ---- services, for the code that fills them in ----
     QSettings &store() { return settingsStore; }
+    RefLapStore &refLapStoreRef() { return refLapStore; }
     DeviceLink &deviceLink() { return link; }
     SendQueue &sendQueueRef() { return sendQueue; }
     ReplyHandler &replyHandlerRef() { return replyHandler; }
@@ -183,6 +194,7 @@ public:
     QByteArray &dashBlock() { return dashStorage.block; }
     QByteArray &pdmBlock() { return pdmStorage.block; }
     DashStorage &dashStorageRef() { return dashStorage; }
+    SettingsSync &settingsSyncRef() { return settingsSync; }
     PdmStorage &pdmStorageRef() { return pdmStorage; }
     QString getDataFolder() const { return dataFolder; }
     Flasher &flasherRef() { return *flasher; }
@@ -241,6 +253,7 @@ signals:
     void incomingVlog_signal(QString vlog_path);
     void isServerOnline_Changed(bool);
     void killAllInfoMessageDialogs();
+    void settingsWritingChanged();
 
 public slots:
     // kernel state
@@ -333,6 +346,7 @@ private:
     class UpdateAdapter;
     class LogicAdapter;
     class SettingsAdapter;
+    class SyncAdapter;
     struct Adapters;
 
     void buildCatalogues();
@@ -340,6 +354,7 @@ private:
     void setUpDeviceLink();
     void setUpHandlers();
     void setUpUpdateService();
+    void setUpSettingsSync();
     // Image 0 of each kind in the description store follows the current blocks.
     void refreshLogicImages();
 
@@ -362,6 +377,7 @@ private:
 
     // models, blocks and store
     QSettings settingsStore;
+    RefLapStore refLapStore{settingsStore};
     QString dataFolder;
     PdmSettings *currentPdmSettings = nullptr;
     VeskoSettings *currentVeskoSettings = nullptr;
@@ -372,6 +388,7 @@ private:
     std::unique_ptr<Adapters> adapters;
     DashStorage dashStorage;
     PdmStorage pdmStorage;
+    SettingsSync settingsSync;
     SendQueue sendQueue;
     DeviceLink link;
     ReplyHandler replyHandler;

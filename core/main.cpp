@@ -32,6 +32,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationDomain(QStringLiteral("vesko.local"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
     setVeskoDefaultLocale();
+    installQtTranslations();
 
     int result = 0;
     {

@@ -3,6 +3,8 @@
 #include "OutgoingMessage.h"
 #include "VeskoEnums.h"
 
+#include <algorithm>
+
 namespace {
 
 bool inRange(uint8_t v, uint8_t lo, uint8_t hi)
@@ -72,6 +74,29 @@ bool SendQueue::showsBusy(const SendQueueItem &item)
     }
 }
 
+uint8_t SendQueue::checkAfter(const SendQueueItem &item, int deviceId)
+{
+    if (!item.isData())
+        return 0;
+    if (deviceId == VeskoEnums::Device_Vesko7)
+        return VeskoEnums::CheckSettingsSync;
+    // The PDM's check sees its whole block: after its settings it tells whether the
+    // PDM now holds them.
+    if (deviceId == VeskoEnums::Device_Ostrel
+        && (item.dataOrCommand == VeskoEnums::PdmCommonSettings
+            || item.dataOrCommand == VeskoEnums::PdmDEFAULTCommonSettings))
+        return VeskoEnums::CheckPdmSettingsSync;
+    return 0;
+}
+
+bool SendQueue::dataWaiting(const std::function<bool(uint8_t)> &isType) const
+{
+    for (const SendQueueItem &i : m_items)
+        if (i.isData() && isType(i.dataOrCommand))
+            return true;
+    return m_waitingReply && m_hasLastSent && m_lastSent.isData() && isType(m_lastSent.dataOrCommand);
+}
+
 void SendQueue::enqueue(uint8_t action, uint8_t dataOrCommand, uint32_t parameter)
 {
     const SendQueueItem item{action, dataOrCommand, parameter, 0};
@@ -83,6 +108,7 @@ void SendQueue::enqueue(uint8_t action, uint8_t dataOrCommand, uint32_t paramete
     }
     if (!m_timer.isActive())
         m_timer.start();
+    emit itemQueued(item);
 }
 
 void SendQueue::tick()
@@ -128,11 +154,16 @@ void SendQueue::tick()
                 m_lastSent = item;
                 m_hasLastSent = true;
             }
-            // After the last of a series of settings messages, ask the dash whether its
+            // After the last of a series of settings messages, ask the device whether its
             // settings now match.
-            if (item.isData() && m_items.isEmpty() && s.deviceId == VeskoEnums::Device_Vesko7)
-                enqueue(VeskoEnums::CommandMessage, VeskoEnums::CheckSettingsSync,
-                        m_clock ? m_clock() : currentLocalTimeSeconds());
+            // Commands queued behind the last one (a screen change after a settings
+            // file) go first; the check follows them.
+            const uint8_t check = checkAfter(item, s.deviceId);
+            const bool lastData = std::none_of(m_items.cbegin(), m_items.cend(),
+                                               [](const SendQueueItem &i) { return i.isData(); });
+            if (check != 0 && lastData)
+                enqueue(VeskoEnums::CommandMessage, check,
+                        check == VeskoEnums::CheckSettingsSync ? (m_clock ? m_clock() : currentLocalTimeSeconds()) : 0);
         }
     }
 

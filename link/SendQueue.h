@@ -71,8 +71,16 @@ public:
     static bool isAwaited(const SendQueueItem &item);
     // Items for which the busy indicator is shown when they are sent.
     static bool showsBusy(const SendQueueItem &item);
+    // The settings check that follows a series of settings messages to this device
+    // (0 when none does).
+    static uint8_t checkAfter(const SendQueueItem &item, int deviceId);
+    // A message of this data type waits in the queue, or went out last and its
+    // answer has not come yet.
+    bool dataWaiting(const std::function<bool(uint8_t)> &isType) const;
 
 signals:
+    // The message waits in the queue now (appended, or already first in it).
+    void itemQueued(const SendQueueItem &item);
     // Build and write this message now (the kernel's sendToVesko).
     void sendRequested(const SendQueueItem &item);
     void showBusyWithTimeout(int ms);

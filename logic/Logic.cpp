@@ -210,9 +210,7 @@ QString Logic::channelText(uint type, uint i, Context &ctx) const
     const bool onPdm = ctx.sourceDevice == E::Device_Ostrel;
     const QByteArrayView &img = onPdm ? ctx.pdm : ctx.dash;
     const QString n = QString::number(i + 1);
-    auto named = [&](const char *caption, const QString &name) {
-        return QString::fromUtf8(caption) + n + QLatin1Char('(') + name + QLatin1Char(')');
-    };
+    auto named = [&](const char *caption, const QString &name) { return QString::fromUtf8(caption) + n + inBrackets(name); };
     auto fail = [&](int number) {
         ctx.error = true;
         return code(number);
@@ -280,12 +278,12 @@ QString Logic::channelText(uint type, uint i, Context &ctx) const
         const uint k = type - E::ChannelType_Keypad1; // 0-based
         const QString caption = QString::number(k + 1) + QStringLiteral(" кейпад, кнопка #");
         if (onPdm)
-            return caption + n + QLatin1Char('(')
-                + entryName(img, Pdm::Buttons + Pdm::KeypadStride * k, NameSize, i, ButtonCount) + QLatin1Char(')');
+            return caption + n
+                + inBrackets(entryName(img, Pdm::Buttons + Pdm::KeypadStride * k, NameSize, i, ButtonCount));
         if (k >= 2)
             return fail(10);
-        return caption + n + QLatin1Char('(')
-            + entryName(img, Dash::Buttons + Dash::KeypadStride * k, NameSize, i, ButtonCount) + QLatin1Char(')');
+        return caption + n
+            + inBrackets(entryName(img, Dash::Buttons + Dash::KeypadStride * k, NameSize, i, ButtonCount));
     }
     const bool digitalExtra = type >= E::ChannelType_Keypad1_AddInputs && type <= E::ChannelType_Keypad4_AddInputs;
     const bool analogExtra = type >= E::ChannelType_Keypad1_AddADCInputs && type <= E::ChannelType_Keypad4_AddADCInputs;
@@ -294,9 +292,8 @@ QString Logic::channelText(uint type, uint i, Context &ctx) const
         const QString caption = QString::number(k + 1)
             + (digitalExtra ? QStringLiteral(" кейпад, цифровой вход #") : QStringLiteral(" кейпад, аналоговый вход #"));
         if (onPdm)
-            return caption + n + QLatin1Char('(')
-                + entryName(img, Pdm::KeypadInputs + Pdm::KeypadStride * k, NameSize, i, KeypadInputCount)
-                + QLatin1Char(')');
+            return caption + n
+                + inBrackets(entryName(img, Pdm::KeypadInputs + Pdm::KeypadStride * k, NameSize, i, KeypadInputCount));
         if (k >= 2)
             return fail(digitalExtra ? 12 : 14);
         return caption + n + QStringLiteral("(--)");

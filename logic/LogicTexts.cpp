@@ -78,7 +78,7 @@ QString sensorName(const VeskoSettings *dash, int id)
 
 QString numbered(const char *caption, int channel, const QString &name)
 {
-    return QString::fromUtf8(caption) + QString::number(channel + 1) + QLatin1Char('(') + name + QLatin1Char(')');
+    return QString::fromUtf8(caption) + QString::number(channel + 1) + inBrackets(name);
 }
 
 // The keypad sources: buttons (15-18), extra inputs (20-23) and extra analog inputs

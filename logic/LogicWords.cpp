@@ -58,6 +58,11 @@ QString noName()
     return QStringLiteral("--");
 }
 
+QString inBrackets(const QString &name)
+{
+    return name.isEmpty() ? QString() : QStringLiteral("(") + name + QStringLiteral(")");
+}
+
 namespace {
 // "(ДА = 1.50 сек, НЕТ = 0.50 сек)"
 QString flashTimes(const Slot &s)

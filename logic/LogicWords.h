@@ -45,6 +45,8 @@ QString edgeWords(const Slot &s);
 QString pdmDataName(uint index);
 // A missing name.
 QString noName();
+// A channel's name after its number: "(Фары)"; nothing for a channel without one.
+QString inBrackets(const QString &name);
 
 // How a digital source reads in a sentence.
 enum class Digital {

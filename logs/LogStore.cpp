@@ -1,6 +1,8 @@
 #include "LogStore.h"
 
 #include "LocalPath.h"
+#include "OutsideFile.h"
+#include "VlogReader.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -8,8 +10,21 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 LogStore::LogStore(QObject *parent) : QObject(parent) {}
+
+LogStore::~LogStore()
+{
+    m_cancelImports->store(true);
+    for (QFuture<void> &f : m_imports)
+        f.waitForFinished();
+}
+
+qint64 LogStore::maxImportSize()
+{
+    return VlogReader::MaxContentSize + VlogReader::MaxContentSize / 1000 + 64;
+}
 
 QString LogStore::defaultFolderPath()
 {
@@ -78,12 +93,54 @@ QString LogStore::importVlog(const QString &inputPath)
     const QString name = QFileInfo(path).fileName();
     const QString target = m_dir.absolutePath() + u'/' + name;
     // Only logs are taken: any other file would lie in the folder unlisted.
-    if (name.isEmpty() || !name.endsWith(QLatin1String(".vlog"), Qt::CaseInsensitive) || QFileInfo::exists(target))
+    if (name.isEmpty() || !name.endsWith(QLatin1String(".vlog"), Qt::CaseInsensitive) || QFileInfo::exists(target)
+        || m_importing.contains(target))
         return name + u'\n';
-    if (!copyFile(path, target))
-        emit showInfoMessage(QStringLiteral("Не удалось импортировать файл\n") + path);
-    emit localLogsFileListUpdateSignal();
+    // A folder, a FIFO or a device is refused before anything is read.
+    {
+        QFile probe;
+        const OutsideFile::Status s = OutsideFile::openRegular(probe, path);
+        if (s != OutsideFile::Status::Ok) {
+            emit showInfoMessage(importFailedText(path, int(s)));
+            return {};
+        }
+    }
+    m_importing.insert(target);
+    const qint64 limit = maxImportSize();
+    const std::shared_ptr<std::atomic_bool> cancel = m_cancelImports;
+    // The destructor waits for every copy, and a call queued to a store that is gone
+    // is dropped with it: `this` is safe here.
+    LogStore *self = this;
+    m_imports.append(QtConcurrent::run([self, cancel, path, target, limit] {
+        const OutsideFile::Status s = OutsideFile::copy(path, target, limit, cancel.get());
+        if (cancel->load())
+            return;
+        QMetaObject::invokeMethod(
+            self, [self, path, target, s] { self->importFinished(path, target, int(s)); }, Qt::QueuedConnection);
+    }));
     return {};
+}
+
+QString LogStore::importFailedText(const QString &source, int status)
+{
+    const auto s = OutsideFile::Status(status);
+    QString text = QStringLiteral("Не удалось импортировать файл\n") + source;
+    if (s != OutsideFile::Status::Missing)
+        text += u'\n' + OutsideFile::message(s);
+    return text;
+}
+
+void LogStore::importFinished(const QString &source, const QString &target, int status)
+{
+    m_importing.remove(target);
+    m_imports.erase(std::remove_if(m_imports.begin(), m_imports.end(), [](const QFuture<void> &f) { return f.isFinished(); }),
+                    m_imports.end());
+    const auto s = OutsideFile::Status(status);
+    if (s != OutsideFile::Status::Ok && s != OutsideFile::Status::Cancelled)
+        emit showInfoMessage(importFailedText(source, status));
+    emit localLogsFileListUpdateSignal();
+    if (m_importing.isEmpty())
+        emit importsDone();
 }
 
 bool LogStore::exportVlog(const QString &inputPath, const QString &outputPath)

@@ -4,16 +4,27 @@
 // plain export, delete, and a ".vlog" handed to the program from outside.
 
 #include <QDir>
+#include <QFuture>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <atomic>
+#include <memory>
 
 class LogStore : public QObject
 {
     Q_OBJECT
 public:
     explicit LogStore(QObject *parent = nullptr);
+    // Calls off the imports still running and waits for them (their partial copies
+    // are removed).
+    ~LogStore() override;
+
+    // The largest file taken as a log: a log's container is never much longer than
+    // the content the reader accepts (stored zlib blocks add 5 bytes in 64 KB).
+    static qint64 maxImportSize();
 
     // The platform's folder: generic data location + "/Vesko/".
     static QString defaultFolderPath();
@@ -28,8 +39,13 @@ public:
 
     // Copies a file (path or "file:" URL) into the folder under its own name. Returns
     // the name followed by "\n", copying nothing, when the folder already holds that
-    // name or the name does not end in ".vlog" (any letter case).
+    // name (or an import of it runs) or the name does not end in ".vlog" (any letter
+    // case). Only a regular file is taken: anything else is refused at once with a
+    // notice. The copy runs off the GUI thread, at most maxImportSize() bytes, and
+    // ends with localLogsFileListUpdateSignal (and a notice when it failed);
+    // importsDone() follows when no import runs any more.
     QString importVlog(const QString &inputPath);
+    bool importing() const { return !m_importing.isEmpty(); }
 
     // Replaces `outputPath` by a copy of `inputPath`, through a temporary file.
     // Returns true on success.
@@ -53,8 +69,15 @@ signals:
     void localLogsFileListUpdateSignal();
     void showInfoMessage(const QString &infoMessageText);
     void incomingVlog_signal(const QString &vlog_path);
+    void importsDone();
 
 private:
+    void importFinished(const QString &source, const QString &target, int status);
+    static QString importFailedText(const QString &source, int status);
+
     QString m_folderPath;
     QDir m_dir;
+    QSet<QString> m_importing; // targets of the imports that run
+    QList<QFuture<void>> m_imports;
+    std::shared_ptr<std::atomic_bool> m_cancelImports = std::make_shared<std::atomic_bool>(false);
 };

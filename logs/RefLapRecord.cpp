@@ -52,20 +52,27 @@ std::optional<RefLapRecord> RefLapRecord::headerOf(const QByteArray &bytes)
     return r;
 }
 
+qsizetype RefLapRecord::pointsIn(const QByteArray &bytes)
+{
+    if (bytes.size() <= kHeaderSize)
+        return 0;
+    const uint32_t n = ByteIo::u32(bytes, 36);
+    if (n == 0 || n > uint32_t(kMaxPoints) || bytes.size() < kHeaderSize + qsizetype(kPointSize) * n)
+        return 0;
+    return qsizetype(n);
+}
+
 bool RefLapRecord::isValid(const QByteArray &bytes)
 {
-    const qsizetype body = bytes.size() - kHeaderSize;
-    if (body <= 0 || body % kPointSize != 0 || body / kPointSize > kMaxPoints)
-        return false;
-    return ByteIo::u32(bytes, 36) == uint32_t(body / kPointSize);
+    return pointsIn(bytes) > 0;
 }
 
 std::optional<RefLapRecord> RefLapRecord::fromBytes(const QByteArray &bytes)
 {
-    if (!isValid(bytes))
+    const qsizetype n = pointsIn(bytes);
+    if (n == 0)
         return std::nullopt;
     RefLapRecord r = *headerOf(bytes);
-    const qsizetype n = (bytes.size() - kHeaderSize) / kPointSize;
     const char *d = bytes.constData();
     r.pointTimes.reserve(n);
     r.pointSpeeds.reserve(n);

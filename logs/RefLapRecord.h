@@ -37,9 +37,13 @@ struct RefLapRecord
 
     // Serialises the record; every point list must hold pointCount() entries.
     QByteArray toBytes() const;
-    // Accepts 48 + 30 N bytes with 0 < N <= kMaxPoints whose header counts N points.
+    // A record counts its N points in its header (0 < N <= kMaxPoints) and holds at
+    // least 48 + 30 N bytes; bytes after the last point (some firmware keeps them)
+    // are no part of the lap and are ignored.
     static std::optional<RefLapRecord> fromBytes(const QByteArray &bytes);
     static bool isValid(const QByteArray &bytes);
+    // N for a valid record, else 0.
+    static qsizetype pointsIn(const QByteArray &bytes);
 
     // Reads the header fields of stored bytes of any size over 48 (the stored
     // key may hold what the dash sent); nullopt for 48 bytes or fewer.

@@ -2,6 +2,7 @@
 
 #include "ByteIo.h"
 #include "LargeBuffer.h"
+#include "OutsideFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +41,7 @@ QString VlogReader::message(Result r)
     case Rate1202: return QStringLiteral("Похоже файл поврежден, либо имеет другую версию #1202");
     case NoSampleSize1203: return QStringLiteral("Похоже файл поврежден, либо имеет другую версию #1203");
     case OldLength1204: return QStringLiteral("Похоже файл поврежден, либо имеет другую версию #1204");
+    case NotRegularFile: return OutsideFile::message(OutsideFile::Status::NotRegular);
     }
     return {};
 }
@@ -125,12 +127,17 @@ bool inflateFile(QFile &file, QByteArray &out, qsizetype maxSize)
     out = LargeBuffer::allocate(capacity);
     const std::unique_ptr<char[]> block(new char[kReadBlock]);
     qsizetype produced = 0;
+    qint64 consumed = 4;
+    const qint64 maxRead = VlogReader::maxContainerSize(maxSize);
     bool ok = false;
     while (true) {
         if (zs.avail_in == 0) {
-            const qint64 n = file.read(block.get(), kReadBlock);
+            if (consumed >= maxRead)
+                break; // more input than any log of the limit needs
+            const qint64 n = file.read(block.get(), qMin(kReadBlock, maxRead - consumed));
             if (n <= 0)
                 break; // the stream is cut short
+            consumed += n;
             zs.next_in = reinterpret_cast<Bytef *>(block.get());
             zs.avail_in = uInt(n);
         }
@@ -168,9 +175,15 @@ VlogReader::Result VlogReader::read(const QString &path, QByteArray &content, Vl
                                     const ModuleSampleSizes &sizes)
 {
     content.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    switch (OutsideFile::openRegular(file, path)) {
+    case OutsideFile::Status::Ok:
+        break;
+    case OutsideFile::Status::NotRegular:
+        return NotRegularFile;
+    default:
         return FileNotFound;
+    }
     out.logFileName = QFileInfo(path).fileName();
     if (!inflateFile(file, content, MaxContentSize) || content.isEmpty())
         return Damaged;

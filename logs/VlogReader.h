@@ -50,6 +50,7 @@ public:
         Rate1202,           // rate 0 (or a current header shorter than 20 bytes)
         NoSampleSize1203,   // a channel id without a sample size
         OldLength1204,      // old layout: the content length does not add up
+        NotRegularFile,     // a folder, a FIFO or a device: never read
     };
 
     // The kernel's table: 200 -> 8, 202 -> 80, 203 -> 336, 204 -> 2, others 0.
@@ -65,6 +66,10 @@ public:
 
     // Largest decompressed content accepted (a day of logging is far below it).
     static constexpr qsizetype MaxContentSize = 512 * 1024 * 1024;
+    // The most file bytes read for a content of at most `maxContent` bytes: zlib's
+    // stored blocks add 5 bytes in 64 KB, so a longer file cannot be a log (a file
+    // of empty blocks would otherwise be read to its end, whatever its size).
+    static constexpr qint64 maxContainerSize(qint64 maxContent) { return maxContent + maxContent / 1000 + 64; }
 
     // Reads, decompresses and parses the file. `content` receives the decompressed
     // bytes, `out` (created empty by the caller) the record.

@@ -9,6 +9,16 @@
 
 DeviceWebPage::DeviceWebPage(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
 
+QString DeviceWebPage::tooLargeText()
+{
+    return QStringLiteral("Страница устройства слишком большая, она отброшена");
+}
+
+QString DeviceWebPage::tooSlowText()
+{
+    return QStringLiteral("Устройство не отдало свою страницу вовремя");
+}
+
 void DeviceWebPage::cancel()
 {
     if (!m_reply)
@@ -33,6 +43,7 @@ void DeviceWebPage::fetch(const QString &path)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(10000);
     QNetworkReply *reply = m_manager->get(request);
+    NetGuard::limit(reply, m_limits);
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
@@ -40,6 +51,9 @@ void DeviceWebPage::fetch(const QString &path)
             return;
         m_reply = nullptr;
         const QString body = reply->error() == QNetworkReply::NoError ? QString::fromUtf8(reply->readAll()) : QString();
+        const NetGuard::Cut cut = NetGuard::cutOf(reply);
+        if (cut != NetGuard::Cut::None)
+            emit failed(cut == NetGuard::Cut::TooLarge ? tooLargeText() : tooSlowText());
         emit finished(body);
     });
 }

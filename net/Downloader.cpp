@@ -1,11 +1,8 @@
 #include "Downloader.h"
 
-#include "NetGuard.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QSaveFile>
 #include <QTimer>
 
 Downloader::Downloader(QObject *parent)
@@ -37,15 +34,49 @@ bool Downloader::download()
     if (m_busy)
         return false;
     const QUrl url = QUrl::fromEncoded(m_url.toLocal8Bit());
-    QNetworkReply *reply = NetGuard::get(m_manager, url);
+    QNetworkReply *reply = NetGuard::get(m_manager, url, m_limits);
     if (!reply)
         return false;
     m_busy = true;
     m_reply = reply;
+    m_written = 0;
     connect(reply, &QNetworkReply::downloadProgress, this, &Downloader::downloadProgress);
     connect(reply, &QNetworkReply::errorOccurred, this, &Downloader::network_error);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        if (reply == m_reply)
+            takeBytes();
+    });
     m_stallTimer->start();
     return true;
+}
+
+// The bytes that have arrived go to the temporary file, so the reply never holds
+// more than one read's worth. An error page (a status other than 2xx) is not kept.
+void Downloader::takeBytes()
+{
+    QNetworkReply *reply = m_reply;
+    if (!NetGuard::isSuccessStatus(reply)) {
+        reply->readAll();
+        return;
+    }
+    if (!m_file) {
+        QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+        m_file = std::make_unique<QSaveFile>(m_filePath);
+        if (m_filePath.isEmpty() || !m_file->open(QIODevice::WriteOnly)) {
+            m_reply = nullptr;
+            reply->abort();
+            fail(DL_FileError);
+            return;
+        }
+    }
+    const QByteArray bytes = reply->readAll();
+    if (m_file->write(bytes) != bytes.size()) {
+        m_reply = nullptr;
+        reply->abort();
+        fail(DL_FileError);
+        return;
+    }
+    m_written += bytes.size();
 }
 
 void Downloader::downloadProgress(qlonglong recieved, qlonglong total)
@@ -73,10 +104,21 @@ void Downloader::downloadTimeoutSlot()
 
 void Downloader::network_error(QNetworkReply::NetworkError)
 {
-    if (!m_busy || sender() != m_reply)
+    QNetworkReply *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!m_busy || !reply || reply != m_reply)
         return;
     m_reply = nullptr;
-    fail(DL_NetworkError);
+    switch (NetGuard::cutOf(reply)) {
+    case NetGuard::Cut::TooLarge:
+        fail(DL_TooLarge);
+        break;
+    case NetGuard::Cut::Deadline:
+        fail(DL_Timeout);
+        break;
+    case NetGuard::Cut::None:
+        fail(DL_NetworkError);
+        break;
+    }
 }
 
 void Downloader::downloadFinished(QNetworkReply *data)
@@ -86,24 +128,26 @@ void Downloader::downloadFinished(QNetworkReply *data)
     data->deleteLater();
     if (!m_busy || data != m_reply)
         return; // stalled, aborted or already reported
-    m_reply = nullptr;
     m_stallTimer->stop();
     if (data->error() != QNetworkReply::NoError || !NetGuard::isSuccessStatus(data)) {
+        m_reply = nullptr;
         fail(DL_NetworkError);
         return;
     }
-    const QByteArray bytes = data->readAll();
-    if (bytes.isEmpty()) {
+    takeBytes();
+    if (!m_busy)
+        return; // the last bytes could not be written
+    m_reply = nullptr;
+    if (m_written == 0) {
         fail(DL_NetworkError);
         return;
     }
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (m_filePath.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !file.commit()) {
+    // commit() of this Qt version does not report a failed final flush.
+    if (!m_file->flush() || !m_file->commit()) {
         fail(DL_FileError);
         return;
     }
+    m_file.reset();
     reset();
     emit dl_progress(0);
     emit done();
@@ -118,6 +162,11 @@ void Downloader::fail(DL_Errors error)
 
 void Downloader::reset()
 {
+    if (m_file) {
+        m_file->cancelWriting();
+        m_file.reset();
+    }
+    m_written = 0;
     m_stallTimer->stop();
     m_url.clear();
     m_filePath.clear();

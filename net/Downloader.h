@@ -1,21 +1,27 @@
 #pragma once
 
+#include "NetGuard.h"
+
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
+#include <QSaveFile>
 #include <QString>
+#include <memory>
 
 class QNetworkAccessManager;
 class QTimer;
 
 // Fetches one file (the client installer) into a target path with its own
-// network access manager. A transfer without progress for 7000 ms is aborted.
-// The target is replaced only by a complete, non-empty 2xx body.
+// network access manager, writing it to a temporary file as it arrives. A transfer
+// without progress for 7000 ms is aborted, and so is one that brings more than its
+// limit or outlasts its deadline (NetGuard::InstallerLimits). The target is replaced
+// only by a complete, non-empty 2xx body.
 class Downloader : public QObject
 {
     Q_OBJECT
 public:
-    enum DL_Errors { DL_Timeout = 0, DL_FileError = 1, DL_NetworkError = 2 };
+    enum DL_Errors { DL_Timeout = 0, DL_FileError = 1, DL_NetworkError = 2, DL_TooLarge = 3 };
     Q_ENUM(DL_Errors)
 
     static constexpr int StallTimeoutMs = 7000;
@@ -28,8 +34,9 @@ public:
     QString url() const { return m_url; }
     QString filePath() const { return m_filePath; }
     bool isBusy() const { return m_busy; }
-    // Tests shorten the stall timeout.
+    // Tests shorten the stall timeout and shrink the limits.
     void setStallTimeout(int ms);
+    void setLimits(const NetGuard::Limits &limits) { m_limits = limits; }
 
 signals:
     void done();
@@ -49,10 +56,14 @@ private slots:
 private:
     void fail(DL_Errors error);
     void reset();
+    void takeBytes();
 
     QNetworkAccessManager *m_manager = nullptr;
     QTimer *m_stallTimer = nullptr;
     QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<QSaveFile> m_file;
+    qint64 m_written = 0;
+    NetGuard::Limits m_limits = NetGuard::InstallerLimits;
     QString m_url;
     QString m_filePath;
     bool m_busy = false;

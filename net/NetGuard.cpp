@@ -5,10 +5,41 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace NetGuard {
 
-QNetworkReply *get(QNetworkAccessManager *manager, const QUrl &url, int transferTimeoutMs)
+namespace {
+const char *const kCutProperty = "veskoCut";
+
+void cut(QNetworkReply *reply, Cut why)
+{
+    if (!reply->isRunning())
+        return;
+    reply->setProperty(kCutProperty, int(why));
+    reply->abort();
+}
+} // namespace
+
+void limit(QNetworkReply *reply, const Limits &limits)
+{
+    // Each piece that arrives is reported: the first report past the limit aborts,
+    // so the reply holds the limit and what came with that piece. (A read buffer
+    // limit would stop the reports that the progress and the stall watchdogs need.)
+    const qint64 max = limits.maxBytes;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, max](qint64 received, qint64 total) {
+        if (received > max || total > max)
+            cut(reply, Cut::TooLarge);
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, max] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > max)
+            cut(reply, Cut::TooLarge);
+    });
+    QTimer::singleShot(limits.deadlineMs, reply, [reply] { cut(reply, Cut::Deadline); });
+}
+
+QNetworkReply *get(QNetworkAccessManager *manager, const QUrl &url, const Limits &limits, int transferTimeoutMs)
 {
     if (!manager || !Endpoints::get().allowUrl(url))
         return nullptr;
@@ -23,7 +54,13 @@ QNetworkReply *get(QNetworkAccessManager *manager, const QUrl &url, int transfer
         else
             reply->abort();
     });
+    limit(reply, limits);
     return reply;
+}
+
+Cut cutOf(const QNetworkReply *reply)
+{
+    return reply ? Cut(reply->property(kCutProperty).toInt()) : Cut::None;
 }
 
 bool isSuccessStatus(const QNetworkReply *reply)

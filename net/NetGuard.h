@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 class QNetworkAccessManager;
@@ -7,10 +8,42 @@ class QNetworkReply;
 
 namespace NetGuard {
 
+// How much an answer of one kind may hold and how long its request may take as a
+// whole (beside the idle time-outs, which a peer sending a byte now and then never
+// reaches). Past either the request is aborted and its bytes dropped.
+struct Limits
+{
+    qint64 maxBytes;
+    int deadlineMs;
+};
+
+// The reachability probe's "pong": a few bytes, well within its probe interval.
+constexpr Limits ProbeLimits{4 * 1024, 3000};
+// The firmware catalogue, the change histories and the client version: plain text
+// of a few kilobytes (a thousand file names take 80 KB).
+constexpr Limits TextLimits{1024 * 1024, 60 * 1000};
+// A firmware image: the dash's and the PDM's flash hold far less than 16 MB; ten
+// minutes take 16 MB over a 30 KB/s link.
+constexpr Limits FirmwareLimits{16 * 1024 * 1024, 10 * 60 * 1000};
+// The client installer, written to disk as it arrives.
+constexpr Limits InstallerLimits{512 * 1024 * 1024, 60 * 60 * 1000};
+// A page of the device's web server ("getData.htm": a name and a password).
+constexpr Limits DevicePageLimits{64 * 1024, 15 * 1000};
+
+// Why a reply was aborted by its limits.
+enum class Cut { None, TooLarge, Deadline };
+
 // Sends a GET when Endpoints allows the address, else returns null and sends
 // nothing. A redirect is followed only to an address Endpoints allows; any
-// other redirect aborts the reply. transferTimeoutMs 0: no transfer timeout.
-QNetworkReply *get(QNetworkAccessManager *manager, const QUrl &url, int transferTimeoutMs = 0);
+// other redirect aborts the reply. transferTimeoutMs 0: no transfer (idle)
+// timeout. The reply is aborted as soon as it announces or brings more than
+// limits.maxBytes, or when limits.deadlineMs have passed since it was sent;
+// cutOf() then says which.
+QNetworkReply *get(QNetworkAccessManager *manager, const QUrl &url, const Limits &limits, int transferTimeoutMs = 0);
+
+// Applies the limits to a request sent by other means (the same abort and cut).
+void limit(QNetworkReply *reply, const Limits &limits);
+Cut cutOf(const QNetworkReply *reply);
 
 // True for a reply whose HTTP status is 2xx (or that carries none, e.g. a file).
 bool isSuccessStatus(const QNetworkReply *reply);

@@ -38,6 +38,7 @@ void RawHttpReply::start(const QString &host, int port, const QByteArray &reques
     connect(m_timer, &QTimer::timeout, this, [this] {
         if (m_done)
             return;
+        m_errorText = tooSlowText(); // aborting may report the disconnection at once
         m_socket->abort();
         finish(-1);
     });
@@ -51,11 +52,32 @@ void RawHttpReply::start(const QString &host, int port, const QByteArray &reques
     m_socket->connectToHost(host, quint16(port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
 }
 
+QString RawHttpReply::tooLargeText()
+{
+    return QStringLiteral("Ответ устройства слишком длинный, он отброшен");
+}
+
+QString RawHttpReply::tooSlowText()
+{
+    return QStringLiteral("Устройство не ответило вовремя");
+}
+
 void RawHttpReply::onReadyRead()
 {
-    m_buffer += m_socket->readAll();
-    if (!m_done && m_buffer.contains("\r\n\r\n"))
+    if (m_done)
+        return;
+    // Only what is still missing is read: the header's end is looked for from a little
+    // before the new bytes, and the buffer never passes the limit.
+    const qsizetype from = qMax<qsizetype>(0, m_buffer.size() - 3);
+    m_buffer += m_socket->read(MaxReplyBytes + 1 - m_buffer.size());
+    if (m_buffer.indexOf("\r\n\r\n", from) >= 0) {
         finish(parseStatus(m_buffer));
+    } else if (m_buffer.size() > MaxReplyBytes) {
+        m_buffer.clear();
+        m_errorText = tooLargeText();
+        m_socket->abort();
+        finish(-1);
+    }
 }
 
 void RawHttpReply::finish(int status)

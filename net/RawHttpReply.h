@@ -16,8 +16,17 @@ class RawHttpReply : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    // Why a request failed, in the user's words; empty otherwise. Set before finished.
+    Q_PROPERTY(QString errorText READ errorText CONSTANT)
 public:
+    // The most bytes taken before the reply header ends: the device's replies are a
+    // few hundred bytes; anything longer is dropped and the request fails.
+    static constexpr qsizetype MaxReplyBytes = 64 * 1024;
+
     explicit RawHttpReply(QObject *parent = nullptr);
+    QString errorText() const { return m_errorText; }
+    static QString tooLargeText();
+    static QString tooSlowText();
 
     // Status of a reply header: the second space-separated token of the first
     // line; -1 when that line is empty or has no such token, 0 when not a number.
@@ -39,4 +48,5 @@ private:
     QByteArray m_request;
     QByteArray m_buffer;
     bool m_done = false;
+    QString m_errorText;
 };

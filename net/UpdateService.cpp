@@ -224,6 +224,30 @@ QString UpdateService::downloadFailedText()
     return QStringLiteral("Ошибка загрузки файла прошивки\n\nпроверьте подключение к сети интернет!");
 }
 
+QString UpdateService::listTooLargeText()
+{
+    return QStringLiteral("Ответ сервера обновлений слишком большой и отброшен, список прошивок не обновлен");
+}
+
+QString UpdateService::listTooSlowText()
+{
+    return QStringLiteral("Сервер обновлений не ответил вовремя, список прошивок не обновлен\n\nпроверьте подключение к "
+                          "сети интернет!");
+}
+
+QString UpdateService::firmwareTooLargeText(qint64 maxBytes)
+{
+    const qint64 kb = maxBytes / 1024;
+    const QString size = kb >= 1024 ? QString::number(kb / 1024) + QStringLiteral(" Мб") : QString::number(kb) + QStringLiteral(" Кб");
+    return QStringLiteral("Файл прошивки на сервере больше допустимого (%1), загрузка прервана, файл не сохранен").arg(size);
+}
+
+QString UpdateService::firmwareTooSlowText()
+{
+    return QStringLiteral("Загрузка файла прошивки заняла слишком много времени и прервана, файл не сохранен\n\n"
+                          "проверьте подключение к сети интернет!");
+}
+
 QString UpdateService::saveFailedText()
 {
     return QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения");
@@ -249,16 +273,16 @@ QString UpdateService::selfUpdateUnavailableText()
 
 // ---- requests ----
 
-QNetworkReply *UpdateService::sendGet(const QUrl &url, int transferTimeoutMs)
+QNetworkReply *UpdateService::sendGet(const QUrl &url, const NetGuard::Limits &limits, int transferTimeoutMs)
 {
-    return NetGuard::get(m_manager, url, transferTimeoutMs);
+    return NetGuard::get(m_manager, url, limits, transferTimeoutMs);
 }
 
 void UpdateService::ping_remote_timeout()
 {
     if (m_pingTimer->interval() != PingIntervalMs)
         m_pingTimer->setInterval(PingIntervalMs);
-    if (!sendGet(pingUrl(), PingTransferTimeoutMs))
+    if (!sendGet(pingUrl(), NetGuard::ProbeLimits, PingTransferTimeoutMs))
         probeFailed();
 }
 
@@ -274,16 +298,18 @@ void UpdateService::webServerFileListRequest()
         getLocalFirmwaresList();
         return;
     }
-    bool refused = !sendGet(catalogueUrl());
-    refused |= !sendGet(historyUrl());
-    refused |= !sendGet(pdmHistoryUrl());
+    m_listCutShown = false;
+    bool refused = !sendGet(catalogueUrl(), m_textLimits);
+    refused |= !sendGet(historyUrl(), m_textLimits);
+    refused |= !sendGet(pdmHistoryUrl(), m_textLimits);
     if (refused)
         emit availableFirmwaresChanged();
 }
 
 void UpdateService::sendCatalogueRequest()
 {
-    if (!sendGet(catalogueUrl()))
+    m_listCutShown = false;
+    if (!sendGet(catalogueUrl(), m_textLimits))
         emit availableFirmwaresChanged();
 }
 
@@ -291,7 +317,7 @@ void UpdateService::checkClientVersion()
 {
     if (m_launcher->isPackaged() || InstallerLauncher::isPackagedAppFolder(m_launcher->applicationDir()))
         return;
-    sendGet(clientVersionUrl());
+    sendGet(clientVersionUrl(), m_textLimits);
 }
 
 // ---- the one reply handler ----
@@ -308,10 +334,13 @@ void UpdateService::webServerReply(QNetworkReply *reply)
     const QUrl url = reply->request().url();
     const bool isProbe = url == pingUrl();
     if (reply->error() != QNetworkReply::NoError || !NetGuard::isSuccessStatus(reply)) {
-        if (isProbe)
+        if (isProbe) {
             probeFailed();
-        else
-            emit availableFirmwaresChanged();
+            return;
+        }
+        if (url == catalogueUrl() || url == historyUrl() || url == pdmHistoryUrl())
+            listReplyCut(NetGuard::cutOf(reply));
+        emit availableFirmwaresChanged();
         return;
     }
     const QString body = QString::fromUtf8(reply->readAll());
@@ -344,6 +373,14 @@ void UpdateService::webServerReply(QNetworkReply *reply)
     }
     if (url == clientVersionUrl())
         processClientVersion(body);
+}
+
+void UpdateService::listReplyCut(NetGuard::Cut cut)
+{
+    if (cut == NetGuard::Cut::None || m_listCutShown)
+        return;
+    m_listCutShown = true;
+    emit showInfoMessage(cut == NetGuard::Cut::TooLarge ? listTooLargeText() : listTooSlowText());
 }
 
 void UpdateService::processCatalogue(const QString &body)
@@ -423,7 +460,7 @@ void UpdateService::webServerDownloadFile(const QString &fileName, const QString
     }
     const QString relative =
         channelFolder(firmwareType) + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
-    QNetworkReply *reply = sendGet(Endpoints::get().updateServerUrl(relative));
+    QNetworkReply *reply = sendGet(Endpoints::get().updateServerUrl(relative), m_firmwareLimits);
     if (!reply) {
         m_downloadingFileName.clear();
         emit showInfoMessage(downloadFailedText());
@@ -460,7 +497,10 @@ void UpdateService::finishFirmwareDownload(QNetworkReply *reply)
     const QString name = m_downloadingFileName.mid(m_cache.folder().size());
     if (reply->error() != QNetworkReply::NoError || !NetGuard::isSuccessStatus(reply)) {
         endFirmwareDownload();
-        emit showInfoMessage(downloadFailedText());
+        const NetGuard::Cut cut = NetGuard::cutOf(reply);
+        emit showInfoMessage(cut == NetGuard::Cut::TooLarge ? firmwareTooLargeText(m_firmwareLimits.maxBytes)
+                             : cut == NetGuard::Cut::Deadline ? firmwareTooSlowText()
+                                                              : downloadFailedText());
         emit availableFirmwaresChanged();
         return;
     }
@@ -627,6 +667,10 @@ void UpdateService::downloading_failed(Downloader::DL_Errors error)
     switch (error) {
     case Downloader::DL_FileError:
         emit showInfoMessage(QStringLiteral("Ошибка загрузки обновления\n\nкажется нет прав на запись"));
+        break;
+    case Downloader::DL_TooLarge:
+        emit showInfoMessage(QStringLiteral("Ошибка загрузки обновления\n\nфайл на сервере больше допустимого, загрузка "
+                                            "прервана"));
         break;
     case Downloader::DL_Timeout:
     case Downloader::DL_NetworkError:

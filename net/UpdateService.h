@@ -2,6 +2,7 @@
 
 #include "Downloader.h"
 #include "FirmwareCache.h"
+#include "NetGuard.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -68,6 +69,12 @@ public:
     void setInstallerLauncher(std::unique_ptr<InstallerLauncher> launcher);
     // Tests shorten the firmware download watchdog.
     void setDownloadWatchdogInterval(int ms);
+    // Tests shrink the limits of the catalogue and history answers and of firmware files.
+    void setAnswerLimits(const NetGuard::Limits &text, const NetGuard::Limits &firmware)
+    {
+        m_textLimits = text;
+        m_firmwareLimits = firmware;
+    }
 
     // Request addresses as sent (and as replies are recognised by).
     QUrl pingUrl() const;
@@ -95,6 +102,11 @@ public:
     static QString saveFailedText();
     static QString badNameText();
     static QString clientUpdateFailedText();
+    // Answers cut by their limits (NetGuard): nothing of them is kept.
+    static QString listTooLargeText();
+    static QString listTooSlowText();
+    static QString firmwareTooLargeText(qint64 maxBytes = NetGuard::FirmwareLimits.maxBytes);
+    static QString firmwareTooSlowText();
     static QString selfUpdateUnavailableText();
 
 public slots:
@@ -120,7 +132,9 @@ signals:
     void killAllInfoMessageDialogs();
 
 private:
-    QNetworkReply *sendGet(const QUrl &url, int transferTimeoutMs = 0);
+    QNetworkReply *sendGet(const QUrl &url, const NetGuard::Limits &limits, int transferTimeoutMs = 0);
+    // A catalogue or history reply cut by its limits: the user is told once a round.
+    void listReplyCut(NetGuard::Cut cut);
     void sendCatalogueRequest();
     void probeFailed();
     void processCatalogue(const QString &body);
@@ -151,4 +165,7 @@ private:
     bool m_pendingNotice = false;
     QDateTime m_upToDateTime;
     bool m_noticeShownWhileLinked = false;
+    bool m_listCutShown = false;
+    NetGuard::Limits m_textLimits = NetGuard::TextLimits;
+    NetGuard::Limits m_firmwareLimits = NetGuard::FirmwareLimits;
 };

@@ -39,9 +39,9 @@ DashVeskoMainSkin {
     }
 
     Component.onCompleted: {
-        // standing in for another mode, a pick would land in that mode's row
+        // standing in for a mode without positions of its own, a pick has no row to land in
         for (var i = 0; i < sensorsList.length; ++i)
-            sensorsList[i].picksAllowed = Qt.binding(function() { return veskoKernel.curSkinMode === dashVeskoMain.thisModeNum })
+            sensorsList[i].picksAllowed = Qt.binding(function() { return SkinMath.picksAllowed(dashVeskoMain.thisModeNum, veskoKernel.curSkinMode) })
         updateAll()
         moveLowRowToMountCount()
     }

@@ -39,6 +39,8 @@ Window {
     property bool isBusyOnScreen: false
     property bool isPdmSettingsOnScreen: false
     property bool isBlockImportDialog: false
+    // the notice that no device could be reached, while it is on screen
+    property BasicDialog noLinkNotice: null
     property var incomingFileInfo
     property bool started: false
     // Set by the program: the first frame shows the splash screen in the content
@@ -64,6 +66,9 @@ Window {
     minimumHeight: isMobile ? height : (width - menuWidth) / 1.6
     maximumHeight: isMobile ? height : Screen.height
     visibility: isMobile ? Window.FullScreen : Window.AutomaticVisibility
+    // the width is fixed: no maximise button, which would only add a black band
+    flags: isMobile ? Qt.Window : Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
+                                  | Qt.WindowMinimizeButtonHint | Qt.WindowCloseButtonHint
     visible: true
     color: "black"
     title: veskoKernel.veskoStatus === VeskoEnums.VeskoOnline ? "Подключен " + wifi_device_name : "Оффлайн "
@@ -139,8 +144,22 @@ Window {
     }
 
     // ---- window services ----
+    // What the window opened for the device shown: pages, overlays and message
+    // boxes, closed all at once when another device is shown.
+    property var deviceScreens: []
+    // (a list keeps its entries when they are destroyed: a destroyed one has no methods left)
+    function isAlive(item) { return item !== null && typeof item.destroy === "function" }
+    function keepDeviceScreen(item) {
+        if (item)
+            deviceScreens = deviceScreens.filter(isAlive).concat([item])
+        return item
+    }
+
     function createDialog(props, handlers) {
-        return MessageBoxes.open(vesko.contentItem, props, handlers)
+        var box = MessageBoxes.open(vesko.contentItem, props, handlers)
+        if (!box && MessageBoxes.lastError !== "")
+            console.warn(AppLog.ui, MessageBoxes.lastError)
+        return keepDeviceScreen(box)
     }
 
     // Creates a page or overlay on the window from its resource path; it
@@ -149,10 +168,10 @@ Window {
         var component = Qt.createComponent(url)
         if (component.status !== Component.Ready) {
             if (component.status === Component.Error)
-                console.log("overlay " + url + ": " + component.errorString())
+                console.warn(AppLog.ui, "overlay " + url + ": " + component.errorString())
             return null
         }
-        return component.createObject(vesko.contentItem, props ? props : {})
+        return keepDeviceScreen(component.createObject(vesko.contentItem, props ? props : {}))
     }
 
     readonly property string infoDialogUrl: "qrc:/VESKO/qml/dialogs/InfoDialog.qml"
@@ -164,7 +183,7 @@ Window {
     // One busy indicator at a time; the flag is raised only once it is shown.
     function showBusyOverlay(timeout) {
         if (isBusyOnScreen) {
-            console.log("isBusyOnScreen = true")
+            console.debug(AppLog.ui, "isBusyOnScreen = true")
             return null
         }
         var overlay = createOverlay(infoDialogUrl, { infoMessageText: "", busyTimeout: timeout })
@@ -256,7 +275,7 @@ Window {
         var component = Qt.createComponent("qrc:/VESKO/qml/myComponents/DesktopFileDialog.qml")
         if (component.status !== Component.Ready) {
             if (component.status === Component.Error)
-                console.log("file dialog: " + component.errorString())
+                console.warn(AppLog.ui, "file dialog: " + component.errorString())
             return null
         }
         var dialog = component.createObject(vesko)
@@ -283,6 +302,8 @@ Window {
         return dialog
     }
 
+    function openDesktopFileDialog(dialog) { Rules.openFileDialog(dialog) }
+
     function showFileDialog(devId, fileType, isImport, fileName) {
         fileName = Rules.exportFileName(wifi_device_name, fileName, fileType, isImport)
         if (isMobile) {
@@ -307,7 +328,7 @@ Window {
             Qt.callLater(dialog.destroy)
         })
         dialog.rejected.connect(function() { Qt.callLater(dialog.destroy) })
-        dialog.open()
+        openDesktopFileDialog(dialog)
     }
 
     function openIncomingFileDialog(fileInfo) {
@@ -318,7 +339,7 @@ Window {
                               isCancelBtnVisible: true }, {
             accepted: function() { veskoKernel.loadDataFromFile(info.url, info.deviceId, info.fileType) },
             canceled: function() {
-                console.log("try ios_stop_securityScope")
+                console.debug(AppLog.ui, "try ios_stop_securityScope")
                 veskoKernel.ios_stop_securityScope(info.url)
             }
         })
@@ -328,9 +349,24 @@ Window {
     function changeCurrentDeviceInterface(deviceId) {
         if (deviceId === AppSettings.lastDeviceIdSelected)
             return
+        closeDeviceScreens()
         AppSettings.lastDeviceIdSelected = deviceId
         veskoKernel.setDeviceId(deviceId)
         mainScreenLoader.source = Rules.homeScreen(deviceId)
+    }
+
+    // The pages, overlays, prompts and boxes of the device shown so far close at
+    // once, so that only the next device's screens are left (its sync prompt
+    // included, which the open-prompt guard would otherwise hold back).
+    function closeDeviceScreens() {
+        var screens = deviceScreens
+        deviceScreens = []
+        for (var i = 0; i < screens.length; ++i)
+            if (isAlive(screens[i]))
+                screens[i].destroy()
+        isSyncDialogOn = false
+        isBusyOnScreen = false
+        isPasswordDialogOn = false
     }
 
     // ---- the device's network name ----
@@ -426,8 +462,10 @@ Window {
         onIncomingEvent_focusWindow_signal: windowUtils.raiseWindow()
         onNewConfigDownloadedFromVesko: veskoKernel.showLogWarningMessage()
         onShowInfoMessage: function(infoMessageText) {
-            vesko.createOverlay(vesko.infoDialogUrl, { infoMessageText: infoMessageText, busyTimeout: 30000,
-                                                       ignoreHideBusy: true })
+            var notice = vesko.createOverlay(vesko.infoDialogUrl, { infoMessageText: infoMessageText,
+                                                                    busyTimeout: 30000, ignoreHideBusy: true })
+            if (infoMessageText === Rules.noLinkNotice)
+                vesko.noLinkNotice = notice
         }
         onNewClientVersionFound: function(verNum) {
             vesko.createOverlay(vesko.infoDialogUrl, {
@@ -453,7 +491,11 @@ Window {
             }
         }
         onShowPdmSettingsPasswordDialog: function(isSetPassword) { vesko.showPasswordOverlay(isSetPassword) }
-        onVeskoStatusChangedSignal: vesko.refreshNetworkName()
+        onVeskoStatusChangedSignal: {
+            vesko.refreshNetworkName()
+            if (veskoKernel.veskoStatus === VeskoEnums.VeskoOnline && vesko.noLinkNotice)
+                vesko.noLinkNotice.destroy()
+        }
         onIncomingVlog_signal: function(vlog_path) { vesko.showLapsLogDialog(vlog_path, true) }
     }
 
@@ -496,7 +538,7 @@ Window {
         interval: 1000
         repeat: false
         onTriggered: {
-            console.log("getTrips")
+            console.debug(AppLog.ui, "getTrips")
             veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetTrip, 0)
         }
     }
@@ -508,7 +550,7 @@ Window {
         repeat: false
         // only for an open logs window: after it closed the dash must go on logging
         onTriggered: {
-            console.log("getLogFilesList after delay")
+            console.debug(AppLog.ui, "getLogFilesList after delay")
             if (vesko.isLogDialogOn)
                 veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetLogFilesList, 1)
         }
@@ -540,8 +582,8 @@ Window {
         width: vesko.contentRect.width
         height: vesko.contentRect.height
         source: Rules.splashScreen
-        Component.onCompleted: console.log("LOADER ON COMPLETE")
-        onSourceChanged: console.log("LOADER onSourceChanged " + source)
+        Component.onCompleted: console.debug(AppLog.ui, "LOADER ON COMPLETE")
+        onSourceChanged: console.debug(AppLog.ui, "LOADER onSourceChanged " + source)
     }
 
     Rectangle {
@@ -626,6 +668,50 @@ Window {
         Connections {
             target: deviceSelector
             function onDeviceSelectorChanged() { disabledModeMask.updateMask() }
+        }
+    }
+
+    // While settings are on their way to the device and it has not confirmed
+    // them: a plate in the bottom right corner, in the toast's look. It takes no
+    // clicks: a second Apply may follow the first.
+    Rectangle {
+        id: writingSign
+        objectName: "writingSign"
+        readonly property real h: height
+        z: 998
+        visible: veskoKernel.settingsWriting
+        width: 0.25 * vesko.width
+        height: width / 6
+        x: vesko.width - width - h / 2
+        y: vesko.height - height - h / 2
+        color: "black"
+        radius: 0.05 * width
+        border.width: 1
+        border.color: "white"
+        opacity: 0.8
+
+        BusyIndicator {
+            id: writingSpinner
+            x: writingSign.h / 5
+            anchors.verticalCenter: parent.verticalCenter
+            height: 0.7 * writingSign.h
+            width: height
+            padding: 0
+            running: writingSign.visible
+        }
+        BasicLabel {
+            objectName: "writingLabel"
+            anchors.left: writingSpinner.right
+            anchors.leftMargin: writingSign.h / 5
+            anchors.right: parent.right
+            anchors.rightMargin: writingSign.h / 5
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignLeft
+            fontSizeMode: Text.Fit
+            font.pixelSize: Math.max(1, Math.floor(writingSign.h / 2.5))
+            minimumPixelSize: 6
+            color: "white"
+            text: "Запись в устройство..."
         }
     }
 

@@ -73,6 +73,8 @@ Rectangle {
         color: "white"
         font.pixelSize: screen.footerSize
         visible: screen.networkName !== ""
+        // the caption in capitals, the network name as it is written
+        font.capitalization: Font.MixedCase
         text: "WIFI SSID: " + screen.networkName
     }
 }

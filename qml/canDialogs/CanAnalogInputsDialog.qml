@@ -127,7 +127,7 @@ BasicDialog {
             readonly property int currentItemIndex: canSensorIndex
             customCanSettings: page.customCan
             showTables: false
-            flagAllRepairs: true
+            keepsStoredByte: true
         }
     }
 }

@@ -25,6 +25,9 @@ Item {
     readonly property int shownBytes: isTransmit ? 8 : windowBytes
     readonly property var map: isTransmit ? null : Can.bitMap(byteIndex, is16, msFirst, mask, windowBytes)
     readonly property real c: width / (8 * shownBytes)
+    // the numbers stay readable on a small window: up to 10 px while two
+    // digits still fit their square
+    readonly property int digitSize: Math.max(1, Math.floor(Math.max(c / 2, Math.min(0.7 * c, 10))))
     readonly property bool showStartOfPacket: isTransmit || map.first === 0
     readonly property bool showEndOfPacket: isTransmit || map.first + windowBytes === 8
     // until the transmit page has drawn its first map the rows stay empty
@@ -51,7 +54,7 @@ Item {
                 height: linkg4Hint.c
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                font.pixelSize: Math.max(1, Math.floor(linkg4Hint.isTransmit ? linkg4Hint.c / 1.75 : linkg4Hint.c / 2))
+                font.pixelSize: linkg4Hint.isTransmit ? Math.max(linkg4Hint.digitSize, Math.floor(linkg4Hint.c / 1.75)) : linkg4Hint.digitSize
                 color: "black"
                 text: linkg4Hint.isTransmit ? index : linkg4Hint.map.cells[index].top
             }
@@ -79,7 +82,7 @@ Item {
                     anchors.fill: parent
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: Math.max(1, Math.floor(linkg4Hint.c / 2))
+                    font.pixelSize: linkg4Hint.digitSize
                     color: "black"
                     text: bitBckgnd.cell.text
                 }
@@ -112,7 +115,7 @@ Item {
                 height: row3Lbls.height
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                font.pixelSize: Math.max(1, Math.floor(row3Lbls.height / 2))
+                font.pixelSize: Math.max(linkg4Hint.digitSize, Math.floor(row3Lbls.height / 2))
                 color: "black"
                 text: linkg4Hint.isTransmit ? index : linkg4Hint.map.bytes[index]
             }

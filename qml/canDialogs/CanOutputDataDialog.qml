@@ -6,8 +6,8 @@ import "../utils/CanDecoder.js" as Can
 // Settings page "Настройка передачи данных по Can": the data fields of one user
 // CAN transmit message of the PDM or the dash. At the top the frame's bit map
 // shows the bits each field takes, overlaps and bits beyond the frame in red;
-// below, one row per field in use (a row stands for its own entry: gaps between
-// entries stay as stored) and the row that adds one. A side panel edits a field:
+// below, one row per field in use (a row stands for its own entry: gaps a stored
+// message holds stay as they are) and the row that adds one. A side panel edits a field:
 // its source, size, position, byte order and scaling.
 BasicDialog {
     id: page
@@ -96,7 +96,7 @@ BasicDialog {
 
     function makeDescriptionText(t) {
         if (t < 0 || t >= 16) {
-            console.warn("makeDescriptionText ERROR", t)
+            console.warn(AppLog.ui, "makeDescriptionText ERROR", t)
             return ""
         }
         var f = message.userData[t]
@@ -121,12 +121,19 @@ BasicDialog {
         fieldChanged()
     }
 
-    // Frees one entry in place; the other entries keep their places.
+    // Removes one entry: the entries behind it move up one place and a free one
+    // is appended, so the fields in use stay together at the front (the device
+    // reads the fields up to the first free one).
     function deleteField(row) {
         var entry = canOutputDataModel.get(row).entry
         mark()
-        Can.clearField(message.userData[entry])
+        message.removeUserDataAt(entry)
         canOutputDataModel.remove(row)
+        for (var i = row; i < canOutputDataModel.count; ++i) {
+            var e = canOutputDataModel.get(i).entry
+            if (e > entry)
+                canOutputDataModel.setProperty(i, "entry", e - 1)
+        }
         updatePacketGraph()
     }
 

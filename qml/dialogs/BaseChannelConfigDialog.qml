@@ -108,9 +108,8 @@ BasicDialog {
     }
 
     // Rebuilds one row's input list with fresh busy marks and selects the stored
-    // input again; a stored input another user now holds marks the row.
+    // input again; true when another user holds that input.
     function updateDigitalInputsBusyState(savedChannelIndex, inputBox, inputList, channelTypeChanged) {
-        var mark = inputBox.focusHighlight
         channelTypeChanged(true)
         for (var i = 0; i < inputList.count; ++i) {
             if (inputList.get(i).channelIndex === savedChannelIndex) {
@@ -119,7 +118,7 @@ BasicDialog {
             }
         }
         var row = rowOf(inputBox, inputList)
-        inputBox.focusHighlight = row !== null && row.disabled === true ? true : mark
+        return row !== null && row.disabled === true
     }
 
     // Whether a row of the repeater waits for an input choice.

@@ -16,8 +16,9 @@ SensorSidePanel {
     // the dash's or the PDM's user CAN set (both hold canAnalogInputs)
     property var customCanSettings: null
     property bool showTables: true
-    // every repair made on opening counts as a change, the mask's included
-    property bool flagAllRepairs: false
+    // a stored byte position outside the range of its size and order stays as
+    // stored until the user sets one (the PDM's inputs); else it is repaired
+    property bool keepsStoredByte: false
     property var tablesModel: null
     property bool isInited: false
     property int canSensorIndex: 0
@@ -72,7 +73,7 @@ SensorSidePanel {
         isInited = false
         canSensorIndex = slotIndex
         var r = record
-        if (Can.repairOnOpen(r, flagAllRepairs))
+        if (Can.repairOnOpen(r, keepsStoredByte))
             raiseFlag()
         setMaskField(Can.fullMask(r.isSize16Bit), r.dataMask, !r.isSignedValue)
         setIntField(forceValueIntField, r.dataValueOnTimeout)
@@ -81,7 +82,8 @@ SensorSidePanel {
         analogTableCANCombo.currentIndex = Can.tableRow(tablesRows(), r.analogTableId)
         swapBytesCombo.enabled = r.isSize16Bit
         swapBytesCombo.currentIndex = r.isSize16Bit && r.isSwapBytes ? 1 : 0
-        byteOffsetSpinBox.value = r.dataByteIndex
+        // a kept position past the range shows as 0, one below it as the minimum
+        byteOffsetSpinBox.value = r.dataByteIndex <= byteOffsetSpinBox.maximumValue ? r.dataByteIndex : 0
         if (r.isSetValueOnTimeout)
             forceStateRadioBtn.checked = true
         else

@@ -34,7 +34,10 @@ Rectangle {
     readonly property int shownType: page ? page.selectedChannelType(channelTypeCombo, typeModel)
                                           : VeskoEnums.ChannelType_DisabledFunction
     property bool inputShown: false
-    readonly property bool hasUnselectedCombo: inputShown && channelInCombo.focusHighlight
+    // the stored input is one another user holds too: the row is marked, but no
+    // choice of the user waits in it
+    property bool storedConflict: false
+    readonly property bool hasUnselectedCombo: inputShown && channelInCombo.focusHighlight && !storedConflict
 
     property alias channelTypeCombo: channelTypeCombo
     property alias channelInCombo: channelInCombo
@@ -116,6 +119,12 @@ Rectangle {
         pulUpCheckbox.checked = assignment.isPullUp
     }
 
+    // The red frame of a choice the user still has to make (or made and had refused).
+    function markPending(on) {
+        channelInCombo.focusHighlight = on
+        storedConflict = false
+    }
+
     function storeNone() {
         var changed = write("inChannelType", VeskoEnums.ChannelType_DisabledFunction)
         changed = write("inChannel", 0) || changed
@@ -123,7 +132,7 @@ Rectangle {
         changed = write("isPullUp", false) || changed
         syncCheckboxes()
         raiseFlag(changed)
-        channelInCombo.focusHighlight = false
+        markPending(false)
         page.notifyDigitalInputsBusyStateChanged()
     }
 
@@ -135,13 +144,13 @@ Rectangle {
         if (!busy.isBusy)
             return true
         page.showInputBusy(busy.ownerName)
-        channelInCombo.focusHighlight = true
+        markPending(true)
         return false
     }
 
     function saveSelected() {
         if (!hasInputRow()) {
-            channelInCombo.focusHighlight = true
+            markPending(true)
             return
         }
         var type = selectedChannelType()
@@ -152,7 +161,7 @@ Rectangle {
         changed = write("isPullUp", flags.isPullUp) || changed
         syncCheckboxes()
         raiseFlag(changed)
-        channelInCombo.focusHighlight = false
+        markPending(false)
         page.notifyDigitalInputsBusyStateChanged()
     }
 
@@ -162,7 +171,7 @@ Rectangle {
             channelTypeChanged(true)
             return
         }
-        channelInCombo.focusHighlight = true
+        markPending(true)
         channelTypeChanged(false)
     }
 
@@ -186,7 +195,14 @@ Rectangle {
         if (selectedChannelType() !== VeskoEnums.ChannelType_VeskoInputsState)
             return
         var saved = assignment.inChannelType === VeskoEnums.ChannelType_VeskoInputsState ? assignment.inChannel : -1
-        page.updateDigitalInputsBusyState(saved, channelInCombo, channelInModel, channelTypeChanged)
+        var held = page.updateDigitalInputsBusyState(saved, channelInCombo, channelInModel, channelTypeChanged)
+        if (held && !channelInCombo.focusHighlight) {
+            channelInCombo.focusHighlight = true
+            storedConflict = true
+        } else if (!held && storedConflict) {
+            channelInCombo.focusHighlight = false
+            storedConflict = false
+        }
     }
 
     function initRow() {
@@ -258,6 +274,8 @@ Rectangle {
                 MyComboBox {
                     id: channelInCombo
                     objectName: "channelInCombo"
+                    // the channels' names as they are written
+                    uppercase: false
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: row.boxMargin
                     width: parent.width

@@ -160,8 +160,6 @@ Rectangle {
         height: width / 6
         y: (listBtn.rowHeight - height) / 2
         model: listBtn.typesModel
-        // the type names are long: mixed case keeps more of them in the box
-        uppercase: false
         onCurrentIndexChanged: {
             if (enabled)
                 listBtn.changeSensorType()

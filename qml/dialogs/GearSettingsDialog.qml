@@ -123,7 +123,7 @@ BasicSimpleDialog {
             inputsListModel.append({ text: "Цифровые входы", inputSource: VeskoEnums.InputSourceDigital_IO })
         if (src === VeskoEnums.InputSourceCustomCan)
             inputsListModel.append({ text: "Custom CAN", inputSource: VeskoEnums.InputSourceCustomCan })
-        console.log("model loaded")
+        console.debug(AppLog.ui, "model loaded")
         var chosen = 0
         for (var i = 0; i < inputsListModel.count; ++i) {
             if (inputsListModel.get(i).inputSource === src) {
@@ -264,7 +264,7 @@ BasicSimpleDialog {
                             return
                         gearDialog.gearSensor.inputDataSource = inputsListModel.get(currentIndex).inputSource
                         DevSettings.dash.setSensorHasChanges(gearDialog.gearSensor.sensorID)
-                        console.log("gearSensor.inputDataSource " + gearDialog.gearSensor.inputDataSource)
+                        console.debug(AppLog.ui, "gearSensor.inputDataSource " + gearDialog.gearSensor.inputDataSource)
                     }
                 }
 

@@ -186,14 +186,17 @@ BasicDialog {
 
             Row {
                 id: switchesRow
-                width: 0.9 * parent.width
+                // three switches side by side, each caption on one line
+                readonly property real switchWidth: Math.max(350 * AppStyle.pixelScale, (width - 20 * AppStyle.pixelScale) / 3)
+                width: 0.98 * parent.width
                 height: 50 * AppStyle.pixelScale
                 anchors.horizontalCenter: parent.horizontalCenter
-                spacing: Math.max(0, (width - 3 * 350 * AppStyle.pixelScale) / 2)
+                spacing: Math.max(0, (width - 3 * switchWidth) / 2)
                 CheckBoxVesko {
                     id: invertXCheckBox
                     objectName: "invertXCheckBox"
-                    width: 350 * AppStyle.pixelScale
+                    width: switchesRow.switchWidth
+                    oneLineCaption: true
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: gpsModuleSettingsDialog.inited
                     text: "Инвертировать ось X (Ускорение)"
@@ -202,7 +205,8 @@ BasicDialog {
                 CheckBoxVesko {
                     id: invertYCheckBox
                     objectName: "invertYCheckBox"
-                    width: 350 * AppStyle.pixelScale
+                    width: switchesRow.switchWidth
+                    oneLineCaption: true
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: gpsModuleSettingsDialog.inited
                     text: "Инвертировать ось Y (Б. Перегрузка)"
@@ -211,7 +215,8 @@ BasicDialog {
                 CheckBoxVesko {
                     id: swapXYCheckBox
                     objectName: "swapXYCheckBox"
-                    width: 350 * AppStyle.pixelScale
+                    width: switchesRow.switchWidth
+                    oneLineCaption: true
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: gpsModuleSettingsDialog.inited
                     text: "Сменить оси Y и X "

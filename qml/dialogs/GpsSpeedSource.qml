@@ -1,5 +1,6 @@
 import QtQuick
 import QtPositioning
+import VESKO 1.0
 
 // The computer's or phone's satellite positioning as the speed calibration
 // overlay reads it: which methods the platform offers, whether it reports an
@@ -20,10 +21,10 @@ Item {
         active: true
         preferredPositioningMethods: PositionSource.SatellitePositioningMethods
 
-        onSupportedPositioningMethodsChanged: console.log("positioning methods " + supportedPositioningMethods)
-        onSourceErrorChanged: console.log("positioning error " + sourceError)
+        onSupportedPositioningMethodsChanged: console.debug(AppLog.ui, "positioning methods " + supportedPositioningMethods)
+        onSourceErrorChanged: console.debug(AppLog.ui, "positioning error " + sourceError)
         onPositionChanged: gps.speedReported(position.speedValid ? position.speed : NaN)
     }
 
-    Component.onCompleted: console.log("positioning methods " + src.supportedPositioningMethods)
+    Component.onCompleted: console.debug(AppLog.ui, "positioning methods " + src.supportedPositioningMethods)
 }

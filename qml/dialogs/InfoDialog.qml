@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
+import "../utils/ShellRules.js" as Rules
 
 // The shared notice overlay: a message with "Ok", the busy indicator (no
 // message) or the offer of a newer client ("Скачать"). It closes itself
@@ -34,21 +35,23 @@ BasicDialog {
             ignoreHideBusy = false
     }
 
+    // A download that cannot start is reported by the kernel at once, inside
+    // the call, as a notice of its own: the offer then stays as it was instead
+    // of spinning on. Notices that come later say nothing about the download.
+    property bool starting: false
+    property bool startRefused: false
+
     function startDownload() {
-        downloadStarted = true
+        startRefused = false
+        starting = true
         veskoKernel.downloadClientUpdate(url)
+        starting = false
+        if (startRefused)
+            return
+        downloadStarted = true
         isLoading = true
         ignoreHideBusy = true
         veskoKernel.progressMoving.connect(infoDialog.progressMove)
-    }
-
-    // A download that could not start is reported by the kernel as a new
-    // notice; the offer then ends its loading state instead of spinning on.
-    function downloadNotStarted() {
-        if (downloadStarted && isLoading && loadingProgressValue === 0) {
-            isLoading = false
-            downloadStarted = false
-        }
     }
 
     Timer {
@@ -75,10 +78,11 @@ BasicDialog {
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         color: "white"
         font.family: cFontLoaderMediumItalic.name
-        font.capitalization: infoDialog.isAllUppercase ? Font.AllUppercase : Font.MixedCase
+        // in capitals the program's words only: a quoted name or path stays as written
+        font.capitalization: Font.MixedCase
         font.pixelSize: Math.max(1, Math.floor(infoDialog.infoMessageText.length > 500
                                                ? parent.width / 15 / 3.3 : parent.width / 15 / 2.5))
-        text: infoDialog.infoMessageText
+        text: infoDialog.isAllUppercase ? Rules.capitalizedNotice(infoDialog.infoMessageText) : infoDialog.infoMessageText
     }
 
     BasicButton {
@@ -113,7 +117,10 @@ BasicDialog {
         target: veskoKernel
         function onHideBusy() { infoDialog.hide() }
         function onKillAllInfoMessageDialogs() { infoDialog.destroyBasicDialog() }
-        function onShowInfoMessage(text) { infoDialog.downloadNotStarted() }
+        function onShowInfoMessage(text) {
+            if (infoDialog.starting)
+                infoDialog.startRefused = true
+        }
     }
 
     Component.onCompleted: {

@@ -30,7 +30,7 @@ BasicDialog {
     property bool searched: false
 
     // How the map and the export dialog are reached; tests replace them.
-    property var openSaveDialog: function(dialog) { dialog.open() }
+    property var openSaveDialog: function(dialog) { openDesktopFileDialog(dialog) }
 
     fullScreen: true
     isModal: true
@@ -54,7 +54,7 @@ BasicDialog {
             return
         }
         logFileName = info.fileName
-        dialogTitle.text = logFileName
+        setTitleWithName("", logFileName)
         if (info.lapsError !== undefined) {
             lapsErrorString = info.lapsError
             return
@@ -100,16 +100,19 @@ BasicDialog {
         if (!dialog)
             return
         dialog.nameFilters = [Rules.exportNameFilter(format)]
+        dialog.defaultSuffix = Rules.exportExtension(format)
         dialog.title = "Укажите куда сохранить файл"
         dialog.fileMode = Platform.FileDialog.SaveFile
         if (AppSettings.lastLogExportFolder !== "")
             dialog.folder = AppSettings.lastLogExportFolder
-        dialog.currentFile = String(dialog.folder) + "/" + logBaseName()
+        dialog.currentFile = String(dialog.folder) + "/" + Rules.exportFileName(logBaseName(), format)
         openSaveDialog(dialog)
     }
 
+    // The chosen file gets the chosen format's extension.
     function exportChosen(fileUrl, folder) {
-        veskoKernel.exportLog_x64(logFilePath, String(fileUrl), formatCombo.currentIndex)
+        var format = formatCombo.currentIndex
+        veskoKernel.exportLog_x64(logFilePath, Rules.exportTarget(fileUrl, format), format)
         rememberExportFolder(folder)
     }
 
@@ -198,8 +201,10 @@ BasicDialog {
             objectName: "logInfoLabel"
             anchors.fill: parent
             color: "white"
-            // three lines in the header's height
-            font.pixelSize: Math.min(0.9 * AppStyle.basicFontSize, height / 3.6)
+            // three lines in the header's height: each line a third of it
+            lineHeightMode: Text.FixedHeight
+            lineHeight: height / 3
+            font.pixelSize: Math.max(1, Math.min(0.9 * AppStyle.basicFontSize, 0.7 * lineHeight))
             text: page.logInfoString
         }
     }

@@ -36,7 +36,7 @@ BasicDialog {
     // ---- link ----
     function statusChanged() {
         var status = veskoKernel.veskoStatus
-        console.log("logs window: link status " + status)
+        console.debug(AppLog.ui, "logs window: link status " + status)
         if (status !== VeskoEnums.VeskoOnline && downloadState === 1)
             downloadState = 0 // the queue drops the request while the link is not online
         if (status === VeskoEnums.VeskoOnline) {
@@ -68,7 +68,7 @@ BasicDialog {
     // ---- the dash's logs ----
     function reloadRemoteFileList() {
         var n = logsFilesList.length
-        console.log("logs on the dash: " + n)
+        console.debug(AppLog.ui, "logs on the dash: " + n)
         // a new list may put another file under the chosen index
         if (saveLogDialog.visible)
             cancelPrompt()
@@ -128,7 +128,7 @@ BasicDialog {
     // ---- stored logs ----
     function reloadLocalFileList() {
         var n = localLogsFilesList.length
-        console.log("stored logs: " + n)
+        console.debug(AppLog.ui, "stored logs: " + n)
         localFileListModel.clear()
         if (!isMobile)
             localFileListModel.append({ title: "", idd: 0, isAddNew: true, date: "", name: "", path: "", apath: "", size: 0 })
@@ -531,7 +531,8 @@ BasicDialog {
                                 visible: !localTile.isAddNew
                                 color: "black"
                                 font.family: AppStyle.fontFamily
-                                font.capitalization: Font.AllUppercase
+                                // a file's name, as it is written
+                                font.capitalization: Font.MixedCase
                                 font.pixelSize: localCard.textSize
                                 smooth: true
                             }

@@ -140,6 +140,7 @@ BasicDialog {
                         width: panel.width / 3.5
                         horizontalAlignment: Text.AlignHCenter
                         font.pixelSize: width / 4
+                        fontSizeMode: Text.HorizontalFit
                         text: "Выход #" + (panel.portN + 1)
                     }
                     MyComboBox {

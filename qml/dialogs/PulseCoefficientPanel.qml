@@ -69,7 +69,7 @@ SensorSidePanel {
             objectName: "freqCoeffFloatField"
             width: calibrateSpeedBtn.width
             anchors.horizontalCenter: parent.horizontalCenter
-            floatFrom: 0.001
+            floatFrom: 0
             floatTo: 1000
             floatDec: 3
             enabled: freqInputSettingsPopUp.isActive

@@ -224,7 +224,9 @@ Button {
         combo.isChannelOk = r.ok && !awaitingPick
         if (!r.ok)
             combo.focusHighlight = true
-        page.updateConflict(idd, !r.ok)
+        // a conflict the stored settings already hold is marked, but only one the
+        // user makes here holds Apply back
+        page.updateConflict(idd, !r.ok && !Inputs.usesInput(currentSensor, shownType, input.inputIndex))
     }
 
     // Lamps or actions took or gave back digital inputs: a pulse row marks them

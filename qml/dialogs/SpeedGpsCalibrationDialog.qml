@@ -16,15 +16,19 @@ BasicSimpleDialog {
     // the position source; tests give a stand-in with the same members
     property url positionSourceUrl: "qrc:/VESKO/qml/dialogs/GpsSpeedSource.qml"
     readonly property var positionSource: src.item
-    // one rule wherever the mode is decided: a satellite source without error
+    // the source's error state has changed since it started
+    property bool errorStateChanged: false
+    // one rule wherever the mode is decided: a satellite source without error,
+    // on a desktop computer only until its error state first changes
     readonly property bool isGpsAvailable: positionSource !== null
-                                           && Rules.gpsModeOn(positionSource.methods, positionSource.errorPresent)
+                                           && Rules.gpsModeOn(positionSource.methods, positionSource.errorPresent,
+                                                              errorStateChanged, isMobile)
 
     property alias calibrateButton: calibrateButton
     property alias background: background
 
     onIsGpsAvailableChanged: {
-        console.log("gps mode " + isGpsAvailable)
+        console.debug(AppLog.ui, "gps mode " + isGpsAvailable)
         if (!isGpsAvailable)
             currGpsSpeed = 0
     }
@@ -36,7 +40,7 @@ BasicSimpleDialog {
     function calibrate() {
         var speed = Rules.calibrationSpeed(isGpsAvailable, currGpsSpeed)
         var command = Rules.speedCommand(portN)
-        console.log("speed calibration: command " + command + ", " + speed + " km/h")
+        console.debug(AppLog.ui, "speed calibration: command " + command + ", " + speed + " km/h")
         veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, command, speed)
     }
 
@@ -49,6 +53,7 @@ BasicSimpleDialog {
         target: src.item
         ignoreUnknownSignals: true
         function onSpeedReported(metresPerSecond) { speedDialog.speedReported(metresPerSecond) }
+        function onErrorPresentChanged() { speedDialog.errorStateChanged = true }
     }
 
     Connections {
@@ -64,9 +69,6 @@ BasicSimpleDialog {
         height: 0.7 * parent.height
         anchors.centerIn: parent
         color: "#F4F5F7"
-
-        // the panel takes its clicks: a tap on it while driving does not close it
-        MouseArea { anchors.fill: parent }
 
         BasicLabel {
             id: text1

@@ -87,7 +87,7 @@ BasicDialog {
             veskoButton.enabled = false
             localButton.enabled = false
             syncTimer.restart()
-            console.log("RESET PDM SETTINGS CLICKED")
+            console.debug(AppLog.ui, "RESET PDM SETTINGS CLICKED")
             AppSettings.canInputMessagesIdFormatIsHex = []
             AppSettings.canOutputMessagesIdFormatIsHex = []
             veskoKernel.loadDefaultPdmSettings(true)
@@ -102,7 +102,7 @@ BasicDialog {
         else if (veskoKernel.deviceId === VeskoEnums.Device_Ostrel)
             veskoKernel.applyNewPdmSettings()
         else
-            console.log("UNKNOWS DEVICE ID ERROR")
+            console.warn(AppLog.ui, "UNKNOWS DEVICE ID ERROR")
     }
 
     function download() {
@@ -285,6 +285,8 @@ BasicDialog {
     }
     Component.onCompleted: {
         dialogTitle.text = "Синхронизация настроек"
+        // the prompt writes its own heading: the frame's would lie under it
+        dialogTitle.visible = false
         // the emission that created this prompt reached no handler of it
         updateAll(extra)
     }

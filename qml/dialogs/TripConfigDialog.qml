@@ -79,7 +79,7 @@ BasicDialog {
         }
         trip = newTrip
         haveCounter = true
-        console.log("newTrip: " + newTrip)
+        console.debug(AppLog.ui, "newTrip: " + newTrip)
     }
 
     Connections {
@@ -114,7 +114,7 @@ BasicDialog {
                 veskoKernel.saveNewSkinSettings(tripConfigDialog.modeIndex(),
                                                 WarningRules.withBit(tripConfigDialog.modeByte(),
                                                               VeskoEnums.ModeConfig_IsTripOn, checked))
-                console.log("skin settings: " + tripConfigDialog.currentRow())
+                console.debug(AppLog.ui, "skin settings: " + tripConfigDialog.currentRow())
             }
         }
 

@@ -62,7 +62,7 @@ BasicDialog {
         useShiftLight.checked = s.isUseShiftLight
         warningEnableCheckBox.checked = s.isWarningEnable
         isFullScreenWarningCheckBox.checked = s.isFullscreenWarningEnabled
-        dialogTitle.text = "Настройка предупреждения: " + s.sensorName
+        setTitleWithName("Настройка предупреждения: ", s.sensorName)
     }
 
     function saveWarningSettingsAndDestroy() {
@@ -213,15 +213,18 @@ BasicDialog {
         }
 
         Component.onCompleted: {
-            warningDialog.backgroundItemWidth = 900 * warningDialog.ps
-            warningDialog.backgroundItemHeight = y + checkBoxGroup.height + 2 * warningDialog.saveButton.height
+            // the panel follows the window's size
+            warningDialog.backgroundItemWidth = Qt.binding(function() { return 900 * warningDialog.ps })
+            warningDialog.backgroundItemHeight = Qt.binding(function() {
+                return y + checkBoxGroup.height + 2 * warningDialog.saveButton.height
+            })
             warningDialog.updateBackgroundItemSize()
         }
     }
 
     Component.onCompleted: {
         dialogTitle.text = "Настройка предупреждения"
-        dialogTitle.font.pixelSize = AppStyle.basicTitleSize
+        dialogTitle.font.pixelSize = Qt.binding(function() { return AppStyle.basicTitleSize })
         // an id without a sensor: nothing to edit, close unwritten
         if (!currentSensor) {
             destroyBasicDialog()

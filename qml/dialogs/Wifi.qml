@@ -65,12 +65,11 @@ BasicDialog {
         setEditable(false)
         var reply = rawHttp.postToDevice("/timeout.htm",
                                          { wifi_ap_psw: pass, wifi_ap_ssid: ssid, wifi_newcfg: newConfigMarker }, 6000)
-        reply.finished.connect(function(status, body) { page.postDone(status, body, ssid, pass) })
+        reply.finished.connect(function(status, body) { page.postDone(status, body, ssid, pass, reply.errorText) })
     }
 
     // The pair stored is the one the device took, not what the fields hold now.
-    function postDone(status, body, ssid, pass) {
-        console.log("wifi post:", status, body)
+    function postDone(status, body, ssid, pass, errorText) {
         posting = false
         if (status === 200) {
             veskoKernel.saveNewWifiData(ssid, pass, parentDevice)
@@ -79,7 +78,8 @@ BasicDialog {
                 busyTimeout: 0
             })
         } else {
-            createOverlay(infoDialogUrl, { infoMessageText: "Ошибка (" + status + ")", busyTimeout: 0 })
+            createOverlay(infoDialogUrl, { infoMessageText: "Ошибка (" + status + ")" + (errorText ? "\n" + errorText : ""),
+                                           busyTimeout: 0 })
         }
         setEditable(false)
     }
@@ -89,6 +89,7 @@ BasicDialog {
     DeviceWebPage {
         id: webPage
         onFinished: function(body) { page.readDone(body) }
+        onFailed: function(message) { createOverlay(infoDialogUrl, { infoMessageText: message, busyTimeout: 0 }) }
     }
 
     Connections {

@@ -157,7 +157,7 @@ BasicDialog {
                         id: nameField
                         objectName: "buttonNameField"
                         anchors.centerIn: parent
-                        width: Math.min(10 * font.pixelSize, 0.9 * nameCell.width)
+                        width: Math.min(13 * font.pixelSize, 0.9 * nameCell.width)
                         placeholderText: "название кнопки"
                         maximumLength: page.nameBytes
                         enabled: false

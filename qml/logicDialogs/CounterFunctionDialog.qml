@@ -116,7 +116,7 @@ BasicDialog {
                 var row = Cond.rowIndex(typeRows, "channelTypeIndex", newType)
                 if (row < 0) {
                     // a type this page does not offer: shown as "Нет", kept as stored
-                    console.log("Тип канала не найден")
+                    console.warn(AppLog.ui, "Тип канала не найден")
                     channel = storedChannel
                 } else {
                     typeCombo.currentIndex = row
@@ -310,6 +310,8 @@ BasicDialog {
             Choice {
                 id: increaseChannelComboBox
                 objectName: "increaseChannelComboBox"
+                // the channels' names as they are written
+                uppercase: false
                 visible: increaseChannelTypeComboBox.currentIndex !== 0
                 onCurrentIndexChanged: {
                     if (enabled && !page.iosTyping)
@@ -351,6 +353,8 @@ BasicDialog {
             Choice {
                 id: decreaseChannelComboBox
                 objectName: "decreaseChannelComboBox"
+                // the channels' names as they are written
+                uppercase: false
                 visible: decreaseChannelTypeComboBox.currentIndex !== 0
                 onCurrentIndexChanged: {
                     if (enabled && !page.iosTyping)
@@ -578,6 +582,8 @@ BasicDialog {
                             Choice {
                                 id: overrideChannelComboBox
                                 objectName: "overrideChannelComboBox"
+                                // the channels' names as they are written
+                                uppercase: false
                                 enabled: true
                                 visible: block.ruleOn
                                 onCurrentIndexChanged: {

@@ -96,13 +96,13 @@ BasicDialog {
         var ops = thisGlobalFunc.operatorsBetweenFunctions
         thisGlobalFunc.operatorsBetweenFunctions = isAnd ? (ops | (1 << (position - 1))) : (ops & ~(1 << (position - 1)))
         DevSettings.pdm.functionsHasChanges = true
-        console.log("operatorsBetweenFunctions " + thisGlobalFunc.operatorsBetweenFunctions.toString(2))
+        console.debug(AppLog.ui, "operatorsBetweenFunctions " + thisGlobalFunc.operatorsBetweenFunctions.toString(2))
     }
 
     function removeRow(row) {
         var position = positionOf(row.thisFuncId)
         if (!thisGlobalFunc.removeChildFunc(position)) {
-            console.error("some error with func")
+            console.warn(AppLog.ui, "some error with func")
             return
         }
         DevSettings.pdm.functionsHasChanges = true
@@ -113,7 +113,7 @@ BasicDialog {
         var position = positionOf(row.thisFuncId)
         var moved = up ? thisGlobalFunc.moveUpChildFunc(position) : thisGlobalFunc.moveDownChildFunc(position)
         if (!moved) {
-            console.error("some error with func")
+            console.warn(AppLog.ui, "some error with func")
             return
         }
         DevSettings.pdm.functionsHasChanges = true
@@ -129,7 +129,7 @@ BasicDialog {
     }
 
     Component.onCompleted: {
-        dialogTitle.text = "Настройка функции '" + thisGlobalFunc.functionName + "'"
+        setTitleWithName("Настройка функции '", thisGlobalFunc.functionName, "'")
         backgroundItem.color = "#eaeaeb"
         updateAll()
     }
@@ -242,6 +242,8 @@ BasicDialog {
                 BasicLabel {
                     id: itemTitle
                     objectName: "itemTitle"
+                    // the description quotes names: shown as written, not in capitals
+                    font.capitalization: Font.MixedCase
                     width: listBtn.listBtnIndex === 0 ? 0.6 * listBtn.width + listBtn.selectorWidth + listBtn.gap
                                                       : (listBtn.isAnd ? 0.6 * listBtn.width - listBtn.gap : 0.6 * listBtn.width)
                     height: inner.height

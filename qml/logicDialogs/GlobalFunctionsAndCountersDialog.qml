@@ -277,6 +277,8 @@ BasicDialog {
             BasicLabel {
                 id: itemTitle
                 objectName: "itemTitle"
+                // the description quotes names: shown as written, not in capitals
+                font.capitalization: Font.MixedCase
                 x: page.rowHeight
                 height: page.rowHeight
                 color: "#1a1a1a"
@@ -380,6 +382,8 @@ BasicDialog {
             BasicLabel {
                 id: itemDescription
                 objectName: "itemDescription"
+                // the description quotes names: shown as written, not in capitals
+                font.capitalization: Font.MixedCase
                 x: page.rowHeight
                 y: page.rowHeight
                 width: row.width - 2 * page.rowHeight

@@ -388,6 +388,8 @@ BasicDialog {
             Choice {
                 id: inChannelComboBox
                 objectName: "inChannelComboBox"
+                // the channels' names as they are written
+                uppercase: false
                 visible: count > 0
                 onCurrentIndexChanged: {
                     if (enabled && page.loaded)

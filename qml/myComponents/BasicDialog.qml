@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
+import "../utils/FocusChain.js" as FocusChain
 
 // The frame of the settings pages and of most overlays. Page mode
 // (fullScreen): a header bar with back button, icon, title, the PDM
@@ -75,11 +76,30 @@ Item {
     opacity: 0
     focus: true
 
+    // An overlay's panel follows the window (its height is the user's to
+    // change) and the sizes its page asks for, once the frame is complete.
+    property bool sized: false
+    onWorkingWidthChanged: followSize()
+    onWorkingHeightChanged: followSize()
+    onBackgroundItemWidthChanged: followSize()
+    onBackgroundItemHeightChanged: followSize()
+    function followSize() {
+        if (sized && !fullScreen)
+            updateBackgroundItemSize()
+    }
+
     function updateBackgroundItemSize() {
         panel.width = (backgroundItemWidth !== 0 && backgroundItemWidth < workingWidth)
                       ? backgroundItemWidth : workingWidth
         panel.height = (backgroundItemHeight !== 0 && backgroundItemHeight < workingHeight)
                        ? backgroundItemHeight : workingHeight
+    }
+
+    // A title that quotes a name: the caption in capitals, the name (and what
+    // follows it) as it is written.
+    function setTitleWithName(caption, name, tail) {
+        titleText.font.capitalization = Font.MixedCase
+        titleText.text = String(caption).toUpperCase() + name + (tail ? String(tail).toUpperCase() : "")
     }
 
     function destroyBasicDialog() {
@@ -160,6 +180,42 @@ Item {
             showAnimation.stop()
             panel.scale = 1
         }
+    }
+
+    // Tab and Shift+Tab go through the frame's fields and buttons in reading
+    // order and stay on it, while it or an item on it has the focus.
+    readonly property bool holdsFocus: {
+        for (var item = Window.activeFocusItem; item; item = item.parent) {
+            if (item === basicDialog)
+                return true
+        }
+        return false
+    }
+    function moveFocus(forward) {
+        var stops = FocusChain.stops(basicDialog)
+        var next = FocusChain.step(stops.length, FocusChain.indexOf(stops, Window.activeFocusItem), forward)
+        if (next < 0)
+            return
+        FocusChain.reveal(stops[next])
+        stops[next].forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+    // Enter presses the focused button, as Space does (a switch or a choice
+    // turns on; a chosen one stays chosen)
+    function pressFocused() {
+        return holdsFocus && FocusChain.press(Window.activeFocusItem)
+    }
+    Keys.onReturnPressed: function(event) { event.accepted = basicDialog.pressFocused() }
+    Keys.onEnterPressed: function(event) { event.accepted = basicDialog.pressFocused() }
+
+    Shortcut {
+        sequences: ["Tab"]
+        enabled: basicDialog.holdsFocus && basicDialog.enabled
+        onActivated: basicDialog.moveFocus(true)
+    }
+    Shortcut {
+        sequences: ["Shift+Tab", "Backtab"]
+        enabled: basicDialog.holdsFocus && basicDialog.enabled
+        onActivated: basicDialog.moveFocus(false)
     }
 
     Keys.priority: Keys.BeforeItem
@@ -360,7 +416,8 @@ Item {
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             color: "white"
             font.family: AppStyle.fontFamily
-            font.capitalization: Font.AllUppercase
+            // in capitals unless the page shows a name as it is written
+            font.capitalization: titleText.font.capitalization
             font.pixelSize: headerBar.width / 15 / 3
             text: titleText.text
         }
@@ -591,15 +648,16 @@ Item {
             saveBtn.anchors.bottom = panel.bottom
             saveBtn.anchors.bottomMargin = 0.5 * h
         }
-        titleText.width = panel.width
+        titleText.width = Qt.binding(function() { return panel.width })
         titleText.anchors.horizontalCenter = panel.horizontalCenter
         titleText.anchors.top = panel.top
-        titleText.anchors.topMargin = 25 * s
-        bodyText.width = 0.9 * panel.width
+        titleText.anchors.topMargin = Qt.binding(function() { return 25 * basicDialog.s })
+        bodyText.width = Qt.binding(function() { return 0.9 * panel.width })
         bodyText.anchors.horizontalCenter = panel.horizontalCenter
         bodyText.anchors.top = titleText.bottom
         bodyText.anchors.topMargin = 25 * s
         if (showWithAnimation)
             showAnimation.restart()
+        sized = true
     }
 }

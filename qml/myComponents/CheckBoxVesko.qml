@@ -11,6 +11,8 @@ CheckBox {
     property string uncheckedTextColor: "gray"
     property string checkedTextColor: "black"
     property real textPixelSize: 0.4 * height
+    // a caption that must not break into lines shrinks instead
+    property bool oneLineCaption: false
     // the track's place; the caption starts half a height right of it
     readonly property real trackX: height / 20
     readonly property real trackWidth: 2 * height
@@ -45,6 +47,7 @@ CheckBox {
             Behavior on color {
                 ColorAnimation { duration: 500; easing.type: Easing.Linear }
             }
+            FocusRing { shown: control.visualFocus; radius: height / 2 }
         }
 
         Text {
@@ -55,7 +58,7 @@ CheckBox {
             text: control.text
             horizontalAlignment: Text.AlignLeft
             verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.WordWrap
+            wrapMode: control.oneLineCaption ? Text.NoWrap : Text.WordWrap
             // a caption of three lines, or a word wider than its place, shrinks to
             // fit instead of losing its edges
             fontSizeMode: Text.Fit

@@ -20,7 +20,7 @@ Platform.FileDialog {
     }
 
     onAccepted: {
-        console.log("You choose: " + files[0] + " fileMode: " + fileMode)
+        console.debug(AppLog.ui, "You choose: " + files[0] + " fileMode: " + fileMode)
         saveLastFolder(folder)
     }
     onRejected: saveLastFolder(folder)

@@ -47,12 +47,19 @@ Popup {
     // a pager closed by Escape is never shown again
     onClosed: destroy()
 
+    // the buttons have a strip of their own under the picture: a picture's
+    // caption at its bottom edge stays readable
+    readonly property real buttonStrip: 2 * okBtn.height + bottomPadding
+
     background: Rectangle {
         color: "transparent"
 
         Image {
             objectName: "picture"
-            anchors.fill: parent
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: parent.height - hintDialog.buttonStrip
             fillMode: Image.PreserveAspectFit
             // vector pictures are drawn at the size shown
             sourceSize.width: width

@@ -3,11 +3,15 @@
 // Opens a MessageDialog on the given parent item and connects the caller's
 // handlers: a function is called with the box on acceptance; an object may
 // carry `accepted` and `canceled` functions. The window's createDialog; the
-// box is named "messageBox" unless props name it.
+// box is named "messageBox" unless props name it. Null when no box could be
+// made; lastError then says why.
+var lastError = ""
+
 function open(parentItem, props, handlers) {
+    lastError = ""
     var component = Qt.createComponent("qrc:/VESKO/qml/myComponents/MessageDialog.qml")
     if (component.status === 3 /* Component.Error */) {
-        console.log("MessageDialog component error:", component.errorString())
+        lastError = "MessageDialog component error: " + component.errorString()
         return null
     }
     if (component.status !== 1 /* Component.Ready */)
@@ -19,7 +23,7 @@ function open(parentItem, props, handlers) {
         initial.objectName = "messageBox"
     var box = component.createObject(parentItem, initial)
     if (!box) {
-        console.log("MessageDialog createObject failed")
+        lastError = "MessageDialog createObject failed"
         return null
     }
     if (typeof handlers === "function") {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import "../utils/ShellRules.js" as ShellRules
 
 // The modal message box: a notice, a question (with cancel), a text prompt
 // or an integer/decimal prompt. It opens itself once created and removes
@@ -49,7 +50,7 @@ Popup {
             dialogText = textInput.text.trim()
         intValue = intInput.intValue
         floatValue = floatInput.floatValue
-        console.log("OK clicked")
+        console.debug(AppLog.ui, "OK clicked")
         onAccepted()
         close()
         destroy()
@@ -168,13 +169,16 @@ Popup {
 
         BasicLabel {
             id: dialogTextLbl
+            objectName: "dialogTextLabel"
             width: box.width
             anchors.top: dialogTitleLbl.bottom
             leftPadding: 20 * box.s
             rightPadding: 20 * box.s
             bottomPadding: 20 * box.s
             topPadding: -10 * box.s
-            text: box.dialogText
+            // in capitals the program's words only: a quoted name or path stays as written
+            font.capitalization: Font.MixedCase
+            text: ShellRules.capitalizedNotice(box.dialogText)
             color: "white"
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter

@@ -14,7 +14,7 @@ Column {
         for (var i = 0; i < children.length; ++i) {
             sum += children[i].height
             if (debug)
-                console.log("children[i].height " + children[i].height)
+                console.debug(AppLog.ui, "children[i].height " + children[i].height)
         }
         var n = children.length
         var autoSpacing = 0
@@ -23,9 +23,9 @@ Column {
             autoSpacing = (height - sum - 2 * topPadding) / (n - 1)
         spacing = (maxSpacing > 0 && autoSpacing > maxSpacing) ? maxSpacing : autoSpacing
         if (debug) {
-            console.log("spacing: " + spacing)
-            console.log("childrenHeight: " + sum)
-            console.log("children.length: " + n)
+            console.debug(AppLog.ui, "spacing: " + spacing)
+            console.debug(AppLog.ui, "childrenHeight: " + sum)
+            console.debug(AppLog.ui, "children.length: " + n)
         }
     }
 

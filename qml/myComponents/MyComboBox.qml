@@ -21,6 +21,9 @@ ComboBox {
     property int listFontCapitalization: Font.MixedCase
     property real listRowHeight: AppStyle.isMobile ? control.height : 40 * AppStyle.pixelScale
     property real popupCalculatedWidth: 1.1 * control.width
+    // the space either side of a row's text in the open list: less than the
+    // room the list's width leaves beside its widest text
+    readonly property real rowPadding: 10 * AppStyle.pixelScale
     property Item backdropInstance: null
     property int placementTries: 0
 
@@ -138,6 +141,17 @@ ComboBox {
             currentIndexCache = currentIndex
     }
 
+    // Space opens the list, as the style has it; so does Enter
+    Keys.onReturnPressed: function(event) { event.accepted = control.openFromKeyboard() }
+    Keys.onEnterPressed: function(event) { event.accepted = control.openFromKeyboard() }
+    function openFromKeyboard() {
+        if (comboPopup.visible)
+            return false
+        currentIndexCache = currentIndex
+        comboPopup.open()
+        return true
+    }
+
     onActivated: function(index) {
         if (isIndexDisabled(index))
             currentIndex = currentIndexCache
@@ -167,47 +181,13 @@ ComboBox {
         }
     }
 
-    background: Rectangle {
-        color: (control.pressed || control.down) ? "#FF512F" : control.comboColor
-        radius: 0.07 * height
-        border.width: control.focusHighlight ? 6 * AppStyle.pixelScale : 2 * AppStyle.pixelScale
-        border.color: control.focusHighlight ? "#FF512F" : control.borderColor
-
-        Image {
-            readonly property int sourceWidth: parent.height / 3
-            anchors.right: parent.right
-            anchors.rightMargin: sourceWidth / 2
-            anchors.verticalCenter: parent.verticalCenter
-            width: sourceWidth
-            height: sourceWidth * 203 / 405
-            sourceSize.width: sourceWidth
-            fillMode: Image.PreserveAspectFit
-            source: (control.pressed || control.comboColor === "#333")
-                    ? "qrc:/VESKO/images/icons/arrow_down.svg"
-                    : "qrc:/VESKO/images/icons/arrow_down_black.svg"
-        }
+    background: ComboFace {
+        combo: control
+        lit: control.pressed || control.down
     }
 
-    contentItem: Item {
-        Text {
-            textFormat: Text.PlainText
-            readonly property real margin: control.height / 3
-            x: margin
-            width: parent.width - 3 * margin
-            height: control.height
-            text: control.currentText
-            color: control.pressed ? "white" : control.textColor
-            horizontalAlignment: Text.AlignLeft
-            verticalAlignment: Text.AlignVCenter
-            font.pixelSize: AppStyle.basicFontSize
-            font.family: AppStyle.fontFamily
-            font.capitalization: control.uppercase ? Font.AllUppercase : Font.MixedCase
-            // a choice a little too long for the box shrinks before it is cut
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: Math.max(1, Math.floor(0.75 * AppStyle.basicFontSize))
-            elide: Text.ElideRight
-            smooth: true
-        }
+    contentItem: ComboCurrentText {
+        combo: control
     }
 
     delegate: ItemDelegate {
@@ -219,6 +199,8 @@ ComboBox {
         // the style's padding would leave a row on a small window no room for its text
         topPadding: 0
         bottomPadding: 0
+        leftPadding: control.rowPadding
+        rightPadding: control.rowPadding
         enabled: !itemDisabled
         opacity: itemDisabled ? 0.6 : 1.0
         highlighted: !itemDisabled && control.highlightedIndex === index

@@ -91,14 +91,14 @@ Rectangle {
 
     function removeInListView(listView, index) {
         if (index < 0 || index >= listView.model.count) {
-            console.log("Invalid index for deletion:", index)
+            console.debug(AppLog.ui, "Invalid index for deletion:", index)
             return
         }
         if (listBusy(listView))
             return
         var item = listView.itemAtIndex(index)
         if (!item) {
-            console.log("Item not found for deletion:", index)
+            console.debug(AppLog.ui, "Item not found for deletion:", index)
             return
         }
         var anim = item.removeRowAnimation

@@ -29,6 +29,8 @@ RadioButton {
         border.width: 1
         border.color: control.down ? "#999" : "#777"
 
+        FocusRing { shown: control.visualFocus; radius: height / 2 }
+
         Rectangle {
             width: 0.7 * parent.width
             height: width

@@ -15,7 +15,7 @@ Row {
         for (var i = 0; i < children.length; ++i) {
             sum += children[i].width
             if (debug)
-                console.log("children[i].width " + children[i].width)
+                console.debug(AppLog.ui, "children[i].width " + children[i].width)
         }
         var n = children.length
         var result = 0
@@ -24,9 +24,9 @@ Row {
             result = (width - sum - leftPadding - rightPadding) / (n - 1)
         spacing = result
         if (debug) {
-            console.log("spacing: " + spacing)
-            console.log("childrenWidth: " + sum)
-            console.log("children.length: " + n)
+            console.debug(AppLog.ui, "spacing: " + spacing)
+            console.debug(AppLog.ui, "childrenWidth: " + sum)
+            console.debug(AppLog.ui, "children.length: " + n)
         }
     }
 

@@ -66,6 +66,7 @@ Item {
             color: roundButton.pressed ? "white" : "#f6f6f6"
             border.width: 1
             border.color: "gray"
+            FocusRing { shown: roundButton.visualFocus; radius: width / 2 }
         }
         contentItem: Item {
             Rectangle {
@@ -170,6 +171,7 @@ Item {
                 radius: width / 2
                 color: controlSlider.handleFill
             }
+            FocusRing { shown: controlSlider.visualFocus; radius: height / 2 }
             BasicLabel {
                 anchors.centerIn: parent
                 text: control.valueText

@@ -64,6 +64,7 @@ Item {
             color: roundButton.pressed ? "white" : "#f6f6f6"
             border.width: 1
             border.color: "gray"
+            FocusRing { shown: roundButton.visualFocus; radius: width / 2 }
         }
         contentItem: Item {
             Rectangle {
@@ -155,6 +156,7 @@ Item {
                 radius: width / 2
                 color: sliderCenter.handleFill
             }
+            FocusRing { shown: sliderCenter.visualFocus; radius: height / 2 }
             BasicLabel {
                 anchors.centerIn: parent
                 text: controlSlider.valueText

@@ -32,6 +32,19 @@ Item {
 
     height: AppStyle.spinboxHeight
     width: 5 * height
+    // the value box is a stop of Tab while typed entry is on: Enter or Space
+    // there opens it, as a tap does
+    activeFocusOnTab: isTextInputAvailable
+    Keys.onReturnPressed: function(event) { event.accepted = keyOpensEntry() }
+    Keys.onEnterPressed: function(event) { event.accepted = keyOpensEntry() }
+    Keys.onSpacePressed: function(event) { event.accepted = keyOpensEntry() }
+    // only on the value box itself: a key on minus or plus is theirs
+    function keyOpensEntry() {
+        if (!activeFocus)
+            return false
+        openTypedEntry()
+        return true
+    }
     opacity: enabled ? 1 : 0.5
     Behavior on opacity {
         NumberAnimation { duration: 500; easing.type: Easing.Linear }
@@ -143,6 +156,8 @@ Item {
         border.width: 1
         border.color: "gray"
 
+        FocusRing { objectName: "valueFocusRing"; shown: root.activeFocus }
+
         Text {
             textFormat: Text.PlainText
             anchors.fill: parent
@@ -174,6 +189,7 @@ Item {
             border.width: 1
             border.color: "gray"
             radius: 0.08 * stepButton.width
+            FocusRing { shown: stepButton.visualFocus; radius: parent.radius }
         }
         contentItem: Item {
             Rectangle {

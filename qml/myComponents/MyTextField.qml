@@ -43,6 +43,9 @@ T.TextField {
         font: control.font
         color: control.placeholderTextColor
         verticalAlignment: control.verticalAlignment
+        // a hint a little too long for the field shrinks before it is cut
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.max(1, Math.floor(0.7 * control.font.pixelSize))
         visible: !control.length && !control.preeditText
                  && (!control.activeFocus || control.horizontalAlignment !== Qt.AlignHCenter)
         elide: Text.ElideRight
@@ -54,6 +57,11 @@ T.TextField {
         radius: 0.03 * control.height
         border.width: Math.max(1, AppStyle.pixelScale) // never thinner than a pixel
         border.color: control.borderColor
+        FocusRing {
+            shown: control.activeFocus && (control.focusReason === Qt.TabFocusReason
+                                           || control.focusReason === Qt.BacktabFocusReason)
+            radius: parent.radius
+        }
     }
 
     onAccepted: control.focus = false

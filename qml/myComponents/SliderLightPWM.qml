@@ -31,5 +31,6 @@ Slider {
         color: control.pressed ? "#f0f0f0" : "#f6f6f6"
         border.width: 1
         border.color: "#bdbebf"
+        FocusRing { shown: control.visualFocus; radius: height / 2 }
     }
 }

@@ -62,9 +62,25 @@ BasicDialog {
         shutdownWithMasterShutdownCheckbox.enabled = true
         alwaysRetryCheckbox.checked = o.retryCount === Rules.RetryAlways
         alwaysRetryCheckbox.enabled = true
+        takeShownValues()
         reloadPwmList()
         reloadFuncList()
         inited = true
+    }
+
+    // The output holds what the page shows: a value no control can show (an empty
+    // record's zeros, a stored value outside the control's range) is taken as the
+    // control shows it. No change flag of its own: it goes to the PDM with the
+    // output's next Apply, and the page opens the same way again.
+    function takeShownValues() {
+        var o = thisOutput
+        var shown = [[maximumCurrentSlider, "maxCurrent"], [maximumInrushCurrentSlider, "maxInrushCurrent"],
+                     [inrushDelaySlider, "inrushDelay"], [retryDelaySlider, "retryDelay"]]
+        if (isPwmModeCheckbox.checked)
+            shown.push([minDutySpinBox, "minDuty"])
+        for (var i = 0; i < shown.length; ++i)
+            if (o[shown[i][1]] !== shown[i][0].value)
+                o[shown[i][1]] = shown[i][0].value
     }
 
     function reloadFuncList() {
@@ -158,7 +174,7 @@ BasicDialog {
     }
 
     Component.onCompleted: {
-        dialogTitle.text = "Настройка выхода #" + (currOutput + 1) + " " + thisOutput.outputName
+        setTitleWithName("Настройка выхода #" + (currOutput + 1) + " ", thisOutput.outputName)
         updateAll()
     }
 
@@ -453,7 +469,7 @@ BasicDialog {
                 color: "gray"
                 BasicLabel {
                     x: listViewHeader.height
-                    width: listViewHeader.width / 2
+                    width: listViewHeader.width - 2 * x
                     anchors.verticalCenter: parent.verticalCenter
                     color: "white"
                     font.pixelSize: listViewHeader.height / 2
@@ -559,7 +575,7 @@ BasicDialog {
                 var index = page.thisOutput.functionsOrder.indexOf(thisFuncId)
                 page.pdm.functionsHasChanges = true
                 if (!page.thisOutput.removeChildFunc(index)) {
-                    console.log("some error with func")
+                    console.warn(AppLog.ui, "some error with func")
                     return
                 }
                 page.pdm.outputsHasChanges = true
@@ -570,7 +586,7 @@ BasicDialog {
                 var index = page.thisOutput.functionsOrder.indexOf(thisFuncId)
                 var ok = up ? page.thisOutput.moveUpChildFunc(index) : page.thisOutput.moveDownChildFunc(index)
                 if (!ok) {
-                    console.log("some error with func")
+                    console.warn(AppLog.ui, "some error with func")
                     return
                 }
                 page.pdm.outputsHasChanges = true
@@ -612,6 +628,8 @@ BasicDialog {
                 BasicLabel {
                     id: itemTitle
                     objectName: "itemTitle"
+                    // the description quotes names: shown as written, not in capitals
+                    font.capitalization: Font.MixedCase
                     width: listBtn.index === 0 ? listBtn.width / 2 + orAndComboBox.width + thisListItemRow.spacing
                                                : (listBtn.joinedByAnd ? listBtn.width / 2 - thisListItemRow.spacing
                                                                       : listBtn.width / 2)
@@ -748,6 +766,8 @@ BasicDialog {
                 }
                 BasicLabel {
                     objectName: "dutyCondition"
+                    // the description quotes names: shown as written, not in capitals
+                    font.capitalization: Font.MixedCase
                     width: 0.4 * listPwmBtn.width + pwmFuncRow.spacing
                     height: pwmFuncRow.height
                     color: "#1a1a1a"

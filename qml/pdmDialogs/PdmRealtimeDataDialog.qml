@@ -184,16 +184,21 @@ BasicDialog {
         }
     }
 
+    // a value a little too long for its column shrinks
     component Cell: BasicLabel {
         height: page.rowHeight
         font.pixelSize: page.f
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.max(1, Math.floor(0.7 * page.f))
         horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
     }
 
-    // a name a little too long for its column shrinks before it is cut
+    // a name a little too long for its column shrinks before it is cut; the
+    // user's names are shown as they are written
     component NameCell: Cell {
         width: 15 / 1.5 * page.f
+        font.capitalization: Font.MixedCase
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: Math.max(1, Math.floor(0.8 * page.f))
         elide: Text.ElideRight
@@ -202,6 +207,8 @@ BasicDialog {
     component HeaderCell: BasicLabel {
         height: page.rowHeight * 0.85
         font.pixelSize: page.headerItemFontSize
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.max(1, Math.floor(0.6 * page.headerItemFontSize))
         horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
     }
@@ -284,7 +291,8 @@ BasicDialog {
                             objectName: "headerValue" + idd
                             width: 4 / 1.5 * page.f
                             height: parent.height
-                            color: "white"
+                            // greyed, like the lists, while no fresh block comes
+                            color: page.isOnline ? "white" : "#9a9a9a"
                             font.pixelSize: page.f
                             text: page.pdmRealtimeData ? Rules.headerValue(idd, page.pdmRealtimeData[pdmDataValue], units) : ""
                         }
@@ -468,6 +476,7 @@ BasicDialog {
                         objectName: "functionLabel"
                         width: (functionListItem.isCounter ? 20 : 16) / 1.5 * page.f
                         elide: Text.ElideMiddle
+                        font.capitalization: Font.MixedCase
                         text: functionListItem.isCounter
                               ? Rules.counterText(functionListItem.functionName, functionListItem.counterValueIndex,
                                                   page.pdmRealtimeData.countersValue)
@@ -531,6 +540,7 @@ BasicDialog {
                         objectName: "canLabel"
                         width: (canDataListItem.hasLamp ? 16 : 20) / 1.5 * Math.floor(page.f)
                         elide: Text.ElideMiddle
+                        font.capitalization: Font.MixedCase
                         text: canDataListItem.canDataType === VeskoEnums.ChannelType_CanbusInData
                               ? canDataListItem.canDataName + "   " + page.pdmRealtimeData.pdmCAN_AI[canDataListItem.idd]
                               : canDataListItem.canDataName

@@ -54,7 +54,7 @@ BasicDialog {
     }
 
     function newConfigDownloadedFromDevice() {
-        console.log("PdmSettingsDialog newConfigDownloadedFromDevice")
+        console.debug(AppLog.ui, "PdmSettingsDialog newConfigDownloadedFromDevice")
         menuListView.model = 0
         menuListView.model = pdmSettingsModel
     }
@@ -409,16 +409,15 @@ BasicDialog {
                     minimumValue: Rules.PwmMin
                     maximumValue: Rules.PwmMax
                     spinStepSize: Rules.pwmStep(value)
-                    // a stored 0 or a value out of range is written corrected
-                    // (and flagged) as soon as the row is built
+                    // a stored 0 or a value out of range is shown corrected and
+                    // taken into the settings as shown, with no change flag (a
+                    // fresh download shows no Apply): the next apply writes it
                     Component.onCompleted: {
                         var start = Rules.pwmOnOpen(page.other.pwmFreq)
                         value = start.value
                         loaded = true
-                        if (start.write) {
+                        if (start.write)
                             page.other.pwmFreq = start.value
-                            page.pdm.otherHasChanges = true
-                        }
                     }
                     onValueChanged: {
                         if (!loaded || value === page.other.pwmFreq)
@@ -438,6 +437,8 @@ BasicDialog {
                 sourceComponent: BasicLabel {
                     id: itemDescription
                     objectName: "itemDescription"
+                    // the description quotes names: shown as written, not in capitals
+                    font.capitalization: Font.MixedCase
                     readonly property bool assigned: page.other
                         && (page.other.pdmOtherSettingConfigBits
                             & (1 << VeskoEnums.PdmOtherSettingsConfigBits_isMasterShutdownFunctionEnabled)) !== 0

@@ -289,10 +289,13 @@ function kmhFromMps(mps) {
     return Math.floor(v * 3.6 + 0.5 + 1e-9)
 }
 
-// GPS mode: a satellite source (or one offering all methods) without error.
-function gpsModeOn(supportedMethods, errorPresent) {
+// GPS mode: a satellite source (or one offering all methods) without error. Once
+// the source's error state has changed, only a phone or tablet keeps it: on a
+// desktop computer a positioning error ends GPS mode for good.
+function gpsModeOn(supportedMethods, errorPresent, errorStateChanged, isMobile) {
     var m = supportedMethods >>> 0
     return (m === SatellitePositioningMethods || m === AllPositioningMethods) && !errorPresent
+        && (!errorStateChanged || isMobile === true)
 }
 
 // The calibration command of pulse input portN (0..3).

@@ -1,5 +1,6 @@
 .pragma library
 .import "RichText.js" as RichText
+.import "ChannelRules.js" as Channels
 
 // A CAN decoder slot: how a value is taken out of a received 8-byte frame (byte
 // position, size, sign, byte order, frame of a frame chain, mask) and scaled
@@ -69,19 +70,18 @@ function hasFrameChain(messages, index) {
 
 // Repairs a record as its editor opens: a zero or (for a signed value) partial
 // mask becomes the full mask, a byte position outside the range of the size and
-// order its minimum, a zero multiplier or divider 1, a frame index above 60 0,
-// and the slot is marked in use. True when a repair must be flagged as a change
-// (the byte, the scaling and the frame index; the mask and the in-use mark are
-// what the record means anyway, unless flagMask asks to flag the mask too).
-function repairOnOpen(r, flagMask) {
+// order its minimum (unless keepByte: the editor then only shows a byte in range
+// and the stored one stays until the user sets it), a zero multiplier or divider
+// 1, a frame index above 60 0, and the slot is marked in use. True when a repair
+// must be flagged as a change (the byte, the scaling and the frame index; the
+// mask and the in-use mark are what the record means anyway).
+function repairOnOpen(r, keepByte) {
     var flag = false
     var full = fullMask(r.isSize16Bit)
-    if ((r.dataMask === 0 || r.isSignedValue) && r.dataMask !== full) {
+    if ((r.dataMask === 0 || r.isSignedValue) && r.dataMask !== full)
         r.dataMask = full
-        flag = flagMask === true
-    }
     var range = byteRange(r.isSize16Bit, r.isSize16Bit && r.isSwapBytes)
-    if (!inRange(r.dataByteIndex, range)) {
+    if (!keepByte && !inRange(r.dataByteIndex, range)) {
         r.dataByteIndex = range.from
         flag = true
     }
@@ -664,7 +664,7 @@ function transmitChannelRows(type, src) {
     case 12:
         for (i = 0; i < src.pins.length; ++i) {
             if (i !== 1 && i !== 2)
-                rows.push({ text: "Пин " + src.pins[i] + ", вход #" + (i + 1), channelIndex: i })
+                rows.push({ text: Channels.digitalInputText(src.pins[i], i), channelIndex: i })
         }
         break
     }
@@ -677,22 +677,6 @@ function rowOfKey(rows, key, value) {
             return i
     }
     return -1
-}
-
-// Frees a transmit field in place (every value 0, with change signals).
-function clearField(f) {
-    f.inChannelType = 0
-    f.inChannel = 0
-    f.dataSize = 0
-    f.dataByteIndex = 0
-    f.dataBitIndex = 0
-    f.configBits = 0
-    f.isSignedValue = false
-    f.isSwapBytes = false
-    f.dataValueOffset = 0
-    f.dataValueMultiplier = 0
-    f.dataValueDivider = 0
-    f.constantData = 0
 }
 
 // The DEC/HEX choice of a device's messages (1 hexadecimal, 0 decimal): a stored

@@ -191,6 +191,13 @@ function isOfferedDigitalInput(position) {
     return position !== 1 && position !== 2
 }
 
+// A dash digital input as the lists name it: "Пин 28, вход #5"; an input whose
+// pin the board does not name (" -- ") is "Вход #9".
+function digitalInputText(pin, position) {
+    var p = String(pin === undefined || pin === null ? "" : pin).trim()
+    return p === "" || p === "--" ? "Вход #" + (position + 1) : "Пин " + p + ", вход #" + (position + 1)
+}
+
 // The dash digital inputs but positions 1 and 2, each with its holder:
 // busyOf(position) gives a busy record (inputBusyInfo).
 function digitalInputEntries(pins, busyOf) {
@@ -199,7 +206,7 @@ function digitalInputEntries(pins, busyOf) {
         if (!isOfferedDigitalInput(i))
             continue
         var busy = busyOf(i)
-        list.push(entry("Пин " + pins[i] + ", вход #" + (i + 1) + busy.text, i, busy.isBusy))
+        list.push(entry(digitalInputText(pins[i], i) + busy.text, i, busy.isBusy))
     }
     return list
 }

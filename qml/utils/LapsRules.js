@@ -105,6 +105,30 @@ function exportBaseName(logFileName) {
     return dot > 0 ? name.substring(0, dot) : name
 }
 
+// The file extension of an export format: CSV (also with gzip, which the kernel
+// adds to the name), the log copy, LD.
+function exportExtension(format) {
+    return format === 2 ? "vlog" : (format === 3 ? "ld" : "csv")
+}
+
+// The name the save dialog proposes: the log's name with the format's extension.
+function exportFileName(logFileName, format) {
+    return exportBaseName(logFileName) + "." + exportExtension(format)
+}
+
+// The file an export writes: the chosen one with the chosen format's extension.
+// A name without it gets it; the extension of another export format gives way.
+function exportTarget(fileUrl, format) {
+    var target = String(fileUrl)
+    var ext = "." + exportExtension(format)
+    if (target.toLowerCase().endsWith(ext))
+        return target
+    var other = /\.(csv|ld|vlog)$/i.exec(target)
+    if (other && other.index > target.lastIndexOf("/") + 1)
+        target = target.substring(0, other.index)
+    return target + ext
+}
+
 function exportNameFilter(format) {
     if (format === 2)
         return "Vesko log file (*.vlog)"

@@ -69,6 +69,18 @@ function defaultSuffix(devId, fileType) {
     return m ? m[1] : ""
 }
 
+// Opens a desktop file dialog (Qt.labs.platform) in its folder, with its
+// proposed file in the name field: the widget dialog the platform falls back to
+// reads neither before it is shown, so both are given again once it is open.
+function openFileDialog(dialog) {
+    var folder = dialog.folder
+    var file = dialog.currentFile
+    dialog.open()
+    dialog.folder = folder
+    if (String(file) !== "" && dialog.fileMode === 2 /* save */)
+        dialog.currentFile = file
+}
+
 // The AppSettings key that remembers the folder of a file type ("" for none).
 function folderKey(fileType) {
     switch (fileType) {
@@ -103,6 +115,10 @@ function incomingPromptText(info) {
 function homeScreen(devId) {
     return devId === Device_Ostrel ? pdmHomeScreen : dashHomeScreen
 }
+
+// The notice of a link that could not be made: it goes as soon as a device
+// answers, not to stand under a title that says "Подключен".
+var noLinkNotice = "соединение с устройством не установлено, все произведенные изменения будут применены при первом же подключении"
 
 // The device of the selector's list that a device answering on the link
 // belongs to.
@@ -169,4 +185,52 @@ function contentGeometry(W, H, m, xm) {
 
 function menuSpacing(H, w, s) {
     return (H - 4 * w - w / 4 - 2 * 20 * s) / 3
+}
+
+// ---- notices ----
+
+// The program's notices and questions that quote a user's or a file's text (a
+// path, a file or log name): the fixed parts of each; the quoted texts lie
+// between them and after the last.
+var quotingNotices = [
+    ["Успешно экспортирован лог\n"],
+    ["Не удалось импортировать файл\n"],
+    ["Нельзя экспортировать лог в тот же файл\n"],
+    ["Упс, чтото пошло не так. Не допустимое имя файла "],
+    ["Лог с именем ", " уже есть, новый лог сохранен как "],
+    ["Настройки Vesko будут загружены из файла\n "],
+    ["Настройки OSTREL будут загружены из файла\n "],
+    ["Настройки  будут загружены из файла\n "],
+    ["Координаты стартовой линии будут загружены из файла\n "],
+    ["Лучший круг будет загружен из файла\n "],
+    ["Изображение будет загружено из файла\n "],
+    ["Лог будет загружен из файла\n "],
+    ["Загрузить файл ", "?"]
+]
+
+// A notice or question as the window shows it in capitals: the program's words
+// upper-cased, a quoted name or path as it is written.
+function capitalizedNotice(text) {
+    var t = String(text)
+    for (var i = 0; i < quotingNotices.length; ++i) {
+        var parts = quotingNotices[i]
+        if (t.indexOf(parts[0]) !== 0)
+            continue
+        var out = parts[0].toUpperCase()
+        var at = parts[0].length
+        var whole = true
+        for (var k = 1; k < parts.length; ++k) {
+            // the last fixed part is the last of its kind: a name may hold its words
+            var next = k === parts.length - 1 ? t.lastIndexOf(parts[k]) : t.indexOf(parts[k], at)
+            if (next < at) {
+                whole = false
+                break
+            }
+            out += t.substring(at, next) + parts[k].toUpperCase()
+            at = next + parts[k].length
+        }
+        if (whole)
+            return out + t.substring(at)
+    }
+    return t.toUpperCase()
 }

@@ -26,6 +26,7 @@ var MapAnalog = 2
 var Mode0CellsCount = 3
 var Skins = 10
 var ModesWithPositions = 6
+var ModesWithPages = 5
 var ModesWithCounts = 10
 var LampFrontDiff = 7
 var LampMiddleDiff = 8
@@ -42,6 +43,17 @@ function skinRow(skinsPos, skin, mode) {
     if (!modes)
         return null
     return modes[mode] || null
+}
+
+// Whether a page built for pageMode may open the sensor chooser while the
+// kernel's mode is currentMode. The picked sensor is stored in the current
+// mode's row: the mode 0 page standing in for a mode without a page of its own
+// (5) may place sensors while that mode has a row of positions; from mode 6 on
+// there is none to write.
+function picksAllowed(pageMode, currentMode) {
+    if (currentMode === pageMode)
+        return true
+    return pageMode === 0 && currentMode >= ModesWithPages && currentMode < ModesWithPositions
 }
 
 // The stored cell count of a mode in a skin's settings row, or -1 when there is
@@ -181,8 +193,15 @@ function pickStep(table, sensID, count, prev) {
 function centreStep(sensID, count, prev) { return pickStep(centreSteps, sensID, count, prev) }
 function leftRoundStep(sensID, count, prev) { return pickStep(leftRoundSteps, sensID, count, prev) }
 
+// The most tick intervals a gauge draws. The step tables give at most 100 on their
+// own; a range past their last row (up to 65,535 units, which keeps the step
+// before it) would ask for hundreds of thousands of strokes. A thousand ticks on a
+// gauge a few hundred pixels wide already read as a solid band, and no number is
+// shown at that density, so the picture stays the same.
+var MaxLines = 1000
+
 function linesCount(count, microStep, step) {
-    return Math.trunc(count * microStep / step)
+    return Math.min(Math.trunc(count * microStep / step), MaxLines)
 }
 
 // Where a value stands on a gauge, as a share of the sweep. Float values are in

@@ -9,6 +9,7 @@
 #include "DeviceLink.h"
 #include "OutgoingMessage.h"
 #include "PacketHeader.h"
+#include "RefLapStore.h"
 #include "ReplyHandler.h"
 
 #include <QMetaMethod>
@@ -168,10 +169,12 @@ public:
         log("setPdmRealtimeOn", on);
     }
     QSettings &store() override { return settings; }
+    RefLapStore &refLap() override { return lap; }
 
     QStringList calls;
     bool realtimeOn = false;
     QSettings settings;
+    RefLapStore lap{settings};
 
 private:
     void log(const char *name, int v) { calls << QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(v); }

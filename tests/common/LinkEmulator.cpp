@@ -164,4 +164,27 @@ QList<int> firstCommands(const QList<Frame> &frames)
     return order;
 }
 
+quint32 deviceCrc(const QByteArray &data, int from, int length)
+{
+    if (length < 0)
+        length = int(data.size()) - from;
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = from; i + 4 <= from + length; i += 4) {
+        crc ^= quint32(quint8(data[i])) | quint32(quint8(data[i + 1])) << 8 | quint32(quint8(data[i + 2])) << 16
+            | quint32(quint8(data[i + 3])) << 24;
+        for (int b = 0; b < 32; ++b)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+QByteArray sealed(QByteArray b, bool pdm)
+{
+    if (pdm)
+        ByteIo::put<uint32_t>(b, 0, deviceCrc(b, 4));
+    else
+        ByteIo::put<uint32_t>(b, DashBlock::CommonOffset + 976, deviceCrc(b, DashBlock::CommonOffset, 976));
+    return b;
+}
+
 } // namespace LinkTest

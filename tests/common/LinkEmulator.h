@@ -60,6 +60,14 @@ QByteArray &kernelBlock(Vesko &k, bool pdm);
 // The program's commands in the order they first reached the device.
 QList<int> firstCommands(const QList<Frame> &frames);
 
+// The device CRC-32 as the devices compute it, written here apart from the
+// program's (polynomial 0x04C11DB7, start 0xFFFFFFFF, little-endian 32-bit words fed
+// bit by bit, no final inversion), over `length` bytes from `from` (to the end when -1).
+quint32 deviceCrc(const QByteArray &data, int from = 0, int length = -1);
+// A block as the devices keep it: the dash's common section ends in the CRC of its
+// first 976 bytes, the PDM block starts with the CRC of the rest.
+QByteArray sealed(QByteArray block, bool pdm);
+
 extern const QString Synced; // "Подключен и синхронизирован"
 
 } // namespace LinkTest

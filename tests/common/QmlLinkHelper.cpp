@@ -225,12 +225,23 @@ bool QmlLinkHelper::httpControl(const QString &path, const QByteArray &body)
 QByteArray QmlLinkHelper::kernelBlock(QObject *kernel, bool pdm) const
 {
     auto *k = qobject_cast<Vesko *>(kernel);
-    return k ? LinkTest::kernelBlock(*k, pdm) : QByteArray();
+    if (!k)
+        return {};
+    // A deep copy: QML writes into an ArrayBuffer's bytes in place, and a shared
+    // copy would let it rewrite the kernel's block.
+    const QByteArray &block = LinkTest::kernelBlock(*k, pdm);
+    return QByteArray(block.constData(), block.size());
 }
 
 QString QmlLinkHelper::env(const QString &name) const
 {
     return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+
+double QmlLinkHelper::residentMegabytes() const
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return double(TestSupport::residentBytes()) / (1024.0 * 1024.0);
 }
 
 QString QmlLinkHelper::shot(QQuickItem *item, const QString &name) const

@@ -79,10 +79,13 @@ public:
     // A control request ("/__set/ping", "/__clear", ...); true on status 200.
     Q_INVOKABLE bool httpControl(const QString &path, const QByteArray &body = {});
 
-    // The settings block the kernel holds now (the dash's, or the PDM's).
+    // A copy of the settings block the kernel holds now (the dash's, or the PDM's).
     Q_INVOKABLE QByteArray kernelBlock(QObject *kernel, bool pdm) const;
     // An environment variable ("" when unset).
     Q_INVOKABLE QString env(const QString &name) const;
+    // The memory this process holds now (resident set), in megabytes, after the
+    // events waiting for deletion have run.
+    Q_INVOKABLE double residentMegabytes() const;
     // Screenshots for review: when VESKO_SHOT_DIR is set, saves the window that
     // holds item as VESKO_SHOT_DIR/<name>-<width>x<height>.png and returns its
     // path; otherwise does nothing and returns "".

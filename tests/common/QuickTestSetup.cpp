@@ -1,5 +1,6 @@
 #include "QuickTestSetup.h"
 
+#include "LayoutCheck.h"
 #include "QmlLinkHelper.h"
 #include "QmlRegistration.h"
 #include "TestInstance.h"
@@ -42,9 +43,12 @@ void QuickTestSetup::applicationAvailable()
     if (primary && !startAsTestPrimary())
         std::fprintf(stderr, "another instance holds the instance key: the kernel gets no device link\n");
     setVeskoDefaultLocale();
+    installQtTranslations();
     registerVeskoQmlTypes();
     qmlRegisterSingletonType<QmlLinkHelper>("VeskoTest", 1, 0, "LinkTest",
                                             [](QQmlEngine *, QJSEngine *) { return new QmlLinkHelper; });
+    qmlRegisterSingletonType<LayoutCheck>("VeskoTest", 1, 0, "LayoutCheck",
+                                          [](QQmlEngine *, QJSEngine *) { return new LayoutCheck; });
 }
 
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)

@@ -1,7 +1,10 @@
 #include "TestSupport.h"
 
+#include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -17,6 +20,15 @@ QByteArray randomBlock(int size, quint32 seed)
     for (int i = 0; i < size; ++i)
         b[i] = char(rng.bounded(256));
     return b;
+}
+
+qint64 residentBytes()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * qint64(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 int runProcess(const QString &program, const QStringList &args, const QByteArray &input, QByteArray *output,

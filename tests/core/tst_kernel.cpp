@@ -85,6 +85,8 @@ private slots:
     void otherPropertyWrites();
     void wifiCredentials_data();
     void wifiCredentials();
+    void wifiTextWrites_data();
+    void wifiTextWrites();
     void getSensor_data();
     void getSensor();
     void lapSensors();
@@ -267,6 +269,42 @@ void TstKernel::wifiCredentials()
     keys.removeAll(QStringLiteral("allSettingsData"));
     keys.removeAll(QStringLiteral("pdmCommonSettings"));
     QCOMPARE(keys.size(), 2);
+}
+
+void TstKernel::wifiTextWrites_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"ssidWifi", "passWifi", "pdmSsidWifi", "pdmPassWifi"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// A page may set a Wi-Fi text: bindings to it follow, the other three and the
+// stored pair stay as they were.
+void TstKernel::wifiTextWrites()
+{
+    QFETCH(QString, name);
+    static const char *const all[] = {"ssidWifi", "passWifi", "pdmSsidWifi", "pdmPassWifi"};
+    Vesko k;
+    k.saveNewWifiData(QStringLiteral("Dash7"), QStringLiteral("12345678"), VeskoEnums::Device_Vesko7);
+    k.saveNewWifiData(QStringLiteral("Ostrel"), QStringLiteral("87654321"), VeskoEnums::Device_Ostrel);
+    QVariantMap before;
+    for (const char *p : all)
+        before[QString::fromLatin1(p)] = k.property(p);
+    const QMetaProperty prop = k.metaObject()->property(k.metaObject()->indexOfProperty(name.toLatin1()));
+    QVERIFY(prop.isWritable());
+    QCOMPARE(QString::fromLatin1(prop.notifySignal().name()), QStringLiteral("configChangedSignal"));
+
+    QSignalSpy changed(&k, &Vesko::configChangedSignal);
+    QVERIFY(k.setProperty(name.toLatin1(), QStringLiteral("Трасса «Южная»")));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(k.property(name.toLatin1()).toString(), QStringLiteral("Трасса «Южная»"));
+    QVERIFY(k.setProperty(name.toLatin1(), QStringLiteral("Трасса «Южная»")));
+    QCOMPARE(changed.count(), 1); // the same text again: no change
+    for (const char *p : all)
+        if (name != QLatin1String(p))
+            QCOMPARE(k.property(p), before[QString::fromLatin1(p)]);
+    k.store().sync();
+    QCOMPARE(QSettings().value(name).toString(), before[name].toString());
 }
 
 void TstKernel::getSensor_data()

@@ -6,6 +6,7 @@
 #include "DeviceBlocks.h"
 #include "BoardRecords.h"
 #include "RefLapRecord.h"
+#include "RefLapStore.h"
 #include "TestSupport.h"
 #include "TrackGenerator.h"
 #include "Vesko.h"
@@ -64,7 +65,12 @@ class TstKernelServices : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { QSettings().clear(); }
+    void init()
+    {
+        QSettings s;
+        s.clear();
+        RefLapStore(s).remove();
+    }
     void lapSearchAndBestLap();
     void readerFailureIsShown();
     void localLogFolder();
@@ -105,7 +111,7 @@ void TstKernelServices::lapSearchAndBestLap()
     k.setRefLapLogFileData();
     QCOMPARE(texts(shown), QStringList{QStringLiteral("Настройки лучшего круга загружены")});
     QCOMPARE(refLap.count(), 1);
-    const QByteArray stored = QSettings().value(QStringLiteral("refLapData")).toByteArray();
+    const QByteArray stored = k.refLapStoreRef().value();
     QVERIFY(RefLapRecord::isValid(stored));
     const QVariantMap info = k.property("refLapData").toMap();
     QCOMPARE(info.value(QStringLiteral("isLapExist")).toBool(), true);
@@ -122,7 +128,7 @@ void TstKernelServices::lapSearchAndBestLap()
     QCOMPARE(none.value(QStringLiteral("lapsError")).toString(), QStringLiteral("Некорректные координаты\nстартовой линии!"));
     k.setRefLapLogFileData();
     QCOMPARE(texts(shown), QStringList{QStringLiteral("В логе нет ни одного полного круга, лучший круг не загружен")});
-    QCOMPARE(QSettings().value(QStringLiteral("refLapData")).toByteArray(), stored);
+    QCOMPARE(k.refLapStoreRef().value(), stored);
     QCOMPARE(refLap.count(), 1);
 
     // The reference lap's start line goes into the settings.
@@ -169,6 +175,7 @@ void TstKernelServices::localLogFolder()
     QSignalSpy incoming(&k, &Vesko::incomingFileSignal);
     const QString src = save(dir, QStringLiteral("import me.vlog"), lapLog(true));
     QCOMPARE(k.importVlog(src), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(listChanged.count(), 1, 10000);
     const QVariantList list = k.property("localLogsFilesList").toList();
     QCOMPARE(list.size(), 1);
     const QString inFolder = list.first().toMap().value(QStringLiteral("apath")).toString();

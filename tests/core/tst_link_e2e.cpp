@@ -267,11 +267,14 @@ void TstLinkE2e::resendRequests()
 
     emu.control("resend 3 " + QByteArray::number(parameter));
     k->sendToVeskoQueue(E::FlashData, E::CommonSettingsData, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 6000);
+    // ... and in the plain word that the settings did not reach the device.
+    QTRY_COMPARE_WITH_TIMEOUT(info.count(), 2, 6000);
     QCOMPARE(info.at(0).at(0).toString(), notice);
+    QCOMPARE(info.at(1).at(0).toString(), SettingsSync::notWrittenText());
     QVERIFY(emu.count(E::FlashData, E::CommonSettingsData) >= 2);
     QTest::qWait(500);
-    QCOMPARE(info.count(), 1);
+    QCOMPARE(info.count(), 2);
+    QVERIFY(k->settingsSyncRef().pending(SettingsSync::Dash));
 }
 
 void TstLinkE2e::reconnectAfterDrop()

@@ -97,10 +97,12 @@ void TstLinkReplies::commandReplies_data()
     QTest::newRow("PDM boot loader while flashing") << 4 << 0 << 5 << text4("B100") << 0
         << QStringList{"popUpSignal:PDM в режиме\nобновления"} << QStringList{"veskoStatusChangedSignal"}
         << QStringList{};
-    QTest::newRow("settings match") << 1 << 4 << 0 << 1u << 2
-        << QStringList{"popUpSignal:Подключен и синхронизирован", "skinModeChanged:2", "configChangedSignal",
-                       "syncCompletedSignal", "hideBusy"}
-        << QStringList{"showSyncDiaglog:false"} << QStringList{};
+    // The dash's check cannot see its common section: an agreeing check on a new
+    // link is followed by a quiet read of the dash's block, which decides.
+    QTest::newRow("dash check agrees: its block is read back") << 1 << 4 << 0 << 1u << 2
+        << QStringList{"skinModeChanged:2", "hideBusy"}
+        << QStringList{"showSyncDiaglog:false", "popUpSignal:Подключен и синхронизирован", "syncCompletedSignal"}
+        << QStringList{"1:5:0"};
     QTest::newRow("settings differ, skin mode unknown") << 1 << 4 << 0 << 0u << 255
         << QStringList{"showSyncDiaglog:false"} << QStringList{"skinModeChanged:255", "syncCompletedSignal"}
         << QStringList{};
@@ -279,7 +281,7 @@ void TstLinkReplies::dataMessages()
     QFETCH(QStringList, absent);
     QFETCH(QStringList, queue);
     Vesko k;
-    k.store().setValue("refLapData", QByteArray("old lap"));
+    QVERIFY(k.refLapStoreRef().setValue(QByteArray("old lap")));
     DataHandler &data = k.dataHandlerRef();
     Recorder rec(&k);
     data.handle(payload, uint8_t(type), 777, 3);
@@ -290,7 +292,7 @@ void TstLinkReplies::dataMessages()
         QVERIFY2(!got.contains(s), qPrintable(s));
     QCOMPARE(queued(k), queue);
     if (type == E::RefLapData)
-        QVERIFY(!k.store().contains("refLapData"));
+        QVERIFY(!k.refLapStoreRef().contains());
     if (type == E::VeskoSerialNumData) {
         QCOMPARE(k.getVeskoBoardVer(), 3u);
         QCOMPARE(k.veskoSerialNum(), payload.size() == 64 ? 777u : 0u);
@@ -345,12 +347,13 @@ void TstLinkReplies::referenceLapFromTheDash()
     QFETCH(QByteArray, stored);
     QFETCH(bool, bad);
     Vesko k;
-    k.store().setValue("refLapData", QByteArray("old lap"));
+    QVERIFY(k.refLapStoreRef().setValue(QByteArray("old lap")));
     DataHandler &data = k.dataHandlerRef();
     Recorder rec(&k);
     data.handle(payload, E::RefLapData, 0, 0);
-    QCOMPARE(k.store().value("refLapData").toByteArray(), stored);
-    QCOMPARE(k.store().contains("refLapData"), !stored.isEmpty());
+    QCOMPARE(k.refLapStoreRef().value(), stored);
+    // What the next start finds on disk.
+    QCOMPARE(RefLapStore(k.store()).value(), stored);
     const QStringList got = rec.emitted();
     QVERIFY(got.contains("hideBusy"));
     QCOMPARE(got.contains("refLapDataRecieved"), !bad);

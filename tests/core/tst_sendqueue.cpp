@@ -66,6 +66,8 @@ private slots:
     void logTransferFreezesEverything();
     void timerStopsWhenIdle();
     void lastSentItem();
+    void checkFollowsTheLastSettings_data();
+    void checkFollowsTheLastSettings();
 };
 
 void TstSendQueue::dedupe_data()
@@ -134,9 +136,11 @@ void TstSendQueue::oneTick_data()
     QTest::newRow("settings to the dash: sync check queued with local time")
         << dash << dat(E::CommonSettingsData) << QStringList{"send 0/1/0", "keep", "check 6000"} << true
         << QStringList{"1/4/1700000000"};
-    QTest::newRow("settings to the PDM: busy, no sync check")
+    QTest::newRow("settings to the PDM: busy, then its sync check")
         << pdm << dat(E::PdmCommonSettings) << QStringList{"busy 3000", "send 0/13/0", "keep", "check 6000"} << true
-        << QStringList{};
+        << QStringList{"1/43/0"};
+    QTest::newRow("other data to the PDM: no sync check")
+        << pdm << dat(E::RefLapData) << QStringList{"send 0/22/0", "keep", "check 6000"} << true << QStringList{};
     QTest::newRow("offline: command dropped") << offline << cmd(E::GetTrip) << QStringList{} << false << QStringList{};
     QTest::newRow("offline: data dropped") << offline << dat(E::AllData) << QStringList{} << false << QStringList{};
     QTest::newRow("offline: KeepOnline sent, not awaited")
@@ -254,3 +258,40 @@ void TstSendQueue::lastSentItem()
 
 QTEST_GUILESS_MAIN(TstSendQueue)
 #include "tst_sendqueue.moc"
+
+void TstSendQueue::checkFollowsTheLastSettings_data()
+{
+    QTest::addColumn<int>("device");
+    QTest::addColumn<Msgs>("queued");
+    QTest::addColumn<QStringList>("afterFirstTick");
+    QTest::addColumn<bool>("waitingSettings");
+    // A settings file goes to the dash with a screen change behind it: the check still
+    // comes, after the command; a second settings message defers it.
+    QTest::newRow("dash: command behind the block")
+        << int(E::Device_Vesko7) << Msgs{dat(E::AllData), cmd(E::ChangeScreen, 2)}
+        << QStringList{"1/11/2", "1/4/1700000000"} << true;
+    QTest::newRow("dash: more settings behind")
+        << int(E::Device_Vesko7) << Msgs{dat(E::AllSensorData), dat(E::CommonSettingsData)}
+        << QStringList{"0/1/0"} << true;
+    QTest::newRow("PDM: command behind the block")
+        << int(E::Device_Ostrel) << Msgs{dat(E::PdmCommonSettings), cmd(E::GetTrip)}
+        << QStringList{"1/33/0", "1/43/0"} << true;
+}
+
+void TstSendQueue::checkFollowsTheLastSettings()
+{
+    QFETCH(int, device);
+    QFETCH(Msgs, queued);
+    QFETCH(QStringList, afterFirstTick);
+    QFETCH(bool, waitingSettings);
+    Fixture f;
+    f.state.deviceId = device;
+    for (const Msg &m : queued)
+        f.q.enqueue(m.action, m.type, m.parameter);
+    f.q.tick();
+    QCOMPARE(f.items(), afterFirstTick);
+    // Until its answer comes, the settings message just sent counts as waiting.
+    QCOMPARE(f.q.dataWaiting([](uint8_t) { return true; }), waitingSettings);
+    f.q.replyArrived();
+    QCOMPARE(f.q.dataWaiting([](uint8_t t) { return t != E::CommonSettingsData; }), false);
+}

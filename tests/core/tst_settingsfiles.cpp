@@ -5,6 +5,7 @@
 #include "DeviceBlocks.h"
 #include "PdmStorage.h"
 #include "RefLapRecord.h"
+#include "RefLapStore.h"
 #include "RunGuard.h"
 #include "SettingsFiles.h"
 #include "StartLineRecord.h"
@@ -22,6 +23,7 @@
 #include <QtEndian>
 #include <QtTest>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 namespace {
@@ -76,13 +78,20 @@ class TstSettingsFiles : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { QSettings().clear(); }
+    void init()
+    {
+        QSettings s;
+        s.clear();
+        RefLapStore(s).remove();
+    }
 
     void dashRoundTrip();
     void oldDashFile();
     void pdmRoundTripKeepsNoDigest();
     void refused_data();
     void refused();
+    void notAFileOrTooLarge_data();
+    void notAFileOrTooLarge();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void nothingToExport_data();
@@ -214,28 +223,84 @@ void TstSettingsFiles::refused_data()
     QTest::newRow("unknown, PDM size, bad CRC") << qCompress(tampered) << 0 << 0 << bad;
 }
 
-void TstSettingsFiles::refused()
+// Loads `path` into a linked kernel and checks that exactly `message` was shown and
+// nothing changed: blocks, store, send queue.
+static void loadIsRefused(const QString &path, int device, int type, const QString &message)
 {
-    QFETCH(QByteArray, content);
-    QFETCH(int, device);
-    QFETCH(int, type);
-    QFETCH(QString, message);
     Vesko k;
     k.setVeskoStatus(E::veskoOnline);
     k.setDeviceId(uint(device));
     const QByteArray dash = k.dashBlock(), pdm = k.pdmBlock();
     QSettings().sync();
     const QStringList keys = QSettings().allKeys();
-    const QString path = dir.filePath(QStringLiteral("refused.bin"));
-    writeFile(path, content);
     QSignalSpy info(&k, &Vesko::showInfoMessage);
+    QElapsedTimer t;
+    t.start();
     k.loadDataFromFile(path, device, type);
+    QVERIFY2(t.elapsed() < 5000, "refused at once");
     QCOMPARE(messages(info), QStringList{message});
     QCOMPARE(k.dashBlock(), dash);
     QCOMPARE(k.pdmBlock(), pdm);
     QCOMPARE(QSettings().value(QStringLiteral("allSettingsData")).toByteArray(), dash);
     QCOMPARE(QSettings().allKeys(), keys);
     QVERIFY(k.sendQueueRef().items().isEmpty());
+}
+
+void TstSettingsFiles::notAFileOrTooLarge_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("message");
+    const QString notAFile = QStringLiteral("Это не файл, а папка или устройство: открыть можно только обычный файл");
+    const QString tooLarge = QStringLiteral("Файл слишком большого размера!");
+    const struct
+    {
+        const char *name;
+        int device, type;
+    } kinds[] = {{"dash settings", 0, 1}, {"PDM settings", 4, 1}, {"start line", 0, 3},
+                 {"reference lap", 0, 5}, {"logo", 0, 7},          {"unknown", 0, 0}};
+    for (const auto &k : kinds) {
+        for (const char *hostile : {"FIFO", "link to /dev/zero", "folder"})
+            QTest::addRow("%s, %s", k.name, hostile) << hostile << k.device << k.type << notAFile;
+        QTest::addRow("%s, one byte over its limit", k.name) << "big" << k.device << k.type << tooLarge;
+    }
+}
+
+// A FIFO, a device or a folder behind the chosen name is refused at once, and a
+// file longer than its kind can be is not read whole: each with its message and
+// nothing changed.
+void TstSettingsFiles::notAFileOrTooLarge()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, device);
+    QFETCH(int, type);
+    QFETCH(QString, message);
+    const QString path =
+        dir.filePath(QStringLiteral("hostile-%1").arg(QString::fromUtf8(QTest::currentDataTag()).replace(u'/', u'_')));
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == QLatin1String("FIFO"))
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == QLatin1String("big"))
+        writeFile(path, QByteArray(int(SettingsFiles::readLimit(type) + 1), '\0'));
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    loadIsRefused(path, device, type, message);
+}
+
+void TstSettingsFiles::refused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, device);
+    QFETCH(int, type);
+    QFETCH(QString, message);
+    const QString path = dir.filePath(QStringLiteral("refused.bin"));
+    writeFile(path, content);
+    loadIsRefused(path, device, type, message);
 }
 
 void TstSettingsFiles::failedWriteKeepsOldFile_data()
@@ -348,15 +413,15 @@ void TstSettingsFiles::refLap()
     const QByteArray lap = r.toBytes();
     Vesko k;
     const QString path = dir.filePath(QStringLiteral("lap.vrl"));
-    QSettings().setValue(QStringLiteral("refLapData"), lap);
+    QVERIFY(k.refLapStoreRef().setValue(lap));
     k.exportFile(path, E::Device_Vesko7, E::RefLap_FileType);
     QCOMPARE(qUncompress(readFile(path)), lap);
 
-    QSettings().remove(QStringLiteral("refLapData"));
+    QVERIFY(k.refLapStoreRef().remove());
     k.setVeskoStatus(E::veskoOnline);
     QSignalSpy changed(&k, &Vesko::refLapDataRecieved);
     k.loadDataFromFile(path, E::Device_Vesko7, E::RefLap_FileType);
-    QCOMPARE(QSettings().value(QStringLiteral("refLapData")).toByteArray(), lap);
+    QCOMPARE(k.refLapStoreRef().value(), lap);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(int(k.sendQueueRef().items().last().dataOrCommand), int(E::RefLapData));
 }

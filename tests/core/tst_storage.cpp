@@ -9,6 +9,8 @@
 #include "PdmOtherSettings.h"
 #include "PdmSettings.h"
 #include "PdmStorage.h"
+#include "RefLapRecord.h"
+#include "RefLapStore.h"
 #include "PacketHeader.h"
 #include "ReplyHandler.h"
 #include "TestInstance.h"
@@ -40,6 +42,29 @@ QByteArray storedPdm()
     QSettings s;
     s.sync();
     return s.value(QStringLiteral("pdmCommonSettings")).toByteArray();
+}
+
+// A reference lap of `points` points.
+QByteArray refLap(int points)
+{
+    RefLapRecord r;
+    r.lapTimeMs = 83000;
+    r.lineLat = 54.5;
+    r.lineLon = 32.25;
+    for (int i = 0; i < points; ++i) {
+        r.pointTimes << 20 * i;
+        r.pointSpeeds << int16_t(900 + i % 50);
+        r.pointDistances << 0.5 * i;
+        r.pointLats << 54.5 + i * 1e-6;
+        r.pointLons << 32.25 + i * 1e-6;
+    }
+    return r.toBytes();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void storeDash(const QByteArray &b)
@@ -75,7 +100,12 @@ class TstStorage : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { QSettings().clear(); }
+    void init()
+    {
+        QSettings s;
+        s.clear();
+        RefLapStore(s).remove();
+    }
 
     void emptyStoreGivesDefaults_data();
     void emptyStoreGivesDefaults();
@@ -85,6 +115,8 @@ private slots:
     void receivedBlockRepairsGoBack();
     void defaultBlockTheSameEveryTime();
     void resetKeepsWifi();
+    void refLapKeptBesideTheStore();
+    void refLapMoveThatFailsLosesNothing();
     void pdmDefaults_data();
     void pdmDefaults();
     void corruptPdmFallsBackWithSerial();
@@ -336,7 +368,7 @@ void TstStorage::resetKeepsWifi()
     s.setValue(QStringLiteral("ssidWifi"), QStringLiteral("Трасса"));
     s.setValue(QStringLiteral("passWifi"), QStringLiteral("secret"));
     s.setValue(QStringLiteral("startPointName"), QStringLiteral("Старт"));
-    s.setValue(QStringLiteral("refLapData"), QByteArray(78, 'x'));
+    QVERIFY(k.refLapStoreRef().setValue(QByteArray(78, 'x')));
     s.sync();
     k.dashBlock()[C + 252] = 77;
     k.dashStorageRef().saveToStore(true);
@@ -346,10 +378,74 @@ void TstStorage::resetKeepsWifi()
     QCOMPARE(s.value(QStringLiteral("ssidWifi")).toString(), QStringLiteral("Трасса"));
     QCOMPARE(s.value(QStringLiteral("passWifi")).toString(), QStringLiteral("secret"));
     QVERIFY(!s.contains(QStringLiteral("startPointName")));
-    QVERIFY(!s.contains(QStringLiteral("refLapData")));
+    QVERIFY(!k.refLapStoreRef().contains());
+    QVERIFY(!QFile::exists(k.refLapStoreRef().filePath()));
     QCOMPARE(int(k.dashBlock().at(C + 252)), 20);
     QCOMPARE(storedDash(), k.dashBlock());
     QVERIFY(queued(k).isEmpty());
+}
+
+// The largest reference lap an earlier version kept inside the store is moved into
+// its own file at the next start: the store shrinks to the settings, which every
+// save writes again, and the lap is the same wherever it is read.
+void TstStorage::refLapKeptBesideTheStore()
+{
+    const QByteArray lap = refLap(RefLapRecord::kMaxPoints);
+    {
+        QSettings s;
+        s.setValue(QLatin1String(RefLapStore::OldStoreKey), lap);
+        s.sync();
+        QVERIFY(QFileInfo(s.fileName()).size() > 3 * 1024 * 1024);
+    }
+    Vesko k;
+    QSettings s;
+    s.sync();
+    QVERIFY(!s.contains(QLatin1String(RefLapStore::OldStoreKey)));
+    QCOMPARE(fileBytes(k.refLapStoreRef().filePath()), lap);
+    QCOMPARE(QFileInfo(k.refLapStoreRef().filePath()).absolutePath(), QFileInfo(s.fileName()).absolutePath());
+    k.dashStorageRef().saveToStore(true);
+    QVERIFY2(QFileInfo(s.fileName()).size() < 512 * 1024, "the store holds the settings only");
+    QCOMPARE(k.property("refLapData").toMap().value(QStringLiteral("lapTimeString")).toString(),
+             QStringLiteral("1:23.000"));
+    {
+        Vesko again;
+        QCOMPARE(again.refLapStoreRef().value(), lap);
+    }
+    k.resetVeskoSettings();
+    QVERIFY(!QFile::exists(k.refLapStoreRef().filePath()));
+    QCOMPARE(k.property("refLapData").toMap(), (QVariantMap{{QStringLiteral("isLapExist"), false}}));
+}
+
+// Where the lap's file cannot be written, the lap stays in the store and is still the
+// lap; a new one that cannot be kept is refused with a message and the old one stays.
+void TstStorage::refLapMoveThatFailsLosesNothing()
+{
+    const QByteArray lap = refLap(3);
+    QString path;
+    {
+        QSettings s;
+        path = RefLapStore(s).filePath();
+        s.setValue(QLatin1String(RefLapStore::OldStoreKey), lap);
+        s.sync();
+    }
+    QVERIFY(QDir().mkpath(path)); // a folder where the file goes
+    {
+        Vesko k;
+        QCOMPARE(k.refLapStoreRef().value(), lap);
+        QVERIFY(QSettings().contains(QLatin1String(RefLapStore::OldStoreKey)));
+        QSignalSpy info(&k, &Vesko::showInfoMessage);
+        k.dataHandlerRef().handle(qCompress(refLap(5)), E::RefLapData, 0, 0);
+        QCOMPARE(info.count(), 1);
+        QCOMPARE(info.at(0).at(0).toString(), RefLapStore::saveFailedText());
+        QCOMPARE(k.refLapStoreRef().value(), lap);
+    }
+    QVERIFY(QDir(path).removeRecursively());
+    Vesko k;
+    QCOMPARE(k.refLapStoreRef().value(), lap);
+    QCOMPARE(fileBytes(path), lap);
+    QSettings s;
+    s.sync();
+    QVERIFY(!s.contains(QLatin1String(RefLapStore::OldStoreKey)));
 }
 
 void TstStorage::pdmDefaults_data()
@@ -457,13 +553,16 @@ void TstStorage::pdmApplySendsWholeBlock()
     k.setVeskoStatus(E::veskoOnline);
     k.setDeviceId(E::Device_Ostrel);
     PdmSettings *m = k.getCurrentPdmSettings();
+    m->other()->setEcuProtocol(7);
+    // the menu takes a PWM frequency it had to correct without a flag: it goes anyway
     m->other()->setPwmFreq(2000);
     k.applyNewPdmSettings(); // no flag raised: the general settings stay, the block still goes
-    QCOMPARE(ByteIo::u16(k.pdmBlock(), 10), 13000);
+    QCOMPARE(ByteIo::u8(k.pdmBlock(), 8), 0);
+    QCOMPARE(ByteIo::u16(k.pdmBlock(), 10), 2000);
     QCOMPARE(queued(k).size(), 1);
     m->setOtherHasChanges(true);
     k.applyNewPdmSettings();
-    QCOMPARE(ByteIo::u16(k.pdmBlock(), 10), 2000);
+    QCOMPARE(ByteIo::u8(k.pdmBlock(), 8), 7);
     QVERIFY(!m->hasChanges());
     QVERIFY(PdmStorage::crcMatches(k.pdmBlock()));
     QCOMPARE(storedPdm(), k.pdmBlock());

@@ -366,6 +366,14 @@ class Dash(Device):
     def log_list(self):
         return b"".join(struct.pack("<BII", l["percent"], l["start"], l["end"]) for l in self.logs)
 
+    def random_block(self, seed):
+        """Takes a block of seeded random bytes (its extra-section marker kept, so
+        that every byte stays as it is) and sends it unasked, well framed."""
+        rnd = random.Random(seed)
+        self.block = bytearray(rnd.getrandbits(8) for _ in range(DASH_BLOCK))
+        struct.pack_into("<I", self.block, 16588, EXTRA_MARKER)
+        return self.data(ALL_DATA, bytes(self.block[:self.block_size]))
+
     def _chunk(self, offset):
         data, total = self.transfer
         chunk = data[offset:offset + self.opts.log_chunk]
@@ -489,6 +497,16 @@ class Pdm(Device):
         self.live_blocked = False    # "live off": requests ignored, no blocks
         self.live_count = 0
         self.live_chain = 0          # ticks of an older run stop
+
+    def random_block(self, seed):
+        """Takes a block of seeded random bytes (no password, its CRC right) and
+        sends it unasked, well framed."""
+        rnd = random.Random(seed)
+        self.block = bytearray(rnd.getrandbits(8) for _ in range(PDM_BLOCK))
+        self.block[19] &= 0x7F
+        self.block[20:84] = bytes(64)
+        struct.pack_into("<I", self.block, 0, device_crc(bytes(self.block[4:])))
+        return self.data(PDM_SETTINGS, bytes(self.block))
 
     def password_ok(self, h):
         if not self.block[19] & 0x80:
@@ -1117,12 +1135,17 @@ class Emulator:
             elif cmd == "send" and words[1] == "data":
                 size = int(words[3])
                 self.send([self.device.data(int(words[2]), bytes(i * 7 & 0xFF for i in range(size)))])
+            elif cmd == "random-block":
+                self.send([self.device.random_block(int(words[1]))])
             elif cmd == "flash-fault":
                 self.flash_faults.add(words[1])
             elif cmd == "live" and words[1] in ("on", "off"):
                 self.device.block_live(words[1] == "off")
             elif cmd == "live":
                 self.device.live_size = int(words[1])
+            elif cmd == "ref-lap" and words[1] == "pad":
+                # bytes after the last point, as some firmware keeps them
+                self.device.ref_lap += bytes(int(words[2]))
             elif cmd == "ref-lap":
                 self.device.ref_lap_error = words[1] == "error"
                 if words[1] == "empty":

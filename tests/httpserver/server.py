@@ -13,7 +13,15 @@ Served paths (each answer closes the connection):
   /downloads/getUpdate.php?win       the "clientVersion" key
   /getData.htm                       a small device page
   /timeout.htm                       never answers
+  /flood.htm                         a status line and a header line that never ends
   any other path                     a file put with /__file, else 404
+
+A value of "list", "history" or "pdmHistory", or a file body, that is exactly
+one of these words is no content but a hostile answer, kept up until the client
+leaves (at most 60 s):
+  @endless      a 200 answer without a length, then zeros without end
+  @biglength    a 200 answer announcing 600 MB, then zeros without end
+  @trickle      a 200 answer announcing 4 KB, then one byte every 100 ms
 
 Control (tests):
   POST /__set/<key>                  body becomes the value of key
@@ -63,7 +71,38 @@ def response(status, body, content_type=b"text/plain; charset=utf-8", length=Tru
     return head + b"\r\n" + body
 
 
+HOSTILE = (b"@endless", b"@biglength", b"@trickle")
+
+
 class Handler(socketserver.BaseRequestHandler):
+    def hostile(self, kind):
+        """Answers with one of the HOSTILE bodies until the client leaves."""
+        sock = self.request
+        if kind == b"@endless":
+            head = b"HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"
+        else:
+            length = 600 * 1024 * 1024 if kind == b"@biglength" else 4096
+            head = (b"HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n"
+                    b"Content-Length: %d\r\n\r\n" % length)
+        block = bytes(64 * 1024)
+        end = time.time() + HANG_SECONDS
+        try:
+            sock.sendall(head)
+            while time.time() < end:
+                if kind == b"@trickle":
+                    sock.sendall(b"x")
+                    time.sleep(0.1)
+                else:
+                    sock.sendall(block)
+        except OSError:
+            return
+
+    def answer(self, body, content_type=b"text/plain; charset=utf-8"):
+        if body in HOSTILE:
+            self.hostile(body)
+        else:
+            self.send(response(200, body, content_type))
+
     def read_request(self):
         sock = self.request
         sock.settimeout(10)
@@ -169,11 +208,11 @@ class Handler(socketserver.BaseRequestHandler):
                 else:
                     self.send(response(200, mode))
             elif query.startswith("listFirmwares=ALL&serial="):
-                self.send(response(200, STATE["list"]))
+                self.answer(STATE["list"])
             elif query.startswith("updatesHistory&serial="):
-                self.send(response(200, STATE["history"], b"text/html; charset=utf-8"))
+                self.answer(STATE["history"], b"text/html; charset=utf-8")
             elif query.startswith("pdmUpdatesHistory&serial="):
-                self.send(response(200, STATE["pdmHistory"], b"text/html; charset=utf-8"))
+                self.answer(STATE["pdmHistory"], b"text/html; charset=utf-8")
             else:
                 self.send(response(404, b"unknown query"))
             return
@@ -188,9 +227,20 @@ class Handler(socketserver.BaseRequestHandler):
         if path == "/timeout.htm":
             self.hang()
             return
+        if path == "/flood.htm":
+            try:
+                self.request.sendall(b"HTTP/1.0 200 OK\r\nX-Filler: ")
+                end = time.time() + HANG_SECONDS
+                while time.time() < end:
+                    self.request.sendall(b"a" * 65536)
+            except OSError:
+                pass
+            return
         if path in FILES:
             data, mode = FILES[path]
-            if mode == "stall":
+            if data in HOSTILE:
+                self.hostile(data)
+            elif mode == "stall":
                 head = response(200, data, b"application/octet-stream")
                 self.send(head[:len(head) - len(data) + len(data) // 2])
                 self.hang()

@@ -240,6 +240,7 @@ void TstLogic::channelName_data()
     QTest::newRow("linked PDM input") << 4 << 1u << 2u << 1u << "PDM(1234, PDM2): Вход PDM #3(Дворники)";
     QTest::newRow("low 8 bits of the source") << 4 << 1u << 2u << 257u << "PDM(1234, PDM2): Вход PDM #3(Дворники)";
     QTest::newRow("PDM data") << 4 << 19u << 2u << 0u << "PDM: Напряжение";
+    QTest::newRow("unnamed input: no empty brackets") << 4 << 1u << 0u << 0u << "Вход PDM #1";
     QTest::newRow("CHN001 type 30") << 4 << 30u << 0u << 0u << "Unknown error #CHN001";
     QTest::newRow("CHN001 type 0") << 4 << 0u << 0u << 0u << "Unknown error #CHN001";
     QTest::newRow("error comes without prefix") << 4 << 9u << 0u << 4u << "ошибка #F018 опознования функции";

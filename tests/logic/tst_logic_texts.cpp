@@ -254,7 +254,7 @@ void TstLogicTexts::channelName_data()
     QTest::newRow("dash input") << 12 << 4 << "Vesko: цифровой вход #5";
     QTest::newRow("dash output") << 13 << 0 << "Vesko: состояние выхода #1";
     QTest::newRow("keypad button") << 16 << 4 << "2 кейпад, кнопка #5(Насос)";
-    QTest::newRow("keypad analog input") << 24 << 16 << "1 кейпад, аналоговый вход #17()";
+    QTest::newRow("keypad analog input, unnamed: no empty brackets") << 24 << 16 << "1 кейпад, аналоговый вход #17";
     QTest::newRow("PDM data") << 19 << 1 << "PDM: Общий ток";
     QTest::newRow("PDM data past the list") << 19 << 9 << "PDM: ";
     QTest::newRow("dash CAN input: not named") << 29 << 0 << "--";

@@ -192,6 +192,10 @@ void TstLapRecords::refLapLayout()
     const auto back = RefLapRecord::fromBytes(b);
     QVERIFY(back.has_value());
     QCOMPARE(back->toBytes(), b);
+    // with bytes after the last point the arrays still sit where the count puts them
+    const auto padded = RefLapRecord::fromBytes(b + QByteArray(45, '\x7f'));
+    QVERIFY(padded.has_value());
+    QCOMPARE(padded->toBytes(), b);
 }
 
 void TstLapRecords::refLapFiles_data()
@@ -206,8 +210,9 @@ void TstLapRecords::refLapFiles_data()
     QTest::newRow("250 points") << qCompress(many) << true;
     QTest::newRow("header only") << qCompress(sampleLap(0).toBytes()) << false;
     QTest::newRow("one byte short") << qCompress(one.left(77)) << false;
-    QTest::newRow("one byte over") << qCompress(one + '\0') << false;
-    QTest::newRow("count differs from size") << qCompress(miscounted) << false;
+    // bytes after the last point are the dash's and are kept, but read as no point
+    QTest::newRow("bytes after the last point") << qCompress(one + QByteArray(7, '\0')) << true;
+    QTest::newRow("counts more points than it holds") << qCompress(miscounted) << false;
     QTest::newRow("not compressed") << one << false;
     QTest::newRow("cut short") << qCompress(many).left(200) << false;
     QTest::newRow("empty") << QByteArray() << false;

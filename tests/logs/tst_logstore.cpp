@@ -2,11 +2,13 @@
 // a log from outside, as files on disk and notices.
 #include "LocalPath.h"
 #include "LogStore.h"
+#include "OutsideFile.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <utime.h>
 
@@ -52,6 +54,11 @@ private slots:
     void importFailureIsReported();
     void importTakesOnlyLogs_data();
     void importTakesOnlyLogs();
+    void outsideFileReads_data();
+    void outsideFileReads();
+    void outsideCopyStopsAtItsLimit();
+    void importRefusesWhatIsNoFile_data();
+    void importRefusesWhatIsNoFile();
     void exportCopy_data();
     void exportCopy();
     void deleteOnlyInsideTheFolder();
@@ -63,6 +70,10 @@ private slots:
     void safeFileName();
 
 private:
+    // Makes the thing a hostile row names at `path`: a FIFO, a link to a device, a
+    // folder, a link to nothing.
+    void makeHostile(const QString &kind, const QString &path);
+
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString logs() const { return m_tmp->path() + QStringLiteral("/Vesko/"); }
 };
@@ -137,8 +148,10 @@ void TstLogStore::import()
     QSignalSpy listed(&s, &LogStore::localLogsFileListUpdateSignal);
     const QString arg = asUrl ? QUrl::fromLocalFile(src).toString(QUrl::FullyEncoded) : src;
     QCOMPARE(s.importVlog(arg), QString());
+    // While the copy runs, the same name is taken.
+    QCOMPARE(s.importVlog(arg), fileName + QLatin1Char('\n'));
+    QTRY_COMPARE_WITH_TIMEOUT(listed.count(), 1, 10000);
     QCOMPARE(readAll(logs() + fileName), QByteArray("log bytes"));
-    QCOMPARE(listed.count(), 1);
     // A second import of the same name copies nothing and names the file.
     writeFile(src, "changed");
     QCOMPARE(s.importVlog(arg), fileName + QLatin1Char('\n'));
@@ -179,9 +192,118 @@ void TstLogStore::importTakesOnlyLogs()
     s.setupLogDir(logs());
     QSignalSpy listed(&s, &LogStore::localLogsFileListUpdateSignal);
     QCOMPARE(s.importVlog(QUrl::fromLocalFile(src).toString()), taken ? QString() : fileName + QLatin1Char('\n'));
+    if (taken)
+        QTRY_COMPARE_WITH_TIMEOUT(listed.count(), 1, 10000);
     QCOMPARE(QFileInfo::exists(logs() + fileName), taken);
     QCOMPARE(listed.count(), taken ? 1 : 0);
     QCOMPARE(s.localLogsFilesList().size(), taken ? 1 : 0);
+}
+
+void TstLogStore::makeHostile(const QString &kind, const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else if (kind == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("fifo link")) {
+        const QString fifo = path + QStringLiteral(".fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, path));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(path + QStringLiteral(".gone"), path));
+    } else if (kind == QLatin1String("proc")) {
+        // A regular file whose reported size is 0 while it has content.
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/maps"), path));
+    }
+}
+
+void TstLogStore::outsideFileReads_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    using S = OutsideFile::Status;
+    QTest::newRow("regular, under the limit") << "file" << QByteArray(10, 'a') << int(S::Ok);
+    QTest::newRow("regular, at the limit") << "file" << QByteArray(16, 'a') << int(S::Ok);
+    QTest::newRow("regular, one byte over") << "file" << QByteArray(17, 'a') << int(S::TooLarge);
+    QTest::newRow("empty") << "file" << QByteArray() << int(S::Ok);
+    QTest::newRow("reported empty, holds more") << "proc" << QByteArray() << int(S::TooLarge);
+    QTest::newRow("FIFO") << "fifo" << QByteArray() << int(S::NotRegular);
+    QTest::newRow("link to a FIFO") << "fifo link" << QByteArray() << int(S::NotRegular);
+    QTest::newRow("link to /dev/zero") << "zero" << QByteArray() << int(S::NotRegular);
+    QTest::newRow("folder") << "folder" << QByteArray() << int(S::NotRegular);
+    QTest::newRow("missing") << "missing" << QByteArray() << int(S::Missing);
+    QTest::newRow("link to nothing") << "dangling" << QByteArray() << int(S::Missing);
+}
+
+// What is not a regular file is refused at once (a FIFO would otherwise wait for a
+// writer for ever, /dev/zero would fill memory), and a read stops at its limit
+// whatever size the file system reports.
+void TstLogStore::outsideFileReads()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    const QString path = m_tmp->filePath(QStringLiteral("input.vesko7"));
+    if (kind == QLatin1String("file"))
+        writeFile(path, bytes);
+    else
+        makeHostile(kind, path);
+    const OutsideFile::Read r = OutsideFile::readAll(path, 16);
+    QCOMPARE(int(r.status), status);
+    QCOMPARE(r.data, status == int(OutsideFile::Status::Ok) ? bytes : QByteArray());
+    QCOMPARE(OutsideFile::message(r.status).isEmpty(), status == int(OutsideFile::Status::Ok));
+}
+
+void TstLogStore::outsideCopyStopsAtItsLimit()
+{
+    using S = OutsideFile::Status;
+    const QString src = m_tmp->filePath(QStringLiteral("src.vlog"));
+    const QString dst = m_tmp->filePath(QStringLiteral("dst.vlog"));
+    writeFile(src, QByteArray(3 << 20, 'x'));
+    QCOMPARE(OutsideFile::copy(src, dst, 3 << 20), S::Ok);
+    QCOMPARE(QFileInfo(dst).size(), qint64(3 << 20));
+    // Past the limit the old target stays as it was and nothing else is left.
+    QCOMPARE(OutsideFile::copy(src, dst, (3 << 20) - 1), S::TooLarge);
+    QCOMPARE(QFileInfo(dst).size(), qint64(3 << 20));
+    const QString proc = m_tmp->filePath(QStringLiteral("proc.vlog"));
+    makeHostile(QStringLiteral("proc"), proc);
+    QCOMPARE(OutsideFile::copy(proc, m_tmp->filePath(QStringLiteral("new.vlog")), 16), S::TooLarge);
+    QVERIFY(!QFile::exists(m_tmp->filePath(QStringLiteral("new.vlog"))));
+    const std::atomic_bool cancelled{true};
+    QCOMPARE(OutsideFile::copy(src, m_tmp->filePath(QStringLiteral("new.vlog")), 3 << 20, &cancelled), S::Cancelled);
+    QVERIFY(!QFile::exists(m_tmp->filePath(QStringLiteral("new.vlog"))));
+    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+void TstLogStore::importRefusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to a FIFO") << "fifo link";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("folder") << "folder";
+}
+
+// The user is told at once; nothing lands in the folder and the list is not touched.
+void TstLogStore::importRefusesWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    const QString src = m_tmp->filePath(QStringLiteral("run.vlog"));
+    makeHostile(kind, src);
+    LogStore s;
+    s.setupLogDir(logs());
+    QSignalSpy listed(&s, &LogStore::localLogsFileListUpdateSignal);
+    QSignalSpy info(&s, &LogStore::showInfoMessage);
+    QCOMPARE(s.importVlog(src), QString());
+    QCOMPARE(messages(info), QStringList{QStringLiteral("Не удалось импортировать файл\n") + src + QLatin1Char('\n')
+                                         + OutsideFile::message(OutsideFile::Status::NotRegular)});
+    QVERIFY(!s.importing());
+    QCOMPARE(listed.count(), 0);
+    QVERIFY(!QFile::exists(logs() + QStringLiteral("run.vlog")));
 }
 
 void TstLogStore::exportCopy_data()

@@ -5,6 +5,7 @@
 #include "VlogBuilder.h"
 
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <QtTest>
 
 using namespace VlogBuilder;
@@ -70,6 +71,7 @@ private slots:
     void outcomes_data();
     void outcomes();
     void missingFile();
+    void notARegularFile();
     void customChannelsInFileOrder();
     void blocksPointIntoTheContent_data();
     void blocksPointIntoTheContent();
@@ -173,6 +175,27 @@ void TstVlogReader::missingFile()
     const auto r = VlogReader::read(QStringLiteral("/nonexistent/x.vlog"), content, log);
     QCOMPARE(VlogReader::message(r), QStringLiteral("Похоже файл не найден"));
     QVERIFY(content.isEmpty());
+}
+
+// The lap search and the exports read through here: a FIFO, a device or a folder
+// given as a log is refused before it is opened for reading.
+void TstVlogReader::notARegularFile()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.vlog"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.vlog"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString folder = dir.filePath(QStringLiteral("folder.vlog"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString &path : {fifo, zero, folder}) {
+        QByteArray content("stale");
+        VlogContents log;
+        QCOMPARE(VlogReader::read(path, content, log), VlogReader::NotRegularFile);
+        QCOMPARE(VlogReader::message(VlogReader::NotRegularFile),
+                 QStringLiteral("Это не файл, а папка или устройство: открыть можно только обычный файл"));
+        QVERIFY(content.isEmpty());
+    }
 }
 
 void TstVlogReader::customChannelsInFileOrder()

@@ -2,6 +2,7 @@
 // header the device expects; a refused or failed request gives an empty body.
 #include "DeviceWebPage.h"
 #include "Endpoints.h"
+#include "HttpTestServer.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -60,6 +61,38 @@ private slots:
         QCOMPARE(server.requests.size(), 1);
         QVERIFY(server.requests.first().startsWith("GET /getData.htm HTTP/1.1\r\n"));
         QVERIFY(server.requests.first().contains("Content-Encoding: UTF-8\r\n"));
+    }
+
+    void hostilePageIsDropped_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("endless body") << QByteArray("@endless") << DeviceWebPage::tooLargeText();
+        QTest::newRow("announces 600 MB") << QByteArray("@biglength") << DeviceWebPage::tooLargeText();
+        QTest::newRow("a byte every 100 ms") << QByteArray("@trickle") << DeviceWebPage::tooSlowText();
+    }
+
+    // A page longer than a device's, or one that never ends, is dropped with a
+    // message, in bounded memory and time.
+    void hostilePageIsDropped()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, message);
+        HttpTestServer server;
+        QVERIFY(server.start());
+        QVERIFY(server.putFile("hostile.htm", answer));
+        pointAt(quint16(server.port()));
+        DeviceWebPage page;
+        page.setLimits({64 * 1024, 2000});
+        QSignalSpy finished(&page, &DeviceWebPage::finished);
+        QSignalSpy failed(&page, &DeviceWebPage::failed);
+        const qint64 memoryBefore = TestSupport::residentBytes();
+        page.fetch(QStringLiteral("hostile.htm"));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().at(0).toString(), QString());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toString(), message);
+        QVERIFY(TestSupport::residentBytes() - memoryBefore < 64 * 1024 * 1024);
     }
 
     void onlyTheLatestRequestAnswers()

@@ -29,6 +29,9 @@ private slots:
         QVERIFY(server.putRaw("files/moved.exe", "HTTP/1.1 302 Found\r\nLocation: /files/installer.exe\r\n"
                                                  "Content-Length: 0\r\nConnection: close\r\n\r\n"));
         QVERIFY(server.putFile("files/stalled.exe", TestSupport::randomBlock(200000, 9), "stall"));
+        QVERIFY(server.putFile("files/endless.exe", "@endless"));
+        QVERIFY(server.putFile("files/huge.exe", "@biglength"));
+        QVERIFY(server.putFile("files/trickle.exe", "@trickle"));
     }
 
     void storesTheWholeFile_data()
@@ -93,6 +96,11 @@ private slots:
         QTest::newRow("stalled") << QStringLiteral("files/stalled.exe") << true << int(Downloader::DL_Timeout);
         QTest::newRow("target not writable") << QStringLiteral("files/installer.exe") << false
                                              << int(Downloader::DL_FileError);
+        // limits shrunk to 1 MB and 2 s
+        QTest::newRow("endless body") << QStringLiteral("files/endless.exe") << true << int(Downloader::DL_TooLarge);
+        QTest::newRow("announces 600 MB") << QStringLiteral("files/huge.exe") << true << int(Downloader::DL_TooLarge);
+        QTest::newRow("a byte every 100 ms") << QStringLiteral("files/trickle.exe") << true
+                                             << int(Downloader::DL_Timeout);
     }
 
     void failuresLeaveTheTargetAlone()
@@ -110,6 +118,7 @@ private slots:
 
         Downloader dl;
         dl.setStallTimeout(700);
+        dl.setLimits({1 << 20, 2000});
         QSignalSpy done(&dl, &Downloader::done);
         QSignalSpy errors(&dl, &Downloader::dl_error);
         QSignalSpy progress(&dl, &Downloader::dl_progress);
@@ -124,6 +133,7 @@ private slots:
         QCOMPARE(progress.last().at(0).toUInt(), 0u);
         QVERIFY(!dl.isBusy());
         QCOMPARE(readFile(dir.filePath(QStringLiteral("Vesko_latest.exe"))), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
     }
 
     void refusesWhileBusyAndOutsideLoopback()

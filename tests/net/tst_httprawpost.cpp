@@ -118,9 +118,28 @@ private slots:
         QCOMPARE(spy->count(), 1);
         QCOMPARE(spy->at(0).at(0).toInt(), -1);
         QCOMPARE(spy->at(0).at(1).toString(), QString());
+        QCOMPARE(spy->parent()->property("errorText").toString(), RawHttpReply::tooSlowText());
         QVERIFY(t.elapsed() >= 550);
         QTest::qWait(300);
         QCOMPARE(spy->count(), 1);
+    }
+
+    // A peer that sends a header line without end: the reply stops at its limit,
+    // long before the time-out, and says why; memory stays near the limit.
+    void endlessReplyIsCutAtItsLimit()
+    {
+        HttpRawPost poster;
+        QElapsedTimer t;
+        t.start();
+        const qint64 memoryBefore = TestSupport::residentBytes();
+        QSignalSpy *spy = post(poster, QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("/flood.htm"),
+                               {{QStringLiteral("a"), 1}}, 20000);
+        QCOMPARE(spy->count(), 1);
+        QCOMPARE(spy->at(0).at(0).toInt(), -1);
+        QCOMPARE(spy->at(0).at(1).toString(), QString());
+        QCOMPARE(spy->parent()->property("errorText").toString(), RawHttpReply::tooLargeText());
+        QVERIFY(t.elapsed() < 10000);
+        QVERIFY(TestSupport::residentBytes() - memoryBefore < 16 * 1024 * 1024);
     }
 
     void refusedTargetsSendNothing_data()

@@ -250,6 +250,56 @@ private slots:
         QCOMPARE(service->pdmUpdatesHistory(), QStringLiteral("<h1>История изменений</h1>сайт"));
     }
 
+    void listPastItsLimits_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("endless catalogue") << QByteArray("list") << QByteArray("@endless")
+                                           << UpdateService::listTooLargeText();
+        QTest::newRow("catalogue announces 600 MB") << QByteArray("list") << QByteArray("@biglength")
+                                                    << UpdateService::listTooLargeText();
+        QTest::newRow("catalogue, a byte every 100 ms") << QByteArray("list") << QByteArray("@trickle")
+                                                        << UpdateService::listTooSlowText();
+        QTest::newRow("endless history") << QByteArray("history") << QByteArray("@endless")
+                                         << UpdateService::listTooLargeText();
+        QTest::newRow("both histories a byte every 100 ms") << QByteArray("pdmHistory") << QByteArray("@trickle")
+                                                            << UpdateService::listTooSlowText();
+    }
+
+    // A catalogue or history past its size or time limit is dropped: the user is told
+    // once, the rows and the stored histories stay as they were.
+    void listPastItsLimits()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, message);
+        host.status = 3;
+        store->setValue(QStringLiteral("updatesHistory"), QStringLiteral("<p>История изменений: old</p>"));
+        service = std::make_unique<UpdateService>(&host, store.get(), folder->path() + QLatin1Char('/'));
+        service->setAnswerLimits({64 * 1024, 2000}, NetGuard::FirmwareLimits);
+        // the answers that are not hostile are refused, so nothing changes through them
+        QVERIFY(server.set("history", "<html>502 Bad Gateway</html>"));
+        QVERIFY(server.set("pdmHistory", "<html>502 Bad Gateway</html>"));
+        QVERIFY(server.set(key, answer));
+        if (QTest::currentDataTag() == QByteArray("both histories a byte every 100 ms"))
+            QVERIFY(server.set("history", answer));
+        QSignalSpy changed(service.get(), &UpdateService::availableFirmwaresChanged);
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        const qint64 memoryBefore = TestSupport::residentBytes();
+        service->webServerFileListRequest();
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 10000);
+        QTest::qWait(200);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().at(0).toString(), message);
+        QVERIFY(TestSupport::residentBytes() - memoryBefore < 64 * 1024 * 1024);
+        QCOMPARE(service->updatesHistory(), QStringLiteral("<p>История изменений: old</p>"));
+        QCOMPARE(store->value(QStringLiteral("updatesHistory")).toString(), QStringLiteral("<p>История изменений: old</p>"));
+        QVERIFY(service->availableFirmwares().isEmpty());
+        QVERIFY(server.set("history", "<h3>История изменений</h3>"));
+        QVERIFY(server.set("pdmHistory", "<h3>История изменений</h3>"));
+    }
+
     void linkedAndOfflineListsTheFolderOnly()
     {
         host.status = 1;
@@ -307,6 +357,14 @@ private slots:
                                            << UpdateService::downloadFailedText();
         QTest::newRow("stalled") << "S" << QByteArray("stable/") << 0 << good << QByteArray("stall") << false
                                  << UpdateService::downloadFailedText();
+        // Past the limits (shrunk to 1 MB and 3 s here): nothing kept, a message.
+        QTest::newRow("endless body") << "S" << QByteArray("stable/") << 0 << QByteArray("@endless")
+                                      << QByteArray("normal") << false << UpdateService::firmwareTooLargeText(1 << 20);
+        QTest::newRow("announces 600 MB") << "S" << QByteArray("stable/") << 0 << QByteArray("@biglength")
+                                          << QByteArray("normal") << false
+                                          << UpdateService::firmwareTooLargeText(1 << 20);
+        QTest::newRow("a byte every 100 ms") << "S" << QByteArray("stable/") << 0 << QByteArray("@trickle")
+                                             << QByteArray("normal") << false << UpdateService::firmwareTooSlowText();
     }
 
     void firmwareDownload()
@@ -326,6 +384,8 @@ private slots:
         QVERIFY(server.set("list", "firmwareFileList " + name.toUtf8())); // the refresh that follows keeps it
         host.status = status;
         service->setDownloadWatchdogInterval(800);
+        service->setAnswerLimits(NetGuard::TextLimits, {1 << 20, 3000});
+        const qint64 memoryBefore = TestSupport::residentBytes();
         QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
         QSignalSpy progress(service.get(), &UpdateService::progressMoving);
         service->webServerDownloadFile(name, channel);
@@ -333,6 +393,7 @@ private slots:
         QVERIFY(messages.wait(10000));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.first().at(0).toString(), message);
+        QVERIFY2(TestSupport::residentBytes() - memoryBefore < 64 * 1024 * 1024, "memory stays near the limit");
         QCOMPARE(service->downloadingFileName(), QString());
         QCOMPARE(progress.last().at(0).toUInt(), 100u);
         for (const auto &p : progress)

@@ -109,6 +109,7 @@ Item {
         return component.createObject(standIn, props ? props : {})
     }
     function infoDialog(infoText) { infoTexts = infoTexts.concat([infoText]) }
+    function openDesktopFileDialog(dialog) { overlays = overlays.concat(["fileDialog"]) }
     function showBusyOverlay(timeout) { overlays = overlays.concat(["busy"]); return null }
     function showSyncOverlay(extra) { overlays = overlays.concat(["sync"]); return null }
     function showPasswordOverlay(isSetPassword) { overlays = overlays.concat(["password"]); return null }

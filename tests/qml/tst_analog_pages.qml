@@ -461,11 +461,8 @@ TestCase {
         compare(findChild(d, "text3").text, "встроенный gps не найден")
         compare(findChild(d, "text1").text, "калибровка датчика скорости")
         verify(d.calibrateButton.enabled)
-        // a tap on the panel does not close it
+        // a tap on the panel's text or its empty parts closes it like the dark layer
         mouseClick(d.background, 10, 10)
-        wait(300)
-        verify(overlay("SpeedGpsCalibrationDialog") !== null)
-        d.hideThisDialog()
         tryVerify(function() { return overlay("SpeedGpsCalibrationDialog") === null })
     }
 
@@ -488,18 +485,21 @@ TestCase {
         verify(!d.calibrateButton.enabled)
         gps.speedReported(NaN)
         compare(d.currGpsSpeed, 0)
-        // an error drops to reference mode, here as on a phone; clearing it brings GPS back
+        gps.methods = 0xffffffff
+        verify(d.isGpsAvailable)
+        gps.methods = 0xffffff00
+        verify(!d.isGpsAvailable)
+        gps.methods = 0x000000ff
+        verify(d.isGpsAvailable)
+        // on a desktop computer an error ends GPS mode for good
         gps.speedReported(20)
         gps.errorPresent = true
         verify(!d.isGpsAvailable)
         compare(d.currGpsSpeed, 0)
         verify(d.calibrateButton.enabled)
         gps.errorPresent = false
-        verify(d.isGpsAvailable)
-        gps.methods = 0xffffffff
-        verify(d.isGpsAvailable)
-        gps.methods = 0xffffff00
         verify(!d.isGpsAvailable)
+        compare(findChild(d, "text3").text, "встроенный gps не найден")
         // new settings close it
         window.kernel.newConfigDownloadedFromVesko()
         tryVerify(function() { return overlay("SpeedGpsCalibrationDialog") === null })

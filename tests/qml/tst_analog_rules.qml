@@ -242,6 +242,10 @@ TestCase {
                  Rules.gpsModeOn(0xffffff00, false), Rules.gpsModeOn(sat, true), Rules.gpsModeOn(all, true),
                  Rules.gpsModeOn(-1, false)],
                 [true, true, false, false, false, false, true])
+        // after a change of the error state: a phone keeps GPS while the error is gone
+        compare([Rules.gpsModeOn(sat, false, true, false), Rules.gpsModeOn(sat, false, true, true),
+                 Rules.gpsModeOn(sat, true, true, true), Rules.gpsModeOn(0, false, true, true)],
+                [false, true, false, false])
         compare([Rules.speedCommand(0), Rules.speedCommand(2), Rules.speedCommand(3)], [20, 22, 23])
         compare([Rules.calibrationSpeed(true, 64), Rules.calibrationSpeed(false, 64)], [64, 60])
     }

@@ -37,6 +37,9 @@ TestCase {
             { tag: "16-bit LS first at byte 7", flag: true,
               r: { isSize16Bit: true, dataByteIndex: 7, dataMask: 0xFFFF, dataValueMultiplier: 1, dataValueDivider: 1 },
               out: { dataByteIndex: 0 } },
+            { tag: "16-bit LS first at byte 7, kept as stored", flag: false, keepByte: true,
+              r: { isSize16Bit: true, dataByteIndex: 7, dataMask: 0xFFFF, dataValueMultiplier: 1, dataValueDivider: 1 },
+              out: { dataByteIndex: 7 } },
             { tag: "8-bit keeps a stored swap", flag: false,
               r: { isSwapBytes: true, dataByteIndex: 0, dataMask: 0xFF, dataValueMultiplier: 1, dataValueDivider: 1 },
               out: { isSwapBytes: true, dataByteIndex: 0 } },
@@ -49,7 +52,7 @@ TestCase {
     }
     function test_repairs(d) {
         var r = record(d.r)
-        compare(Can.repairOnOpen(r), d.flag)
+        compare(Can.repairOnOpen(r, d.keepByte === true), d.flag)
         for (var k in d.out)
             compare(r[k], d.out[k], k)
     }

@@ -337,9 +337,9 @@ TestCase {
         DevSettings.pdm.hasChanges = false
         mouseClick(findChild(row, "configBtn"))
         tryCompare(findChild(page, "settingsPopUp"), "isActive", true)
-        // the zero mask is repaired as a change
+        // the zero mask means the full mask: repaired, but no edit
         compare(input.dataMask, 0xFF)
-        verify(DevSettings.pdm.hasChanges)
+        verify(!DevSettings.pdm.hasChanges)
         verify(!findChild(page, "tableGroup").visible)
         var hint = findChild(page, "linkg4Hint")
         compare(hint.windowBytes, 5)
@@ -403,10 +403,15 @@ TestCase {
         page.customBackButtonAction()
         tryCompare(findChild(page, "settingsPopUp"), "visible", false)
 
-        // deleting the second row frees entry 2 in place; entry 5 stays where it is
+        // deleting the second row removes entry 2: the entries behind it move up
+        // (entry 5 to 4) and a free entry joins the end
         mouseClick(findChild(rowAt(page, "listOfData", 1), "deleteBtn"))
-        compare([m.userData[2].inChannelType, m.userData[5].inChannelType, m.userData[5].dataByteIndex], [0, 6, 6])
+        compare([m.userData[2].inChannelType, m.userData[4].inChannelType, m.userData[4].dataByteIndex,
+                 m.userData[5].inChannelType, m.userData[15].inChannelType], [0, 6, 6, 0, 0])
         compare(list.count, 3)
+        // the list lays its rows out again after the removal
+        tryVerify(function() { return list.itemAtIndex(1) !== null && list.itemAtIndex(1).entry === 4 })
+        verify(findChild(list.itemAtIndex(1), "descriptionLabel").text.indexOf("#6</font>") > 0)
         verify(hasChanges(d.dev))
         // add fills the first free entry with the device's source and opens it
         // the list lays its rows out again after the removal

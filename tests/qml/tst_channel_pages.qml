@@ -147,6 +147,7 @@ TestCase {
         pick(beam.channelTypeCombo, 2)
         compare(fields(dash.extra.lamps[5]), [dashInputs, 4, true, true])
         compare(texts(beam.channelInCombo).slice(4, 6), ["#5 без имени", "#6 Дальний"])
+        verify(!beam.channelInCombo.uppercase, "the inputs' names as they are written")
         pick(beam.channelInCombo, 5)
         compare(fields(dash.extra.lamps[5]), [VeskoEnums.ChannelType_VeskoCanbusDigitalInput, 5, true, false])
         verify(!beam.pulUpCheckbox.checked && beam.invertCheckbox.checked)
@@ -156,16 +157,23 @@ TestCase {
         verify(!abs.channelInCombo.isIndexDisabled(5))
     }
 
-    // two lamps stored on one input both open marked; nothing is written
-    function test_storedConflictOpensPending() {
+    // two lamps stored on one input both open marked; nothing is written, and
+    // as nothing waits for a choice the page is left without a question
+    function test_storedConflictOpensMarked() {
         store(dash.extra.lamps[1], dashInputs, 3, false, false)
         store(dash.extra.lamps[6], dashInputs, 3, false, false)
         var page = openPage("lampsConfigDialog")
-        verify(row(page, "lamp_1").hasUnselectedCombo)
-        verify(row(page, "lamp_6").hasUnselectedCombo)
+        for (var l = 0; l < 2; ++l) {
+            var r = row(page, l === 0 ? "lamp_1" : "lamp_6")
+            verify(r.channelInCombo.focusHighlight, "marked")
+            verify(!r.hasUnselectedCombo, "no choice waits")
+        }
         compare(row(page, "lamp_6").channelInCombo.currentText,
                 "Пин 5, вход #4 — занят индикатором: Неисправность ABS")
         compare(dash.hasChanges, false)
+        page.backAction()
+        tryVerify(function() { return stack.currentItem !== page })
+        compare(findChild(window.contentItem, "messageBox"), null)
     }
 
     // the question on leaving; the lamp keeps its previous channel; a reload drops the marks

@@ -110,6 +110,10 @@ TestCase {
         compare(di.map(function(e) { return e.channelIndex }), [0, 3, 4, 5, 6, 7, 8, 9])
         compare(di[0], { text: "Пин 13, вход #1 — занят индикатором: Неисправность ABS", channelIndex: 0, disabled: true })
         compare(di[2], { text: "Пин 28, вход #5", channelIndex: 4, disabled: false })
+        // the older board names no pin for inputs 9 and 10
+        var old = Rules.digitalInputEntries(["G1 - 4", "G1 - 5", "G1 - 6", "G1 - 7", "BR1 - 12", "BR1 - 11",
+                                             "BR1 - 2", "BR1 - 1", " -- ", " -- "], function(i) { return { isBusy: false, text: "" } })
+        compare([old[0].text, old[6].text, old[7].text], ["Пин G1 - 4, вход #1", "Вход #9", "Вход #10"])
         var can = Rules.canInputEntries([{ inputName: "Ручник" }, { inputName: "" }])
         compare(can.map(function(e) { return e.text }), ["#1 Ручник", "#2 без имени"])
         var none = Rules.canInputEntries(null)

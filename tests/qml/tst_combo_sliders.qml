@@ -26,6 +26,33 @@ StandInWindow {
         }
 
         Component { id: comboComp; MyComboBox {} }
+        // a page holding the simpler combo box: filled, set to the stored row, then enabled
+        Component {
+            id: combo2PageComp
+            BasicDialog {
+                id: combo2Page
+                fullScreen: true
+                property alias combo: gearboxCombo
+                property var chosen: []
+                ListModel {
+                    id: gearboxes
+                    ListElement { text: "Ручная" }
+                    ListElement { text: "Секвентальная"; disabled: true }
+                    ListElement { text: "Автомат" }
+                }
+                MyComboBox2 {
+                    id: gearboxCombo
+                    x: 200
+                    y: 150
+                    model: gearboxes
+                    onActivated: combo2Page.chosen = combo2Page.chosen.concat([currentText])
+                    Component.onCompleted: {
+                        currentIndex = 2
+                        enabled = true
+                    }
+                }
+            }
+        }
         Component { id: sliderComp; MySlider {} }
         Component { id: realSliderComp; MySliderWithButtons { width: 400; height: 120 } }
         Component { id: pwmComp; SliderLightPWM {} }
@@ -150,6 +177,52 @@ StandInWindow {
             var c = combo({ model: rows, comboColor: d.color })
             var arrow = c.background.children[0]
             compare(String(arrow.source).indexOf("arrow_down.svg") >= 0, d.white)
+        }
+
+        // ---- MyComboBox2 ----
+        // The closed face as the first combo draws it, with its own corner and
+        // text size; the base style's list, every row choosable; no backdrop.
+        function test_combo2_on_a_page() {
+            var page = createTemporaryObject(combo2PageComp, win)
+            var c = page.combo
+            tryCompare(c, "opacity", 1)
+            compare(c.currentText, "Автомат")
+            compare(c.width, 300)
+            compare(c.height, 45)
+            var face = c.background
+            compare(face.radius, 0.05 * 45)
+            compare(face.color, Qt.color("#2385b2"))
+            var shown = c.contentItem.children[0]
+            compare(shown.text, "Автомат")
+            compare(shown.font.pixelSize, 20)               // 45 / 2.2, whole pixels
+            compare(shown.font.capitalization, Font.AllUppercase)
+            c.focusHighlight = true
+            compare(face.border.width, 6)
+            var windowChildren = win.children.length
+
+            mousePress(c)
+            compare(face.color, Qt.color("#FF512F"), "lit while pressed")
+            mouseRelease(c)
+            tryVerify(function() { return c.popup.opened })
+            compare(face.color, Qt.color("#2385b2"), "not lit while only open")
+            compare(win.children.length, windowChildren, "no backdrop over the window")
+            var list = c.popup.contentItem
+            tryCompare(list, "count", 3)
+            var texts = []
+            for (var i = 0; i < 3; ++i) {
+                verify(list.itemAtIndex(i).enabled, "row " + i + " can be chosen")
+                texts.push(list.itemAtIndex(i).text)
+            }
+            compare(texts, ["Ручная", "Секвентальная", "Автомат"])
+            compare(c.currentIndexCache, 2)
+
+            mouseClick(list.itemAtIndex(1))
+            tryVerify(function() { return !c.popup.visible })
+            compare(c.currentIndex, 1)
+            compare(shown.text, "Секвентальная")
+            compare(page.chosen, ["Секвентальная"])
+            verify(!c.focusHighlight, "a choice clears the attention border")
+            compare(face.border.width, 2)
         }
 
         // ---- MySlider ----

@@ -3,8 +3,8 @@ import QtTest
 import VESKO 1.0
 
 // What a user sees of the shared controls: captions stay inside their
-// buttons, hover and keyboard focus show, long names elide, the toast holds
-// two lines, the progress bar reads as its value.
+// buttons, hover and keyboard focus show, long names elide, the toast shows
+// every notice whole, the progress bar reads as its value.
 StandInWindow {
     id: win
 
@@ -85,24 +85,105 @@ StandInWindow {
             compare(c.listFontFamily, AppStyle.fontFamily)
         }
 
-        function test_toast_holds_two_lines_data() {
+        // Every notice of the program at the toast's font, wrapped, whole and
+        // inside the plate, in the window of a 1280x800 and of a 960x540 screen.
+        readonly property var notices: [
+            "поиск устройства", "нет связи c\nустройством", "отключен", "есть связь", "есть связь с PDM",
+            "Подключен и синхронизирован", "PDM в режиме\nобновления", "устройство в\nрежиме обновления",
+            "все настройки загружены из vesko", "все настройки загружены из PDM", "Настройки обновлены",
+            "Файл пуст", "Ок"
+        ]
+        function test_toast_shows_every_notice_whole_data() {
             return [
-                { tag: "one line", text: "есть связь" },
-                { tag: "two lines", text: "Подключен и синхронизирован" },
-                { tag: "longer than two lines", text: "все настройки загружены из vesko и сохранены в памяти программы" }
+                { tag: "900 wide", width: 900, height: 515, font: 18 },
+                { tag: "672 wide", width: 672, height: 373, font: 13 }
             ]
         }
-        function test_toast_holds_two_lines(d) {
+        function test_toast_shows_every_notice_whole(d) {
             var toast = win.popUpMessage
             var label = findChild(toast, "popUpLabel")
-            toast.popUp(d.text)
-            compare(label.text, d.text)
-            verify(label.lineCount <= 2)
-            verify(label.contentHeight <= 0.8 * toast.height + 0.5, label.contentHeight + " in " + toast.height)
-            var top = label.mapToItem(toast, 0, (label.height - label.contentHeight) / 2).y
-            verify(top >= 0.09 * toast.height, "a margin above the text")
-            verify(top + label.contentHeight <= 0.91 * toast.height, "a margin below the text")
-            verify(label.x + label.contentWidth <= toast.width, "inside the plate")
+            win.width = d.width
+            win.height = d.height
+            fuzzyCompare(toast.h, d.width * 0.3 / 6, 1e-6)
+            compare(label.font.pixelSize, d.font)
+            compare(label.font.capitalization, Font.AllUppercase)
+            compare(label.wrapMode, Text.WrapAtWordBoundaryOrAnywhere)
+            fuzzyCompare(label.width, toast.width - 1.6 * toast.h, 1e-6)
+            var longest = 0
+            for (var i = 0; i < notices.length; ++i) {
+                toast.popUp(notices[i])
+                compare(label.text, notices[i])
+                verify(!label.truncated, notices[i])
+                compare(label.font.pixelSize, d.font, "no notice shrinks")
+                verify(label.lineCount <= 2, notices[i] + ": " + label.lineCount + " lines")
+                verify(label.contentWidth <= label.width + 0.5, notices[i] + " runs past the plate")
+                verify(label.contentHeight <= toast.h + 0.5, notices[i] + ": " + label.contentHeight + " in " + toast.h)
+                fuzzyCompare(toast.height, toast.h, 1e-6)
+                var top = label.mapToItem(toast, 0, (label.height - label.contentHeight) / 2).y
+                verify(top >= -0.5 && top + label.contentHeight <= toast.height + 0.5, notices[i] + " inside the plate")
+                longest = Math.max(longest, label.implicitWidth)
+            }
+            verify(longest > label.width, "the longest notice wraps")
+            // a page's own text longer than two lines: the plate grows to hold it all
+            toast.popUp("все настройки загружены из vesko и сохранены в памяти программы на этом компьютере")
+            verify(label.lineCount > 2)
+            verify(!label.truncated)
+            verify(toast.height >= label.contentHeight)
+            fuzzyCompare(toast.restingTopMargin, -(toast.h + toast.height), 1e-6)
+            toast.popUp("Ок")
+            win.width = 1280
+            win.height = 800
+        }
+
+        // Over a page the toast stands in the header band left of the header's
+        // buttons, over an overlay showing its close button in the top left
+        // corner, over the home screen in the top right corner.
+        Component {
+            id: pageComp
+            BasicDialog {
+                fullScreen: true
+                extraButton: "qrc:/VESKO/images/icons/plusIcon_white.svg"
+                Component.onCompleted: {
+                    dialogTitle.text = "Настройка данных, для всех активных показателей"
+                    applyButtonRight.visible = true
+                }
+            }
+        }
+        Component { id: overlayComp; BasicDialog { Component.onCompleted: dialogTitle.text = "Синхронизация" } }
+        function test_toast_keeps_clear_of_controls() {
+            var toast = win.popUpMessage
+            win.width = 900
+            win.height = 515
+            var page = createTemporaryObject(pageComp, win)
+            tryCompare(page, "opacity", 1)
+            var apply = page.applyButtonRight
+            toast.popUp("все настройки загружены из vesko")
+            tryVerify(function() { return toast.delayTimer.running }, 3000, "the toast stands")
+            var plate = toast.mapToItem(win, 0, 0)
+            verify(plate.y >= 0 && plate.y + toast.height <= page.header.height + 0.5, "inside the header band")
+            var applyLeft = apply.mapToItem(win, 0, 0).x
+            verify(plate.x + toast.width <= applyLeft, "left of " + applyLeft + ": " + (plate.x + toast.width))
+            compare(toast.opacity, 1)
+            page.destroy()
+
+            var overlay = createTemporaryObject(overlayComp, win)
+            tryCompare(overlay, "opacity", 1)
+            var close = findChild(overlay, "cornerCloseIcon")
+            verify(close.visible)
+            toast.popUp("отключен")
+            fuzzyCompare(toast.x, toast.h / 5, 1e-6)
+            verify(toast.x + toast.width < close.mapToItem(win, 0, 0).x)
+            close.visible = false
+            fuzzyCompare(toast.x, 900 - toast.width - toast.h / 2, 1e-6)
+            overlay.destroy()
+            wait(0)
+
+            toast.popUp("есть связь")
+            fuzzyCompare(toast.x, 900 - toast.width - toast.h / 2, 1e-6)
+            compare(toast.showAnimation.to, toast.h / 2)
+            compare(toast.opacity, 0.7)
+            win.width = 1280
+            win.height = 800
         }
 
         function test_progress_bar_reads_as_its_value() {

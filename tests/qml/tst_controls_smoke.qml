@@ -34,6 +34,7 @@ StandInWindow {
                 { tag: "HexTextField", src: "HexTextField {}" },
                 { tag: "MySpinBox", src: "MySpinBox {}" },
                 { tag: "MyComboBox", src: "MyComboBox { model: rows }" },
+                { tag: "MyComboBox2", src: "MyComboBox2 { model: rows }" },
                 { tag: "MyRadioButton", src: "MyRadioButton { text: \"Да\"; width: 100 }" },
                 { tag: "MySlider", src: "MySlider { text: \"Ток\"; units: \"A\" }" },
                 { tag: "SliderLightPWM", src: "SliderLightPWM {}" },

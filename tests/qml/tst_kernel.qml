@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import VeskoTest 1.0
 import "shellprefs.js" as ShellPrefs
 
 TestCase {
@@ -69,6 +70,28 @@ TestCase {
             compare(s.sensorID, d.sensorId)
     }
 
+    Component {
+        id: wifiWatcher
+        QtObject {
+            property var kernel: null
+            readonly property string shown: kernel ? kernel.ssidWifi + "/" + kernel.pdmPassWifi : ""
+        }
+    }
+
+    // a page's binding to a Wi-Fi text follows a write from QML
+    function test_wifiTextsWritable() {
+        const kernel = window.kernel
+        const watcher = createTemporaryObject(wifiWatcher, testCase, { kernel: kernel })
+        const ssid = kernel.ssidWifi
+        const pass = kernel.pdmPassWifi
+        kernel.ssidWifi = "Боксы 3"
+        kernel.pdmPassWifi = "pa ss"
+        compare(watcher.shown, "Боксы 3/pa ss")
+        kernel.ssidWifi = ssid
+        kernel.pdmPassWifi = pass
+        compare(watcher.shown, ssid + "/" + pass)
+    }
+
     function test_catalogues() {
         const kernel = window.kernel
         compare(kernel.circuit_sensors.length, 5)
@@ -79,5 +102,16 @@ TestCase {
         compare(kernel.ecuList_PDM.length, 11)
         compare(kernel.ecuList_PDM[1].idd, VeskoEnums.CanLinkG4)
         compare(kernel.analogGroupsNames.length, 12)
+    }
+    // The test helper hands out a copy of the kernel's block: a test that edits
+    // it does not rewrite the kernel's settings behind its back.
+    function test_kernelBlockIsACopy() {
+        for (var pdm = 0; pdm < 2; ++pdm) {
+            var first = new Uint8Array(LinkTest.kernelBlock(window.kernel, pdm === 1))
+            verify(first.length > 1000)
+            var was = first[100]
+            first[100] = was ^ 0xFF
+            compare(new Uint8Array(LinkTest.kernelBlock(window.kernel, pdm === 1))[100], was, pdm ? "PDM" : "dash")
+        }
     }
 }

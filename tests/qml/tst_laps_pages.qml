@@ -87,6 +87,8 @@ StandInWindow {
             verify(!page.isLoading)
 
             compare(page.dialogTitle.text, "three laps.vlog")
+            compare(findChild(page, "headerTitleText").text, "three laps.vlog")
+            compare(findChild(page, "headerTitleText").font.capitalization, Font.MixedCase, "the log's name as it is written")
             compare(page.logInfoString, "Частота: 10Гц\nВерсия: 1\nКол-во кругов: 4")
             var valid = [], best = []
             for (var i = 0; i < 4; ++i) {
@@ -282,7 +284,10 @@ StandInWindow {
 
         function test_deleteRemovesTheFileAndItsTile() {
             var source = LinkTest.writeLapLog("to delete.vlog", { laps: [25] })
+            listUpdates.clear()
             compare(win.veskoKernel.importVlog(source), "")
+            // The copy runs off the window's thread and ends with the list update.
+            tryCompare(listUpdates, "count", 1, 10000)
             var list = win.veskoKernel.localLogsFilesList
             var path = ""
             for (var i = 0; i < list.length; ++i)

@@ -81,6 +81,30 @@ TestCase {
         compare(Rules.exportBaseName(data.name), data.base)
     }
 
+    // the file an export writes carries the chosen format's extension
+    function test_exportTarget_data() {
+        var d = "file:///home/racer/Рабочий стол/"
+        return [
+            { tag: "CSV proposed", format: 0, url: d + "race1.csv", target: d + "race1.csv" },
+            { tag: "CSV typed without extension", format: 0, url: d + "race1", target: d + "race1.csv" },
+            { tag: "gzip: the kernel adds .gzip", format: 1, url: d + "race1", target: d + "race1.csv" },
+            { tag: "LD under a CSV name", format: 3, url: d + "race1.csv", target: d + "race1.ld" },
+            { tag: "vlog copy", format: 2, url: d + "race1.LD", target: d + "race1.vlog" },
+            { tag: "extension in capitals kept", format: 0, url: d + "RACE1.CSV", target: d + "RACE1.CSV" },
+            { tag: "other dots kept", format: 3, url: d + "race 12.05", target: d + "race 12.05.ld" },
+            { tag: "a folder named like a file", format: 0, url: "file:///tmp/x.ld/race", target: "file:///tmp/x.ld/race.csv" }
+        ]
+    }
+    function test_exportTarget(data) {
+        compare(Rules.exportTarget(data.url, data.format), data.target)
+    }
+
+    function test_exportFileName() {
+        compare([0, 1, 2, 3].map(function(f) { return Rules.exportFileName("Race1.vlog", f) }),
+                ["Race1.csv", "Race1.csv", "Race1.vlog", "Race1.ld"])
+        compare(Rules.exportFileName("session", 3), "session.ld")
+    }
+
     function test_exportFilters() {
         compare([0, 1, 2, 3].map(Rules.exportNameFilter),
                 ["Comma separated (*.csv)", "Comma separated (*.csv)", "Vesko log file (*.vlog)", "LD log file (*.ld)"])

@@ -212,13 +212,15 @@ TestCase {
         compare(view.count, 1)
         verify(findChild(dlg, "emptyLocalLabel").visible)
         compare(findChild(tile(view, "importTile"), "localFileSize").text, "Импорт\n(*.vlog)")
-        dlg.localLogsFilesList = [{ name: "b.vlog", path: "/x/b.vlog", apath: "/x/b.vlog", size: 1048577, date: "05 Jun 14:03" },
+        dlg.localLogsFilesList = [{ name: "Race1.vlog", path: "/x/Race1.vlog", apath: "/x/Race1.vlog", size: 1048577, date: "05 Jun 14:03" },
                                   { name: "a.vlog", path: "/x/a.vlog", apath: "/x/a.vlog", size: 1536, date: "" }]
         dlg.reloadLocalFileList()
         compare(view.count, 3)
         verify(!findChild(dlg, "emptyLocalLabel").visible)
         var first = tile(view, "localTile0")
-        compare(findChild(first, "localTitle").text, "b.vlog")
+        // a file's name as it is written
+        compare(findChild(first, "localTitle").text, "Race1.vlog")
+        compare(findChild(first, "localTitle").font.capitalization, Font.MixedCase)
         compare(findChild(first, "localFileSize").text, "1.0 Mb")
         compare(findChild(first, "localFileDate").text, "05 Jun 14:03")
         compare(findChild(tile(view, "localTile1"), "localFileSize").text, "1.5 Kb")

@@ -53,6 +53,15 @@ StandInWindow {
         }
 
         // every kind of box against every way of answering it
+        // the question about a file handed to the program keeps its name as written
+        function test_quotedFileNameKeepsItsCase() {
+            var box = open({ dialogTitle: "Внимание", dialogText: "Лог будет загружен из файла\n Race1.vlog" })
+            var label = findChild(box.contentItem, "dialogTextLabel")
+            compare(label.text, "ЛОГ БУДЕТ ЗАГРУЖЕН ИЗ ФАЙЛА\n Race1.vlog")
+            compare(label.font.capitalization, Font.MixedCase)
+            box.destroy()
+        }
+
         function test_answers_data() {
             var rows = []
             var kinds = ["notice", "question", "text", "int", "float"]

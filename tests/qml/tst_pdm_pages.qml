@@ -144,20 +144,24 @@ TestCase {
         verify(page.applyButtonRight.visible)
     }
 
+    // A stored value no box can show is taken as shown, and opening the menu (also
+    // right after a download) raises no flag.
     function test_pwmFrequency_data() {
         return [
-            { tag: "stored 0", stored: 0, shown: 17000, flagged: true },
-            { tag: "stored 30000", stored: 30000, shown: 25000, flagged: true },
-            { tag: "stored 13000", stored: 13000, shown: 13000, flagged: false }
+            { tag: "stored 0", stored: 0, shown: 17000 },
+            { tag: "stored 30000", stored: 30000, shown: 25000 },
+            { tag: "stored 13000", stored: 13000, shown: 13000 }
         ]
     }
     function test_pwmFrequency(d) {
         pdm.other.pwmFreq = d.stored
-        var spin = findChild(openMenu(), "pwmFreqSpinBox")
+        var menu = openMenu()
+        var spin = findChild(menu, "pwmFreqSpinBox")
         compare(spin.value, d.shown)
         compare(spin.displayText, d.shown + " Гц")
         compare(pdm.other.pwmFreq, d.shown)
-        compare(pdm.otherHasChanges, d.flagged)
+        compare(pdm.otherHasChanges, false)
+        verify(!menu.applyButtonRight.visible)
         // stepping: 1 below 100, then 100; the minimum is 2
         spin.value = 100
         mouseClick(spin.minusButton)
@@ -320,7 +324,9 @@ TestCase {
         compare(pdm.outputsHasChanges, true)
     }
 
-    function test_outputOpensWithSubstitutes() {
+    // An empty record opens with values its controls can show, and the output takes
+    // them as shown (with no flag of its own): what Apply writes is what was shown.
+    function test_outputTakesWhatItShows() {
         var o = pdm.outputs[2]
         o.maxCurrent = 0
         o.maxInrushCurrent = 0
@@ -337,7 +343,8 @@ TestCase {
         compare(findChild(page, "retryCountSpinBox").visible, false)
         compare(findChild(page, "isPwmModeCheckbox").visible, false)
         compare(pdm.hasChanges, false)
-        compare(o.maxCurrent, 0)
+        compare([o.maxCurrent, o.maxInrushCurrent, o.inrushDelay, o.retryDelay], [5, 40, 1000, 1000])
+        compare(o.minDuty, 0, "the hidden duty box shows nothing")
         // restarting always off stores 3 attempts, on again 255
         findChild(page, "alwaysRetryCheckbox").checked = false
         compare(o.retryCount, 3)
@@ -388,6 +395,10 @@ TestCase {
         o.functionsCount = 3
         o.operatorsBetweenFunctions = 0x2
         var page = push("pdmOutputSettingsDialog", { currOutput: 5 })
+        // the title quotes the output's name as it is written
+        var title = findChild(page, "headerTitleText")
+        compare(title.text, "НАСТРОЙКА ВЫХОДА #6 Фары")
+        compare(title.font.capitalization, Font.MixedCase)
         var list = findChild(page, "listOfFunctions")
         compare(list.count, 4, "three conditions and the add row")
         compare(findChild(rowAt(list, 1), "orAndComboBox").currentText, "Или")

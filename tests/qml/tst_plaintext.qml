@@ -38,6 +38,7 @@ StandInWindow {
                 { tag: "CheckBoxVesko", src: "CheckBoxVesko { text: tc.markup }" },
                 { tag: "MyRadioButton", src: "MyRadioButton { text: tc.markup; width: 300 }" },
                 { tag: "MyComboBox", src: "MyComboBox { width: 300; model: [tc.markup, \"b\"] }" },
+                { tag: "MyComboBox2", src: "MyComboBox2 { width: 300; model: [tc.markup, \"b\"] }" },
                 { tag: "MyTextField placeholder", src: "MyTextField { width: 300; placeholderText: tc.markup }" },
                 { tag: "page title", src: "BasicDialog { fullScreen: true; Component.onCompleted: dialogTitle.text = tc.markup }" },
                 { tag: "overlay text", src: "BasicDialog { Component.onCompleted: { dialogTitle.text = tc.markup; dialogText.text = tc.markup } }" }

@@ -70,7 +70,8 @@ TestCase {
         compare(dash.hasChanges, false)
     }
 
-    // two sensors stored on one pin: both rows say so at once, Apply is grey
+    // two sensors stored on one pin: both rows say so at once, but only a
+    // conflict the user makes holds Apply back
     function test_storedDuplicate() {
         dash.sensors[1].inputDataSource = VeskoEnums.InputSourceAnalog
         dash.sensors[1].analogTableID = 13
@@ -80,29 +81,34 @@ TestCase {
         var page = openPage("allSensorsConfigDialog")
         var fuel = row(page, 4)
         var oil = row(page, 1)
-        tryVerify(function() { return page.isHaveConflicts })
-        compare(page.applyButtonRight.visible, true)
-        compare(page.applyButtonRight.enabled, false)
         var pin = window.kernel.veskoDescription.analogInputs
-        compare(fuel.infoLabel.text, "Пин " + pin.pin[0] + ", " + pin.description[0] + " занят Давление масла.")
+        tryCompare(fuel.infoLabel, "text", "Пин " + pin.pin[0] + ", " + pin.description[0] + " занят Давление масла.")
         compare(fuel.infoLabel.color, Qt.color("red"))
         compare(oil.infoLabel.text, "Пин " + pin.pin[0] + ", " + pin.description[0] + " занят Давление топлива.")
         verify(fuel.channelInComboBox.focusHighlight)
         verify(!fuel.configBtn.enabled)
+        compare(page.isHaveConflicts, false)
+        compare(page.applyButtonRight.visible, true)
+        compare(page.applyButtonRight.enabled, true)
         // moving the fuel pressure to a free pin clears both once the rows check again
         fuel.channelInComboBox.currentIndex = 1
         fuel.channelInComboBox.activated(1)
         tryVerify(function() { return findChild(page, "adcInputSettingsPopUp").isActive })
-        compare(page.isHaveConflicts, true) // the oil row still shows it until a pick
         var pick = null
         tryVerify(function() { pick = findChild(page, "calibration_0"); return pick !== null })
         tryCompare(findChild(page, "adcInputSettingsPopUp"), "slide", 1)
         mouseClick(pick)
         compare(dash.sensors[4].inputSourceIndex, 1)
-        tryVerify(function() { return !page.isHaveConflicts })
         compare(page.applyButtonRight.enabled, true)
         compare(oil.infoLabel.text, "0-6 Бар 0.5в - 4.5в")
         compare(fuel.infoLabel.text, "AEM 30-2131-15G - 15  PSIg Brass Sensor 0-5 вольт")
+        // choosing the oil's pin again is the user's conflict: refused, Apply grey
+        fuel.channelInComboBox.currentIndex = 0
+        fuel.channelInComboBox.activated(0)
+        verify(page.isHaveConflicts)
+        compare(page.applyButtonRight.enabled, false)
+        compare(dash.sensors[4].inputSourceIndex, 1)
+        compare(fuel.infoLabel.text, "Пин " + pin.pin[0] + ", " + pin.description[0] + " занят Давление масла.")
     }
 
     // a stored input the list does not offer is shown as not chosen
@@ -189,7 +195,17 @@ TestCase {
         compare(dash.extra.inputCaptureCorrection[2], 2500)
         verify(dash.extraSettingsHasChanges)
         field.text = "0"
-        compare(dash.extra.inputCaptureCorrection[2], 2500) // a coefficient of 0 is refused
+        compare(dash.extra.inputCaptureCorrection[2], 0) // a coefficient of 0 is taken
+        field.text = "1000.5"
+        compare(dash.extra.inputCaptureCorrection[2], 0)
+        page.customBackButtonAction()
+        // a stored 0 opens as an accepted text
+        mouseClick(speed.configBtn)
+        tryVerify(function() { return panel.isActive })
+        compare(field.text, "0.00")
+        verify(field.acceptableInput)
+        field.text = "2.5"
+        compare(dash.extra.inputCaptureCorrection[2], 2500)
         tryVerify(function() { return findChild(panel, "calibrateSpeedBtn").visible })
         page.customBackButtonAction()
         compare(speed.infoLabel.text, "Коеффициент: 2.500")

@@ -134,16 +134,47 @@ TestCase {
         tryVerify(function() { return gone }, 2000)
     }
 
-    // A download that cannot start is answered by a kernel notice: the offer
-    // leaves its loading state instead of spinning on.
-    function test_downloadThatCannotStartEndsTheSpinner() {
+    // A download that cannot start is answered by a kernel notice at once: the
+    // offer does not spin. A notice while the download runs leaves the spinner.
+    function test_downloadSpinnerAndNotices() {
+        function notices() {
+            var n = 0
+            for (var i = 0; i < window.contentItem.children.length; ++i)
+                n += window.contentItem.children[i].objectName === "infoDialog" ? 1 : 0
+            return n
+        }
         var overlay = window.createOverlay(window.infoDialogUrl, faceProps("offer"))
         tryCompare(overlay, "opacity", 1)
-        overlay.isLoading = true
-        overlay.downloadStarted = true
-        window.kernel.showInfoMessage("Упс, что то пошло не так!")
+        var before = notices()
+        overlay.url = ""                  // the kernel refuses an empty address
+        overlay.startDownload()
         compare(overlay.isLoading, false)
-        verify(findChild(overlay, "downloadButton").visible)
+        compare(overlay.downloadStarted, false)
+        compare(notices(), before + 1, "the kernel says why")
+
+        overlay.url = "http://127.0.0.1:9/client.exe"
+        overlay.isLoading = true          // as a download that runs
+        overlay.downloadStarted = true
+        window.kernel.showInfoMessage("Подключен и синхронизирован")
+        compare(overlay.isLoading, true, "an unrelated notice leaves the spinner")
+        verify(overlay.visible)
+    }
+
+    // a kernel notice in capitals keeps the path it quotes as written
+    function test_noticeKeepsAPath() {
+        window.kernel.showInfoMessage("Не удалось импортировать файл\n/tmp/Race1.vlog")
+        var notice = null
+        tryVerify(function() {
+            var items = window.contentItem.children
+            for (var i = 0; i < items.length; ++i)
+                if (items[i].objectName === "infoDialog" && items[i].infoMessageText.indexOf("Race1") > 0)
+                    notice = items[i]
+            return notice !== null
+        })
+        var label = findChild(notice, "titleText")
+        compare(label.text, "НЕ УДАЛОСЬ ИМПОРТИРОВАТЬ ФАЙЛ\n/tmp/Race1.vlog")
+        compare(label.font.capitalization, Font.MixedCase)
+        notice.destroyBasicDialog()
     }
 
     function test_textSize_data() {

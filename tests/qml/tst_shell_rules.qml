@@ -196,4 +196,22 @@ TestCase {
         verify(!Geometry.hasSavedGeometry(1, -1, 3))
         verify(!Geometry.hasSavedGeometry(1, 2, undefined))
     }
+    // notices in capitals keep a quoted path or name as written
+    function test_capitalizedNotice_data() {
+        return [
+            { tag: "export", text: "Успешно экспортирован лог\n/home/Racer/Race1.csv",
+              shown: "УСПЕШНО ЭКСПОРТИРОВАН ЛОГ\n/home/Racer/Race1.csv" },
+            { tag: "import of a missing file", text: "Не удалось импортировать файл\n/tmp/Нет.vlog",
+              shown: "НЕ УДАЛОСЬ ИМПОРТИРОВАТЬ ФАЙЛ\n/tmp/Нет.vlog" },
+            { tag: "two names", text: "Лог с именем Race1 уже есть, новый лог сохранен как Race1 (2).vlog",
+              shown: "ЛОГ С ИМЕНЕМ Race1 УЖЕ ЕСТЬ, НОВЫЙ ЛОГ СОХРАНЕН КАК Race1 (2).vlog" },
+            { tag: "a name holding the words", text: "Загрузить файл Кто?.vlog?", shown: "ЗАГРУЗИТЬ ФАЙЛ Кто?.vlog?" },
+            { tag: "incoming settings", text: Rules.incomingPromptText({ fileType: Rules.Settings_FileType, deviceId: 0, fileName: "Мой.vesko7" }),
+              shown: "НАСТРОЙКИ VESKO БУДУТ ЗАГРУЖЕНЫ ИЗ ФАЙЛА\n Мой.vesko7" },
+            { tag: "no quote", text: "Файл сохранен успешно", shown: "ФАЙЛ СОХРАНЕН УСПЕШНО" }
+        ]
+    }
+    function test_capitalizedNotice(d) {
+        compare(Rules.capitalizedNotice(d.text), d.shown)
+    }
 }

@@ -110,11 +110,26 @@ TestCase {
         compare(window.title, "Подключен ")     // a status change empties the name
         window.wifi_device_name = "Трек"
         compare(window.title, "Подключен Трек")
+        // the home screen's footer: the caption in capitals, the network name as written
+        var ssid = null
+        tryVerify(function() { return (ssid = findChild(window.contentItem, "networkNameLbl")) !== null })
+        compare(ssid.text, "WIFI SSID: Трек")
+        compare(ssid.font.capitalization, Font.MixedCase)
         for (var s = 2; s <= 5; ++s) {
             window.kernel.veskoStatus = s
             compare(window.title, "Оффлайн ", "status " + s)
         }
         window.kernel.veskoStatus = 0
+    }
+
+    // the width is fixed: the window offers no maximise button, only minimise and close
+    function test_noMaximise() {
+        AppSettings.lastDeviceIdSelected = 0
+        window = createWindow(false)
+        compare(window.flags & Qt.WindowMaximizeButtonHint, 0)
+        verify(window.flags & Qt.WindowMinimizeButtonHint)
+        verify(window.flags & Qt.WindowCloseButtonHint)
+        compare(window.minimumWidth, window.maximumWidth)
     }
 
     // saved geometry is restored inside the screen; a partial one centres the window
@@ -174,5 +189,19 @@ TestCase {
     function cleanupTestCase() {
         wait(50)
         ShellPrefs.reset(AppSettings)
+    }
+    // Qt's own dialogs and buttons speak Russian like the rest of the program:
+    // the texts of the file dialog and the standard buttons come translated.
+    function test_qtTextsInRussian_data() {
+        return [
+            { tag: "Save", context: "QPlatformTheme", text: "Save", ru: "Сохранить" },
+            { tag: "Cancel", context: "QPlatformTheme", text: "Cancel", ru: "Отмена" },
+            { tag: "Open", context: "QPlatformTheme", text: "Open", ru: "Открыть" },
+            { tag: "Look in", context: "QFileDialog", text: "Look in:", ru: "Перейти к:" },
+            { tag: "File name", context: "QFileDialog", text: "File &name:", ru: "&Имя файла:" }
+        ]
+    }
+    function test_qtTextsInRussian(d) {
+        compare(qsTranslate(d.context, d.text), d.ru)
     }
 }

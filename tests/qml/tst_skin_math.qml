@@ -116,6 +116,14 @@ TestCase {
         compare(SkinMath.skinRow(pos, 12, 0), null)
     }
 
+    // a page places sensors into the current mode's row only where that row exists
+    function test_picksAllowed() {
+        var rows = [[0, 0, true], [1, 1, true], [0, 1, false], [1, 0, false],
+                    [0, 5, true], [0, 6, false], [0, 9, false], [2, 5, false]]
+        for (var i = 0; i < rows.length; ++i)
+            compare(SkinMath.picksAllowed(rows[i][0], rows[i][1]), rows[i][2], "page " + rows[i][0] + ", mode " + rows[i][1])
+    }
+
     // scale steps, labels and needle of the two round gauges
     function test_gaugeScale_data() {
         return [
@@ -129,8 +137,13 @@ TestCase {
               value: 500, needle: 90 },
             { tag: "centre max 0", left: false, id: 3, isFloat: false, max: 0, step: 1, micro: 20, lines: 0,
               labels: [], value: 0, needle: 90 },
+            // the step pair stays; the ticks stop at a thousand, which draw the same band
             { tag: "centre above 15000 keeps", left: false, id: 3, isFloat: false, max: 20000, step: 1, micro: 5,
-              lines: 100000, labels: [] },
+              lines: 1000, labels: [] },
+            { tag: "left at the largest stored value", left: true, id: 3, isFloat: false, max: 65535, step: 1,
+              micro: 5, lines: 1000, labels: [] },
+            { tag: "left boost at the largest stored value", left: true, id: 13, isFloat: true, max: 65535,
+              step: 0.5, micro: 5, lines: 1000, labels: [] },
             { tag: "left float 900", left: true, id: 3, isFloat: true, max: 900, step: 1, micro: 5, lines: 45,
               labels: ["", "1", "2", "3", "4", "5", "6", "7", "8"] },
             { tag: "left int 150", left: true, id: 3, isFloat: false, max: 150, step: 20, micro: 10, lines: 75,

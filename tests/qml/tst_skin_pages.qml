@@ -163,12 +163,48 @@ TestCase {
             compare(o.currIndex, d.currIndex)
     }
 
-    function test_standInPageOpensNoChooser() {
+    // mode 5 has a row of positions of its own, so its stand-in page places
+    // sensors there; from mode 6 on there is no row to write
+    function test_standInPageChooser() {
+        enableSensor(1)
         showMode(5)
+        compare(page().objectName, "DashVeskoMain")
+        tapCell(0)
+        var menu = overlay("SensorMenu")
+        verify(menu, "mode 5 opens the chooser")
+        compare(menu.parent_id, 0)
+        menu.destroy()
+        kernel.saveNewSkinPos(1, 0)
+        compare(DevSettings.dash.skinsPos[0][5][0], 1)
+        showMode(6)
         compare(page().objectName, "DashVeskoMain")
         tapCell(0)
         wait(50)
         compare(overlay("SensorMenu"), null)
+    }
+
+    // the enlarged cells of positions 6 and 10 nest a standard cell that follows
+    // their flag: every tap flashes it, not only the first
+    function test_enlargedCellsFlashOnEveryTap_data() {
+        return [ { tag: "position 6", pos: 6 }, { tag: "position 10", pos: 10 } ]
+    }
+    function test_enlargedCellsFlashOnEveryTap(d) {
+        enableSensor(1)
+        kernel.saveNewSkinPos(1, d.pos)
+        tryCompare(cell(d.pos), "sensID", 1)
+        var inner = findChild(cell(d.pos), "cell_" + d.pos)
+        verify(inner && inner !== cell(d.pos) && inner.visible)
+        var red = findChild(inner, "warningBackground")
+        for (var round = 1; round <= 2; ++round) {
+            tapCell(d.pos)
+            var menu = overlay("SensorMenu")
+            verify(menu, "tap " + round + " opens the chooser")
+            verify(inner.warningActive, "tap " + round + " marks the cell")
+            tryVerify(function() { return red.opacity > 0.5 }, 2000, "tap " + round + " flashes red")
+            menu.destroy()
+            tryCompare(inner, "warningActive", false, 4000)
+            tryCompare(red, "opacity", 0, 2000)
+        }
     }
 
     function test_flagDropsAfterTheDialog() {

@@ -117,21 +117,18 @@ TestCase {
         compare(window.isSyncDialogOn, false)
     }
 
+    // The dash's prompt goes when the dash gives way to its boot loader, and when the
+    // PDM answers instead: that one's own check brings its own prompt.
     function test_bootLoaderCloses_data() {
-        return [{ tag: "dash boot loader", dev: VeskoEnums.Device_Vesko7Boot, closes: true },
-                { tag: "the PDM", dev: VeskoEnums.Device_Ostrel, closes: false }]
+        return [{ tag: "dash boot loader", dev: VeskoEnums.Device_Vesko7Boot },
+                { tag: "the PDM", dev: VeskoEnums.Device_Ostrel }]
     }
     function test_bootLoaderCloses(data) {
         kernel.showSyncDiaglog(false)
-        var p = prompt()
+        prompt()
         kernel.setDeviceId(data.dev)
-        if (data.closes) {
-            tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null }, 2000)
-        } else {
-            wait(300)
-            compare(findChild(window.contentItem, "SyncDialog"), p)
-            compare(p.device_name, "OSTREL")
-        }
+        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null }, 2000)
+        compare(window.isSyncDialogOn, false)
         kernel.setDeviceId(VeskoEnums.Device_Vesko7)
     }
 }

@@ -7,6 +7,7 @@
 //   pdm:    pushed with what the PDM's interface passes (a shared page)
 //   before: run with the dash model and VeskoEnums before the push
 //   after:  run with the page and the test case once the page is shown
+//   toast:  a text the toast shows standing in the picture
 // The shooter reloads the models from their stored blocks after every scene.
 
 function row(t, page, id) {
@@ -45,6 +46,9 @@ var scenes = {
           } }
     ],
     allSensorsConfigDialog: [
+        // the longest notice on the toast, over the header's "Применить" and "+"
+        { name: "toast", toast: "все настройки загружены из vesko",
+          before: function(dash, E) { dash.sensorsHasChanges = true } },
         { name: "conflict",
           before: function(dash, E) {
               // fuel pressure stored on the pin the oil pressure has

@@ -35,14 +35,16 @@ TestCase {
     function dress(model, pdm) {}
     function inspect(item, tag) {}
 
-    function openWindow() {
+    function openWindow() { openWindowSized({ width: 1280, height: 800 }) }
+
+    function openWindowSized(size) {
         AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Vesko7
         AppSettings.deviceSelectorStartupShowCount = 50
         AppSettings.variableHeightDemoCnt = 3
         window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)
         verify(window)
-        window.width = 1280
-        window.height = 800
+        window.width = size.width
+        window.height = size.height
         // a racer's settings: named outputs, inputs, functions and sensors
         Fixture.fillPdm(DevSettings.pdm)
         tc.dress(DevSettings.pdm, true)
@@ -76,17 +78,35 @@ TestCase {
         LinkTest.stop()
         tc.linkMode = wanted
         if (online) {
-            // the emulator holds what the PC holds: no sync prompt
+            // the emulator holds what the PC holds; the PC's settings were applied
+            // offline, so the prompt asks once, and the PC's settings are kept
+            tc.verdicts = []
             verify(LinkTest.start(["--mode", wanted,
                                    "--block", LinkTest.writeBlock(LinkTest.kernelBlock(window.kernel, pdm))]))
             tryCompare(window.kernel, "veskoStatus", VeskoEnums.VeskoOnline, 20000)
             tryCompare(window.kernel, "deviceId", dev, 5000)
+            tryVerify(function() { return tc.verdicts.length > 0 }, 10000, "the connection's check")
+            if (tc.verdicts[0] === "prompt") {
+                if (pdm)
+                    window.kernel.applyNewPdmSettings()
+                else
+                    window.kernel.applyNewVeskoSettings(true)
+                tryVerify(function() { return tc.verdicts.indexOf("synced") >= 0 }, 10000, "the upload confirmed")
+                tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null }, 3000)
+            }
         } else {
             tryCompare(window.kernel, "veskoStatus", VeskoEnums.VeskoOffline, 10000)
         }
         tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
     }
     property string linkMode: ""
+    // what the connection's settings checks ended in: "prompt" or "synced"
+    property var verdicts: []
+    Connections {
+        target: tc.window ? tc.window.kernel : null
+        function onShowSyncDiaglog(extra) { tc.verdicts = tc.verdicts.concat(["prompt"]) }
+        function onSyncCompletedSignal() { tc.verdicts = tc.verdicts.concat(["synced"]) }
+    }
 
     function openStack() {
         var stack = findChild(window.contentItem, "settingsStack")
@@ -302,8 +322,9 @@ TestCase {
             tryCompare(overlay, "searched", true, 8000)
         else
             wait(300)
-        tc.inspect(overlay, d.tag)
         var gone = expectGone(overlay, d.tag, before)
+        if (d.close !== "timeout") // the busy notice may go while it is looked at
+            tc.inspect(overlay, d.tag)
         switch (d.close) {
         case "timeout":
             break

@@ -36,6 +36,7 @@ TestCase {
     //               reloaded from their stored blocks after the shot
     //   scroll, to: a flickable of the overlay scrolled to one of its items
     //   until:      what to wait for before the shot
+    //   toast:      a text the toast shows standing in the shot
     readonly property string conditionUrl: "qrc:/VESKO/qml/logicDialogs/InternalFunctionSettingsDialog.qml"
     readonly property string dialogs: "qrc:/VESKO/qml/dialogs/"
     readonly property var overlays: ({
@@ -56,6 +57,14 @@ TestCase {
         // the window's own overlays and those of the dashboard's cells and menu
         syncPrompt: { dash: true, url: dialogs + "SyncDialog.qml", props: { extra: false } },
         syncPromptReset: { dash: true, url: dialogs + "SyncDialog.qml", props: { extra: true } },
+        // the longest notice on the toast, over the sync prompt
+        syncPromptToast: { dash: true, open: function() { return tc.window.showSyncOverlay(false) },
+                           toast: "все настройки загружены из vesko" },
+        syncPromptResetToast: { dash: true, open: function() { return tc.window.showSyncOverlay(true) },
+                                toast: "все настройки загружены из vesko" },
+        // over an overlay with its close button
+        gearToast: { dash: true, url: dialogs + "GearSettingsDialog.qml", props: {},
+                     toast: "все настройки загружены из vesko" },
         skinModeMenu: { dash: true, url: dialogs + "SkinModeSettingsDialog.qml", props: {} },
         sensorChooserGear: { dash: true, url: dialogs + "SensorMenu.qml",
                              props: { parent_id: 9, availableStdSensors: 0xFFFFFFFF,
@@ -173,14 +182,24 @@ TestCase {
         useDevice(pdm)
         LinkTest.stop()
         syncChecks.clear()
+        syncPrompts.clear()
         verify(LinkTest.start(["--mode", pdm ? "pdm" : "dash", "--trip", "123456",
                                "--block", LinkTest.writeBlock(LinkTest.kernelBlock(window.kernel, pdm))]))
         tryCompare(window.kernel, "veskoStatus", VeskoEnums.VeskoOnline, 20000)
         tryCompare(window.kernel, "deviceId", device(pdm), 5000)
         // The settings check answers soon after the link is up, and its answer closes
-        // any sync prompt: a prompt shot waits for it.
-        for (var t = 0; t < 50 && syncChecks.count === 0; ++t)
+        // any sync prompt: a prompt shot waits for it. The settings were applied
+        // offline, so the prompt asks once: the PC's settings go to the device.
+        for (var t = 0; t < 50 && syncChecks.count === 0 && syncPrompts.count === 0; ++t)
             wait(100)
+        if (syncChecks.count === 0 && syncPrompts.count > 0) {
+            if (pdm)
+                window.kernel.applyNewPdmSettings()
+            else
+                window.kernel.applyNewVeskoSettings(true)
+            tryVerify(function() { return syncChecks.count > 0 }, 10000, "the upload confirmed")
+            tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null }, 3000)
+        }
         waitForToast(true)
     }
 
@@ -188,6 +207,11 @@ TestCase {
         id: syncChecks
         target: tc.window ? tc.window.kernel : null
         signalName: "syncCompletedSignal"
+    }
+    SignalSpy {
+        id: syncPrompts
+        target: tc.window ? tc.window.kernel : null
+        signalName: "showSyncDiaglog"
     }
 
     // The toast gone up out of sight; offline the search's toasts keep coming:
@@ -201,6 +225,13 @@ TestCase {
         }
         for (var t = 0; t < 30 && !gone(); ++t)
             wait(100)
+    }
+
+    // The toast showing a text, standing still once it has slid in.
+    function standToast(text) {
+        var toast = findChild(window.contentItem, "popUpMessage")
+        toast.popUp(text)
+        tryVerify(function() { return toast.delayTimer.running }, 3000, "the toast stands")
     }
 
     function openStack() {
@@ -260,6 +291,8 @@ TestCase {
                 scene.after(page, tc)
             wait(900) // a side panel slides in
             waitForToast(true)
+            if (scene.toast)
+                standToast(scene.toast)
             shoot(id + "-" + scene.name)
             page.destroyBasicDialog()
             tryCompare(stack, "depth", 1)
@@ -348,6 +381,8 @@ TestCase {
                 tryVerify(function() { return entry.until(overlay) }, 5000, "ready for the shot of " + ids[i])
             wait(400)
             waitForToast(online)
+            if (entry.toast)
+                standToast(entry.toast)
             shoot(ids[i] + (online || entry.offline === true ? "" : "-offline"))
             // one that closed on its own (a sensor the dash does not have) is gone already
             overlay = name !== "" ? findChild(window.contentItem, name) : overlay

@@ -18,7 +18,8 @@ TestCase {
     readonly property int sectionEnd: 16588
     readonly property int recordSize: 304
 
-    // The dash holds the PC's settings, so that no sync prompt comes up.
+    // The PC's settings go to the dash from the sync prompt and the dash confirms
+    // them, so that no prompt comes up later.
     function initTestCase() {
         AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Vesko7
         AppSettings.deviceSelectorStartupShowCount = 50
@@ -28,9 +29,12 @@ TestCase {
         window.height = 800
         kernel = window.kernel
         freeDefinitions()
-        kernel.applyNewVeskoSettings(true)
-        verify(LinkTest.start(["--mode", "dash", "--block", LinkTest.writeBlock(LinkTest.kernelBlock(kernel, false))]))
+        verify(LinkTest.start(["--mode", "dash"]))
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") !== null }, 10000, "prompt")
+        kernel.applyNewVeskoSettings(true)
+        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null }, 10000, "confirmed")
+        verify(!kernel.settingsWriting)
     }
     function cleanupTestCase() {
         AppSettings.gear_settings_isGearsKnown = true

@@ -58,6 +58,11 @@ TestCase {
         field.forceActiveFocus()
         field.text = text
     }
+    // the PDM's stored block, null until it has stored one
+    function storedPdmBlock() {
+        var b = LinkTest.savedBlock()
+        return b && b.byteLength === 40960 ? b : null
+    }
     function u8(block, i) {
         return new Uint8Array(block)[i]
     }
@@ -154,5 +159,80 @@ TestCase {
         compare(frames()[before].type, VeskoEnums.DashExtraSettingsData)
         var saved = LinkTest.savedBlock()
         checkCommon(saved, 16588 + 428, 128, 1728, VeskoEnums.ChannelType_VeskoCanSensorsData)
+    }
+    // Opening a stored data input repairs quietly: a signed input's partial mask
+    // is what the PDM reads as the full mask anyway, so nothing counts as an edit.
+    // Deleting the first of three transmit fields moves the other two up: the
+    // PDM reads the fields up to the first free one.
+    function test_3_pdm_decoder_and_field_delete() {
+        boot("pdm", VeskoEnums.Device_Ostrel)
+        var frames = function() { return LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.PdmCommonSettings).length }
+        var cc = DevSettings.pdm.customCan
+        cc.canInMessages[0].isMessageEnabled = true
+        var ai = cc.canAnalogInputs[0]
+        ai.inputName = "Давление"
+        ai.isInputEnabled = true
+        ai.canInMessageIndex = 0
+        ai.isSize16Bit = true
+        ai.isSignedValue = true
+        ai.dataMask = 0x0FF0
+        ai.dataByteIndex = 2
+        ai.dataValueMultiplier = 3
+        ai.dataValueDivider = 1
+        cc.hasChanges = true
+        var before = frames()
+        kernel.applyNewPdmSettings()
+        tryVerify(function() { return frames() === before + 1 }, 5000)
+        tryCompare(DevSettings.pdm, "hasChanges", false)
+        var base = 30464
+        // the PDM stores what it received (a loaded machine may take a moment)
+        tryVerify(function() { return storedPdmBlock() !== null && u16(storedPdmBlock(), base + 1664 + 38) === 0x0FF0 },
+                  5000, "the PDM holds the partial mask")
+
+        var page = push("canAnalogInputsDialog", { parentDev: VeskoEnums.Device_Ostrel })
+        mouseClick(findChild(row(page, "listOfMessages", 0), "configBtn"))
+        var panel = findChild(page, "settingsPopUp")
+        tryCompare(panel, "isActive", true)
+        compare(findChild(page, "hexMaskField").text, "0xFFFF")
+        compare(findChild(page, "dataSizeCombo").currentIndex, 3)
+        compare(findChild(page, "byteOffsetSpinBox").value, 2)
+        verify(!page.applyButtonRight.visible, "opening the input is no edit")
+        verify(!DevSettings.pdm.hasChanges)
+        page.customBackButtonAction()
+        tryCompare(panel, "isActive", false)
+        verify(!page.applyButtonRight.visible)
+
+        // message #2: the first one holds a field of the test before
+        page = push("canOutputMessagesDialog", { parentDev: VeskoEnums.Device_Ostrel })
+        findChild(row(page, "listOfMessages", 1), "canMessageIdTypeCombo").currentIndex = 1
+        mouseClick(findChild(row(page, "listOfMessages", 1), "configBtn"))
+        tryCompare(stack, "busy", false)
+        page = stack.currentItem
+        compare(page.objectName, "CanOutputDataDialog")
+        var list = findChild(page, "listOfData")
+        compare(list.count, 1)
+        for (var k = 0; k < 3; ++k) {
+            tryVerify(function() { return list.itemAtIndex(k) !== null && list.itemAtIndex(k).isAddNew })
+            mouseClick(findChild(list.itemAtIndex(k), "addButton"))
+            tryCompare(findChild(page, "settingsPopUp"), "isActive", true)
+            findChild(page, "byteOffsetSpinBox").value = k + 1
+            page.customBackButtonAction()
+            tryCompare(findChild(page, "settingsPopUp"), "isActive", false)
+        }
+        mouseClick(findChild(row(page, "listOfData", 0), "deleteBtn"))
+        tryCompare(list, "count", 3)
+        before = frames()
+        mouseClick(page.applyButtonRight)
+        tryVerify(function() { return frames() === before + 1 }, 5000)
+        var out = base + 64 + 200
+        tryVerify(function() { return storedPdmBlock() !== null && u8(storedPdmBlock(), out + 8) !== 0 }, 5000,
+                  "the PDM stores the fields")
+        var saved = storedPdmBlock()
+        var field = function(j) { return [u8(saved, out + 8 + 12 * j), (u16(saved, out + 10 + 12 * j) >> 4) & 0xF] }
+        compare(field(0), [VeskoEnums.ChannelType_Tic124LogicInput, 2], "the second field moved to the front")
+        compare(field(1), [VeskoEnums.ChannelType_Tic124LogicInput, 3], "the third behind it")
+        compare(field(2)[0], VeskoEnums.ChannelType_DisabledFunction, "then a free entry")
+        compare(u16(saved, base + 1664 + 38), 0xFFFF, "the decoder's mask as the page showed it")
+        compare(u16(saved, base + 1664 + 44), 3, "its multiplier as stored")
     }
 }

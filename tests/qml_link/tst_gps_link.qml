@@ -270,14 +270,18 @@ TestCase {
         var gps = DevSettings.dash.commonSettings.gpsAccelerationMeasureSettings
         var before = commands(VeskoEnums.AccelerometerCalibration).length
 
-        // With the PDM selected nothing is sent.
+        // The PDM answering in the dash's place takes the dash's pages away: nothing
+        // is sent from them.
         kernel.deviceId = VeskoEnums.Device_Ostrel
-        tap(findChild(page, "calibrateBtn"))
-        compare(findChild(window.contentItem, "messageBox").dialogText, "Нужно быть подключенным к Vesko")
-        closeBoxes()
+        tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null }, 3000)
+        stack = null
         kernel.deviceId = VeskoEnums.Device_Vesko7
+        tryCompare(AppSettings, "lastDeviceIdSelected", VeskoEnums.Device_Vesko7, 3000)
         wait(500)
         compare(commands(VeskoEnums.AccelerometerCalibration).length, before)
+        page = openGps()
+        online()
+        page.selectedTab = 1
 
         tap(findChild(page, "calibrateBtn"))
         tryVerify(function() { return commands(VeskoEnums.AccelerometerCalibration).length === before + 1 }, 5000)
@@ -312,5 +316,31 @@ TestCase {
         tryCompare(lat, "text", Number(gps.startPointLat).toFixed(7), 3000)
         verify(lat.acceptableInput)
         verify(findChild(page, "lonFloatField").acceptableInput)
+    }
+    // A lap the dash keeps with bytes after its last point is its lap all the
+    // same: shown, and kept byte for byte (an export holds what the dash sent).
+    function test_9_lapWithBytesAfterItsPoints() {
+        online()
+        var laps = openLaps(threeLaps)
+        var before = data(VeskoEnums.RefLapData).length
+        tap(findChild(laps, "bestLapApplyBtn"))
+        accept()
+        tryVerify(function() { return data(VeskoEnums.RefLapData).length === before + 1 }, 5000)
+        var sent = LinkTest.qtUncompress(data(VeskoEnums.RefLapData)[before].payload)
+        laps.destroyBasicDialog()
+        tryVerify(function() { return lapsPages().length === 0 })
+        closeBoxes()
+        LinkTest.control("ref-lap pad 7")
+        notices = []
+        var page = openGps()
+        var label = findChild(page, "refLapInfoLbl")
+        tryVerify(function() { return label.visible && label.text.indexOf("Время круга") === 0 }, 5000)
+        compare(notices.indexOf("Получен повреждённый лучший круг, сохранённый круг не изменён"), -1, notices.join("; "))
+        var file = LinkTest.tempDir() + "/padded.vrl"
+        kernel.exportFile(file, VeskoEnums.Device_Vesko7, VeskoEnums.RefLap_FileType)
+        var kept = LinkTest.qtUncompress(LinkTest.readFile(file))
+        compare(kept.byteLength, sent.byteLength + 7)
+        compare(u32(kept, 0), u32(sent, 0))
+        closeBoxes()
     }
 }

@@ -301,18 +301,21 @@ TestCase {
         compare(laps.formatCombo.currentIndex, 0)
         var folder = LinkTest.tempDir()
         var offered = null
+        var typed = ""  // what the racer types into the name field; "" keeps the proposal
         // The platform's save dialog cannot be driven offscreen: it is answered
         // here as the user would answer it, through its own accept handler.
         laps.openSaveDialog = function(dialog) {
-            offered = { name: String(dialog.currentFile), filters: dialog.nameFilters }
-            dialog.file = "file://" + folder + "/track1.csv"
+            offered = { name: String(dialog.currentFile), filters: dialog.nameFilters, suffix: dialog.defaultSuffix }
+            var name = typed !== "" ? typed : offered.name.substring(offered.name.lastIndexOf("/") + 1)
+            dialog.file = "file://" + folder + "/" + name
             dialog.folder = "file://" + folder
             dialog.accepted()
         }
         tap(findChild(laps, "convertLogBtn"))
         verify(offered !== null, "the save dialog opens")
-        verify(/\/track1$/.test(offered.name), offered.name)
+        verify(/\/track1\.csv$/.test(offered.name), "the log's name with the format's extension: " + offered.name)
         compare(offered.filters, ["Comma separated (*.csv)"])
+        compare(offered.suffix, "csv")
         var done = "Успешно экспортирован лог\n" + folder + "/track1.csv"
         tryVerify(function() { return Notices.texts(window).indexOf(done) >= 0 }, 10000, String(Notices.texts(window)))
         Notices.closeAll(tc, window)
@@ -335,6 +338,23 @@ TestCase {
         var driven = laps.lapsList.reduce(function(sum, l) { return sum + l.lapTimeMsecs }, 0)
         verify(rows.length * 100 > driven, rows.length + " rows for " + driven + " ms of laps")
 
+        // then LD: the dialog proposes the LD name, so the CSV is not offered for
+        // overwriting; a name typed without extension gets the format's
+        laps.formatCombo.currentIndex = 3
+        typed = "race1"
+        tap(findChild(laps, "convertLogBtn"))
+        verify(/\/track1\.ld$/.test(offered.name), offered.name)
+        compare(offered.filters, ["LD log file (*.ld)"])
+        var ldDone = "Успешно экспортирован лог\n" + folder + "/race1.ld"
+        tryVerify(function() { return Notices.texts(window).indexOf(ldDone) >= 0 }, 15000, String(Notices.texts(window)))
+        // the notice shows the path as it is written
+        var notice = Notices.list(window).filter(function(n) { return n.infoMessageText === ldDone })[0]
+        compare(findChild(notice, "titleText").text, "УСПЕШНО ЭКСПОРТИРОВАН ЛОГ\n" + folder + "/race1.ld")
+        Notices.closeAll(tc, window)
+        verify(LinkTest.readFile(folder + "/race1.ld").byteLength > 0, "the LD file")
+        compare(LinkTest.readFile(folder + "/track1.csv").byteLength, bytes.length, "the CSV untouched")
+        laps.formatCombo.currentIndex = 0
+
         // back to the logs, then the logs window closed: the dash logs again
         tap(laps.header.backButton)
         gone("LapsLogDialog")
@@ -348,7 +368,9 @@ TestCase {
         compare(data.length, 1)
         compare(commands(VeskoEnums.CheckSettingsSync).length, links + 1,
                 "a check on each connection and one after the upload")
-        compare(trail(), ["GetSettings", "ChangeScreen", "data " + data[0].type,
+        // the upload carried the common section, which the dash's check cannot see:
+        // the dash's block was read back to compare
+        compare(trail(), ["GetSettings", "ChangeScreen", "data " + data[0].type, "GetSettings",
                           "GetLogFilesList 1", "GetLogFile 0", "LogPacketVerify", "GetLogFilesList 0"])
     }
 

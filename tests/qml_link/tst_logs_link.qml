@@ -195,7 +195,8 @@ TestCase {
                     LinkTest.writeFile("notes.txt", "no log")].map(function(p) { return "file://" + p })
         var before = new Uint8Array(LinkTest.readFile(dlg.localLogsFilesList[storedNames(dlg).indexOf("track1.vlog")].path))
         dlg.importFiles(urls)
-        verify(storedNames(dlg).indexOf("imp1.vlog") >= 0)
+        // the copy runs off the window's thread; the tile comes with the list update
+        tryVerify(function() { return storedNames(dlg).indexOf("imp1.vlog") >= 0 }, 10000)
         verify(storedNames(dlg).indexOf("notes.txt") < 0)
         compare(takeInfo(), "Файлы\ntrack1.vlog\nуже присутсвуют, их импорт отменен\n\n"
                             + "Файлы\nnotes.txt\nне являются логами Vesko (*.vlog), их импорт отменен")

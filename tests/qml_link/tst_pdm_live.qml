@@ -82,6 +82,11 @@ TestCase {
         compare(voltage.text, "13.8В")
         verify(findChild(page, "headerValue" + VeskoEnums.PdmData_TotalCurrent).text.match(/^1[23]\.\dА$/))
         verify(!findChild(page, "offlineVeil").visible)
+        compare(findChild(page, "outputName").font.capitalization, Font.MixedCase, "the user's names as written")
+        var values = [voltage, findChild(page, "headerValue" + VeskoEnums.PdmData_TotalCurrent),
+                      findChild(page, "headerValue" + VeskoEnums.PdmData_InternalTemp)]
+        for (var v = 0; v < values.length; ++v)
+            compare(values[v].color, Qt.color("white"))
 
         // the blocks stop, the link stays: the veil within half a second of the last block
         var asked = commands(1)
@@ -90,6 +95,9 @@ TestCase {
         verify(veiled <= 900, "veiled after " + veiled + " ms") // 500 ms, the block in flight, a loaded machine
         verify(findChild(page, "offlineVeil").visible)
         compare(findChild(page, "offlineText").text, "нет подключения")
+        // the header's values are stale as well: greyed like the lists
+        for (v = 0; v < values.length; ++v)
+            compare(values[v].color, Qt.color("#9a9a9a"))
 
         // the watchdog asks again from about 2.5 s after the last block, then every 1.5 s
         var first = timeUntil(function() { return commands(1) === asked + 1 }, 5000) + veiled
@@ -102,6 +110,7 @@ TestCase {
         LinkTest.control("live on")
         tryCompare(page, "isOnline", true, 3000)
         verify(!findChild(page, "offlineVeil").visible)
+        compare(voltage.color, Qt.color("white"))
     }
 
     function test_2_openedWhileSilentRecoversByItself() {

@@ -187,4 +187,60 @@ TestCase {
         settle(before + 2)
         compare(dataFrames()[before + 1].type, VeskoEnums.DashExtraSettingsData)
     }
+    // Two sensors stored on one analog input and two lamps on one dash input
+    // open marked, yet they are no edits: another edit still applies, and the
+    // lamp page is left without a question.
+    function test_4_storedConflictsAreNoEdits() {
+        var oil = dash.sensors[VeskoEnums.OilPressure_index]
+        var fuel = dash.sensors[VeskoEnums.FuelPress_index]
+        oil.inputDataSource = VeskoEnums.InputSourceAnalog
+        oil.inputSourceIndex = 0
+        fuel.inputDataSource = VeskoEnums.InputSourceAnalog
+        fuel.inputSourceIndex = 0
+        dash.setSensorHasChanges(oil.sensorID)
+        var lamps = dash.extra.lamps
+        for (var l = 2; l <= 3; ++l) {
+            lamps[l].inChannelType = VeskoEnums.ChannelType_VeskoInputsState
+            lamps[l].inChannel = 0
+        }
+        dash.extraSettingsHasChanges = true
+        var before = dataFrames().length
+        applyOnline(null)
+        settle(before + 1)
+        verify(!dash.hasChanges)
+
+        var page = openSources()
+        var rows = [row(page, VeskoEnums.OilPressure_index), row(page, VeskoEnums.FuelPress_index)]
+        for (var r = 0; r < 2; ++r) {
+            var combo = rows[r].channelInComboBox
+            verify(combo.focusHighlight && !combo.isChannelOk, "row " + r + " marked")
+            verify(findChild(rows[r], "infoLabel").text.indexOf(" занят ") > 0)
+        }
+        verify(!page.applyButtonRight.visible)
+        var speed = row(page, VeskoEnums.Speed_index)
+        speed.channelTypeComboBox.currentIndex = 0 // "Нет": stored at once
+        verify(page.applyButtonRight.visible)
+        verify(page.applyButtonRight.enabled, "a stored conflict holds no other edit back")
+        verify(rows[0].channelInComboBox.focusHighlight, "still marked")
+        before = dataFrames().length
+        applyOnline(page)
+        settle(before + 1)
+        compare(dataFrames()[before].type, VeskoEnums.AllSensorData)
+        compare(dash.sensors[VeskoEnums.Speed_index].inputDataSource, VeskoEnums.InputSourceNo)
+
+        stack.pop(null)
+        tryCompare(stack, "busy", false)
+        var lampsPage = stack.push(stack.pages.lampsConfigDialog)
+        tryCompare(stack, "busy", false)
+        for (l = 2; l <= 3; ++l) {
+            var lamp = findChild(lampsPage, "lamp_" + l)
+            verify(lamp.channelInCombo.focusHighlight, "lamp " + l + " marked")
+            verify(!lamp.hasUnselectedCombo)
+        }
+        verify(!lampsPage.applyButtonRight.visible)
+        lampsPage.customBackButtonAction()
+        tryVerify(function() { return stack.currentItem !== lampsPage }, 3000, "left without a question")
+        tryCompare(stack, "busy", false)
+        verify(!dash.hasChanges)
+    }
 }

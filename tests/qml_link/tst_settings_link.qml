@@ -181,10 +181,16 @@ TestCase {
             stack.destroy()
         stack = null
         tryVerify(function() { return !window.isBusyOnScreen }, 8000)
+        // the reset's block is confirmed first: the check's answer brings the dash's mode
+        tryVerify(function() { return !kernel.settingsWriting }, 10000)
         var skin = dash.commonSettings.skinsSettings[kernel.curSkinNum]
         // a mode that is not the default
         var mode = skin[VeskoEnums.DefaultMode] === 0 ? 1 : 0
         kernel.curSkinMode = mode
+        // the dash shows it too: its checks report the mode it shows
+        var shown = commands(VeskoEnums.ChangeScreen).length
+        kernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.ChangeScreen, mode)
+        tryVerify(function() { return commands(VeskoEnums.ChangeScreen).length === shown + 1 }, 8000)
         if (((skin[VeskoEnums.ModesEnabled] >> mode) & 1) === 0)
             kernel.saveNewSkinSettings(VeskoEnums.ModesEnabled, skin[VeskoEnums.ModesEnabled] | (1 << mode))
         tryVerify(function() { return !window.isBusyOnScreen }, 8000)

@@ -46,6 +46,7 @@ QString failureCode(VlogReader::Result r)
     case VlogReader::Rate1202: return QStringLiteral("1202");
     case VlogReader::NoSampleSize1203: return QStringLiteral("1203");
     case VlogReader::OldLength1204: return QStringLiteral("1204");
+    case VlogReader::NotRegularFile: return QStringLiteral("not-regular");
     }
     return {};
 }

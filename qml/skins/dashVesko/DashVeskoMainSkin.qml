@@ -69,6 +69,9 @@ Rectangle {
                 availableStdSensors: m6_sensor.availableStdSensors
                 visible: m6_sensor.sensID !== VeskoEnums.AWD_Indicator_index
                 function routeTap() { m6_sensor.routeTap() }
+                // the flag follows the wrapper's, which the window clears; clearing
+                // it here would break the binding for good
+                function disableWarning() {}
             }
             AwdIndicator {
                 width: m6_sensor.width / 2
@@ -185,6 +188,9 @@ Rectangle {
                 availableStdSensors: placeForSpeed.availableStdSensors
                 visible: !carSpeed.visible
                 function routeTap() { placeForSpeed.routeTap() }
+                // the flag follows the wrapper's, which the window clears; clearing
+                // it here would break the binding for good
+                function disableWarning() {}
             }
         }
     ]

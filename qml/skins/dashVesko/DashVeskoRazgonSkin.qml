@@ -137,12 +137,14 @@ Rectangle {
         }
     }
 
+    // high enough that the logo in its middle stays clear of the device
+    // selector's tab above it, low enough to leave the readings below alone
     DashVeskoCommonHeader {
         id: dashVeskoHeader
         x: 0
         y: 0
         width: 1280
-        height: 80
+        height: 100
     }
 
     Item {

@@ -83,28 +83,31 @@ StackView {
             readonly property bool isPlus: index === 0
             objectName: isPlus ? "plusButton" : "minusButton"
             parent: dashVeskoSkinStack
+            // sized by the preview, as its cells are: the circle keeps clear
+            // of the bottom row's values at every window size
+            readonly property real k: dashVeskoSkinStack.width / 1280
             z: 10
-            width: 100 * scaleX
-            height: 179 * scaleX
+            width: 100 * k
+            height: 179 * k
             x: isPlus ? dashVeskoSkinStack.width - width : 0
             y: dashVeskoSkinStack.height - 0.8 * height
             visible: isPlus ? dashVeskoSkinStack.countButtons.plus : dashVeskoSkinStack.countButtons.minus
 
             Rectangle {
-                width: 100 * scaleX
+                width: 80 * countButton.k
                 height: width
                 radius: width / 2
                 anchors.centerIn: icon
                 color: "black"
                 border.color: "white"
-                border.width: 5 * scaleX
+                border.width: 4 * countButton.k
                 opacity: 0.5
             }
             Image {
                 id: icon
-                x: 25 * scaleX
-                width: 50 * scaleX
-                height: (countButton.isPlus ? 50 : 14.72) * scaleX
+                x: (countButton.width - width) / 2
+                width: 40 * countButton.k
+                height: (countButton.isPlus ? 40 : 11.78) * countButton.k
                 y: (countButton.height - height) / 3
                 sourceSize.width: Math.max(1, Math.ceil(width))
                 source: countButton.isPlus ? "qrc:/VESKO/images/icons/plus.svg" : "qrc:/VESKO/images/icons/minus.svg"
@@ -149,7 +152,10 @@ StackView {
         width: contentWidth
         color: "white"
         font.pixelSize: SkinMath.px(17 * scaleX)
+        objectName: "networkNameLbl"
         textFormat: Text.PlainText
+        // the caption in capitals, the network name as it is written
+        font.capitalization: Font.MixedCase
         text: "WIFI SSID: " + wifi_device_name
         visible: wifi_device_name !== ""
     }

@@ -1,0 +1,49 @@
+#pragma once
+
+// Reading a file the user chose from outside the program (a settings file, a start
+// line, a reference lap, a logo, a log). Only a regular file is opened, after its
+// links are followed: a folder, a FIFO or a device file is refused at once, without
+// being opened in a way that could wait for a writer. A read never takes more than
+// the caller's limit, whatever size the file system reports: a file that grows
+// while it is read, or one whose size is reported as 0, still stops there.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <atomic>
+
+namespace OutsideFile {
+
+enum class Status {
+    Ok,
+    Missing,    // nothing at that path (or a link to nothing)
+    NotRegular, // a folder, a FIFO, a device or a socket
+    TooLarge,   // more bytes than the limit
+    ReadError,  // no rights, or the read failed
+    WriteError, // a copy could not be written (no rights, no space)
+    Cancelled,  // a copy was called off
+};
+
+// Opens `file` on `path` for reading when it is a regular file. The check is made
+// on the opened file itself, so a path swapped between the check and the open is
+// refused too. Status::Ok means `file` is open.
+Status openRegular(QFile &file, const QString &path);
+
+// The whole file when it holds at most `limit` bytes.
+struct Read
+{
+    Status status = Status::ReadError;
+    QByteArray data;
+};
+Read readAll(const QString &path, qint64 limit);
+
+// Copies the regular file `from` into `to` through a temporary file that replaces
+// `to` only when all was written, stopping at `limit` bytes (TooLarge, `to` left
+// as it was). `cancelled`, when given, is polled between blocks; a cancelled copy
+// leaves nothing behind.
+Status copy(const QString &from, const QString &to, qint64 limit, const std::atomic_bool *cancelled = nullptr);
+
+// What the user is told, in the program's words; empty for Ok and Cancelled.
+QString message(Status status);
+
+} // namespace OutsideFile

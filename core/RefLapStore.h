@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QSettings;
+
+// The reference lap the program keeps: the one last received from the dash, sent to
+// it or imported, as the record's bytes (uncompressed). It lives in a file of its
+// own beside the settings store ("refLapData.bin"): a lap may hold 3 MB, and kept
+// inside the store it would be parsed at every start and written again with every
+// change of any setting. The file is read the first time the lap is asked for and
+// replaced whole on every change (the old file stays until the new one is
+// complete). A lap that an earlier version kept in the store under "refLapData" is
+// moved into the file when the store is opened, and the key is removed only once
+// the file holds it.
+class RefLapStore
+{
+public:
+    static constexpr const char *OldStoreKey = "refLapData";
+    static constexpr const char *FileName = "refLapData.bin";
+
+    // The file beside `store`'s own file.
+    explicit RefLapStore(QSettings &store);
+    RefLapStore(QSettings &store, const QString &filePath);
+
+    QString filePath() const { return m_path; }
+
+    // The kept record; empty when there is none (or the file cannot be read).
+    QByteArray value() const;
+    bool contains() const { return !value().isEmpty(); }
+    // Replaces the kept lap. False when the file could not be written: the lap kept
+    // before stays, on disk and here.
+    bool setValue(const QByteArray &record);
+    // Forgets the kept lap. False when the file could not be removed.
+    bool remove();
+
+    // What the user is told when the lap could not be kept.
+    static QString saveFailedText() { return QStringLiteral("Не удалось сохранить лучший круг на компьютере"); }
+
+private:
+    void migrate(QSettings &store);
+
+    QString m_path;
+    mutable bool m_loaded = false;
+    mutable QByteArray m_bytes;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "ReplyHandler.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+
+class QSettings;
+
+// What the sync bookkeeping needs of the program around it: the settings store, the
+// link, the send queue, the dash block and the models' change flags. The kernel
+// implements it; tests give a fake.
+class SettingsSyncHost
+{
+public:
+    virtual ~SettingsSyncHost() = default;
+
+    virtual QSettings &store() = 0;
+    virtual bool linkOnline() const = 0;
+    // A settings message for this device (0 dash, 1 PDM) waits in the send queue, or
+    // went out and its answer has not come yet.
+    virtual bool settingsMessageWaiting(int kind) const = 0;
+    virtual const QByteArray &dashBlock() const = 0;
+    virtual void queueCommand(uint8_t command, uint32_t parameter) = 0;
+    // A write the device did not take: its change flags go up again, so that the
+    // pages offer "Применить" once more. dashSections: the dash sections it carried.
+    virtual void raiseChangeFlags(int kind, int dashSections) = 0;
+};
+
+// Whether the device holds the PC's copy of its settings, byte for byte.
+//
+// A change of the PC's copy (apply, settings file, reset, password) is pending for
+// that device until the device confirms it, and the mark is kept in the settings
+// store, so that it survives a lost link and a restart: the next connection then
+// opens the sync prompt. A write is confirmed by the device's settings check that
+// follows it (the dash's CheckSettingsSync, the PDM's CheckPdmSettingsSync). The
+// dash's check compares a CRC of its whole block that cannot see its common
+// section (the section ends in its own CRC, which cancels its content out of the
+// running register), so where that section may differ the dash's block is read
+// back quietly and compared byte for byte: on every connection whose check agrees,
+// and after every write that carried the common section.
+class SettingsSync : public QObject
+{
+    Q_OBJECT
+public:
+    enum Kind { Dash = 0, Pdm = 1 };
+    // A write without a verdict for this long counts as not acknowledged.
+    static constexpr int AcknowledgeTimeoutMs = 30000;
+    static QString notWrittenText();
+    // The dash's sections a settings message carries (DashApply's mask bits; the
+    // whole block carries all of them); 0 for a PDM message or any other data.
+    static int dashSections(uint8_t dataType);
+    // The device a settings message goes to, or -1 for other data.
+    static int kindOf(uint8_t dataType);
+
+    explicit SettingsSync(SettingsSyncHost &host, QObject *parent = nullptr);
+
+    bool pending(Kind kind) const { return m_pending[kind]; }
+    bool writing() const { return m_inFlight; }
+    bool readBackExpected() const { return m_readBack; }
+
+    // The PC's copy of this device's settings was changed by the user.
+    void localCopyChanged(Kind kind);
+    // A message was queued for the device; settings messages start (or extend) a write.
+    void messageQueued(uint8_t action, uint8_t dataOrCommand);
+    // The device's whole block replaced the PC's copy: nothing is pending any more.
+    void deviceCopyTaken(Kind kind);
+    // The device's settings check answered; what the program makes of it.
+    SyncVerdict checkAnswered(Kind kind, bool agrees);
+    // A dash block arrived while a read-back was expected: compared, never stored.
+    void readBackArrived(const QByteArray &payload);
+    // The link left normal operation (lost, boot loader) or another device answers.
+    void linkEnded();
+    // The device asked for the last message again until the program gave up.
+    void resendsUsedUp();
+    // The PDM refused settings for a wrong password digest: the write is over, and the
+    // check already queued after it says nothing the sync prompt should hear.
+    void writeRefused(Kind kind);
+
+signals:
+    void writingChanged();
+    // A read-back found the device's block equal to the PC's copy.
+    void confirmed();
+    // A read-back found a difference.
+    void differs();
+    // A write was not acknowledged; the text tells the user.
+    void notWritten(QString text);
+
+private:
+    void setPending(Kind kind, bool on);
+    void startReadBack();
+    void succeed();
+    // The device did not take the write in flight: its change flags go up again, and
+    // the user is told when asked.
+    void fail(bool tell);
+    void endWrite();
+
+    SettingsSyncHost &m_host;
+    bool m_pending[2] = {false, false};
+    bool m_inFlight = false;
+    Kind m_inFlightKind = Dash;
+    int m_inFlightSections = 0;
+    bool m_readBack = false;
+    bool m_queueingReadBack = false;
+    // This connection's device was found to hold the PC's copy byte for byte, and no
+    // unconfirmed write has happened since.
+    bool m_verified = false;
+    bool m_ignoreNextCheck[2] = {false, false};
+    QTimer m_deadline;
+};

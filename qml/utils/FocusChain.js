@@ -1,0 +1,112 @@
+.pragma library
+
+// Keyboard focus on the settings pages and overlays: Tab and Shift+Tab go
+// through a frame's fields and buttons in reading order (line by line from
+// the top, left to right in a line), round from the last to the first.
+
+// Indices of rects ({ x, y, width, height }) in reading order. A rect belongs
+// to the line of the rect above it when its vertical centre lies within that
+// line's first rect; lines are read top to bottom, each left to right by the
+// rects' centres (a box wider than the buttons either side of it between them).
+function readingOrder(rects) {
+    var byTop = []
+    for (var i = 0; i < rects.length; ++i)
+        byTop.push(i)
+    byTop.sort(function(a, b) { return rects[a].y - rects[b].y || rects[a].x - rects[b].x })
+    var lines = []
+    for (var k = 0; k < byTop.length; ++k) {
+        var r = rects[byTop[k]]
+        var centre = r.y + r.height / 2
+        var line = lines.length > 0 ? lines[lines.length - 1] : null
+        if (line && centre >= line.top && centre <= line.bottom)
+            line.members.push(byTop[k])
+        else
+            lines.push({ top: r.y, bottom: r.y + r.height, members: [byTop[k]] })
+    }
+    var order = []
+    var centre = function(i) { return rects[i].x + rects[i].width / 2 }
+    for (var n = 0; n < lines.length; ++n) {
+        lines[n].members.sort(function(a, b) { return centre(a) - centre(b) })
+        order = order.concat(lines[n].members)
+    }
+    return order
+}
+
+// The position in a list of count stops that Tab (forward) or Shift+Tab goes
+// to from position current (-1: none has the focus yet).
+function step(count, current, forward) {
+    if (count <= 0)
+        return -1
+    if (current < 0)
+        return forward ? 0 : count - 1
+    return (current + (forward ? 1 : count - 1)) % count
+}
+
+// Whether an item can take the focus from the keyboard now.
+function isStop(item) {
+    return item.activeFocusOnTab === true && item.visible && item.enabled
+}
+
+// The items under root the keyboard can reach, in reading order; a hidden,
+// disabled or transparent item hides what lies in it.
+function stops(root) {
+    var found = []
+    var walk = function(item) {
+        var children = item.children
+        for (var i = 0; i < children.length; ++i) {
+            var c = children[i]
+            if (!c.visible || !c.enabled || c.opacity <= 0.01)
+                continue
+            if (isStop(c))
+                found.push(c)
+            walk(c)
+        }
+    }
+    walk(root)
+    var rects = found.map(function(item) {
+        var p = item.mapToItem(root, 0, 0)
+        return { x: p.x, y: p.y, width: item.width, height: item.height }
+    })
+    return readingOrder(rects).map(function(i) { return found[i] })
+}
+
+// The stop that holds the focus item, or lies in it (-1: none).
+function indexOf(list, focused) {
+    for (var p = focused; p; p = p.parent) {
+        var i = list.indexOf(p)
+        if (i >= 0)
+            return i
+    }
+    return -1
+}
+
+// Scrolls the lists an item lies in so that the whole item shows.
+function reveal(item) {
+    for (var p = item.parent; p; p = p.parent) {
+        if (p.contentItem === undefined || p.contentY === undefined || p.flickableDirection === undefined)
+            continue
+        var top = item.mapToItem(p.contentItem, 0, 0).y
+        var y = p.contentY
+        if (top < y)
+            y = top
+        else if (top + item.height > y + p.height)
+            y = top + item.height - p.height
+        var lowest = p.originY
+        var highest = Math.max(lowest, p.originY + p.contentHeight - p.height)
+        p.contentY = Math.max(lowest, Math.min(highest, y))
+    }
+}
+
+// Enter on a focused button does what Space does: a click (a switch or a
+// choice turns over first; a chosen choice stays chosen). False when the item
+// is no enabled button.
+function press(item) {
+    if (!item || !item.enabled || item.toggle === undefined || item.clicked === undefined)
+        return false
+    if (item.checkable && !(item.autoExclusive && item.checked)) {
+        item.toggle()
+        item.toggled()
+    }
+    item.clicked()
+    return true
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// The layout check of the page tests (`import VeskoTest 1.0`, `LayoutCheck`):
+// walks the items a page or overlay shows and lists what a racer would see as
+// a slip:
+//   - "elided": a text the page elides that is cut short;
+//   - "wider" / "taller": a text wider or taller than its own box (taller by a
+//     good part of a line: a box as high as the font is not a slip); a
+//     control's caption may take the control's whole face;
+//   - "clipped": a text cut by an item that clips it, or by the window's edge
+//     (a list scrolled so that a row is half out of sight is not a slip);
+//   - "over": a text lying over another visible control or text that is not
+//     its own (a control's caption lies over its control by design).
+// Only what is visible counts: hidden items, items of no opacity and items
+// scrolled out of their list are left out.
+//
+// allowances: [{ page, path, text, reason }], each a regular expression
+// matched against the page's tag, the text's path from the page (object names,
+// else type names, joined by "/") and the text; a fault whose page, path and
+// text all match one (an empty expression matches anything) is not reported;
+// a text allowed there may also lie over or under other texts.
+
+#include <QObject>
+#include <QRectF>
+#include <QStringList>
+#include <QVariantList>
+
+class QQuickItem;
+
+class LayoutCheck : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The slips on root's items, one line each: "<kind>: '<text>' at <path>[ ...]".
+    Q_INVOKABLE QStringList faults(QQuickItem *root, const QString &page = {},
+                                   const QVariantList &allowances = {}) const;
+    // The path of an item from root, as faults() names it.
+    Q_INVOKABLE QString path(QQuickItem *root, QQuickItem *item) const;
+};

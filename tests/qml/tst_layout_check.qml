@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import VeskoTest 1.0
+
+// The walk's layout check on small scenes: what it must report and what it
+// must leave alone.
+Item {
+    id: root
+    width: 600
+    height: 300
+
+    Component {
+        id: sceneComponent
+        Item { width: 600; height: 300 }
+    }
+    Component {
+        id: textComponent
+        Text { font.pixelSize: 20; textFormat: Text.PlainText }
+    }
+    Component {
+        id: buttonComponent
+        Button { width: 100; height: 40 }
+    }
+    Component {
+        id: flickComponent
+        Flickable { clip: true; width: 200; height: 100; contentHeight: 400 }
+    }
+
+    TestCase {
+        name: "LayoutCheck"
+        when: windowShown
+
+        property Item scene: null
+
+        function init() { scene = createTemporaryObject(sceneComponent, root) }
+
+        function text(parent, props) {
+            return createTemporaryObject(textComponent, parent, props)
+        }
+
+        function faults(allowances) {
+            return LayoutCheck.faults(scene, "scene", allowances || [])
+        }
+
+        function kinds(list) {
+            return list.map(function(f) { return f.split(":")[0] })
+        }
+
+        function test_cutTexts_data() {
+            var longText = "Датчик положения (КПП, Триммер, CAN)"
+            return [
+                { tag: "fits", props: { text: "Скорость", width: 200 }, want: [] },
+                { tag: "natural size", props: { text: longText }, want: [] },
+                { tag: "elided", props: { text: longText, width: 100, elide: Text.ElideRight }, want: ["elided"] },
+                { tag: "wider", props: { text: longText, width: 100 }, want: ["wider"] },
+                { tag: "centred, wider", props: { text: longText, width: 100, horizontalAlignment: Text.AlignHCenter },
+                  want: ["wider"] },
+                { tag: "wrapped into a box too low", props: { text: longText, width: 100, height: 25, wrapMode: Text.Wrap },
+                  want: ["taller"] },
+                { tag: "a box as high as the font", props: { text: "Скорость", height: 20 }, want: [] },
+                { tag: "shrunk to fit", props: { text: longText, width: 100, height: 25, fontSizeMode: Text.HorizontalFit,
+                                                 minimumPixelSize: 4 }, want: [] },
+                { tag: "hidden", props: { text: longText, width: 100, visible: false }, want: [] },
+                { tag: "transparent", props: { text: longText, width: 100, opacity: 0 }, want: [] },
+                { tag: "off the window", props: { text: "Скорость", x: 580 }, want: ["clipped"] }
+            ]
+        }
+        function test_cutTexts(d) {
+            text(scene, d.props)
+            compare(kinds(faults()), d.want)
+        }
+
+        function test_clippedByItsParent() {
+            var box = createTemporaryObject(sceneComponent, scene, { width: 60, height: 30, clip: true })
+            text(box, { text: "Температура" })
+            var f = faults()
+            compare(kinds(f), ["clipped"])
+            verify(f[0].indexOf("'Температура'") > 0, f[0])
+        }
+
+        function test_scrolledOutOfAListIsNoSlip() {
+            var flick = createTemporaryObject(flickComponent, scene)
+            text(flick.contentItem, { text: "первая", y: 0 })
+            text(flick.contentItem, { text: "половина видна", y: 90 })
+            text(flick.contentItem, { text: "не видна", y: 300 })
+            compare(faults(), [])
+        }
+
+        function test_textOverAControl() {
+            var b = createTemporaryObject(buttonComponent, scene, { x: 100, y: 100, objectName: "applyButton" })
+            b.text = "Применить" // its own caption lies over it by design
+            text(scene, { text: "Настройка приема данных кан", x: 20, y: 110 })
+            var f = faults()
+            compare(kinds(f), ["over"])
+            verify(f[0].indexOf("applyButton") > 0, f[0])
+            // beside it, nothing
+            b.x = 450
+            compare(faults(), [])
+        }
+
+        function test_captionMayTakeItsControlsFace() {
+            var b = createTemporaryObject(buttonComponent, scene, { width: 240 })
+            var caption = text(null, { text: "Экспорт в файл", x: 20, width: 40 })
+            b.contentItem = caption
+            compare(faults(), [])
+            b.width = 80 // now it spills over the button
+            compare(kinds(faults()), ["wider"])
+        }
+
+        function test_textOverText() {
+            text(scene, { text: "−", x: 10, y: 200, font: Qt.font({ pixelSize: 60 }) })
+            text(scene, { text: "12.5", x: 20, y: 215 })
+            compare(kinds(faults()), ["over"])
+        }
+
+        function test_stackedLinesTouchingAreNoSlip() {
+            var a = text(scene, { text: "Первая строка" })
+            text(scene, { text: "Вторая строка", y: a.height })
+            compare(faults(), [])
+        }
+
+        function test_allowances() {
+            text(scene, { objectName: "logName", text: "очень длинное имя лога.vlog", width: 80, elide: Text.ElideMiddle })
+            compare(kinds(faults()), ["elided"])
+            compare(faults([{ page: "scene", path: "logName", text: "", reason: "a name" }]), [])
+            compare(kinds(faults([{ page: "another", path: "logName", reason: "a name" }])), ["elided"])
+            compare(kinds(faults([{ path: "otherName", reason: "a name" }])), ["elided"])
+        }
+    }
+}

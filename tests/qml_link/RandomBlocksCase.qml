@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import VESKO 1.0
+import VeskoTest 1.0
+import "ShotFixture.js" as Fixture
+
+// Well-framed settings blocks of random bytes from the device (random sensor ids,
+// configuration words, ranges and names) with pages open that draw what they
+// hold: the memory of this process after any such block stays near what a normal
+// block takes, and stays flat while more come. Each device has its test file, so
+// that each measures a process of its own: run(pdm, pages).
+TestCase {
+    id: tc
+    when: windowShown
+
+    property var window: null
+    property var kernel: null
+    property int blocks: 16
+
+    function cleanup() {
+        if (window)
+            window.destroy()
+        window = null
+        LinkTest.stop()
+    }
+
+    function open(pdm) {
+        verify(LinkTest.start(["--mode", pdm ? "pdm" : "dash"]))
+        AppSettings.lastDeviceIdSelected = pdm ? VeskoEnums.Device_Ostrel : VeskoEnums.Device_Vesko7
+        AppSettings.deviceSelectorStartupShowCount = 50
+        window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)
+        verify(window)
+        kernel = window.kernel
+        var dev = pdm ? VeskoEnums.Device_Ostrel : VeskoEnums.Device_Vesko7
+        if (AppSettings.lastDeviceIdSelected !== dev)
+            window.changeCurrentDeviceInterface(dev)
+        tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 20000)
+        tryCompare(kernel, "deviceId", dev, 5000)
+        closePrompts()
+    }
+
+    // the sync prompt a block brings is closed as the racer would leave it
+    function closePrompts() {
+        var sync
+        while ((sync = findChild(window.contentItem, "SyncDialog")) !== null) {
+            sync.objectName = ""
+            sync.destroyBasicDialog()
+        }
+        wait(0)
+    }
+
+    function openPage(id, pdm) {
+        tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
+        var stack = findChild(window.contentItem, "settingsStack")
+        if (!stack) {
+            findChild(window.contentItem, "mainMenu").settingsButton.clicked()
+            tryVerify(function() { return (stack = findChild(window.contentItem, "settingsStack")) !== null }, 5000)
+        }
+        var dev = pdm ? VeskoEnums.Device_Ostrel : VeskoEnums.Device_Vesko7
+        verify(stack.push(stack.pages[id], Fixture.pageProps(id, dev, VeskoEnums, DevSettings.dash, DevSettings.pdm)))
+        tryCompare(stack, "busy", false)
+    }
+
+    // Every screen mode of the dash's home screen, built from the block held now.
+    function showEveryMode() {
+        var host = findChild(window.contentItem, "DashVeskoSkin")
+        for (var m = 0; m < 5; ++m) {
+            host.currSkinModeChanged(m)
+            tryCompare(host, "busy", false)
+        }
+    }
+
+    // What the process holds once the script's garbage is collected.
+    function memory() {
+        wait(100)
+        gc()
+        return LinkTest.residentMegabytes()
+    }
+
+    function receive(seed, pdm) {
+        var stored = 0
+        var count = function() { ++stored }
+        kernel.newConfigDownloadedFromVesko.connect(count)
+        LinkTest.control("random-block " + seed)
+        tryVerify(function() { return stored > 0 }, 20000, "block " + seed + " is taken")
+        kernel.newConfigDownloadedFromVesko.disconnect(count)
+        closePrompts()
+        if (!pdm)
+            showEveryMode()
+        return memory()
+    }
+
+    function run(pdm, pages) {
+        open(pdm)
+        for (var p = 0; p < pages.length; ++p)
+            openPage(pages[p], pdm)
+        if (!pdm)
+            showEveryMode()
+        var normal = memory()
+        var seen = []
+        for (var i = 1; i <= blocks; ++i)
+            seen.push(receive(i, pdm))
+        var text = seen.map(function(v) { return v.toFixed(0) }).join(" ")
+        console.log((pdm ? "PDM" : "dash") + ": " + normal.toFixed(0) + " MB with its own block, then " + text)
+        // Near a normal block: a page full of random sensors and names holds more
+        // rows and glyphs (some 40 MB here), never a scale of hundreds of thousands
+        // of ticks (130 MB more once collected, 600 MB before).
+        var most = Math.max.apply(null, seen)
+        verify(most - normal < 80, "at most " + most.toFixed(0) + " MB after " + normal.toFixed(0) + ": " + text)
+        // Flat: the second half of the blocks adds next to nothing.
+        var half = seen[blocks / 2 - 1]
+        verify(seen[blocks - 1] - half < 12, "from " + half.toFixed(0) + " MB to " + seen[blocks - 1].toFixed(0))
+    }
+
+}

@@ -1,0 +1,13 @@
+import QtQuick
+import QtTest
+
+// Random dash blocks with the home screen shown in each of its modes (the gauges'
+// scales, ticks and labels follow the sensors' ranges) over the sensor list.
+RandomBlocksCase {
+    name: "RandomDashBlocks"
+    blocks: 12 // seeds 8 and 12 hold sensors of ranges past 15000
+
+    function test_dash() {
+        run(false, ["allSensorsConfigDialog"])
+    }
+}
