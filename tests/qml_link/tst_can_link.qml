@@ -29,6 +29,9 @@ TestCase {
         window.width = 1280
         window.height = 800
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        // the device is known before the stack opens: a device that turned out
+        // another would close the pages
+        tryCompare(kernel, "deviceId", dev, 10000)
         var sync = null
         tryVerify(function() { sync = findChild(window.contentItem, "SyncDialog"); return sync !== null }, 5000)
         sync.destroyBasicDialog()

@@ -232,6 +232,7 @@ TestCase {
         tryCompare(stack, "busy", false)
         var lampsPage = stack.push(stack.pages.lampsConfigDialog)
         tryCompare(stack, "busy", false)
+        tryCompare(lampsPage, "rowsLeft", 0) // the lamps fill in a few a turn
         for (l = 2; l <= 3; ++l) {
             var lamp = findChild(lampsPage, "lamp_" + l)
             verify(lamp.channelInCombo.focusHighlight, "lamp " + l + " marked")
