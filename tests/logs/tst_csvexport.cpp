@@ -4,6 +4,7 @@
 #include "CsvFormat.h"
 #include "Gzip.h"
 #include "GzipStreamWriter.h"
+#include "TestSupport.h"
 
 #include "VlogBuilder.h"
 
@@ -175,7 +176,8 @@ void TstCsvExport::golden()
         csv = plain;
         QVERIFY(!QFile::exists(out));
     }
-    const QString goldenPath = QFINDTESTDATA("data/golden.csv");
+    // (the source tree, not QFINDTESTDATA: a compiler cache may leave the source path relative)
+    const QString goldenPath = TestSupport::testsDir() + QStringLiteral("/logs/data/golden.csv");
     if (qEnvironmentVariableIsSet("VESKO_WRITE_GOLDEN") && !compress)
         writeFile(goldenPath, csv);
     QCOMPARE(csv, readAll(goldenPath));
