@@ -12,6 +12,12 @@
 #include <QTimer>
 #include <algorithm>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/ioctl.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcLink, "vesko.link", QtInfoMsg)
 
 namespace {
@@ -60,6 +66,7 @@ void DeviceLink::write(const OutgoingMessage &message)
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
+    supervisor->messageSent();
     socket->waitForBytesWritten(100);
     socket->write(message.headerBytes());
     socket->waitForBytesWritten(100);
@@ -89,20 +96,68 @@ void DeviceLink::goOffline()
 
 void DeviceLink::onReadyRead()
 {
-    if (!socket)
-        return;
-    const QByteArray bytes = socket->readAll();
-    if (bytes.isEmpty())
-        return;
-    supervisor->restartCheckOnline();
-    dispatchAll(m_parser.feed(bytes, clock.elapsed()));
-    armRxTimer();
+    // Bytes that come while the handlers of a read run (a message written meanwhile
+    // waits for its bytes to go, and takes in what arrives) get no readyRead of
+    // their own: they are taken in the same call.
+    while (socket && socket->isOpen() && socket->bytesAvailable() > 0) {
+        const QByteArray bytes = socket->readAll();
+        if (bytes.isEmpty())
+            break;
+        const qint64 now = clock.elapsed();
+        // A read that comes well after a receive time-out fell due found the window's
+        // thread busy: when its bytes arrived is not known, only that it was after the
+        // socket was last seen empty, and they are judged as of then. A read only a
+        // little late is judged at its own time, as the time-outs intend.
+        const std::optional<qint64> due = m_parser.nextDeadline();
+        const qint64 arrivedAfter = due && now - *due > BusyThreadMs ? quietSince : now;
+        quietSince = now;
+        supervisor->bytesReceived();
+        dispatchAll(m_parser.feed(bytes, now, arrivedAfter));
+        armRxTimer();
+    }
 }
 
 void DeviceLink::expireReceive()
 {
-    dispatchAll(m_parser.expire(clock.elapsed()));
+    // Nothing is judged missing while the device's bytes wait unread.
+    if (readWaiting()) {
+        if (rxTimer && !rxTimer->isActive())
+            rxTimer->start(WaitingRecheckMs); // they are with the system: the next pass reads them
+        return;
+    }
+    quietSince = clock.elapsed();
+    dispatchAll(m_parser.expire(quietSince));
     armRxTimer();
+}
+
+bool DeviceLink::readWaiting()
+{
+    if (!socket)
+        return false;
+    if (socket->isOpen() && socket->bytesAvailable() > 0) {
+        onReadyRead();
+        return true;
+    }
+    if (systemBytesWaiting())
+        return true;
+    quietSince = clock.elapsed();
+    return false;
+}
+
+bool DeviceLink::systemBytesWaiting() const
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    const qintptr fd = socket->socketDescriptor();
+    if (fd < 0)
+        return false;
+#ifdef Q_OS_WIN
+    u_long n = 0;
+    return ioctlsocket(SOCKET(fd), FIONREAD, &n) == 0 && n > 0;
+#else
+    int n = 0;
+    return ::ioctl(int(fd), FIONREAD, &n) == 0 && n > 0;
+#endif
 }
 
 void DeviceLink::armRxTimer()
@@ -118,6 +173,7 @@ void DeviceLink::armRxTimer()
 void DeviceLink::onConnected()
 {
     lastError.clear();
+    quietSince = clock.elapsed();
     qCInfo(lcLink) << "connected to" << socket->peerName() << socket->peerPort();
     m_queue.clear();
     supervisor->onConnected();
@@ -138,6 +194,14 @@ void DeviceLink::onDisconnected()
 
 void DeviceLink::onError()
 {
+    // A write that waited its 100 ms for earlier bytes to go reports a time-out; the
+    // connection itself is fine (a slow peer or a loaded machine), and the silence
+    // watchdog still notices a device that is really gone.
+    if (socket->error() == QAbstractSocket::SocketTimeoutError
+        && socket->state() == QAbstractSocket::ConnectedState) {
+        qCInfo(lcLink) << "write still under way after its wait";
+        return;
+    }
     // Refused connections repeat every second while no device is there: said once,
     // in the log and on the toast, which would otherwise slide in and out for as
     // long as the program runs and keep the window drawing.

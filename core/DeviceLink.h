@@ -58,6 +58,12 @@ public:
 class DeviceLink : public LinkHost
 {
 public:
+    // How soon a receive time-out looks again when the device's bytes were waiting
+    // with the system (the event loop reads them first).
+    static constexpr int WaitingRecheckMs = 10;
+    // A read this far past a due receive time-out means the window's thread was busy.
+    static constexpr int BusyThreadMs = 50;
+
     DeviceLink(DeviceSession &session, SendQueue &queue, DeviceLinkHost &host)
         : m_session(session), m_queue(queue), m_host(host)
     {
@@ -110,6 +116,7 @@ public:
     bool receiving() const override;
     bool payloadPending() const override;
     bool logBufferEmpty() const override;
+    bool readWaiting() override;
     void setVeskoStatus(int status) override;
     void queueKeepOnline() override;
     void connectSocket() override { connectToDevice(); }
@@ -122,6 +129,9 @@ public:
     void setTeachCount(int count) override;
 
 private:
+    // Bytes of the device the system holds for the socket that the event loop has
+    // not delivered yet (the window's thread was busy).
+    bool systemBytesWaiting() const;
     void armRxTimer();
     void dispatchAll(const QList<RxEvent> &events);
     void afterPayload(const RxEvent &event);
@@ -131,5 +141,8 @@ private:
     DeviceLinkHost &m_host;
     ReceiveParser m_parser;
     QElapsedTimer clock;
+    // When the socket was last seen holding nothing for us: bytes read later came
+    // after this, however late the window's thread got to them.
+    qint64 quietSince = 0;
     QString lastError;
 };

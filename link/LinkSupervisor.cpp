@@ -2,6 +2,9 @@
 
 #include "VeskoEnums.h"
 
+#include <QElapsedTimer>
+#include <memory>
+
 const QString LinkSupervisor::SearchingText = QStringLiteral("поиск устройства");
 const QString LinkSupervisor::NoLinkText = QStringLiteral("нет связи c\nустройством");
 const QString LinkSupervisor::NotConnectedInfo = QStringLiteral(
@@ -11,6 +14,11 @@ LinkSupervisor::LinkSupervisor(LinkHost *host, QObject *parent)
     : QObject(parent)
     , m_host(host)
 {
+    m_clock = [started = std::make_shared<QElapsedTimer>()] {
+        if (!started->isValid())
+            started->start();
+        return started->elapsed();
+    };
     m_keepOnline.setInterval(KeepOnlineMs);
     m_checkOnline.setInterval(CheckOnlineMs);
     connect(&m_keepOnline, &QTimer::timeout, this, &LinkSupervisor::keepOnlineTick);
@@ -57,6 +65,13 @@ void LinkSupervisor::keepOnlineTick()
 void LinkSupervisor::checkOnlineTick()
 {
     LinkHost &h = *m_host;
+    if (h.readWaiting()) {
+        // The device spoke while the window's thread was busy: not silence. Reading
+        // its bytes restarts the watchdog; this restart covers bytes still with the
+        // system until the event loop delivers them.
+        m_checkOnline.start();
+        return;
+    }
     if (!h.appActive()) {
         if (h.logBufferEmpty() && h.veskoStatus() == VeskoEnums::veskoOnline) {
             h.setVeskoStatus(VeskoEnums::veskoOffline);
@@ -68,6 +83,13 @@ void LinkSupervisor::checkOnlineTick()
     case VeskoEnums::veskoOnline:
         if (h.payloadPending() || !h.logBufferEmpty())
             return;
+        if (m_owedSince < 0 || now() - m_owedSince < UnansweredMs) {
+            // The device answers when it is asked, and nothing it was asked has gone
+            // unanswered for long: the window's thread was too busy to ask. The
+            // keep-online poll asks now; the device is judged on its answer.
+            m_checkOnline.start();
+            return;
+        }
         h.hideBusy();
         h.popUp(NoLinkText);
         h.setVeskoStatus(VeskoEnums::veskoOffline);
@@ -85,8 +107,21 @@ void LinkSupervisor::checkOnlineTick()
     }
 }
 
+void LinkSupervisor::messageSent()
+{
+    if (m_owedSince < 0)
+        m_owedSince = now();
+}
+
+void LinkSupervisor::bytesReceived()
+{
+    m_owedSince = -1;
+    m_checkOnline.start();
+}
+
 void LinkSupervisor::onConnected()
 {
+    m_owedSince = -1;
     m_checkOnline.start(CheckOnlineMs);
     if (m_host->veskoStatus() != VeskoEnums::veskoOnline) {
         m_keepOnline.start();
@@ -96,5 +131,6 @@ void LinkSupervisor::onConnected()
 
 void LinkSupervisor::onDisconnected()
 {
+    m_owedSince = -1;
     m_keepOnline.start(KeepOnlineMs);
 }

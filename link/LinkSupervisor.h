@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 
 // What the supervision needs from the link it watches: state to read and actions to
 // take. The device link implements it over the real socket; tests over a fake.
@@ -21,6 +22,10 @@ public:
     virtual bool receiving() const = 0;        // a header or a payload is under way
     virtual bool payloadPending() const = 0;
     virtual bool logBufferEmpty() const = 0;   // no device log download holds bytes
+    // Takes in what the device sent that still waits unread because the window's
+    // thread was busy; true when there was any (read now, or still with the system
+    // and read on the event loop's next pass).
+    virtual bool readWaiting() = 0;
 
     virtual void setVeskoStatus(int status) = 0;
     virtual void queueKeepOnline() = 0;        // KeepOnline with the current status, through the queue
@@ -37,6 +42,10 @@ public:
 
 // Link supervision: the 1000 ms keep-online poll that finds the device and reconnects,
 // and the silence watchdog (6 s, 12 s after GetLogFile) that declares the link lost.
+// Silence is judged only when nothing the device sent waits unread and something it
+// was sent has gone unanswered for UnansweredMs: a window's thread that was busy for
+// longer than the watchdog (and so neither read nor asked) does not make a live
+// device silent.
 // Owns both timers; the tick bodies are public so that tests drive them directly.
 class LinkSupervisor : public QObject
 {
@@ -46,6 +55,7 @@ public:
     static constexpr int CheckOnlineMs = 6000;
     static constexpr int CheckOnlineAfterLogRequestMs = 12000;
     static constexpr int SearchNotices = 7; // failed ticks with the "searching" notice
+    static constexpr int UnansweredMs = 2000;
 
     static const QString SearchingText;   // "поиск устройства"
     static const QString NoLinkText;      // "нет связи c\nустройством" (Latin c)
@@ -68,6 +78,12 @@ public:
     // Every read and every sent item other than KeepOnline restart the watchdog.
     void restartCheckOnline() { m_checkOnline.start(); }
     void restartCheckOnline(int ms) { m_checkOnline.start(ms); }
+    // What the device owes: a message went out (the oldest unanswered one counts);
+    // bytes came in (it owes nothing, and the watchdog starts again).
+    void messageSent();
+    void bytesReceived();
+    // Monotonic milliseconds (tests give their own clock).
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
     bool keepOnlineActive() const { return m_keepOnline.isActive(); }
     int keepOnlineInterval() const { return m_keepOnline.interval(); }
@@ -76,8 +92,12 @@ public:
     uint8_t searchCount() const { return m_searchCount; }
 
 private:
+    qint64 now() const { return m_clock(); }
+
     LinkHost *m_host;
     QTimer m_keepOnline;
     QTimer m_checkOnline;
+    std::function<qint64()> m_clock;
+    qint64 m_owedSince = -1; // when the oldest message not yet answered went out; -1: none
     uint8_t m_searchCount = 0; // failed keep-online ticks; stops counting at 255
 };

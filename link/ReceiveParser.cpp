@@ -33,9 +33,9 @@ uint32_t ReceiveParser::maxPayloadLength(uint8_t dataType)
     }
 }
 
-QList<RxEvent> ReceiveParser::feed(const char *data, qsizetype n, qint64 nowMs)
+QList<RxEvent> ReceiveParser::feed(const char *data, qsizetype n, qint64 nowMs, qint64 arrivedAfterMs)
 {
-    QList<RxEvent> out = expire(nowMs);
+    QList<RxEvent> out = expire(std::min(arrivedAfterMs, nowMs));
     qsizetype pos = 0;
     while (pos < n) {
         if (m_payloadPending)

@@ -53,8 +53,17 @@ public:
     static uint32_t maxPayloadLength(uint8_t dataType);
 
     // Walks one read. Time-outs that are due at nowMs are reported first.
-    QList<RxEvent> feed(const char *data, qsizetype n, qint64 nowMs);
+    QList<RxEvent> feed(const char *data, qsizetype n, qint64 nowMs) { return feed(data, n, nowMs, nowMs); }
     QList<RxEvent> feed(const QByteArray &bytes, qint64 nowMs) { return feed(bytes.constData(), bytes.size(), nowMs); }
+    // A read the owner could not take at once (its thread was busy): the bytes came at
+    // some time after arrivedAfterMs, when the socket was last seen holding nothing.
+    // Only the time-outs due by then are reported first: a frame whose rest waited
+    // unread was not late. The bytes themselves count from nowMs.
+    QList<RxEvent> feed(const char *data, qsizetype n, qint64 nowMs, qint64 arrivedAfterMs);
+    QList<RxEvent> feed(const QByteArray &bytes, qint64 nowMs, qint64 arrivedAfterMs)
+    {
+        return feed(bytes.constData(), bytes.size(), nowMs, arrivedAfterMs);
+    }
 
     // Reports (and applies) the time-outs due at nowMs.
     QList<RxEvent> expire(qint64 nowMs);

@@ -20,6 +20,8 @@ BasicDialog {
     property bool setupWindowInited: false
     property int lastRowFocusedIndex: 0
     readonly property UserCanDigitalInput editedInput: customCanSettings.canDigitalInputs[settingsPopUp.currentItemIndex]
+    // rows still to be built; 0 once the page is whole
+    readonly property int rowsLeft: rowFeeder.left
 
     fullScreen: true
     // leaving asks while an input waits for its receive message (the panel closes first)
@@ -32,7 +34,8 @@ BasicDialog {
         customCanSettings.hasChanges = true
     }
 
-    // (Re)builds the rows from the model; a reload closes an open panel.
+    // (Re)builds the rows from the model; a reload closes an open panel. The 32
+    // rows fill in a few a turn: built at once they freeze the window.
     function updateAll() {
         customBackButtonAction()
         inited = false
@@ -41,8 +44,10 @@ BasicDialog {
         var rows = Can.enabledMessageRows(customCanSettings.canInMessages)
         for (var m = 0; m < rows.length; ++m)
             canInputMessagesModel.append(rows[m])
+        var inputs = []
         for (var i = 0; i < customCanSettings.canDigitalInputs.length; ++i)
-            canDiModel.append({ title: "#" + (i + 1) })
+            inputs.push({ title: "#" + (i + 1) })
+        rowFeeder.fill(canDiModel, inputs)
         inited = true
     }
 
@@ -116,6 +121,10 @@ BasicDialog {
     }
 
     ListModel { id: canDiModel }
+    RowFeeder {
+        id: rowFeeder
+        perTurn: 4
+    }
     ListModel { id: canInputMessagesModel }
     ListModel {
         id: setupModesModel

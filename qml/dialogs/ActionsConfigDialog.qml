@@ -25,9 +25,10 @@ BaseChannelConfigDialog {
 
     function updateAll() {
         rebuildChannelTypeModel()
-        actionsListModel.clear()
+        var rows = []
         for (var i = 0; i < VeskoEnums.MAXID_Action; ++i)
-            actionsListModel.append({ actionName: getStandardActionName(i), actionIndex: i })
+            rows.push({ actionName: getStandardActionName(i), actionIndex: i })
+        fillRows(actionsListModel, rows)
     }
 
     function checkProblems() { return anyRowPending(actionRows) }

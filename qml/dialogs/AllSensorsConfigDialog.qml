@@ -17,6 +17,8 @@ BasicDialog {
 
     readonly property VeskoSettings dash: DevSettings.dash
 
+    // rows still to be built; 0 once the page is whole
+    readonly property int rowsLeft: rowFeeder.left
     property bool isHaveConflicts: false
     property var conflictsMap: ({})
     readonly property var veskoDescription: veskoKernel.veskoDescription
@@ -45,20 +47,18 @@ BasicDialog {
     // ---- rows ----
 
     function loadModel() {
-        sensorsListModel.clear()
-        var rows = Inputs.sensorRows(dash.sensors, dash.customSensors, veskoKernel.analogGroupsNames.length)
-        for (var i = 0; i < rows.length; ++i)
-            sensorsListModel.append(rows[i])
+        // the rows fill in a little at a time: each is heavy, and there are many
+        rowFeeder.fill(sensorsListModel,
+                       Inputs.sensorRows(dash.sensors, dash.customSensors, veskoKernel.analogGroupsNames.length))
         analogTablesListModel.clear()
         var tables = Inputs.canCalibrationTables(dash.customAnalogSensors)
-        for (i = 0; i < tables.length; ++i)
+        for (var i = 0; i < tables.length; ++i)
             analogTablesListModel.append(tables[i])
     }
 
     function refreshModel() {
         customBackButtonAction()
         clearConflicts()
-        sensorsListModel.clear()
         loadModel()
         listOfSensors.currentIndex = 0
         listOfSensors.positionViewAtBeginning()
@@ -202,6 +202,10 @@ BasicDialog {
                                               refreshModel)
 
     ListModel { id: sensorsListModel }
+    RowFeeder {
+        id: rowFeeder
+        perTurn: 2
+    }
     ListModel { id: analogTablesListModel }
 
     Item {

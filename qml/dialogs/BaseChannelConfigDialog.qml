@@ -21,6 +21,9 @@ BasicDialog {
     readonly property var veskoStandartSensors: dash.sensors
     readonly property var veskoCustomSensors: dash.customSensors
 
+    // rows still to be built; 0 once the page is whole
+    readonly property int rowsLeft: rowFeeder.left
+
     // an assignment on this page changed: every row rebuilds its dash input list
     signal digitalInputsBusyStateChanged()
 
@@ -34,16 +37,26 @@ BasicDialog {
         digitalInputsBusyStateChanged()
     }
 
-    // Hooks of the derived page: fill the rows from the model; whether a row waits
-    // for an input choice.
+    // Hooks of the derived page: fill the rows from the model (through fillRows);
+    // whether a row waits for an input choice.
     function updateAll() {}
     function checkProblems() { return false }
 
-    // Fills the page and lets every row check its stored input once, so that two
-    // users stored on one input both open marked.
+    // Puts the rows into the list a few at a time (a long list would otherwise
+    // freeze the window while it is built).
+    function fillRows(model, rows) {
+        rowFeeder.fill(model, rows)
+    }
+
+    // Fills the page; once every row is there, each checks its stored input once, so
+    // that two users stored on one input both open marked.
     function reload() {
         updateAll()
-        notifyDigitalInputsBusyStateChanged()
+    }
+
+    RowFeeder {
+        id: rowFeeder
+        onFilled: base.notifyDigitalInputsBusyStateChanged()
     }
 
     function customBackButtonAction() {

@@ -16,6 +16,8 @@ BasicDialog {
     readonly property int tableRowHeight: AppStyle.basicRowHeight * 0.75
     readonly property bool panelOpen: settingsPopUp.isActive
     readonly property bool online: veskoKernel.veskoStatus === VeskoEnums.VeskoOnline
+    // rows still to be built; 0 once the page is whole
+    readonly property int rowsLeft: rowFeeder.left
 
     property alias sensorsModel: sensorsModel
     property alias typesModel: typesModel
@@ -35,10 +37,12 @@ BasicDialog {
         settingsPopUp.close()
     }
 
+    // The rows fill in one a turn: each is heavy.
     function reloadAll() {
-        sensorsModel.clear()
+        var rows = []
         for (var i = 0; i < Rules.definitionsShown; ++i)
-            sensorsModel.append({})
+            rows.push({})
+        rowFeeder.fill(sensorsModel, rows)
     }
 
     function gotoIndex(idx) {
@@ -56,6 +60,10 @@ BasicDialog {
     }
 
     ListModel { id: sensorsModel }
+    RowFeeder {
+        id: rowFeeder
+        perTurn: 1
+    }
     ListModel { id: typesModel }
     ListModel { id: sizesModel }
 

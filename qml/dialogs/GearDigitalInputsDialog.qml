@@ -21,9 +21,10 @@ BaseChannelConfigDialog {
     function updateAll() {
         fillTypes(channelTypeModel, Rules.lampTypeRows(false))
         offerPdmOutputsIfUsed(channelTypeModel)
-        gearsListModel.clear()
+        var rows = []
         for (var id = VeskoEnums.Lamp_Gear_Neutral; id <= VeskoEnums.Lamp_Gear_8; ++id)
-            gearsListModel.append({ gear_index: id })
+            rows.push({ gear_index: id })
+        fillRows(gearsListModel, rows)
     }
 
     function checkProblems() { return anyRowPending(gearRows) }

@@ -16,10 +16,11 @@ BaseChannelConfigDialog {
     function updateAll() {
         fillTypes(channelTypeModel, Rules.lampTypeRows(false))
         offerPdmOutputsIfUsed(channelTypeModel)
-        lampsListModel.clear()
+        var rows = []
         for (var i = 0; i < lampsInfo.length; ++i)
-            lampsListModel.append({ lampName: lampsInfo[i].lampName, lampIndex: lampsInfo[i].lampIndex,
-                                    lampsIcon: lampsInfo[i].icon })
+            rows.push({ lampName: lampsInfo[i].lampName, lampIndex: lampsInfo[i].lampIndex,
+                        lampsIcon: lampsInfo[i].icon })
+        fillRows(lampsListModel, rows)
     }
 
     function checkProblems() { return anyRowPending(lampRows) }

@@ -65,7 +65,8 @@ Popup {
             sourceSize.width: width
             sourceSize.height: height
             source: hintDialog.pictureSource
-            asynchronous: false
+            // decoded beside the window's thread: a large picture would freeze it
+            asynchronous: true
         }
     }
 

@@ -260,8 +260,11 @@ void TstEmulatorLink::faults_data()
     QTest::addColumn<int>("command"); // sent after the fault is armed
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("garbage before a header") << QByteArray("fault garbage") << int(E::GetTrip) << QStringList{"C33"};
-    QTest::newRow("header split, 30 ms") << QByteArray("fault split30") << int(E::GetTrip) << QStringList{"C33"};
-    QTest::newRow("header split, 60 ms") << QByteArray("fault split60") << int(E::GetTrip) << QStringList{"G"};
+    // Well inside and well beyond the 50 ms a header may pause, so that a loaded
+    // machine's late reads do not move a case across the line (the line itself is
+    // tested on the parser's own clock).
+    QTest::newRow("header split, 5 ms") << QByteArray("fault split5") << int(E::GetTrip) << QStringList{"C33"};
+    QTest::newRow("header split, 500 ms") << QByteArray("fault split500") << int(E::GetTrip) << QStringList{"G"};
     QTest::newRow("two frames in one write") << QByteArray("fault pair any 2") << int(E::GetLogFile)
                                              << QStringList{"C27", "D7:4096"};
     QTest::newRow("bad header CRC") << QByteArray("fault bad-header-crc") << int(E::GetTrip) << QStringList{"B"};

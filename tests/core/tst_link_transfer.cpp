@@ -180,8 +180,10 @@ void TstLinkTransfer::wireFaults_data()
     QTest::addColumn<bool>("askedAgain");
     // Faults on the sync answer (c4) or on the serial identity (d8).
     QTest::newRow("garbage before the header") << QByteArray("garbage c4") << true << false;
-    QTest::newRow("header split, 30 ms gap") << QByteArray("split30 c4") << true << false;
-    QTest::newRow("header split, 60 ms gap") << QByteArray("split60 c4") << false << true;
+    // Well inside and well beyond the 50 ms a header may pause (the line itself is
+    // tested on the parser's own clock): a loaded machine's late reads stay on their side.
+    QTest::newRow("header split, 5 ms gap") << QByteArray("split5 c4") << true << false;
+    QTest::newRow("header split, 500 ms gap") << QByteArray("split500 c4") << false << true;
     QTest::newRow("bad header CRC") << QByteArray("bad-header-crc c4") << false << false;
     QTest::newRow("bad payload CRC") << QByteArray("bad-payload-crc d8") << true << true;
     QTest::newRow("stalled payload") << QByteArray("stall d8") << true << true;

@@ -19,6 +19,7 @@ struct HostState
     bool receiving = false;
     bool payloadPending = false;
     bool logEmpty = true;
+    bool waiting = false; // the device's bytes wait unread
 };
 
 class FakeHost : public LinkHost
@@ -37,6 +38,12 @@ public:
     bool receiving() const override { return s.receiving; }
     bool payloadPending() const override { return s.payloadPending; }
     bool logBufferEmpty() const override { return s.logEmpty; }
+    bool readWaiting() override
+    {
+        if (s.waiting)
+            log << "read waiting";
+        return s.waiting;
+    }
     void setVeskoStatus(int st) override { s.status = st; log << QStringLiteral("status %1").arg(st); }
     void queueKeepOnline() override { log << "queue keep"; }
     void connectSocket() override { log << "connect"; }
@@ -154,36 +161,65 @@ void TstLinkSupervisor::checkOnlineTick_data()
 {
     QTest::addColumn<HostState>("state");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("askedAgoMs"); // the oldest message the device has not answered; -1: none
     QTest::newRow("online, silent: link lost")
-        << HostState{} << QStringList{"hide busy", noLink, "status 0", "disconnect"};
+        << HostState{} << QStringList{"hide busy", noLink, "status 0", "disconnect"} << 6000;
+    // The window's thread was too busy to ask: the device owes nothing yet.
+    QTest::newRow("online, nothing asked since the last read: watched again") << HostState{} << QStringList{} << -1;
+    QTest::newRow("online, asked 1.9 s ago: watched again") << HostState{} << QStringList{} << 1900;
+    QTest::newRow("online, asked 2 s ago: link lost")
+        << HostState{} << QStringList{"hide busy", noLink, "status 0", "disconnect"} << 2000;
     HostState pending;
     pending.payloadPending = true;
-    QTest::newRow("online, payload under way: nothing") << pending << QStringList{};
+    QTest::newRow("online, payload under way: nothing") << pending << QStringList{} << 6000;
     HostState log;
     log.logEmpty = false;
-    QTest::newRow("online, log download holds bytes: nothing") << log << QStringList{};
+    QTest::newRow("online, log download holds bytes: nothing") << log << QStringList{} << 6000;
     QTest::newRow("offline, connected: socket dropped")
-        << HostState{E::veskoOffline} << QStringList{"abort"};
+        << HostState{E::veskoOffline} << QStringList{"abort"} << 6000;
     QTest::newRow("offline, not connected: nothing")
-        << HostState{E::veskoOffline, E::Device_Vesko7, false, true} << QStringList{};
-    QTest::newRow("boot loader silent: offline") << HostState{E::veskoBootOnline} << QStringList{"status 0"};
-    QTest::newRow("flashing: left to the flash watchdog") << HostState{E::veskoReflash} << QStringList{};
+        << HostState{E::veskoOffline, E::Device_Vesko7, false, true} << QStringList{} << 6000;
+    QTest::newRow("boot loader silent: offline") << HostState{E::veskoBootOnline} << QStringList{"status 0"} << 6000;
+    QTest::newRow("flashing: left to the flash watchdog") << HostState{E::veskoReflash} << QStringList{} << 6000;
     HostState away;
     away.active = false;
-    QTest::newRow("in background, online: offline and dropped") << away << QStringList{"status 0", "abort"};
+    QTest::newRow("in background, online: offline and dropped") << away << QStringList{"status 0", "abort"} << 6000;
     away.logEmpty = false;
-    QTest::newRow("in background, log download: nothing") << away << QStringList{};
+    QTest::newRow("in background, log download: nothing") << away << QStringList{} << 6000;
+    // A window's thread busy for longer than the watchdog: what the device sent
+    // meanwhile is read, and nothing is judged.
+    HostState busy;
+    busy.waiting = true;
+    QTest::newRow("online, answers waiting unread: read, link kept") << busy << QStringList{"read waiting"} << 6000;
+    busy.status = E::veskoBootOnline;
+    QTest::newRow("boot loader, lines waiting unread: read, kept") << busy << QStringList{"read waiting"} << 6000;
+    busy.status = E::veskoOnline;
+    busy.active = false;
+    QTest::newRow("in background, answers waiting: read, kept") << busy << QStringList{"read waiting"} << 6000;
 }
 
 void TstLinkSupervisor::checkOnlineTick()
 {
     QFETCH(HostState, state);
     QFETCH(QStringList, expected);
+    QFETCH(int, askedAgoMs);
     FakeHost host;
     host.s = state;
     LinkSupervisor sup(&host);
+    qint64 now = 10000;
+    sup.setClock([&] { return now; });
+    if (askedAgoMs >= 0) {
+        now -= askedAgoMs;
+        sup.messageSent();
+        sup.messageSent(); // only the oldest unanswered message counts
+        now += askedAgoMs;
+    }
     sup.checkOnlineTick();
     QCOMPARE(host.log, expected);
+    // Kept means watched again from now.
+    if (state.waiting || (state.status == E::veskoOnline && !state.payloadPending && state.logEmpty
+                          && askedAgoMs < LinkSupervisor::UnansweredMs))
+        QVERIFY(sup.checkOnlineActive());
 }
 
 void TstLinkSupervisor::connectedAndDisconnected()

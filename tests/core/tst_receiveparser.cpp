@@ -13,6 +13,7 @@ struct Step
 {
     qint64 t = 0;
     QByteArray bytes; // empty: only let the time pass (expire)
+    qint64 arrivedAfter = -1; // read late: the bytes came after this time (-1: at t)
 };
 using Steps = QList<Step>;
 
@@ -76,7 +77,9 @@ QStringList run(ReceiveParser &p, const Steps &steps, bool withLines = true)
 {
     QStringList out;
     for (const Step &s : steps) {
-        const QList<RxEvent> events = s.bytes.isEmpty() ? p.expire(s.t) : p.feed(s.bytes, s.t);
+        const QList<RxEvent> events = s.bytes.isEmpty() ? p.expire(s.t)
+                                      : s.arrivedAfter < 0 ? p.feed(s.bytes, s.t)
+                                                           : p.feed(s.bytes, s.t, s.arrivedAfter);
         for (const RxEvent &e : events) {
             const QString r = render(e, withLines);
             if (!r.isEmpty())
@@ -124,6 +127,17 @@ void TstReceiveParser::stream_data()
         << Steps{{0, keep.left(40)}, {30, keep.mid(40)}} << true << QStringList{"C0"};
     QTest::newRow("header split, 60 ms gap: dropped, next header found")
         << Steps{{0, keep.left(40)}, {60, keep.mid(40)}, {70, sync}} << false << QStringList{"G", "C4"};
+    // Read late because the thread was busy: the rest came after the last look at the
+    // socket, which was before the gap or the payload wait ran out.
+    QTest::newRow("header rest read 5 s late, came in time: assembled")
+        << Steps{{0, keep.left(40)}, {5000, keep.mid(40), 0}} << true << QStringList{"C0"};
+    QTest::newRow("header rest read late, socket seen empty past the gap: dropped")
+        << Steps{{0, keep.left(40)}, {5000, keep.mid(40), 60}, {5010, sync}} << false << QStringList{"G", "C4"};
+    QTest::newRow("payload rest read 8 s late, came in time: complete")
+        << Steps{{0, dashLog.left(700)}, {8000, dashLog.mid(700), 10}} << true << QStringList{"H7", "D7:100"};
+    QTest::newRow("payload rest read late, socket seen empty past the wait: timed out")
+        << Steps{{0, dashLog.left(700)}, {8000, dashLog.mid(700), 3100}, {8010, keep}} << false
+        << QStringList{"H7", "T7", "C0"};
     QTest::newRow("data header interrupted")
         << Steps{{0, dashHeaderOnly.left(10)}, {50, {}}} << true << QStringList{"Gd"};
     QTest::newRow("lone start byte then silence")

@@ -19,7 +19,8 @@ Every frame received is logged as one line (to --log, else stderr):
 Control lines on stdin (also usable by hand):
 
     fault NAME [FILTER] [COUNT]   one-shot fault on the next COUNT outgoing frames matching FILTER
-                                  NAME: garbage split30 split60 pair bad-header-crc bad-payload-crc stall
+                                  NAME: garbage splitMS pair bad-header-crc bad-payload-crc stall
+                                  (splitMS: the frame in two writes MS milliseconds apart, e.g. split30)
                                   FILTER: any (default), dN (data type N), cN (command N)
     close                         abrupt close (RST) of the current connection
     silence on|off                stop / resume sending anything
@@ -1004,8 +1005,8 @@ class Emulator:
                 continue
             if fault == "garbage":
                 self.outq.append((last, b"\x01\x02zz\x68\x68\x10" + wire))
-            elif fault in ("split30", "split60"):
-                gap = 0.030 if fault == "split30" else 0.060
+            elif fault and fault.startswith("split") and fault[5:].isdigit():
+                gap = int(fault[5:]) / 1000.0
                 self.outq.append((last, wire[:40]))
                 last = max(last, now) + gap
                 self.outq.append((last, wire[40:]))

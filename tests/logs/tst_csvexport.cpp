@@ -176,7 +176,7 @@ void TstCsvExport::golden()
         csv = plain;
         QVERIFY(!QFile::exists(out));
     }
-    // By the sources' folder: a compiler cache may leave __FILE__ relative.
+    // (the source tree, not QFINDTESTDATA: a compiler cache may leave the source path relative)
     const QString goldenPath = TestSupport::testsDir() + QStringLiteral("/logs/data/golden.csv");
     if (qEnvironmentVariableIsSet("VESKO_WRITE_GOLDEN") && !compress)
         writeFile(goldenPath, csv);

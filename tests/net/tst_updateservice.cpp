@@ -525,7 +525,11 @@ private slots:
         QSignalSpy found(service.get(), &UpdateService::newClientVersionFound);
         service->checkClientVersion();
         QTRY_VERIFY_WITH_TIMEOUT(!linesStartingWith("GET /downloads/getUpdate.php?win ").isEmpty(), 5000);
-        QTest::qWait(400);
+        if (!offered.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(found.count() > 0, 10000); // the reply is read
+        if (asksCatalogue)
+            QTRY_VERIFY_WITH_TIMEOUT(!linesStartingWith("GET /app.php?listFirmwares=ALL").isEmpty(), 10000);
+        QTest::qWait(400); // and nothing more comes of it
         QCOMPARE(found.count(), offered.isEmpty() ? 0 : 1);
         if (!offered.isEmpty())
             QCOMPARE(found.first().at(0).toString(), offered);

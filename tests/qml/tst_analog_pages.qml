@@ -61,6 +61,7 @@ TestCase {
         var page = stack.push(stack.pages.customAnalogSensors)
         verify(page)
         tryCompare(stack, "busy", false)
+        tryCompare(page, "rowsLeft", 0) // the rows fill in one a turn
         return page
     }
     function row(page, i) {

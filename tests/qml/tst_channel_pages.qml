@@ -44,6 +44,8 @@ TestCase {
         var page = stack.push(stack.pages[id])
         verify(page)
         tryCompare(stack, "busy", false)
+        if (page.rowsLeft !== undefined)
+            tryCompare(page, "rowsLeft", 0) // long lists fill in a little at a time
         return page
     }
     function row(page, name) {

@@ -43,6 +43,8 @@ TestCase {
         var page = props ? stack.push(stack.pages[id], props) : stack.push(stack.pages[id])
         verify(page)
         tryCompare(stack, "busy", false)
+        if (page.rowsLeft !== undefined)
+            tryCompare(page, "rowsLeft", 0) // long lists fill in a little at a time
         return page
     }
     function row(page, id) {
@@ -223,6 +225,7 @@ TestCase {
         tryVerify(function() { rowItem = findChild(gauges, "gaugeRow_4"); return rowItem !== null })
         wait(0) // the page listens one turn after the push
         findChild(rowItem, "sensorNameField").text = "EGT3"
+        tryCompare(page, "rowsLeft", 0) // the list fills in again
         compare(list.count, 20)
         compare(list.model.get(0).idd, 104)
         compare(list.model.get(0).title, "EGT3")

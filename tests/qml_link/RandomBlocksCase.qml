@@ -58,8 +58,11 @@ TestCase {
             tryVerify(function() { return (stack = findChild(window.contentItem, "settingsStack")) !== null }, 5000)
         }
         var dev = pdm ? VeskoEnums.Device_Ostrel : VeskoEnums.Device_Vesko7
-        verify(stack.push(stack.pages[id], Fixture.pageProps(id, dev, VeskoEnums, DevSettings.dash, DevSettings.pdm)))
+        var page = stack.push(stack.pages[id], Fixture.pageProps(id, dev, VeskoEnums, DevSettings.dash, DevSettings.pdm))
+        verify(page)
         tryCompare(stack, "busy", false)
+        if (page.rowsLeft !== undefined)
+            tryCompare(page, "rowsLeft", 0, 8000) // a long list fills in a little at a time
     }
 
     // Every screen mode of the dash's home screen, built from the block held now.

@@ -168,6 +168,8 @@ TestCase {
         tryCompare(frame, "opacity", 1, 3000)
         if (frame.isLoading !== undefined)
             tryCompare(frame, "isLoading", false, 8000)
+        if (frame.rowsLeft !== undefined) // a long list fills in a little at a time
+            tryCompare(frame, "rowsLeft", 0, 8000)
         wait(150) // replies to what it asked for on opening
     }
 

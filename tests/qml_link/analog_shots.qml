@@ -110,6 +110,7 @@ TestCase {
             tryVerify(function() { return (stack = findChild(window.contentItem, "settingsStack")) !== null })
             var page = stack.push(stack.pages.customAnalogSensors)
             tryCompare(stack, "busy", false)
+            tryCompare(page, "rowsLeft", 0) // the rows fill in one a turn
             var r0 = null
             tryVerify(function() { r0 = findChild(page, "row_0"); return r0 !== null && r0.inited })
             shot("page")

@@ -260,6 +260,8 @@ TestCase {
             verify(page, id)
             tryCompare(page, "opacity", 1)
             tryCompare(stack, "busy", false) // the push has slid in
+            if (page.rowsLeft !== undefined)
+                tryCompare(page, "rowsLeft", 0, 8000) // a long list fills in a little at a time
             wait(400)
             waitForToast(online)
             var name = shotName(id, pdm, !online)

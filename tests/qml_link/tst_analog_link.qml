@@ -115,6 +115,7 @@ TestCase {
         tryVerify(function() { return (stack = findChild(window.contentItem, "settingsStack")) !== null }, 10000)
         var page = stack.push(stack.pages.customAnalogSensors)
         tryCompare(stack, "busy", false)
+        tryCompare(page, "rowsLeft", 0) // the rows fill in one a turn
         return page
     }
     function row(page, i) {

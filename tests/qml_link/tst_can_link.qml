@@ -29,6 +29,9 @@ TestCase {
         window.width = 1280
         window.height = 800
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        // the device is known before the stack opens: a device that turned out
+        // another would close the pages
+        tryCompare(kernel, "deviceId", dev, 10000)
         var sync = null
         tryVerify(function() { sync = findChild(window.contentItem, "SyncDialog"); return sync !== null }, 5000)
         sync.destroyBasicDialog()
@@ -58,9 +61,18 @@ TestCase {
         field.forceActiveFocus()
         field.text = text
     }
-    // the PDM's stored block, null until it has stored one
+    // the emulator's stored block, null until it has stored one (before the first store
+    // the block reaches JavaScript as a buffer without data, which throws when read)
+    function storedBlock(minSize) {
+        try {
+            var b = LinkTest.savedBlock()
+            return b && b.byteLength >= minSize ? b : null
+        } catch (e) {
+            return null
+        }
+    }
     function storedPdmBlock() {
-        var b = LinkTest.savedBlock()
+        var b = storedBlock(40960)
         return b && b.byteLength === 40960 ? b : null
     }
     function u8(block, i) {
@@ -132,10 +144,11 @@ TestCase {
         mouseClick(page.applyButtonRight)
 
         tryVerify(function() { return LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.PdmCommonSettings).length === before + 1 }, 5000)
-        wait(800) // the PDM stores what it received
+        wait(800) // nothing more is sent
         compare(LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.PdmCommonSettings).length, before + 1)
-        var saved = LinkTest.savedBlock()
-        compare(saved.byteLength, 40960)
+        // the PDM stores what it received (a loaded machine may take a moment)
+        tryVerify(function() { return storedPdmBlock() !== null }, 5000, "the PDM stores its block")
+        var saved = storedPdmBlock()
         var base = 30464
         checkCommon(saved, base, 64, 2432, VeskoEnums.ChannelType_Tic124LogicInput)
         var ai = base + 1664
@@ -154,10 +167,11 @@ TestCase {
         verify(page.applyButtonRight.visible)
         mouseClick(page.applyButtonRight)
         tryVerify(function() { return frames().length === before + 1 }, 5000)
-        wait(800)
+        wait(800) // nothing more is sent
         compare(frames().length, before + 1)
         compare(frames()[before].type, VeskoEnums.DashExtraSettingsData)
-        var saved = LinkTest.savedBlock()
+        var saved = null
+        tryVerify(function() { return (saved = storedBlock(1)) !== null }, 5000, "the dash stores its block")
         checkCommon(saved, 16588 + 428, 128, 1728, VeskoEnums.ChannelType_VeskoCanSensorsData)
     }
     // Opening a stored data input repairs quietly: a signed input's partial mask

@@ -20,6 +20,15 @@ TestCase {
     readonly property int commonAt: 5880
     readonly property int extraAt: 16588
 
+    // The settings checks the dash has answered as agreeing: the connection's, and
+    // the one after each section sent. Each shows the busy notice until its
+    // answer, which takes the clicks meanwhile.
+    SignalSpy {
+        id: agreed
+        target: tc.kernel
+        signalName: "syncCompletedSignal"
+    }
+
     function initTestCase() {
         AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Vesko7
         AppSettings.deviceSelectorStartupShowCount = 50
@@ -31,6 +40,8 @@ TestCase {
         // machine asks nothing
         verify(LinkTest.start(["--mode", "dash", "--block", LinkTest.writeBlock(LinkTest.kernelBlock(kernel, false))]))
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        // the connection's own exchange ends before the first click
+        tryVerify(function() { return agreed.count > 0 }, 20000, "the connection's settings check")
     }
     function cleanupTestCase() {
         if (window)
@@ -51,6 +62,8 @@ TestCase {
         }
         var page = stack.push(stack.pages[id])
         tryCompare(stack, "busy", false)
+        if (page.rowsLeft !== undefined)
+            tryCompare(page, "rowsLeft", 0) // long lists fill in a little at a time
         verify(!page.applyButtonRight.visible)
         return page
     }
@@ -68,15 +81,18 @@ TestCase {
     // Apply with the link up; waits until the dash has taken exactly one more section
     function applyAndSettle(page) {
         var before = dataFrames().length
+        var checks = agreed.count
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        tryVerify(function() { return !window.isBusyOnScreen }, 8000)
         if (page)
             mouseClick(page.applyButtonRight)
         else
             kernel.applyNewVeskoSettings()
+        verify(!dash.hasChanges, "the click reached Apply")
         tryVerify(function() { return dataFrames().length === before + 1 }, 8000, "data frames: " + dataFrames().length)
-        wait(400)
+        // the check that follows the section agrees: nothing more is sent
+        tryVerify(function() { return agreed.count > checks }, 20000, "the settings check after the section")
         compare(dataFrames().length, before + 1)
-        verify(!dash.hasChanges)
         return dataFrames()[before]
     }
 

@@ -112,6 +112,7 @@ TestCase {
         openPage()
         notices = []
         var goodRow = row(goodName)
+        tryVerify(function() { return !window.isBusyOnScreen }, 20000, "the busy notice goes")
         mouseClick(findChild(goodRow, "downloadButton"))
         tryVerify(function() { return notices.indexOf("Файл успешно сохранен и готов к установке") >= 0 }, 10000,
                   notices.join("|"))

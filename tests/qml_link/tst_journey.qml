@@ -63,7 +63,7 @@ TestCase {
     function find(name, timeout) {
         var item = null
         tryVerify(function() { return (item = findChild(window.contentItem, name)) !== null },
-                  timeout || 5000, name + " shows")
+                  timeout || 15000, name + " shows")
         return item
     }
     function gone(name) {
@@ -71,6 +71,9 @@ TestCase {
     }
     function tap(item) {
         verify(item.visible && item.enabled, item.objectName + " can be pressed")
+        // the busy notice of the link's own exchanges takes clicks: a racer waits for it
+        if (item.objectName !== "okButton")
+            tryVerify(function() { return !window.isBusyOnScreen }, 20000, "the busy notice goes")
         mouseClick(item, item.width / 2, item.height / 2)
     }
     // opens a combo box and clicks one row of its list

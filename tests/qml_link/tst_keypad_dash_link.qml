@@ -81,8 +81,10 @@ TestCase {
         findChild(rowAt(list, 0), "buttonNameField").text = "Свет"
         findChild(rowAt(list, 15), "buttonNameField").text = "Horn"
 
+        // the busy notice of the link's own exchanges takes clicks
+        tryVerify(function() { return !window.isBusyOnScreen }, 20000, "the busy notice goes")
         mouseClick(buttons.applyButtonRight)
-        tryVerify(function() { return LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.DashExtraSettingsData).length === 1 }, 5000)
+        tryVerify(function() { return LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.DashExtraSettingsData).length === 1 }, 10000)
         tryVerify(function() { var saved = LinkTest.savedBlock(); return saved && saved.byteLength > record + 576 }, 3000)
         wait(300)
         compare(LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.DashExtraSettingsData).length, 1)

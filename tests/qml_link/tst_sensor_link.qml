@@ -54,6 +54,8 @@ TestCase {
         }
         var page = stack.push(stack.pages.allSensorsConfigDialog)
         tryCompare(stack, "busy", false)
+        if (page.rowsLeft !== undefined)
+            tryCompare(page, "rowsLeft", 0) // long lists fill in a little at a time
         return page
     }
     function row(page, id) {
@@ -64,6 +66,8 @@ TestCase {
     // a loaded machine may drop and remake the link; Apply while offline only stores
     function applyOnline(page) {
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        // the busy notice of the settings check after an earlier apply takes clicks
+        tryVerify(function() { return !window.isBusyOnScreen }, 20000, "the busy notice goes")
         if (page)
             mouseClick(page.applyButtonRight)
         else
@@ -228,6 +232,7 @@ TestCase {
         tryCompare(stack, "busy", false)
         var lampsPage = stack.push(stack.pages.lampsConfigDialog)
         tryCompare(stack, "busy", false)
+        tryCompare(lampsPage, "rowsLeft", 0) // the lamps fill in a few a turn
         for (l = 2; l <= 3; ++l) {
             var lamp = findChild(lampsPage, "lamp_" + l)
             verify(lamp.channelInCombo.focusHighlight, "lamp " + l + " marked")
