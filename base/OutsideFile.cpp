@@ -1,5 +1,7 @@
 #include "OutsideFile.h"
 
+#include "FileWrite.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 #include <memory>
@@ -80,9 +82,12 @@ Status copy(const QString &from, const QString &to, qint64 limit, const std::ato
     const Status opened = openRegular(in, from);
     if (opened != Status::Ok)
         return opened;
+    const auto writeStatus = [](FileWrite::Result r) {
+        return r == FileWrite::NoRoom ? Status::NoRoom : Status::WriteError;
+    };
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly))
-        return Status::WriteError;
+        return writeStatus(FileWrite::openFailure(out));
     const std::unique_ptr<char[]> block(new char[kBlock]);
     qint64 total = 0;
     while (true) {
@@ -102,17 +107,14 @@ Status copy(const QString &from, const QString &to, qint64 limit, const std::ato
             out.cancelWriting();
             return Status::TooLarge;
         }
-        if (out.write(block.get(), n) != n) {
+        FileWrite::Result why = FileWrite::Failed;
+        if (!FileWrite::writeAll(out, block.get(), n, &why)) {
             out.cancelWriting();
-            return Status::WriteError;
+            return writeStatus(why);
         }
     }
-    // commit() does not see a failed final flush (a full disk): flush first.
-    if (!out.flush()) {
-        out.cancelWriting();
-        return Status::WriteError;
-    }
-    return out.commit() ? Status::Ok : Status::WriteError;
+    const FileWrite::Result committed = FileWrite::commit(out);
+    return committed == FileWrite::Written ? Status::Ok : writeStatus(committed);
 }
 
 QString message(Status status)
@@ -130,6 +132,8 @@ QString message(Status status)
         return QStringLiteral("Файл слишком большого размера!");
     case Status::WriteError:
         return QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения");
+    case Status::NoRoom:
+        return QStringLiteral("Ошибка сохранения файла: ") + FileWrite::noRoomText();
     case Status::ReadError:
         break;
     }

@@ -20,7 +20,8 @@ enum class Status {
     NotRegular, // a folder, a FIFO, a device or a socket
     TooLarge,   // more bytes than the limit
     ReadError,  // no rights, or the read failed
-    WriteError, // a copy could not be written (no rights, no space)
+    WriteError, // a copy could not be written (no rights, a failed write)
+    NoRoom,     // a copy did not fit: the disk, the quota or the largest file is reached
     Cancelled,  // a copy was called off
 };
 
@@ -39,7 +40,7 @@ Read readAll(const QString &path, qint64 limit);
 
 // Copies the regular file `from` into `to` through a temporary file that replaces
 // `to` only when all was written, stopping at `limit` bytes (TooLarge, `to` left
-// as it was). `cancelled`, when given, is polled between blocks; a cancelled copy
+// as it was). A copy that does not fit is NoRoom, and leaves no partial file. `cancelled`, when given, is polled between blocks; a cancelled copy
 // leaves nothing behind.
 Status copy(const QString &from, const QString &to, qint64 limit, const std::atomic_bool *cancelled = nullptr);
 

@@ -122,7 +122,7 @@ void DataHandler::referenceLap(const QByteArray &payload)
         done = r == RefLapRecord::Unpacked::Lap ? kept.setValue(lap) : kept.remove();
     }
     if (!done) {
-        emit showInfoMessage(RefLapStore::saveFailedText());
+        emit showInfoMessage(kept.failedText());
         return;
     }
     emit refLapDataRecieved();

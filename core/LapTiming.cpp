@@ -120,7 +120,7 @@ void LapTiming::setRefLapLogFileData()
         return;
     }
     if (!m_host.refLap().setValue(bytes)) {
-        emit showInfoMessage(RefLapStore::saveFailedText());
+        emit showInfoMessage(m_host.refLap().failedText());
         return;
     }
     emit refLapDataRecieved();

@@ -1,12 +1,12 @@
 #include "RefLapStore.h"
 
+#include "FileWrite.h"
 #include "OutsideFile.h"
 #include "RefLapRecord.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -62,20 +62,23 @@ bool RefLapStore::setValue(const QByteArray &record)
     if (record.isEmpty())
         return remove();
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(record) != record.size() || !f.flush()) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit())
+    const FileWrite::Result written = FileWrite::writeWhole(m_path, record);
+    m_lastFailureNoRoom = written == FileWrite::NoRoom;
+    if (written != FileWrite::Written)
         return false;
     m_bytes = record;
     m_loaded = true;
     return true;
 }
 
+QString RefLapStore::failedText() const
+{
+    return m_lastFailureNoRoom ? saveFailedText() + QStringLiteral(": ") + FileWrite::noRoomText() : saveFailedText();
+}
+
 bool RefLapStore::remove()
 {
+    m_lastFailureNoRoom = false;
     if (QFileInfo::exists(m_path) && !QFile::remove(m_path))
         return false;
     m_bytes.clear();

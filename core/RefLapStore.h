@@ -37,6 +37,8 @@ public:
 
     // What the user is told when the lap could not be kept.
     static QString saveFailedText() { return QStringLiteral("Не удалось сохранить лучший круг на компьютере"); }
+    // The same for the last change that failed, saying when the disk was full.
+    QString failedText() const;
 
 private:
     void migrate(QSettings &store);
@@ -44,4 +46,5 @@ private:
     QString m_path;
     mutable bool m_loaded = false;
     mutable QByteArray m_bytes;
+    bool m_lastFailureNoRoom = false;
 };

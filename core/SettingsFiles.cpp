@@ -5,6 +5,7 @@
 #include "DashStorage.h"
 #include "DeviceBlocks.h"
 #include "DeviceSession.h"
+#include "FileWrite.h"
 #include "Gzip.h"
 #include "LocalPath.h"
 #include "OutsideFile.h"
@@ -20,7 +21,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QtEndian>
 #include <cstring>
@@ -44,23 +44,6 @@ QByteArray SettingsFiles::uncompressChecked(const QByteArray &file, const QList<
         return {};
     QByteArray data;
     return qUncompressLimited(file, data, qsizetype(claimed)) ? data : QByteArray();
-}
-
-bool SettingsFiles::writeFileAtomically(const QString &path, const QByteArray &data)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(data) != data.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    // commit() of this Qt version does not report a failed final flush.
-    if (!f.flush()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
 }
 
 // ---------------------------------------------------------------- export
@@ -118,7 +101,13 @@ void SettingsFiles::exportFile(const QString &filePath, int deviceId, int fileTy
         message("Упс, с настройками что-то не то");
         return;
     }
-    if (!writeFileAtomically(path, data)) {
+    switch (FileWrite::writeWhole(path, data)) {
+    case FileWrite::Written:
+        break;
+    case FileWrite::NoRoom:
+        host->showInfo(QStringLiteral("Ошибка сохранения файла: ") + FileWrite::noRoomText());
+        return;
+    default:
         message("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения");
         return;
     }
@@ -278,7 +267,7 @@ void SettingsFiles::importStartLine(const QByteArray &data)
 void SettingsFiles::importRefLap(const QByteArray &record)
 {
     if (!host->refLap().setValue(record)) {
-        host->showInfo(RefLapStore::saveFailedText());
+        host->showInfo(host->refLap().failedText());
         return;
     }
     host->refLapDataReceived();

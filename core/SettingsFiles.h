@@ -54,9 +54,6 @@ public:
     // qUncompress of a qCompress'd file whose 4-byte big-endian size prefix is one of
     // `sizes`; empty for anything else (a raw file, a tampered prefix, a bad stream).
     static QByteArray uncompressChecked(const QByteArray &file, const QList<int> &sizes);
-    // Writes `data` to `path` through QSaveFile; false when anything failed (the old
-    // file, if any, is then untouched).
-    static bool writeFileAtomically(const QString &path, const QByteArray &data);
 
 private:
     void importDash(const QByteArray &data);

@@ -417,7 +417,10 @@ int CsvExporter::convertVlogToCSV(const QString &inputPath, const QString &outpu
 
     QByteArray content;
     VlogContents log;
-    const VlogReader::Result r = VlogReader::read(inputPath, content, log, snapshot.moduleSampleSizes);
+    VlogReader::Result r = VlogReader::read(inputPath, content, log, snapshot.moduleSampleSizes);
+    // One row per sample: a header whose count no block backs would write rows of nothing.
+    if (r == VlogReader::Ok)
+        r = VlogReader::checkSamples(log);
     if (r != VlogReader::Ok) {
         emit hideBusy();
         emit showInfoMessage(VlogReader::message(r));
@@ -427,10 +430,13 @@ int CsvExporter::convertVlogToCSV(const QString &inputPath, const QString &outpu
     const QString target = isNeedToCompress ? outputPath + QStringLiteral(".gzip") : outputPath;
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Похоже нет прав для создания файлов"));
+        return fail(FileWrite::openFailure(file) == FileWrite::NoRoom
+                        ? QStringLiteral("Ошибка записи файла: ") + FileWrite::noRoomText() + u'\n' + target
+                        : QStringLiteral("Похоже нет прав для создания файлов"));
 
     const auto progress = [this](uint p) { emit progressMoving(p); };
     bool ok;
+    FileWrite::Result why = FileWrite::Failed;
     {
         WriteBehind out(file);
         if (isNeedToCompress) {
@@ -441,11 +447,18 @@ int CsvExporter::convertVlogToCSV(const QString &inputPath, const QString &outpu
             ok = writeCsv(log, snapshot, [&out](const char *d, size_t n) { return out.write(d, qint64(n)); },
                           progress);
         }
+        if (!ok)
+            why = out.failure();
     }
-    // commit() does not see a failed final flush (a full disk): flush first.
-    if (!ok || !file.flush() || !file.commit()) {
+    if (ok) {
+        why = FileWrite::commit(file);
+        ok = why == FileWrite::Written;
+    } else {
         file.cancelWriting();
-        return fail(QStringLiteral("Ошибка записи файла\n") + target);
+    }
+    if (!ok) {
+        const QString cause = why == FileWrite::NoRoom ? QStringLiteral(": ") + FileWrite::noRoomText() : QString();
+        return fail(QStringLiteral("Ошибка записи файла") + cause + u'\n' + target);
     }
     // The compressed export replaces the plain one the user chose.
     if (isNeedToCompress && QFile::exists(outputPath))

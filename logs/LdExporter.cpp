@@ -2,6 +2,7 @@
 
 #include "ByteIo.h"
 #include "ExportThreads.h"
+#include "FileWrite.h"
 #include "GPS.h"
 #include "GpsFixRecord.h"
 #include "LapFinder.h"
@@ -362,7 +363,10 @@ int LdExporter::convertVlogToLD(const QString &inputPath, const QString &outputP
 
     QByteArray content;
     VlogContents log;
-    const VlogReader::Result r = VlogReader::read(inputPath, content, log, snapshot.moduleSampleSizes);
+    VlogReader::Result r = VlogReader::read(inputPath, content, log, snapshot.moduleSampleSizes);
+    // Every channel's samples must be what the header counts.
+    if (r == VlogReader::Ok)
+        r = VlogReader::checkSamples(log);
     if (r != VlogReader::Ok)
         return fail({VlogReader::message(r), QStringLiteral("Ошибка #EL101")});
     if (log.channelsCount < 2)
@@ -370,14 +374,21 @@ int LdExporter::convertVlogToLD(const QString &inputPath, const QString &outputP
 
     // Written through a temporary file: a failed export leaves no half-written file.
     QSaveFile file(outputPath);
-    const auto cannotWrite = [&fail] { return fail({QStringLiteral("Похоже нет прав для создания файлов")}); };
+    const auto cannotWrite = [&](FileWrite::Result why) {
+        return fail({why == FileWrite::NoRoom
+                         ? QStringLiteral("Ошибка записи файла: ") + FileWrite::noRoomText() + u'\n' + outputPath
+                         : QStringLiteral("Похоже нет прав для создания файлов")});
+    };
     if (!file.open(QIODevice::WriteOnly))
-        return cannotWrite();
+        return cannotWrite(FileWrite::openFailure(file));
     emit progressMoving(1);
-    if (!writeLd(log, snapshot, sessionText(outputPath), now, file) || !file.commit()) {
+    if (!writeLd(log, snapshot, sessionText(outputPath), now, file)) {
+        const FileWrite::Result why = FileWrite::failure(file);
         file.cancelWriting();
-        return cannotWrite();
+        return cannotWrite(why);
     }
+    if (const FileWrite::Result why = FileWrite::commit(file); why != FileWrite::Written)
+        return cannotWrite(why);
     emit hideBusy();
     emit progressMoving(100);
     emit exportFinished(outputPath);

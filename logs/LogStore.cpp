@@ -1,5 +1,6 @@
 #include "LogStore.h"
 
+#include "FileWrite.h"
 #include "LocalPath.h"
 #include "OutsideFile.h"
 #include "VlogReader.h"
@@ -8,9 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
+#include <limits>
 
 LogStore::LogStore(QObject *parent) : QObject(parent) {}
 
@@ -23,7 +24,7 @@ LogStore::~LogStore()
 
 qint64 LogStore::maxImportSize()
 {
-    return VlogReader::MaxContentSize + VlogReader::MaxContentSize / 1000 + 64;
+    return VlogReader::MaxContainerSize;
 }
 
 QString LogStore::defaultFolderPath()
@@ -64,29 +65,6 @@ QVariantList LogStore::localLogsFilesList() const
     return rows;
 }
 
-bool LogStore::copyFile(const QString &from, const QString &to)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    // commit() does not see a failed final flush (a full disk): flush first.
-    if (in.error() != QFileDevice::NoError || !out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
-}
-
 QString LogStore::importVlog(const QString &inputPath)
 {
     const QString path = LocalPath::fromUrlOrPath(inputPath);
@@ -124,6 +102,8 @@ QString LogStore::importVlog(const QString &inputPath)
 QString LogStore::importFailedText(const QString &source, int status)
 {
     const auto s = OutsideFile::Status(status);
+    if (s == OutsideFile::Status::NoRoom)
+        return QStringLiteral("Не удалось импортировать файл: ") + FileWrite::noRoomText() + u'\n' + source;
     QString text = QStringLiteral("Не удалось импортировать файл\n") + source;
     if (s != OutsideFile::Status::Missing)
         text += u'\n' + OutsideFile::message(s);
@@ -155,8 +135,11 @@ bool LogStore::exportVlog(const QString &inputPath, const QString &outputPath)
         emit showInfoMessage(QStringLiteral("Нельзя экспортировать лог в тот же файл\n") + outputPath);
         return false;
     }
-    if (!copyFile(inputPath, outputPath)) {
-        emit showInfoMessage(QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения"));
+    // The folder's own file: no size limit but the file's.
+    const OutsideFile::Status s = OutsideFile::copy(inputPath, outputPath, std::numeric_limits<qint64>::max());
+    if (s != OutsideFile::Status::Ok) {
+        emit showInfoMessage(s == OutsideFile::Status::NoRoom ? OutsideFile::message(s)
+                                                              : OutsideFile::message(OutsideFile::Status::WriteError));
         return false;
     }
     emit showInfoMessage(QStringLiteral("Успешно экспортирован лог\n") + outputPath);

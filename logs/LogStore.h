@@ -62,9 +62,6 @@ public:
     // path and asks for the lap analysis of it, or says the file is not there.
     void openExternalVlog(const QString &url);
 
-    // Copies through a temporary file next to the target; false when anything fails.
-    static bool copyFile(const QString &from, const QString &to);
-
 signals:
     void localLogsFileListUpdateSignal();
     void showInfoMessage(const QString &infoMessageText);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryFile>
+#include <QtConcurrent>
 
 namespace {
 constexpr int kListRecord = 9;
@@ -22,6 +23,14 @@ LogTransfer::LogTransfer(QObject *parent) : QObject(parent)
     m_timer.setSingleShot(false);
     m_timer.setInterval(m_intervals.afterChunkMs);
     connect(&m_timer, &QTimer::timeout, this, &LogTransfer::logDataTimeout);
+    connect(&m_store, &QFutureWatcher<Stored>::finished, this, &LogTransfer::onStored);
+    m_storePool.setMaxThreadCount(1);
+}
+
+LogTransfer::~LogTransfer()
+{
+    // The temporary file of a log being written is renamed or removed before the end.
+    m_store.waitForFinished();
 }
 
 void LogTransfer::onLogsFileListData(const QByteArray &payload)
@@ -64,41 +73,67 @@ void LogTransfer::onGetLogFileSent()
 {
     emit progressMoving(1);
     m_buffer.clear();
+    m_retries = 0;
+    m_sinceProgress.start();
     startWatchdog(m_intervals.afterRequestMs);
 }
 
 void LogTransfer::onGetLogFileReply(uint32_t total)
 {
     // A reply that comes while no download runs belongs to no transfer.
-    if (isActive())
-        m_total = total;
+    if (!receiving())
+        return;
+    m_total = total;
+    if (qint64(total) > MaxLogFileSize) {
+        resetLogTransfer();
+        constexpr qint64 MiB = 1 << 20;
+        emit showInfoMessage(QStringLiteral("Лог слишком большой для загрузки: %1 Мб, допустимо не более %2 Мб")
+                                 .arg((qint64(total) + MiB - 1) / MiB)
+                                 .arg(qint64(VlogReader::MaxContentSize) / MiB));
+    }
 }
 
 void LogTransfer::onLogFileData(const QByteArray &payload, uint32_t parameter, uint32_t firmwareBuild)
 {
-    if (!isActive())
+    if (!receiving())
         return; // no download was asked for (or it has ended): a stray chunk
     const qint64 len = payload.size();
     const qint64 held = m_buffer.size();
     if (firmwareBuild > NewProtocolAfterBuild) {
         const qint64 end = int32_t(parameter);
-        if (end < len)
-            return;
-        if (end - len != held) {
-            emit sendNow(VeskoEnums::LogPacketCrcBAD, uint(held));
+        if (end < len) {
+            useRetry(); // not answered: the watchdog asks again
             return;
         }
-        if (m_total == 0)
+        if (end - len != held || len == 0) {
+            if (useRetry())
+                emit sendNow(VeskoEnums::LogPacketCrcBAD, uint(held));
             return;
+        }
+        if (m_total == 0) {
+            useRetry();
+            return;
+        }
     } else {
-        if (m_total == 0)
-            m_total = parameter;
-        if (m_total == 0)
+        if (m_total == 0) {
+            onGetLogFileReply(parameter);
+            if (!receiving())
+                return; // announced too large
+        }
+        if (m_total == 0) {
+            useRetry();
             return;
+        }
+        if (len == 0) {
+            if (useRetry())
+                emit sendNow(VeskoEnums::LogPacketCrcBAD, uint(held));
+            return;
+        }
     }
     m_buffer.append(payload);
     emit sendNow(VeskoEnums::LogPacketVerify, uint(m_buffer.size()));
     m_retries = 0;
+    m_sinceProgress.start();
     if (quint64(m_buffer.size()) < m_total) {
         startWatchdog(m_intervals.afterChunkMs);
         const uint p = uint(quint64(m_buffer.size()) * 100 / m_total);
@@ -112,58 +147,97 @@ void LogTransfer::complete()
 {
     m_timer.stop();
     emit restartOnlineCheck(6000);
+    // Checked and written off the window thread: a log may inflate to hundreds of
+    // megabytes. The queue stays held until the outcome is told; the transfer itself
+    // is over, so a name set meanwhile for the next download is kept.
+    const QByteArray bytes = m_buffer;
+    const QString folder = m_folder;
+    const QString name = m_name;
+    m_retries = 0;
+    m_total = 0;
+    m_name.clear();
+    m_buffer.clear();
+    m_storing = true;
+    m_store.setFuture(
+        QtConcurrent::run(&m_storePool, [bytes, folder, name] { return checkAndStore(bytes, folder, name); }));
+}
 
-    QByteArray check;
-    if (!VlogReader::uncompress(m_buffer, check) || check.isEmpty()) {
-        resetLogTransfer();
+LogTransfer::Stored LogTransfer::checkAndStore(const QByteArray &bytes, const QString &folder, const QString &name)
+{
+    Stored out;
+    out.asked = name + QStringLiteral(".vlog");
+    // The content serves only as a check: it is inflated a piece at a time, never held.
+    if (!VlogReader::inflatesWithin(bytes)) {
+        out.kind = Stored::Damaged;
+        return out;
+    }
+    out.name = storeLog(bytes, folder, name, &out.why);
+    out.kind = out.name.isEmpty() ? Stored::NotWritten : Stored::Saved;
+    return out;
+}
+
+void LogTransfer::onStored()
+{
+    m_storing = false;
+    const Stored stored = m_store.result();
+    switch (stored.kind) {
+    case Stored::Damaged:
         emit progressMoving(100);
         emit showInfoMessage(QStringLiteral("Ошибка передачи лога, пожалуйста попробуйте еще раз"));
         return;
-    }
-    check.clear();
-
-    const QString stored = storeLog();
-    if (!stored.isEmpty()) {
+    case Stored::Saved:
         emit localLogsFileListUpdateSignal();
-        const QString asked = m_name + QStringLiteral(".vlog");
-        if (stored != asked)
-            emit showInfoMessage(QStringLiteral("Лог с именем %1 уже есть, новый лог сохранен как %2").arg(asked, stored));
-    } else {
-        emit showInfoMessage(QStringLiteral("Ошибка сохранения лога в память, пожалуйста проверьте привелегии приложения"));
+        if (stored.name != stored.asked)
+            emit showInfoMessage(
+                QStringLiteral("Лог с именем %1 уже есть, новый лог сохранен как %2").arg(stored.asked, stored.name));
+        break;
+    case Stored::NotWritten:
+        emit showInfoMessage(stored.why == FileWrite::NoRoom
+                                 ? QStringLiteral("Ошибка сохранения лога в память: ") + FileWrite::noRoomText()
+                                 : QStringLiteral("Ошибка сохранения лога в память, пожалуйста проверьте привелегии приложения"));
+        break;
     }
-    resetLogTransfer();
+    emit progressMoving(100);
 }
 
 // Written through a temporary file that is then renamed without replacing anything:
 // a stored log is never overwritten. A name taken in the meantime (letter case aside,
 // as on the systems that ignore it) gives "name (2).vlog", "name (3).vlog", ...
 // A name that is no plain file name is refused. Returns the stored file's name.
-QString LogTransfer::storeLog() const
+QString LogTransfer::storeLog(const QByteArray &bytes, const QString &folder, const QString &name,
+                              FileWrite::Result *why)
 {
-    const QString first = m_name + QStringLiteral(".vlog");
-    if (!LocalPath::isSafeFileName(m_name) || !LocalPath::isSafeFileName(first))
+    *why = FileWrite::Failed;
+    const QString first = name + QStringLiteral(".vlog");
+    if (!LocalPath::isSafeFileName(name) || !LocalPath::isSafeFileName(first))
         return {};
-    QTemporaryFile tmp(m_folder + QStringLiteral(".download-XXXXXX"));
+    QTemporaryFile tmp(folder + QStringLiteral(".download-XXXXXX"));
     tmp.setAutoRemove(false);
-    if (!tmp.open())
+    if (!tmp.open()) {
+        *why = FileWrite::openFailure(tmp);
         return {};
+    }
     const QString tmpPath = tmp.fileName();
     // flush() sees a failed final write (a full disk) that close() would not report.
-    const bool written = tmp.write(m_buffer) == m_buffer.size() && tmp.flush();
+    bool written = FileWrite::writeAll(tmp, bytes.constData(), bytes.size(), why);
+    if (written && !tmp.flush()) {
+        *why = FileWrite::failure(tmp);
+        written = false;
+    }
     tmp.close();
     if (!written) {
         QFile::remove(tmpPath);
         return {};
     }
     QSet<QString> taken;
-    const QDir dir(m_folder);
+    const QDir dir(folder);
     for (const QString &n : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         taken.insert(n.toLower());
     for (int n = 1; n <= MaxNameNumber; ++n) {
-        const QString candidate = n == 1 ? first : QStringLiteral("%1 (%2).vlog").arg(m_name).arg(n);
+        const QString candidate = n == 1 ? first : QStringLiteral("%1 (%2).vlog").arg(name).arg(n);
         if (taken.contains(candidate.toLower()))
             continue;
-        if (QFile::rename(tmpPath, m_folder + candidate))
+        if (QFile::rename(tmpPath, folder + candidate))
             return candidate;
         taken.insert(candidate.toLower()); // created meanwhile, or refused: try the next one
     }
@@ -173,23 +247,26 @@ QString LogTransfer::storeLog() const
 
 void LogTransfer::onLogFileDataBadCrc()
 {
-    if (!isActive())
+    if (!receiving())
         return;
     startWatchdog(m_intervals.afterChunkMs);
-    m_retries = 0;
-    emit sendNow(VeskoEnums::LogPacketCrcBAD, uint(m_buffer.size()));
+    if (useRetry())
+        emit sendNow(VeskoEnums::LogPacketCrcBAD, uint(m_buffer.size()));
 }
 
 void LogTransfer::onPayloadBytes()
 {
-    if (isActive())
-        startWatchdog(m_intervals.afterChunkMs);
+    if (receiving())
+        rearm();
 }
 
 bool LogTransfer::onPayloadStalled(bool isLogFileData)
 {
-    if (isActive())
-        startWatchdog(m_intervals.afterChunkMs);
+    if (receiving()) {
+        rearm();
+        if (isLogFileData && !useRetry())
+            return true; // the download has ended: nothing to ask again
+    }
     if (!m_buffer.isEmpty() || isLogFileData) {
         emit queueCommand(VeskoEnums::LogPacketCrcBAD, uint(m_buffer.size()));
         return true;
@@ -197,13 +274,36 @@ bool LogTransfer::onPayloadStalled(bool isLogFileData)
     return false;
 }
 
+void LogTransfer::rearm()
+{
+    // Bytes that never make a chunk (a peer sending anything but the log) do not keep
+    // the download alive for ever: after as long as the watchdog's own retries would
+    // wait for a first chunk, only its expiries count.
+    const qint64 patience = qint64(MaxRetries + 1) * m_intervals.afterRequestMs;
+    if (!m_sinceProgress.isValid() || m_sinceProgress.elapsed() < patience)
+        startWatchdog(m_intervals.afterChunkMs);
+}
+
 void LogTransfer::logDataTimeout()
 {
-    ++m_retries;
-    if (m_retries <= MaxRetries && !m_offline) {
-        emit sendNow(VeskoEnums::LogPacketCrcBAD, uint(m_buffer.size()));
+    if (m_offline) {
+        abandon();
         return;
     }
+    if (useRetry())
+        emit sendNow(VeskoEnums::LogPacketCrcBAD, uint(m_buffer.size()));
+}
+
+bool LogTransfer::useRetry()
+{
+    if (++m_retries <= MaxRetries)
+        return true;
+    abandon();
+    return false;
+}
+
+void LogTransfer::abandon()
+{
     resetLogTransfer();
     emit showInfoMessage(QStringLiteral("Упс, что-то пошло не так"));
 }

@@ -4,7 +4,13 @@
 // by the link (received list, chunks, replies, payload events) and answering through
 // signals: what to send at once, what to queue, progress and notices. No socket here.
 
+#include "FileWrite.h"
+#include "VlogReader.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QFutureWatcher>
+#include <QThreadPool>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -20,11 +26,19 @@ public:
         int afterRequestMs = 15000; // watchdog after GetLogFile
         int afterChunkMs = 5000;    // watchdog after a chunk or a link event
     };
+    // Resend requests since the last chunk that moved the download on: each expiry of
+    // the watchdog and each chunk that did not (bad CRC, wrong or lying end offset,
+    // empty, stalled, or before the total) uses one; past them the download ends.
     static constexpr int MaxRetries = 5;
+    // The largest file a download takes: the largest log the dash writes, compressed
+    // (see VlogReader). A larger announced size ends the download at once.
+    static constexpr qsizetype MaxLogFileSize = VlogReader::MaxContainerSize;
     static constexpr uint32_t NewProtocolAfterBuild = 114; // builds above: parameter = end offset
     static constexpr int MaxNameNumber = 999; // "name (999).vlog" is the last name tried
 
     explicit LogTransfer(QObject *parent = nullptr);
+    // Waits for a completed log still being checked and written.
+    ~LogTransfer() override;
 
     void setIntervals(Intervals i) { m_intervals = i; }
     void setLogFolderPath(const QString &folder) { m_folder = folder; }
@@ -57,14 +71,27 @@ public:
     void logDataTimeout();
     void resetLogTransfer();
 
-    // The send queue holds back while this is true.
-    bool isActive() const { return m_timer.isActive(); }
-    // The link's online check must not give up while bytes are held.
-    bool holdsBytes() const { return !m_buffer.isEmpty(); }
+    // The send queue holds back while this is true: while chunks are awaited and while
+    // a completed log is checked and written (off the window thread).
+    bool isActive() const { return receiving() || m_storing; }
+    // The link's online check must not give up while bytes are held (or written).
+    bool holdsBytes() const { return !m_buffer.isEmpty() || m_storing; }
     QByteArray logTransferBuffer() const { return m_buffer; }
     uint32_t logTransferTotal() const { return m_total; }
     uint8_t logRetryCount() const { return m_retries; }
     int watchdogInterval() const { return m_timer.interval(); }
+
+    // What became of a completed download.
+    struct Stored
+    {
+        enum Kind { Saved, Damaged, NotWritten } kind = NotWritten;
+        QString asked;                         // "name.vlog" as the user gave it
+        QString name;                          // the stored file's name when saved
+        FileWrite::Result why = FileWrite::Failed; // when not written
+    };
+    // Checks that `bytes` inflate to a log of at most the reader's size and writes them
+    // unchanged into `folder` as `name`.vlog (or the first free "name (n).vlog").
+    static Stored checkAndStore(const QByteArray &bytes, const QString &folder, const QString &name);
 
 signals:
     // Send a command at once (action CommandMessage), bypassing the queue.
@@ -80,8 +107,18 @@ signals:
     void localLogsFileListUpdateSignal();
 
 private:
+    bool receiving() const { return m_timer.isActive(); }
     void complete();
-    QString storeLog() const;
+    void onStored();
+    // A chunk or event that did not move the download on uses a retry; false when
+    // none was left and the download has ended.
+    bool useRetry();
+    void abandon();
+    // The watchdog again from now, unless nothing has moved for so long that only
+    // its own expiries may still count.
+    void rearm();
+    static QString storeLog(const QByteArray &bytes, const QString &folder, const QString &name,
+                            FileWrite::Result *why);
     void startWatchdog(int ms) { m_timer.start(ms); }
 
     Intervals m_intervals;
@@ -93,4 +130,8 @@ private:
     bool m_offline = false;
     QString m_name;
     QString m_folder;
+    QElapsedTimer m_sinceProgress; // since GetLogFile or the last chunk taken
+    QFutureWatcher<Stored> m_store;
+    bool m_storing = false; // from the last chunk until the outcome is told
+    QThreadPool m_storePool; // a thread of its own: busy exports do not delay it
 };

@@ -4,6 +4,7 @@
 #include "LargeBuffer.h"
 #include "OutsideFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
@@ -100,16 +101,87 @@ bool VlogReader::uncompress(const QByteArray &container, QByteArray &out, qsizet
     return inflateContainer(container.constData(), container.size(), out, maxSize);
 }
 
+VlogReader::Result VlogReader::checkSamples(const VlogContents &log)
+{
+    if (log.rate == 0)
+        return Damaged; // no header: the reader's record of a 1..6-byte content
+    const qsizetype n = log.channelIds.size();
+    if (n == 0)
+        return log.samplesCount == 0 ? Ok : Damaged;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!log.isMismatched(uint8_t(log.channelIds.at(i))))
+            return Ok;
+    }
+    return Damaged;
+}
+
 namespace {
 
 constexpr qint64 kReadBlock = 256 * 1024;
+constexpr uInt kScratch = 64 * 1024;
 
-// The container read from `file` a block at a time and inflated as it arrives, so
-// the compressed bytes are never held whole: a log of noisy sensors barely
-// compresses, and holding both forms would double its memory. The output buffer
-// is sized by the prefix, grown like inflateContainer's when the prefix
-// under-states the content.
-bool inflateFile(QFile &file, QByteArray &out, qsizetype maxSize)
+enum class Inflated { Complete, Longer, Failed };
+
+// Inflates the zlib stream read from `file` (a block at a time, at most `maxRead`
+// bytes: a longer stream is Failed) into `buf`, which holds `capacity` bytes. A stream that gives more goes on into a scratch buffer,
+// only counted: Longer, with its whole length in `*total`, while that stays within
+// `maxSize`; Failed beyond, or for a damaged or cut stream. Whatever follows the
+// stream is ignored.
+Inflated inflateInto(QIODevice &file, qint64 maxRead, char *buf, qsizetype capacity, qsizetype maxSize,
+                     qint64 *total)
+{
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return Inflated::Failed;
+    const std::unique_ptr<char[]> block(new char[kReadBlock]);
+    std::unique_ptr<char[]> scratch;
+    qint64 produced = 0;
+    qint64 consumed = 0;
+    Inflated result = Inflated::Failed;
+    while (true) {
+        if (zs.avail_in == 0) {
+            if (consumed >= maxRead)
+                break; // more input than any content of the limit needs
+            const qint64 n = file.read(block.get(), qMin(kReadBlock, maxRead - consumed));
+            if (n <= 0)
+                break; // the stream is cut short
+            consumed += n;
+            zs.next_in = reinterpret_cast<Bytef *>(block.get());
+            zs.avail_in = uInt(n);
+        }
+        if (produced < capacity) {
+            zs.next_out = reinterpret_cast<Bytef *>(buf + produced);
+            zs.avail_out = uInt(qMin<qint64>(capacity - produced, 1 << 30));
+        } else {
+            if (!scratch)
+                scratch.reset(new char[kScratch]);
+            zs.next_out = reinterpret_cast<Bytef *>(scratch.get());
+            zs.avail_out = kScratch;
+        }
+        const uInt room = zs.avail_out;
+        const int r = inflate(&zs, Z_NO_FLUSH);
+        produced += qint64(room - zs.avail_out);
+        if (produced > maxSize)
+            break;
+        if (r == Z_STREAM_END) {
+            result = produced <= capacity ? Inflated::Complete : Inflated::Longer;
+            break;
+        }
+        if (r != Z_OK && r != Z_BUF_ERROR)
+            break; // damaged data, a preset dictionary, no memory
+    }
+    inflateEnd(&zs);
+    *total = produced;
+    return result;
+}
+
+// The container read from `file` and inflated as it arrives, so the compressed
+// bytes are never held whole: a log of noisy sensors barely compresses, and holding
+// both forms would double its memory. The output buffer is sized by the prefix;
+// when the prefix under-states the content, the rest is only counted and the file
+// inflated again into a buffer of the length found, so the memory taken is never
+// more than the content (and a stream inflating past `maxSize` takes none).
+bool inflateFile(QIODevice &file, QByteArray &out, qsizetype maxSize)
 {
     out.clear();
     char prefix[4];
@@ -119,57 +191,45 @@ bool inflateFile(QFile &file, QByteArray &out, qsizetype maxSize)
     const quint64 expected = sizePrefix(prefix);
     if (expected > quint64(maxSize))
         return false; // refused before anything is allocated
+    // Deflate cannot expand more than about 1032:1: a lying prefix on a small file
+    // does not reserve much.
     const quint64 bound = quint64(size) * 1032 + 64;
-    qsizetype capacity = qsizetype(qMax<quint64>(1, qMin(expected, bound)));
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
-        return false;
+    const qsizetype capacity = qsizetype(qMax<quint64>(1, qMin(expected, bound)));
     out = LargeBuffer::allocate(capacity);
-    const std::unique_ptr<char[]> block(new char[kReadBlock]);
-    qsizetype produced = 0;
-    qint64 consumed = 4;
-    const qint64 maxRead = VlogReader::maxContainerSize(maxSize);
-    bool ok = false;
-    while (true) {
-        if (zs.avail_in == 0) {
-            if (consumed >= maxRead)
-                break; // more input than any log of the limit needs
-            const qint64 n = file.read(block.get(), qMin(kReadBlock, maxRead - consumed));
-            if (n <= 0)
-                break; // the stream is cut short
-            consumed += n;
-            zs.next_in = reinterpret_cast<Bytef *>(block.get());
-            zs.avail_in = uInt(n);
-        }
-        if (produced == capacity) {
-            if (capacity >= maxSize)
-                break;
-            capacity = qMin<qsizetype>(maxSize, capacity * 2);
-            QByteArray bigger = LargeBuffer::allocate(capacity);
-            std::memcpy(bigger.data(), out.constData(), size_t(produced));
-            out = std::move(bigger);
-        }
-        zs.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
-        zs.avail_out = uInt(qMin<qsizetype>(capacity - produced, 1 << 30));
-        const uInt room = zs.avail_out;
-        const int r = inflate(&zs, Z_NO_FLUSH);
-        produced += qsizetype(room - zs.avail_out);
-        if (r == Z_STREAM_END) {
-            ok = true; // whatever follows the stream is ignored
-            break;
-        }
-        if (r != Z_OK && r != Z_BUF_ERROR)
-            break; // damaged data, a preset dictionary, no memory
+    // More input than any log of the limit needs is not read, on either pass.
+    const qint64 maxRead = VlogReader::maxContainerSize(maxSize) - 4;
+    qint64 total = 0;
+    Inflated r = inflateInto(file, maxRead, out.data(), capacity, maxSize, &total);
+    if (r == Inflated::Longer) {
+        out = QByteArray();
+        if (!file.seek(4))
+            return false;
+        out = LargeBuffer::allocate(qsizetype(total));
+        const qint64 expectedTotal = total;
+        r = inflateInto(file, maxRead, out.data(), qsizetype(total), qsizetype(total), &total);
+        if (total != expectedTotal)
+            r = Inflated::Failed;
     }
-    inflateEnd(&zs);
-    if (ok)
-        out.resize(produced);
-    else
+    if (r != Inflated::Complete) {
         out.clear();
-    return ok;
+        return false;
+    }
+    out.resize(qsizetype(total));
+    return true;
 }
 
 } // namespace
+
+bool VlogReader::inflatesWithin(const QByteArray &container, qsizetype maxSize)
+{
+    QBuffer in;
+    in.setData(container);
+    char prefix[4];
+    if (!in.open(QIODevice::ReadOnly) || in.read(prefix, 4) != 4 || sizePrefix(prefix) > quint64(maxSize))
+        return false;
+    qint64 total = 0;
+    return inflateInto(in, maxContainerSize(maxSize) - 4, nullptr, 0, maxSize, &total) == Inflated::Longer && total > 0;
+}
 
 VlogReader::Result VlogReader::read(const QString &path, QByteArray &content, VlogContents &out,
                                     const ModuleSampleSizes &sizes)

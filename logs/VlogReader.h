@@ -64,12 +64,18 @@ public:
         return t;
     }
 
-    // Largest decompressed content accepted (a day of logging is far below it).
-    static constexpr qsizetype MaxContentSize = 512 * 1024 * 1024;
-    // The most file bytes read for a content of at most `maxContent` bytes: zlib's
-    // stored blocks add 5 bytes in 64 KB, so a longer file cannot be a log (a file
-    // of empty blocks would otherwise be read to its end, whatever its size).
+    // Largest decompressed content accepted. The dash's log files are sized in whole
+    // megabytes held in one byte of its settings (the logging page offers 1 to 24), so
+    // no log it writes holds more than 255 MiB of samples and its tables: the last
+    // mebibyte is room for a final row.
+    static constexpr qsizetype MaxContentSize = 256 * 1024 * 1024;
+    // The most file bytes read for a content of at most `maxContent` bytes: the 4-byte
+    // size prefix, and zlib's stored blocks add 5 bytes in 64 KB, so a longer file
+    // cannot be a log (a file of empty blocks would otherwise be read to its end,
+    // whatever its size). Above zlib's own worst case (compressBound).
     static constexpr qint64 maxContainerSize(qint64 maxContent) { return maxContent + maxContent / 1000 + 64; }
+    // Largest log file (container) taken: maxContainerSize(MaxContentSize).
+    static constexpr qint64 MaxContainerSize = MaxContentSize + MaxContentSize / 1000 + 64;
 
     // Reads, decompresses and parses the file. `content` receives the decompressed
     // bytes, `out` (created empty by the caller) the record.
@@ -83,6 +89,18 @@ public:
     // The qUncompress layout, with the size prefix checked against MaxContentSize
     // before anything is allocated. False (and `out` empty) when nothing decompresses.
     static bool uncompress(const QByteArray &container, QByteArray &out, qsizetype maxSize = MaxContentSize);
+
+    // Whether a container inflates completely to 1..maxSize bytes, checked a piece at
+    // a time: the content is never held, so a file that inflates far beyond its size
+    // costs no memory and stops at `maxSize`. Nothing is refused that uncompress takes.
+    static bool inflatesWithin(const QByteArray &container, qsizetype maxSize = MaxContentSize);
+
+    // Whether the header's sample count S is what the blocks hold, for the exports,
+    // which write one row per sample: some channel's block holds S samples (old files
+    // always do), or the log has neither channels nor samples. Damaged otherwise, and
+    // for content too short to hold a header (1 to 6 bytes), which the reader accepts
+    // as an empty record: rows that no block backs are not written.
+    static Result checkSamples(const VlogContents &log);
 
     // Bytes per sample of a channel id; 0 when the id has none.
     static uint32_t bytesPerSample(uint8_t id, const ModuleSampleSizes &sizes = defaultModuleSampleSizes());

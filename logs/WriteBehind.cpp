@@ -22,7 +22,7 @@ WriteBehind::~WriteBehind()
 
 bool WriteBehind::write(const char *data, qint64 size)
 {
-    if (m_file.write(data, size) != size)
+    if (!FileWrite::writeAll(m_file, data, size, &m_failure))
         return false;
     m_written += size;
     if (m_thread.joinable() && m_written - m_handed >= Stretch && m_file.flush()) {

@@ -5,6 +5,8 @@
 // export waits for the last stretch only, not for the whole file: the disk works
 // while the export formats and compresses.
 
+#include "FileWrite.h"
+
 #include <QFileDevice>
 #include <condition_variable>
 #include <mutex>
@@ -21,12 +23,15 @@ public:
 
     // False when the bytes could not be written.
     bool write(const char *data, qint64 size);
+    // Why the last failed write failed (NoRoom or Failed).
+    FileWrite::Result failure() const { return m_failure; }
 
 private:
     void run();
 
     QFileDevice &m_file;
     qint64 m_written = 0;
+    FileWrite::Result m_failure = FileWrite::Failed;
     qint64 m_handed = 0; // bytes handed to the flushing thread
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -1,5 +1,7 @@
 #include "Downloader.h"
 
+#include "FileWrite.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -63,17 +65,19 @@ void Downloader::takeBytes()
         QDir().mkpath(QFileInfo(m_filePath).absolutePath());
         m_file = std::make_unique<QSaveFile>(m_filePath);
         if (m_filePath.isEmpty() || !m_file->open(QIODevice::WriteOnly)) {
+            const bool noRoom = !m_filePath.isEmpty() && FileWrite::openFailure(*m_file) == FileWrite::NoRoom;
             m_reply = nullptr;
             reply->abort();
-            fail(DL_FileError);
+            fail(noRoom ? DL_NoRoom : DL_FileError);
             return;
         }
     }
     const QByteArray bytes = reply->readAll();
-    if (m_file->write(bytes) != bytes.size()) {
+    FileWrite::Result why = FileWrite::Failed;
+    if (!FileWrite::writeAll(*m_file, bytes.constData(), bytes.size(), &why)) {
         m_reply = nullptr;
         reply->abort();
-        fail(DL_FileError);
+        fail(why == FileWrite::NoRoom ? DL_NoRoom : DL_FileError);
         return;
     }
     m_written += bytes.size();
@@ -142,9 +146,9 @@ void Downloader::downloadFinished(QNetworkReply *data)
         fail(DL_NetworkError);
         return;
     }
-    // commit() of this Qt version does not report a failed final flush.
-    if (!m_file->flush() || !m_file->commit()) {
-        fail(DL_FileError);
+    const FileWrite::Result committed = FileWrite::commit(*m_file);
+    if (committed != FileWrite::Written) {
+        fail(committed == FileWrite::NoRoom ? DL_NoRoom : DL_FileError);
         return;
     }
     m_file.reset();

@@ -21,7 +21,7 @@ class Downloader : public QObject
 {
     Q_OBJECT
 public:
-    enum DL_Errors { DL_Timeout = 0, DL_FileError = 1, DL_NetworkError = 2, DL_TooLarge = 3 };
+    enum DL_Errors { DL_Timeout = 0, DL_FileError = 1, DL_NetworkError = 2, DL_TooLarge = 3, DL_NoRoom = 4 };
     Q_ENUM(DL_Errors)
 
     static constexpr int StallTimeoutMs = 7000;

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 FirmwareCache::FirmwareCache(const QString &folder)
@@ -85,18 +84,14 @@ bool FirmwareCache::isVerified(const QString &name) const
     return QString::fromLatin1(h.result().toHex().toUpper()) == expectedMd5(name);
 }
 
-bool FirmwareCache::store(const QString &name, const QByteArray &data) const
+bool FirmwareCache::store(const QString &name, const QByteArray &data, FileWrite::Result *why) const
 {
     if (!isValidName(name) || !ensureFolder())
         return false;
-    QSaveFile f(pathOf(name));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(data) != data.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    const FileWrite::Result r = FileWrite::writeWhole(pathOf(name), data);
+    if (why)
+        *why = r;
+    return r == FileWrite::Written;
 }
 
 bool FirmwareCache::remove(const QString &name) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileWrite.h"
 #include "FirmwareVersion.h"
 
 #include <QByteArray>
@@ -39,8 +40,9 @@ public:
     bool contains(const QString &name) const;
     // True when the stored file's bytes match the digest in its name.
     bool isVerified(const QString &name) const;
-    // Replaces the file atomically; false when it cannot be written.
-    bool store(const QString &name, const QByteArray &data) const;
+    // Replaces the file atomically; false when it cannot be written, and `why` (when
+    // given) says whether it did not fit.
+    bool store(const QString &name, const QByteArray &data, FileWrite::Result *why = nullptr) const;
     // Deletes a file of the grammar; refuses (false) any other name.
     bool remove(const QString &name) const;
 

@@ -1,6 +1,7 @@
 #include "UpdateService.h"
 
 #include "Endpoints.h"
+#include "FileWrite.h"
 #include "InstallerLauncher.h"
 #include "NetGuard.h"
 #include "UpdateHost.h"
@@ -507,10 +508,13 @@ void UpdateService::finishFirmwareDownload(QNetworkReply *reply)
     const QByteArray data = reply->readAll();
     const QString expected = FirmwareCache::expectedMd5(name);
     if (!expected.isEmpty() && FirmwareCache::md5Hex(data) == expected) {
-        if (m_cache.store(name, data))
+        FileWrite::Result why = FileWrite::Failed;
+        if (m_cache.store(name, data, &why))
             emit showInfoMessage(m_host->veskoStatus() == 0 ? savedNoLinkText() : savedReadyText());
         else
-            emit showInfoMessage(saveFailedText());
+            emit showInfoMessage(why == FileWrite::NoRoom
+                                     ? QStringLiteral("Ошибка сохранения файла: ") + FileWrite::noRoomText()
+                                     : saveFailedText());
     } else {
         // A verified copy from an earlier download stays; a broken one goes.
         if (m_cache.contains(name) && !m_cache.isVerified(name))
@@ -667,6 +671,9 @@ void UpdateService::downloading_failed(Downloader::DL_Errors error)
     switch (error) {
     case Downloader::DL_FileError:
         emit showInfoMessage(QStringLiteral("Ошибка загрузки обновления\n\nкажется нет прав на запись"));
+        break;
+    case Downloader::DL_NoRoom:
+        emit showInfoMessage(QStringLiteral("Ошибка загрузки обновления\n\n") + FileWrite::noRoomText());
         break;
     case Downloader::DL_TooLarge:
         emit showInfoMessage(QStringLiteral("Ошибка загрузки обновления\n\nфайл на сервере больше допустимого, загрузка "

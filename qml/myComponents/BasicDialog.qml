@@ -14,6 +14,10 @@ Item {
 
     // flags
     property bool fullScreen: false
+    // Titles are in capitals; setTitleWithName() keeps a quoted name as it is written.
+    // (Both title texts bind to this: the ahead-of-time compiled pages cannot read one
+    // text's font from the other.)
+    property int titleCapitalization: Font.AllUppercase
     property bool isModal: false
     property bool showDialogButtons: false
     property bool centerButtons: true
@@ -98,7 +102,7 @@ Item {
     // A title that quotes a name: the caption in capitals, the name (and what
     // follows it) as it is written.
     function setTitleWithName(caption, name, tail) {
-        titleText.font.capitalization = Font.MixedCase
+        titleCapitalization = Font.MixedCase
         titleText.text = String(caption).toUpperCase() + name + (tail ? String(tail).toUpperCase() : "")
     }
 
@@ -417,7 +421,7 @@ Item {
             color: "white"
             font.family: AppStyle.fontFamily
             // in capitals unless the page shows a name as it is written
-            font.capitalization: titleText.font.capitalization
+            font.capitalization: basicDialog.titleCapitalization
             font.pixelSize: headerBar.width / 15 / 3
             text: titleText.text
         }
@@ -505,7 +509,7 @@ Item {
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: AppStyle.basicTitleSize
             font.family: AppStyle.fontFamily
-            font.capitalization: Font.AllUppercase
+            font.capitalization: basicDialog.titleCapitalization
             smooth: true
             wrapMode: Text.Wrap
             visible: !basicDialog.fullScreen

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <csignal>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -50,6 +51,22 @@ int runProcess(const QString &program, const QStringList &args, const QByteArray
     if (output)
         *output = p.readAllStandardOutput();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+FileSizeCap::FileSizeCap(rlim_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
+        return;
+    rlimit small = m_saved;
+    small.rlim_cur = bytes;
+    m_active = setrlimit(RLIMIT_FSIZE, &small) == 0;
+}
+
+FileSizeCap::~FileSizeCap()
+{
+    if (m_active)
+        setrlimit(RLIMIT_FSIZE, &m_saved);
 }
 
 } // namespace TestSupport

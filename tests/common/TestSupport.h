@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <sys/resource.h>
 
 namespace TestSupport {
 
@@ -14,5 +15,22 @@ qint64 residentBytes();
 // Runs a program to completion; returns its exit code, -1 when it could not start.
 int runProcess(const QString &program, const QStringList &args, const QByteArray &input = {},
                QByteArray *output = nullptr, int timeoutMs = 30000);
+
+// While it lives, files of this process (and of the programs it starts) may not
+// grow past `bytes`: a write beyond fails as on a full disk (EFBIG, SIGXFSZ ignored),
+// whoever runs the test and without mounting anything.
+class FileSizeCap
+{
+public:
+    explicit FileSizeCap(rlim_t bytes);
+    ~FileSizeCap();
+    FileSizeCap(const FileSizeCap &) = delete;
+    FileSizeCap &operator=(const FileSizeCap &) = delete;
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_saved{};
+    bool m_active = false;
+};
 
 } // namespace TestSupport

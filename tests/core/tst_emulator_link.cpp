@@ -98,6 +98,8 @@ const RxEvent *find(const QList<RxEvent> &ev, RxEvent::Kind kind, int type = -1)
             return &e;
     return nullptr;
 }
+// The result points into the list: a temporary list would leave it dangling.
+const RxEvent *find(QList<RxEvent> &&, RxEvent::Kind, int = -1) = delete;
 
 QStringList kinds(const QList<RxEvent> &ev)
 {
@@ -435,7 +437,8 @@ void TstEmulatorLink::gpsAndLogAnswers()
     QVERIFY(peer.start(QStringList{"--mode", "dash"} + args));
     peer.send(E::CommandMessage, unsigned(command), 0);
     if (command == E::StartLineCalibration) {
-        const RxEvent *answer = find(peer.until(RxEvent::Command, command), RxEvent::Command, command);
+        const QList<RxEvent> answers = peer.until(RxEvent::Command, command);
+        const RxEvent *answer = find(answers, RxEvent::Command, command);
         QVERIFY(answer);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(answer->header.passwordHash.data()), 12), expected);
         return;
@@ -488,7 +491,8 @@ void TstEmulatorLink::closeSilenceAndReconnect()
     peer.control("silence off");
     QTest::qWait(100);
     peer.send(E::CommandMessage, E::KeepOnline, 0);
-    QVERIFY(find(peer.until(RxEvent::Command, E::KeepOnline), RxEvent::Command, E::KeepOnline));
+    const QList<RxEvent> answers = peer.until(RxEvent::Command, E::KeepOnline);
+    QVERIFY(find(answers, RxEvent::Command, E::KeepOnline));
 
     // An abrupt close is seen as a reset by the peer; a new connection is served.
     const quint16 port = peer.socket.peerPort();

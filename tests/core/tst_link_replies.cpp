@@ -385,6 +385,8 @@ void TstLinkReplies::logFileName()
     QSignalSpy local(&k, &Vesko::localLogsFileListUpdateSignal);
     const QByteArray log = qCompress(QByteArray(5000, 'x'));
     k.receiveLogChunk(log, uint32_t(log.size()));
+    // The log is checked and written off the window thread; the outcome comes after.
+    QTRY_COMPARE_WITH_TIMEOUT(local.count() + info.count(), 1, 20000);
     QCOMPARE(local.count(), saved ? 1 : 0);
     QCOMPARE(info.count(), saved ? 0 : 1);
     if (saved) {

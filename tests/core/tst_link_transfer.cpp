@@ -94,18 +94,26 @@ void TstLinkTransfer::logDownload_data()
 {
     QTest::addColumn<QString>("firmware");
     QTest::addColumn<QByteArray>("fault");
-    QTest::newRow("end-offset protocol") << "S1.15" << QByteArray();
-    QTest::newRow("end-offset protocol, bad chunk") << "S1.15" << QByteArray("fault bad-payload-crc d7 1");
-    QTest::newRow("end-offset protocol, stalled chunk") << "S1.15" << QByteArray("fault stall d7 1");
-    QTest::newRow("total-size protocol") << "S1.10" << QByteArray();
-    QTest::newRow("total-size protocol, bad chunk") << "S1.10" << QByteArray("fault bad-payload-crc d7 1");
-    QTest::newRow("total-size protocol, stalled chunk") << "S1.10" << QByteArray("fault stall d7 1");
+    QTest::addColumn<QString>("message"); // empty: the log is stored
+    QTest::newRow("end-offset protocol") << "S1.15" << QByteArray() << QString();
+    QTest::newRow("end-offset protocol, bad chunk") << "S1.15" << QByteArray("fault bad-payload-crc d7 1") << QString();
+    QTest::newRow("end-offset protocol, stalled chunk") << "S1.15" << QByteArray("fault stall d7 1") << QString();
+    QTest::newRow("total-size protocol") << "S1.10" << QByteArray() << QString();
+    QTest::newRow("total-size protocol, bad chunk") << "S1.10" << QByteArray("fault bad-payload-crc d7 1") << QString();
+    QTest::newRow("total-size protocol, stalled chunk") << "S1.10" << QByteArray("fault stall d7 1") << QString();
+    // A dash that lies about its log.
+    const QString oops = QStringLiteral("Упс, что-то пошло не так");
+    const QString tooBig = QStringLiteral("Лог слишком большой для загрузки: 3815 Мб, допустимо не более 256 Мб");
+    QTest::newRow("end offsets that lie") << "S1.15" << QByteArray("log-lie 7") << oops;
+    QTest::newRow("4 GB announced") << "S1.15" << QByteArray("log-total 4000000000") << tooBig;
+    QTest::newRow("4 GB announced, total-size protocol") << "S1.10" << QByteArray("log-total 4000000000") << tooBig;
 }
 
 void TstLinkTransfer::logDownload()
 {
     QFETCH(QString, firmware);
     QFETCH(QByteArray, fault);
+    QFETCH(QString, message);
     Emulator emu;
     const QByteArray block = dashBlock(61);
     QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(block), "--firmware", firmware, "--logs", "2",
@@ -127,6 +135,20 @@ void TstLinkTransfer::logDownload()
     QFile::remove(k->getDataFolder() + QStringLiteral("run-1.vlog"));
     k->setProperty("logNameToSave", QStringLiteral("run-1"));
     k->sendToVeskoQueue(E::CommandMessage, E::GetLogFile, 1);
+    if (!message.isEmpty()) {
+        // The download ends with the user's notice, nothing is stored and the link
+        // stays up, with the queue free for the next command.
+        QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 20000);
+        QCOMPARE(info.at(0).at(0).toString(), message);
+        QVERIFY(saved.isEmpty());
+        QVERIFY(!QFile::exists(k->getDataFolder() + QStringLiteral("run-1.vlog")));
+        QVERIFY(emu.count(E::CommandMessage, E::LogPacketCrcBAD) <= 5);
+        k->sendToVeskoQueue(E::CommandMessage, E::GetLogFilesList, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(list.count(), 2, 5000);
+        QCOMPARE(k->getVeskoStatus(), int(E::veskoOnline));
+        QCOMPARE(info.count(), 1);
+        return;
+    }
     QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 12000);
     QCOMPARE(info.count(), 0);
 

@@ -336,7 +336,8 @@ void TstSettingsFiles::failedWriteKeepsOldFile()
         setrlimit(RLIMIT_FSIZE, &saved);
 
     QCOMPARE(messages(info),
-             QStringList{QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения")});
+             QStringList{diskFull ? QStringLiteral("Ошибка сохранения файла: недостаточно места на диске")
+                                  : QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения")});
     if (diskFull)
         QCOMPARE(readFile(path), old);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), diskFull ? QStringList{QStringLiteral("old.vesko7")} : QStringList{});

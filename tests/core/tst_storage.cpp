@@ -15,6 +15,7 @@
 #include "ReplyHandler.h"
 #include "TestInstance.h"
 #include "ThePreferenceTransport.h"
+#include "TestSupport.h"
 #include "Tools.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
@@ -117,6 +118,7 @@ private slots:
     void resetKeepsWifi();
     void refLapKeptBesideTheStore();
     void refLapMoveThatFailsLosesNothing();
+    void refLapOnFullDiskSaysSo();
     void pdmDefaults_data();
     void pdmDefaults();
     void corruptPdmFallsBackWithSerial();
@@ -446,6 +448,29 @@ void TstStorage::refLapMoveThatFailsLosesNothing()
     QSettings s;
     s.sync();
     QVERIFY(!s.contains(QLatin1String(RefLapStore::OldStoreKey)));
+}
+
+// A lap from the dash that does not fit on the disk: the user is told so, and the
+// kept lap and its file stay as they were.
+void TstStorage::refLapOnFullDiskSaysSo()
+{
+    Vesko k;
+    const QByteArray old = refLap(3);
+    QVERIFY(k.refLapStoreRef().setValue(old));
+    QSignalSpy info(&k, &Vesko::showInfoMessage);
+    {
+        const TestSupport::FileSizeCap cap(4096);
+        QVERIFY(cap.active());
+        k.dataHandlerRef().handle(qCompress(refLap(RefLapRecord::kMaxPoints)), E::RefLapData, 0, 0);
+    }
+    QCOMPARE(info.count(), 1);
+    QCOMPARE(info.at(0).at(0).toString(),
+             QStringLiteral("Не удалось сохранить лучший круг на компьютере: недостаточно места на диске"));
+    QCOMPARE(k.refLapStoreRef().value(), old);
+    QCOMPARE(fileBytes(k.refLapStoreRef().filePath()), old);
+    const QDir folder = QFileInfo(k.refLapStoreRef().filePath()).absoluteDir();
+    QCOMPARE(folder.entryList({QStringLiteral("refLapData*")}, QDir::Files | QDir::Hidden),
+             QStringList{QString::fromLatin1(RefLapStore::FileName)}); // no temporary left
 }
 
 void TstStorage::pdmDefaults_data()

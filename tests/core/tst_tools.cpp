@@ -1,10 +1,15 @@
-// Transliteration, text fields, little-endian access and the endpoints guard.
+// Transliteration, text fields, little-endian access, the endpoints guard and why a
+// file write failed.
 #include "ByteIo.h"
 #include "Endpoints.h"
+#include "FileWrite.h"
+#include "TestSupport.h"
 #include "Tools.h"
 
+#include <QTemporaryDir>
 #include <QtConcurrent>
 #include <QtTest>
+#include <optional>
 
 class TstTools : public QObject
 {
@@ -19,6 +24,8 @@ private slots:
     void endpoints_data();
     void endpoints();
     void endpointsFromEnvironment();
+    void writeFailureCause_data();
+    void writeFailureCause();
 };
 
 void TstTools::transliterate_data()
@@ -156,6 +163,57 @@ void TstTools::endpointsFromEnvironment()
     const QUrl page = Endpoints::get().deviceHttpUrl(QStringLiteral("getData.htm"));
     QCOMPARE(page.host(), QString::fromLatin1(Endpoints::DefaultDeviceHost));
     QCOMPARE(page.path(), QStringLiteral("/getData.htm"));
+}
+
+void TstTools::writeFailureCause_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("result");
+    QTest::newRow("written") << "ok" << int(FileWrite::Written);
+    QTest::newRow("no such folder") << "nofolder" << int(FileWrite::CannotCreate);
+    QTest::newRow("file larger than allowed") << "limit" << int(FileWrite::NoRoom);
+}
+
+// The whole-file write: all or nothing, and a file that does not fit is told apart
+// from one that cannot be created.
+void TstTools::writeFailureCause()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, result);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("settings.vesko7"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("previous");
+    old.close();
+    if (kind == QLatin1String("nofolder"))
+        path = dir.filePath(QStringLiteral("gone/settings.vesko7"));
+    const QByteArray data(64 * 1024, 'd');
+    FileWrite::Result r;
+    {
+        std::optional<TestSupport::FileSizeCap> cap;
+        if (kind == QLatin1String("limit"))
+            QVERIFY(cap.emplace(4096).active());
+        r = FileWrite::writeWhole(path, data);
+    }
+    QCOMPARE(int(r), result);
+    QFile f(dir.filePath(QStringLiteral("settings.vesko7")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), kind == QLatin1String("ok") ? data : QByteArray("previous"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.vesko7")});
+
+    // A device that is always full: ENOSPC, whether buffered or not.
+    for (const QIODevice::OpenMode mode : {QIODevice::OpenMode(QIODevice::WriteOnly), QIODevice::WriteOnly | QIODevice::Unbuffered}) {
+        QFile full(QStringLiteral("/dev/full"));
+        if (!full.open(mode))
+            QSKIP("no /dev/full");
+        FileWrite::Result why = FileWrite::Written;
+        const bool ok = FileWrite::writeAll(full, data.constData(), 100, &why) && full.flush();
+        QVERIFY(!ok);
+        if (why == FileWrite::Written)
+            why = FileWrite::failure(full);
+        QCOMPARE(int(why), int(FileWrite::NoRoom));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstTools)

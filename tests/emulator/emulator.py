@@ -338,6 +338,8 @@ class Dash(Device):
                     f.write(l["bytes"])
         self.transfer = None  # (bytes, total) of the log being sent
         self.log_stop = None  # "log-stop N": a download's chunks after the Nth are never sent
+        self.log_lie = 0  # "log-lie D": every chunk's end offset is told D bytes off
+        self.log_total = None  # "log-total N": the size announced for a download
         self.chunks_sent = 0
         self.ref_lap = b""
         if opts.ref_lap:
@@ -378,8 +380,8 @@ class Dash(Device):
         data, total = self.transfer
         chunk = data[offset:offset + self.opts.log_chunk]
         self.chunks_sent += 1
-        parameter = offset + len(chunk) if self.new_log_protocol else total
-        return self.data(LOG_FILE, chunk, parameter)
+        parameter = offset + len(chunk) + self.log_lie if self.new_log_protocol else total
+        return self.data(LOG_FILE, chunk, parameter & 0xFFFFFFFF)
 
     def on_command(self, h):
         c = h.kind
@@ -408,9 +410,10 @@ class Dash(Device):
             if h.parameter >= len(self.logs):
                 return [self.command(GET_LOG_FILE, 0)]
             data = self.logs[h.parameter]["bytes"]
-            self.transfer = (data, len(data))
+            total = len(data) if self.log_total is None else self.log_total
+            self.transfer = (data, total)
             self.chunks_sent = 0
-            return [self.command(GET_LOG_FILE, len(data)), self._chunk(0)]
+            return [self.command(GET_LOG_FILE, total), self._chunk(0)]
         if c in (LOG_PACKET_VERIFY, LOG_PACKET_CRC_BAD):
             if self.transfer is None:
                 return []
@@ -1152,6 +1155,10 @@ class Emulator:
                     self.device.ref_lap = b""
             elif cmd == "log-stop":
                 self.device.log_stop = None if words[1] == "off" else int(words[1])
+            elif cmd == "log-lie":
+                self.device.log_lie = 0 if words[1] == "off" else int(words[1])
+            elif cmd == "log-total":
+                self.device.log_total = None if words[1] == "off" else int(words[1]) & 0xFFFFFFFF
             elif cmd == "start-line":
                 self.device.start_line = parse_start_line(",".join(words[1:4]))
             elif cmd == "quit":

@@ -5,7 +5,8 @@ unset(_have_fuzzer)
 # clang is installed. The test runs it for 20 seconds on a corpus kept in the build
 # folder, seeded from seeds/.
 set(_fuzz_sources ${CMAKE_CURRENT_LIST_DIR}/fuzz_vlog_reader.cpp ${CMAKE_SOURCE_DIR}/logs/VlogReader.cpp
-    ${CMAKE_SOURCE_DIR}/logs/LargeBuffer.cpp ${CMAKE_SOURCE_DIR}/base/OutsideFile.cpp)
+    ${CMAKE_SOURCE_DIR}/logs/LargeBuffer.cpp ${CMAKE_SOURCE_DIR}/base/OutsideFile.cpp
+    ${CMAKE_SOURCE_DIR}/base/FileWrite.cpp)
 set(_fuzz_bin ${CMAKE_CURRENT_BINARY_DIR}/fuzz_vlog_reader)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -27,6 +28,7 @@ else()
                     ${_fuzz_sources} $<TARGET_FILE:Qt6::Core> -ldeflate -lz -o ${_fuzz_bin}
             DEPENDS ${_fuzz_sources} ${CMAKE_SOURCE_DIR}/logs/VlogReader.h ${CMAKE_SOURCE_DIR}/logs/LargeBuffer.h
                     ${CMAKE_SOURCE_DIR}/base/ByteIo.h ${CMAKE_SOURCE_DIR}/base/OutsideFile.h
+                    ${CMAKE_SOURCE_DIR}/base/FileWrite.h
             COMMAND_EXPAND_LISTS
             COMMENT "Building the log reader fuzzer with clang")
         add_custom_target(vlog_reader_fuzzer ALL DEPENDS ${_fuzz_bin})

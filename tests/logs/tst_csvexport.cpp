@@ -371,8 +371,10 @@ void TstCsvExport::failuresEndTheExport_data()
     QTest::newRow("log missing") << "missing" << QStringList{QStringLiteral("Похоже файл не найден")};
     QTest::newRow("log damaged") << "damaged" << QStringList{QStringLiteral("Похоже файл поврежден")};
     QTest::newRow("folder missing") << "nofolder" << QStringList{QStringLiteral("Похоже нет прав для создания файлов")};
-    QTest::newRow("disk full") << "full" << QStringList{QStringLiteral("Ошибка записи файла\n%OUT%")};
-    QTest::newRow("disk full, gzip") << "fullgz" << QStringList{QStringLiteral("Ошибка записи файла\n%OUT%.gzip")};
+    QTest::newRow("disk full") << "full"
+                               << QStringList{QStringLiteral("Ошибка записи файла: недостаточно места на диске\n%OUT%")};
+    QTest::newRow("disk full, gzip")
+        << "fullgz" << QStringList{QStringLiteral("Ошибка записи файла: недостаточно места на диске\n%OUT%.gzip")};
 }
 
 void TstCsvExport::failuresEndTheExport()

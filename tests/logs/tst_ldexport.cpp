@@ -6,6 +6,7 @@
 #include "LdExporter.h"
 #include "LdLaps.h"
 #include "LogLapSearch.h"
+#include "TestSupport.h"
 #include "TrackGenerator.h"
 #include "TrackGeodesy.h"
 
@@ -488,6 +489,23 @@ void TstLdExport::failures()
     QCOMPARE(progress.count(), 1);
     QCOMPARE(progress.at(0).at(0).toUInt(), 100u);
     QVERIFY(earlierFileKept());
+
+    // A disk that fills up (files of this process may not grow past 4 KiB): said so,
+    // the earlier file kept, no temporary left.
+    shown.clear();
+    finished.clear();
+    int result;
+    {
+        const TestSupport::FileSizeCap cap(4096);
+        QVERIFY(cap.active());
+        result = e.convertVlogToLD(in, out, snapshot());
+    }
+    QCOMPARE(result, 0);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Ошибка записи файла: недостаточно места на диске\n") + out);
+    QVERIFY(earlierFileKept());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"in.vlog", "old.ld"}));
 }
 
 void TstLdExport::gpsChannelValues()

@@ -3,6 +3,7 @@
 #include "LocalPath.h"
 #include "LogStore.h"
 #include "OutsideFile.h"
+#include "TestSupport.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -52,6 +53,7 @@ private slots:
     void import_data();
     void import();
     void importFailureIsReported();
+    void importOnFullDiskSaysSo();
     void importTakesOnlyLogs_data();
     void importTakesOnlyLogs();
     void outsideFileReads_data();
@@ -168,6 +170,24 @@ void TstLogStore::importFailureIsReported()
     QCOMPARE(s.importVlog(missing), QString());
     QCOMPARE(messages(info), QStringList{QStringLiteral("Не удалось импортировать файл\n") + missing});
     QVERIFY(!QFile::exists(logs() + QStringLiteral("gone.vlog")));
+}
+
+void TstLogStore::importOnFullDiskSaysSo()
+{
+    LogStore s;
+    s.setupLogDir(logs());
+    QSignalSpy info(&s, &LogStore::showInfoMessage);
+    const QString src = m_tmp->filePath(QStringLiteral("big.vlog"));
+    writeFile(src, QByteArray(64 * 1024, 'L'));
+    QSignalSpy listed(&s, &LogStore::localLogsFileListUpdateSignal);
+    {
+        const TestSupport::FileSizeCap cap(4096); // the copy does not fit
+        QVERIFY(cap.active());
+        QCOMPARE(s.importVlog(src), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(listed.count(), 1, 10000); // the copy runs off the window thread
+    }
+    QCOMPARE(messages(info), QStringList{QStringLiteral("Не удалось импортировать файл: недостаточно места на диске\n") + src});
+    QVERIFY(QDir(logs()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // no partial file, no temporary
 }
 
 void TstLogStore::importTakesOnlyLogs_data()
@@ -317,7 +337,7 @@ void TstLogStore::exportCopy_data()
     QTest::newRow("missing source") << "nosrc" << "Похоже файл не найден" << QByteArray("old");
     QTest::newRow("folder missing") << "nodir" << "Ошибка сохранения файла, пожалуйста проверьте привелегии приложения"
                                     << QByteArray();
-    QTest::newRow("disk full") << "full" << "Ошибка сохранения файла, пожалуйста проверьте привелегии приложения"
+    QTest::newRow("disk full") << "full" << "Ошибка сохранения файла: недостаточно места на диске"
                                << QByteArray("old");
 }
 

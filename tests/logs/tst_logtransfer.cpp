@@ -1,6 +1,7 @@
 // The device log list and the chunked download, fed chunk by chunk as the link
 // would: acknowledgements sent, progress, the stored bytes, retries and endings.
 #include "LogTransfer.h"
+#include "TestSupport.h"
 #include "VeskoEnums.h"
 
 #include "VlogBuilder.h"
@@ -8,8 +9,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -76,6 +75,11 @@ private slots:
     void retriesThenAbandons();
     void offlineAbandonsAtFirstExpiry();
     void payloadEventsRearmWatchdog();
+    void chunksThatDoNotMoveOnEndTheDownload_data();
+    void chunksThatDoNotMoveOnEndTheDownload();
+    void bytesThatNeverMakeAChunkEndTheDownload();
+    void announcedSizeIsBounded_data();
+    void announcedSizeIsBounded();
     void strayChunkWhileIdleIsIgnored();
     void undecompressableLogIsNotWritten();
     void refusedNameWritesNothing_data();
@@ -87,6 +91,8 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString folder() const { return m_dir->path() + QLatin1Char('/'); }
+    // A completed log is checked and written off the calling thread: waits for the outcome.
+    static void finish(LogTransfer &t) { QTRY_VERIFY_WITH_TIMEOUT(!t.isActive(), 20000); }
     void start(LogTransfer &t, const QString &name)
     {
         t.setLogFolderPath(folder());
@@ -183,6 +189,7 @@ void TstLogTransfer::downloadStoresExactBytes()
             QCOMPARE(t.watchdogInterval(), 5000);
         }
     }
+    finish(t);
     QCOMPARE(sent(now), expected);
     QCOMPARE(readAll(folder() + QStringLiteral(" session 3.vlog")), log);
     QCOMPARE(listed.count(), 1);
@@ -246,10 +253,13 @@ void TstLogTransfer::badCrcChunkAsksAgain()
     t.logDataTimeout();
     t.logDataTimeout();
     QCOMPARE(t.logRetryCount(), uint8_t(2));
+    // A bad chunk is asked again and uses a retry like an expiry of the watchdog.
     t.onLogFileDataBadCrc();
-    QCOMPARE(t.logRetryCount(), uint8_t(0));
+    QCOMPARE(t.logRetryCount(), uint8_t(3));
     QCOMPARE(t.watchdogInterval(), 5000);
     t.onLogFileData(log.mid(500), uint(log.size()), 115);
+    QCOMPARE(t.logRetryCount(), uint8_t(0));
+    finish(t);
     QCOMPARE(sent(now), (Sent{{Verify, 500}, {CrcBad, 500}, {CrcBad, 500}, {CrcBad, 500}, {Verify, uint(log.size())}}));
     QCOMPARE(readAll(folder() + QStringLiteral("crc.vlog")), log);
 }
@@ -263,6 +273,7 @@ void TstLogTransfer::progressSteps()
     t.onLogFileData(QByteArray(5, 'x'), 5, 115);
     t.onLogFileData(QByteArray(994, 'x'), 999, 115);
     t.onLogFileData(QByteArray(1, 'x'), 1000, 115); // complete (does not decompress)
+    finish(t);
     const QList<uint> p = progress(prog);
     QCOMPARE(p.mid(0, 3), (QList<uint>{1, 1, 99}));
     QCOMPARE(p.last(), 100u);
@@ -326,6 +337,120 @@ void TstLogTransfer::payloadEventsRearmWatchdog()
     QVERIFY(t.holdsBytes());
 }
 
+void TstLogTransfer::chunksThatDoNotMoveOnEndTheDownload_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<uint>("build");
+    QTest::newRow("end offset that lies") << "lie" << 115u;
+    QTest::newRow("end offset before the length") << "short" << 115u;
+    QTest::newRow("empty chunk, end offsets") << "empty" << 115u;
+    QTest::newRow("empty chunk, totals") << "empty" << 114u;
+    QTest::newRow("bad CRC") << "crc" << 115u;
+    QTest::newRow("stalled chunk") << "stall" << 115u;
+    QTest::newRow("chunks before the total") << "nototal" << 115u;
+}
+
+// A peer answering every resend request with a chunk that does not move the
+// download on: the chunks use up the retries, then the user is told, nothing is
+// stored and the queue is free again.
+void TstLogTransfer::chunksThatDoNotMoveOnEndTheDownload()
+{
+    QFETCH(QString, kind);
+    QFETCH(uint, build);
+    const QByteArray log = sampleLog();
+    LogTransfer t;
+    QSignalSpy now(&t, &LogTransfer::sendNow);
+    QSignalSpy queued(&t, &LogTransfer::queueCommand);
+    QSignalSpy info(&t, &LogTransfer::showInfoMessage);
+    QSignalSpy prog(&t, &LogTransfer::progressMoving);
+    start(t, QStringLiteral("never"));
+    if (kind != QLatin1String("nototal"))
+        t.onGetLogFileReply(uint32_t(log.size()));
+    t.onLogFileData(log.left(100), build > 114 ? 100u : uint(log.size()), build);
+    const qsizetype held = t.logTransferBuffer().size();
+    for (int i = 0; i < 1000 && t.isActive(); ++i) {
+        const QByteArray next = log.mid(held, 100);
+        if (kind == QLatin1String("lie"))
+            t.onLogFileData(next, uint(held + next.size() + 7), build);
+        else if (kind == QLatin1String("short"))
+            t.onLogFileData(next, uint(next.size() - 1), build);
+        else if (kind == QLatin1String("empty"))
+            t.onLogFileData(QByteArray(), build > 114 ? uint(held) : uint(log.size()), build);
+        else if (kind == QLatin1String("crc"))
+            t.onLogFileDataBadCrc();
+        else if (kind == QLatin1String("stall"))
+            t.onPayloadStalled(true);
+        else
+            t.onLogFileData(next, uint(held + next.size()), build);
+    }
+    QVERIFY(!t.isActive());
+    QCOMPARE(messages(info), QStringList{QStringLiteral("Упс, что-то пошло не так")});
+    int resendRequests = 0;
+    for (const Sent &list : {sent(now), sent(queued)})
+        for (const auto &s : list)
+            resendRequests += s.first == CrcBad ? 1 : 0;
+    QVERIFY2(resendRequests <= LogTransfer::MaxRetries, qPrintable(QString::number(resendRequests)));
+    QCOMPARE(progress(prog).last(), 100u);
+    QVERIFY(t.logTransferBuffer().isEmpty());
+    QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Payload bytes rearm the watchdog, but bytes that never make a chunk do not keep
+// the download open for ever.
+void TstLogTransfer::bytesThatNeverMakeAChunkEndTheDownload()
+{
+    LogTransfer t;
+    t.setIntervals({40, 20});
+    QSignalSpy info(&t, &LogTransfer::showInfoMessage);
+    start(t, QStringLiteral("noise"));
+    t.onGetLogFileReply(1000);
+    QElapsedTimer clock;
+    clock.start();
+    while (info.isEmpty() && clock.elapsed() < 30000) {
+        t.onPayloadBytes();
+        QTest::qWait(2);
+    }
+    QCOMPARE(messages(info), QStringList{QStringLiteral("Упс, что-то пошло не так")});
+    QVERIFY(!t.isActive());
+}
+
+void TstLogTransfer::announcedSizeIsBounded_data()
+{
+    QTest::addColumn<uint>("build");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<QString>("message");
+    const qint64 max = LogTransfer::MaxLogFileSize;
+    const QString tooBig = QStringLiteral("Лог слишком большой для загрузки: %1 Мб, допустимо не более 256 Мб");
+    QTest::newRow("largest log, reply") << 115u << max << QString();
+    QTest::newRow("a byte more, reply") << 115u << max + 1 << tooBig.arg(257);
+    QTest::newRow("4 GB, reply") << 115u << qint64(0xFFFFFFFFu) << tooBig.arg(4096);
+    QTest::newRow("largest log, first chunk") << 114u << max << QString();
+    QTest::newRow("4 GB, first chunk") << 114u << qint64(0xFFFFFFFFu) << tooBig.arg(4096);
+}
+
+// A size past the largest log the dash writes ends the download before anything is
+// held; the queue is free again at once.
+void TstLogTransfer::announcedSizeIsBounded()
+{
+    QFETCH(uint, build);
+    QFETCH(qint64, total);
+    QFETCH(QString, message);
+    LogTransfer t;
+    QSignalSpy info(&t, &LogTransfer::showInfoMessage);
+    QSignalSpy now(&t, &LogTransfer::sendNow);
+    start(t, QStringLiteral("big"));
+    if (build > 114) {
+        t.onGetLogFileReply(uint32_t(total));
+        t.onLogFileData(QByteArray(100, 'x'), 100, build);
+    } else {
+        t.onLogFileData(QByteArray(100, 'x'), uint32_t(total), build);
+    }
+    QCOMPARE(messages(info), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(t.isActive(), message.isEmpty());
+    QCOMPARE(t.logTransferBuffer().size(), message.isEmpty() ? 100 : 0);
+    QCOMPARE(sent(now), message.isEmpty() ? (Sent{{Verify, 100}}) : Sent());
+}
+
 void TstLogTransfer::strayChunkWhileIdleIsIgnored()
 {
     LogTransfer t;
@@ -346,6 +471,7 @@ void TstLogTransfer::undecompressableLogIsNotWritten()
     QSignalSpy listed(&t, &LogTransfer::localLogsFileListUpdateSignal);
     start(t, QStringLiteral("bad"));
     t.onLogFileData(QByteArray(64, 'x'), 64, 114);
+    finish(t);
     QCOMPARE(messages(info), QStringList{QStringLiteral("Ошибка передачи лога, пожалуйста попробуйте еще раз")});
     QVERIFY(listed.isEmpty());
     QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -372,6 +498,7 @@ void TstLogTransfer::refusedNameWritesNothing()
     QSignalSpy info(&t, &LogTransfer::showInfoMessage);
     start(t, name);
     t.onLogFileData(log, uint(log.size()), 114);
+    finish(t);
     QCOMPARE(messages(info), QStringList{kSaveError});
     QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(QDir(folder() + QStringLiteral("a")).isEmpty());
@@ -391,18 +518,16 @@ void TstLogTransfer::failedWriteKeepsOldFile()
     QSignalSpy info(&t, &LogTransfer::showInfoMessage);
     QSignalSpy listed(&t, &LogTransfer::localLogsFileListUpdateSignal);
     start(t, QStringLiteral("keep"));
-    // Writes beyond 1 KiB fail (as on a full disk), even for root.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    t.onLogFileData(log, uint(log.size()), 114);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    {
+        // Writes beyond 1 KiB fail (as on a full disk), even for root.
+        const TestSupport::FileSizeCap cap(1024);
+        QVERIFY(cap.active());
+        t.onLogFileData(log, uint(log.size()), 114);
+        finish(t);
+    }
 
     QVERIFY(log.size() > 1024);
-    QCOMPARE(messages(info), QStringList{kSaveError});
+    QCOMPARE(messages(info), QStringList{QStringLiteral("Ошибка сохранения лога в память: недостаточно места на диске")});
     QVERIFY(listed.isEmpty());
     QCOMPARE(readAll(target), QByteArray("the earlier download"));
     QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.vlog")});
@@ -441,6 +566,7 @@ void TstLogTransfer::storedLogIsNeverReplaced()
     QSignalSpy listed(&t, &LogTransfer::localLogsFileListUpdateSignal);
     start(t, QStringLiteral("run"));
     t.onLogFileData(log, uint(log.size()), 114);
+    finish(t);
 
     QCOMPARE(readAll(folder() + stored), log);
     for (const QString &name : present) {

@@ -327,8 +327,8 @@ void TstVlogReader::fileReadInBlocksMatchesWholeInflate_data()
     under[3] = char(1);
     QTest::newRow("prefix says 1 byte") << under << true;
     QByteArray over = file;
-    over[0] = char(0x10);
-    QTest::newRow("prefix says 256 MB") << over << true;
+    over[0] = char(0x08);
+    QTest::newRow("prefix says 128 MB") << over << true;
     QTest::newRow("bytes after the stream") << file + QByteArray(1000, 'x') << true;
 }
 

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 class TestDownloader : public QObject
 {
@@ -96,6 +97,7 @@ private slots:
         QTest::newRow("stalled") << QStringLiteral("files/stalled.exe") << true << int(Downloader::DL_Timeout);
         QTest::newRow("target not writable") << QStringLiteral("files/installer.exe") << false
                                              << int(Downloader::DL_FileError);
+        QTest::newRow("disk full") << QStringLiteral("files/installer.exe") << true << int(Downloader::DL_NoRoom);
         // limits shrunk to 1 MB and 2 s
         QTest::newRow("endless body") << QStringLiteral("files/endless.exe") << true << int(Downloader::DL_TooLarge);
         QTest::newRow("announces 600 MB") << QStringLiteral("files/huge.exe") << true << int(Downloader::DL_TooLarge);
@@ -124,8 +126,13 @@ private slots:
         QSignalSpy progress(&dl, &Downloader::dl_progress);
         dl.setUrl(server.baseUrl() + url);
         dl.setFilePath(target);
-        QVERIFY(dl.download());
-        QVERIFY(errors.wait(10000));
+        {
+            std::optional<TestSupport::FileSizeCap> diskFull;
+            if (error == Downloader::DL_NoRoom)
+                QVERIFY(diskFull.emplace(4096).active());
+            QVERIFY(dl.download());
+            QVERIFY(errors.wait(10000));
+        }
         QTest::qWait(300); // nothing more may follow, also not from the aborted transfer
         QCOMPARE(errors.count(), 1);
         QCOMPARE(errors.first().at(0).value<Downloader::DL_Errors>(), Downloader::DL_Errors(error));
@@ -133,7 +140,7 @@ private slots:
         QCOMPARE(progress.last().at(0).toUInt(), 0u);
         QVERIFY(!dl.isBusy());
         QCOMPARE(readFile(dir.filePath(QStringLiteral("Vesko_latest.exe"))), QByteArray("old"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Vesko_latest.exe")}); // no temporary left
     }
 
     void refusesWhileBusyAndOutsideLoopback()

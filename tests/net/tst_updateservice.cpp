@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -357,6 +358,8 @@ private slots:
                                            << UpdateService::downloadFailedText();
         QTest::newRow("stalled") << "S" << QByteArray("stable/") << 0 << good << QByteArray("stall") << false
                                  << UpdateService::downloadFailedText();
+        QTest::newRow("disk full") << "S" << QByteArray("stable/") << 0 << good << QByteArray("full") << false
+                                   << QStringLiteral("Ошибка сохранения файла: недостаточно места на диске");
         // Past the limits (shrunk to 1 MB and 3 s here): nothing kept, a message.
         QTest::newRow("endless body") << "S" << QByteArray("stable/") << 0 << QByteArray("@endless")
                                       << QByteArray("normal") << false << UpdateService::firmwareTooLargeText(1 << 20);
@@ -380,7 +383,7 @@ private slots:
         const QString version = mode == "absent" ? QStringLiteral("1.51") : QStringLiteral("1.50");
         const QString name = nameFor(QStringLiteral("firmware"), channel + version, good);
         if (mode != "absent")
-            QVERIFY(server.putFile(serverFolder + name.toUtf8(), served, mode));
+            QVERIFY(server.putFile(serverFolder + name.toUtf8(), served, mode == "full" ? QByteArray("normal") : mode));
         QVERIFY(server.set("list", "firmwareFileList " + name.toUtf8())); // the refresh that follows keeps it
         host.status = status;
         service->setDownloadWatchdogInterval(800);
@@ -388,9 +391,14 @@ private slots:
         const qint64 memoryBefore = TestSupport::residentBytes();
         QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
         QSignalSpy progress(service.get(), &UpdateService::progressMoving);
-        service->webServerDownloadFile(name, channel);
-        QCOMPARE(service->downloadingFileName(), dataPath(name));
-        QVERIFY(messages.wait(10000));
+        {
+            std::optional<TestSupport::FileSizeCap> diskFull;
+            if (mode == "full")
+                QVERIFY(diskFull.emplace(4096).active());
+            service->webServerDownloadFile(name, channel);
+            QCOMPARE(service->downloadingFileName(), dataPath(name));
+            QVERIFY(messages.wait(10000));
+        }
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.first().at(0).toString(), message);
         QVERIFY2(TestSupport::residentBytes() - memoryBefore < 64 * 1024 * 1024, "memory stays near the limit");
@@ -633,7 +641,9 @@ private slots:
         service->downloading_failed(Downloader::DL_Timeout);
         service->downloading_failed(Downloader::DL_NetworkError);
         service->downloading_failed(Downloader::DL_Errors(7));
-        QCOMPARE(messages.count(), 4);
+        service->downloading_failed(Downloader::DL_NoRoom);
+        QCOMPARE(messages.count(), 5);
+        QCOMPARE(messages.at(4).at(0).toString(), QStringLiteral("Ошибка загрузки обновления\n\nнедостаточно места на диске"));
         QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Ошибка загрузки обновления\n\nкажется нет прав на запись"));
         QCOMPARE(messages.at(1).at(0).toString(),
                  QStringLiteral("Ошибка загрузки обновления\n\nпроверьте подключение к сети интернет!"));

@@ -148,14 +148,30 @@ StandInWindow {
                 { tag: "fourth shrinks", idx: 3, prop: "height", end: 10 }
             ]
         }
+        // The row fades or shrinks step by step and leaves the model only once it has
+        // reached its end: what is seen is recorded as it changes, whatever the
+        // machine's speed.
         function test_remove_row(d) {
             var target = row(d.idx)
             var before = target[d.prop]
+            var between = 0 // steps strictly between the start and the end, the row still listed
+            var atRemoval = null
+            var step = function() {
+                if (listModel.count === 8 && target[d.prop] < before && target[d.prop] > d.end)
+                    ++between
+            }
+            var removed = function() {
+                if (atRemoval === null)
+                    atRemoval = target[d.prop]
+            }
+            target[d.prop + "Changed"].connect(step)
+            listModel.countChanged.connect(removed)
             target.removeInListView(list, d.idx)
-            wait(150)
-            verify(target[d.prop] < before && target[d.prop] > d.end)
-            compare(listModel.count, 8)          // removed only once the animation is done
-            tryCompare(listModel, "count", 7)
+            compare(listModel.count, 8)
+            tryCompare(listModel, "count", 7, 20000)
+            listModel.countChanged.disconnect(removed)
+            verify(between > 0, "animated, not set at once")
+            fuzzyCompare(atRemoval, d.end, 0.01, "removed only once the animation is done")
             compare(listModel.get(d.idx).name, "row " + (d.idx + 1))
             wait(0)
             for (var i = 0; i < listModel.count; ++i)

@@ -191,17 +191,28 @@ TestCase {
             compare(entered, "Нева", "the handler reads the trimmed entry")
     }
 
+    // A closed warning resets all warnings once, 1500 ms after the first close; a
+    // second close meanwhile neither adds an emission nor puts it off. Times are
+    // measured, not assumed: a slow machine only makes the emission late.
     function test_warningReset() {
-        var count = 0
-        window.disableAllWarnings.connect(function() { count++ })
+        // The window's start-up would hold its timers back: it comes first.
+        tryCompare(window, "started", true, 60000)
+        var timer = findChild(window, "timerDisableAllWarnings")
+        verify(timer)
+        var at = []
+        window.disableAllWarnings.connect(function() { at.push(Date.now()) })
+        var first = Date.now()
         window.warningDialogClosed()
         wait(1000)
+        verify(timer.running && at.length === 0, "the second close comes while the first one's timer runs")
+        var second = Date.now()
         window.warningDialogClosed()
-        tryCompare(window, "started", true)
-        wait(700)
-        compare(count, 1, "one emission, 1500 ms after the first call")
-        wait(1200)
-        compare(count, 1)
+        tryVerify(function() { return at.length > 0 }, 30000, "the warnings are reset")
+        // a coarse timer may fire up to 5 % early
+        verify(at[0] - first >= 1425, "not before 1500 ms after the first close: " + (at[0] - first))
+        verify(at[0] - second < 1425, "not put off by the second close: " + (at[0] - second))
+        wait(1600) // a put-off or second emission would come within this
+        compare(at.length, 1, "one emission")
     }
 
     function test_openers() {

@@ -109,11 +109,13 @@ TestCase {
         // Near a normal block: a page full of random sensors and names holds more
         // rows and glyphs (some 40 MB here), never a scale of hundreds of thousands
         // of ticks (130 MB more once collected, 600 MB before).
+        // (The sanitizer build's blocks are larger: its test sets the scale.)
+        var scale = Number(LinkTest.env("VESKO_MEMORY_SCALE")) || 1
         var most = Math.max.apply(null, seen)
-        verify(most - normal < 80, "at most " + most.toFixed(0) + " MB after " + normal.toFixed(0) + ": " + text)
+        verify(most - normal < 80 * scale, "at most " + most.toFixed(0) + " MB after " + normal.toFixed(0) + ": " + text)
         // Flat: the second half of the blocks adds next to nothing.
         var half = seen[blocks / 2 - 1]
-        verify(seen[blocks - 1] - half < 12, "from " + half.toFixed(0) + " MB to " + seen[blocks - 1].toFixed(0))
+        verify(seen[blocks - 1] - half < 12 * scale, "from " + half.toFixed(0) + " MB to " + seen[blocks - 1].toFixed(0))
     }
 
 }

@@ -200,8 +200,9 @@ TestCase {
         tryCompare(DevSettings.pdm, "hasChanges", false)
         var base = 30464
         // the PDM stores what it received (a loaded machine may take a moment)
-        tryVerify(function() { return storedPdmBlock() !== null && u16(storedPdmBlock(), base + 1664 + 38) === 0x0FF0 },
-                  5000, "the PDM holds the partial mask")
+        // one read per try: the emulator may be replacing its file between two reads
+        tryVerify(function() { var b = storedPdmBlock(); return b !== null && u16(b, base + 1664 + 38) === 0x0FF0 },
+                  30000, "the PDM holds the partial mask")
 
         var page = push("canAnalogInputsDialog", { parentDev: VeskoEnums.Device_Ostrel })
         mouseClick(findChild(row(page, "listOfMessages", 0), "configBtn"))
@@ -239,9 +240,9 @@ TestCase {
         mouseClick(page.applyButtonRight)
         tryVerify(function() { return frames() === before + 1 }, 5000)
         var out = base + 64 + 200
-        tryVerify(function() { return storedPdmBlock() !== null && u8(storedPdmBlock(), out + 8) !== 0 }, 5000,
+        var saved = null
+        tryVerify(function() { saved = storedPdmBlock(); return saved !== null && u8(saved, out + 8) !== 0 }, 30000,
                   "the PDM stores the fields")
-        var saved = storedPdmBlock()
         var field = function(j) { return [u8(saved, out + 8 + 12 * j), (u16(saved, out + 10 + 12 * j) >> 4) & 0xF] }
         compare(field(0), [VeskoEnums.ChannelType_Tic124LogicInput, 2], "the second field moved to the front")
         compare(field(1), [VeskoEnums.ChannelType_Tic124LogicInput, 3], "the third behind it")

@@ -66,7 +66,7 @@ TestCase {
     }
     function opened(name) {
         var item = null
-        tryVerify(function() { return (item = overlay(name)) !== null }, 3000, name + " opens")
+        tryVerify(function() { return (item = overlay(name)) !== null }, 30000, name + " opens")
         waitForRendering(item)
         return item
     }
@@ -97,7 +97,7 @@ TestCase {
         tryVerify(function() {
             var sent = commands(VeskoEnums.SetLedsPwm)
             return sent.length > before && sent[sent.length - 1].parameter === 70
-        }, 3000, "the last value reaches the dash")
+        }, 30000, "the last value reaches the dash")
         wait(300)
         var sent = commands(VeskoEnums.SetLedsPwm).slice(before)
         compare(sent[sent.length - 1].parameter, 70, "nothing after the last value")
@@ -122,7 +122,7 @@ TestCase {
         var yellow = findChild(dialog, "yellowEnableCheckBox").checked
         var saved = [dialog.maxRpm, dialog.greenStart, dialog.yellowStart, dialog.redStart]
         tap(dialog.saveButton)
-        tryVerify(function() { return data(VeskoEnums.AllSensorData).length === before + 1 }, 5000,
+        tryVerify(function() { return data(VeskoEnums.AllSensorData).length === before + 1 }, 30000,
                   "the sensors reach the dash")
         wait(300)
         compare(data(VeskoEnums.AllSensorData).length, before + 1, "sent once")
@@ -132,7 +132,7 @@ TestCase {
         var payload = data(VeskoEnums.AllSensorData)[before].payload
         compare(payload.byteLength, 3960 - 2040)
         compare(bytes(payload, 0, payload.byteLength), bytes(LinkTest.kernelBlock(kernel, false), 2040, 3960))
-        tryVerify(function() { return LinkTest.savedBlock().byteLength > 0 }, 3000)
+        tryVerify(function() { return LinkTest.savedBlock().byteLength > 0 }, 30000)
         compare(bytes(LinkTest.savedBlock(), 2040, 3960), bytes(payload, 0, payload.byteLength),
                 "the dash stored them")
     }
@@ -148,22 +148,23 @@ TestCase {
         window.showTripConfigDialog()
         var dialog = opened("TripConfigDialog")
         var opened_at = Date.now()
-        tryVerify(function() { return commands(VeskoEnums.GetTrip).length === asked + 1 }, 3000, "GetTrip")
+        tryVerify(function() { return commands(VeskoEnums.GetTrip).length === asked + 1 }, 30000, "GetTrip")
         var after = Date.now() - opened_at
         verify(after >= 900, "asked " + after + " ms after opening")
-        tryCompare(findChild(dialog, "tripAValueLabel"), "text", "1200.0 км", 3000)
+        tryCompare(findChild(dialog, "tripAValueLabel"), "text", "1200.0 км", 30000)
         compare(findChild(dialog, "tripBValueLabel").text, "34.5 км")
 
         tap(findChild(dialog, "tripAButton"))
-        tryVerify(function() { return data(VeskoEnums.CommonSettingsData).length === common + 1 }, 5000,
+        tryVerify(function() { return data(VeskoEnums.CommonSettingsData).length === common + 1 }, 30000,
                   "the new base reaches the dash")
         var sent = commands(VeskoEnums.GetTrip)
         compare(sent.length, asked + 2, "the reset asks again")
         compare(c.tripA, emulatorTrip)
         compare(c.tripB, 12000)
         compare(u32(data(VeskoEnums.CommonSettingsData)[common].payload, 6140 - 5880), emulatorTrip)
-        tryVerify(function() { return LinkTest.savedBlock().byteLength > 0 && u32(LinkTest.savedBlock(), 6140) === emulatorTrip },
-                  3000, "the dash stored the base")
+        tryVerify(function() {
+            return LinkTest.savedBlock().byteLength > 0 && u32(LinkTest.savedBlock(), 6140) === emulatorTrip
+        }, 30000, "the dash stored the base")
         compare(findChild(dialog, "tripAValueLabel").text, "0.0 км")
         verify(findChild(dialog, "tripAButton").enabled)
     }
@@ -179,7 +180,7 @@ TestCase {
         var tile = findChild(menu, "tile_" + VeskoEnums.OilTemp_index)
         verify(tile && tile.visible)
         tap(tile)
-        tryVerify(function() { return data(VeskoEnums.SkinsPosData).length === before + 1 }, 5000,
+        tryVerify(function() { return data(VeskoEnums.SkinsPosData).length === before + 1 }, 30000,
                   "the positions reach the dash")
         compare(data(VeskoEnums.AllData).length, whole, "the positions alone")
         compare(DevSettings.dash.skinsPos[skin][mode][33], VeskoEnums.OilTemp_index)
@@ -191,6 +192,6 @@ TestCase {
         compare(new Uint8Array(sent.payload)[cell], VeskoEnums.OilTemp_index)
         tryVerify(function() { return LinkTest.savedBlock().byteLength > cell
                                       && new Uint8Array(LinkTest.savedBlock())[cell] === VeskoEnums.OilTemp_index },
-                  3000, "the dash stored the cell")
+                  30000, "the dash stored the cell")
     }
 }

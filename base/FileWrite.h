@@ -1,0 +1,47 @@
+#pragma once
+
+// Writing a whole file so that it is either all there or not changed at all, and
+// telling why a write failed: a full disk (or a full quota, or a file larger than
+// its file system takes) is not a matter of rights, and the user is told so.
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+class QSaveFile;
+
+namespace FileWrite {
+
+enum Result {
+    Written,
+    CannotCreate, // the file (or its temporary) could not be created
+    NoRoom,       // the disk, the quota or the file system's largest file is reached
+    Failed,       // any other failure while writing
+};
+
+// The words added to a failure's message when the file did not fit.
+QString noRoomText(); // "недостаточно места на диске"
+
+// True when `err` (an errno value) says the data did not fit.
+bool isNoRoom(int err);
+
+// The cause of the write, flush or commit that has just failed on `file`: NoRoom or
+// Failed. Call it at once, before anything else can change errno.
+Result failure(const QFileDevice &file);
+
+// The cause of a failed open for writing, read at once: NoRoom or CannotCreate (a
+// full disk may refuse even to create a file).
+Result openFailure(const QFileDevice &file);
+
+// Writes all of `data` (false and `*why` set on failure).
+bool writeAll(QFileDevice &file, const char *data, qint64 size, Result *why);
+
+// Flushes and commits an open QSaveFile; on failure the temporary is dropped and the
+// old file, if any, stays as it was. commit() alone does not see a failed final flush.
+Result commit(QSaveFile &file);
+
+// `data` to `path` through a temporary file that replaces the old one only once
+// everything was written.
+Result writeWhole(const QString &path, const QByteArray &data);
+
+} // namespace FileWrite
