@@ -208,13 +208,17 @@ TestCase {
         tryCompare(window.disabledModeMask, "isThisModeActive", false)
         verify(window.disabledModeMask.visible)
 
+        // the write is confirmed and the busy notice of the check after it, which takes
+        // clicks, has gone
+        tryVerify(function() { return !kernel.settingsWriting && !window.isBusyOnScreen }, 30000,
+                  "the write is over")
         window.modeMenuShow()
         tryVerify(function() { menu = findChild(window.contentItem, "SkinModeSettingsDialog"); return menu !== null })
         toggle = findChild(menu, "warningsButton")
         compare(toggle.text, "сделать активным")
         verify(toggle.enabled)
         mouseClick(toggle)
-        tryCompare(toggle, "text", "сделать не активным")
+        tryCompare(toggle, "text", "сделать не активным", 30000)
         verify(findChild(menu, "removeButton").enabled)
         tryCompare(window.disabledModeMask, "isThisModeActive", true)
         menu.hideThisDialog()
