@@ -23,6 +23,11 @@ TestCase {
         verify(window)
         kernel = window.kernel
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        // The dash holds other settings than the PC: the prompt comes once the check
+        // is done (late on a slow machine) and, left open, would hold what the cases send.
+        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") !== null }, 30000, "the sync prompt")
+        closeSync()
+        tryVerify(function() { return !window.isBusyOnScreen }, 30000, "the busy display goes")
     }
     function cleanupTestCase() {
         if (window)
