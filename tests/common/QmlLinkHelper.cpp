@@ -111,7 +111,12 @@ QString QmlLinkHelper::sha512Hex(const QString &text) const
 QByteArray QmlLinkHelper::savedBlock() const
 {
     QFile f(savedBlockPath);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QByteArray block = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    // A null array reaches JavaScript as a buffer without data that throws when read:
+    // before the emulator has stored anything, tests get an empty buffer instead.
+    if (block.isNull())
+        block = QByteArray(0, '\0');
+    return block;
 }
 
 QString QmlLinkHelper::writeBlock(const QByteArray &block)
