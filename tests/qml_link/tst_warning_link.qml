@@ -37,10 +37,12 @@ TestCase {
     function init() {
         closeSync()
         // nothing left pending from an earlier case
-        if (DevSettings.dash.hasChanges) {
+        if (DevSettings.dash.hasChanges)
             kernel.applyNewVeskoSettings()
-            wait(200)
-        }
+        // An earlier case's write is confirmed and the busy notice of the check after it
+        // has gone: the notice takes taps, as it would a racer's.
+        tryVerify(function() { return !kernel.settingsWriting && !window.isBusyOnScreen }, 30000,
+                  "the link's own exchanges are over")
     }
     function cleanup() {
         var top
