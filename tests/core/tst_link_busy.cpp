@@ -117,6 +117,7 @@ void TstLinkBusy::busyThreadKeepsLink()
     popUps.clear();
 
     bool busyDone = false;
+    bool busy = false;
     if (pdm) {
         QSignalSpy live(k.get(), &Vesko::newPdmRealtimeDataRecieved);
         connect(k.get(), &Vesko::newPdmRealtimeDataRecieved, this, [&] {
@@ -142,7 +143,8 @@ void TstLinkBusy::busyThreadKeepsLink()
     } else {
         QTcpSocket *socket = k->findChild<QTcpSocket *>();
         QVERIFY(socket);
-        bool busy = true;
+        // `busy` lives as long as the socket: its reads go on after this block.
+        busy = true;
         connect(socket, &QTcpSocket::readyRead, this, [&] {
             if (busy)
                 QThread::msleep(ulong(busyMs));

@@ -23,6 +23,11 @@ TestCase {
         verify(window)
         kernel = window.kernel
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
+        // The dash holds other settings than the PC: the prompt comes once the check
+        // is done (late on a slow machine) and, left open, would hold what the cases send.
+        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") !== null }, 30000, "the sync prompt")
+        closeSync()
+        tryVerify(function() { return !window.isBusyOnScreen }, 30000, "the busy display goes")
     }
     function cleanupTestCase() {
         if (window)
@@ -32,10 +37,12 @@ TestCase {
     function init() {
         closeSync()
         // nothing left pending from an earlier case
-        if (DevSettings.dash.hasChanges) {
+        if (DevSettings.dash.hasChanges)
             kernel.applyNewVeskoSettings()
-            wait(200)
-        }
+        // An earlier case's write is confirmed and the busy notice of the check after it
+        // has gone: the notice takes taps, as it would a racer's.
+        tryVerify(function() { return !kernel.settingsWriting && !window.isBusyOnScreen }, 30000,
+                  "the link's own exchanges are over")
     }
     function cleanup() {
         var top
