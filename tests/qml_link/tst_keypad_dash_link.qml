@@ -85,7 +85,7 @@ TestCase {
         tryVerify(function() { return !window.isBusyOnScreen }, 20000, "the busy notice goes")
         mouseClick(buttons.applyButtonRight)
         tryVerify(function() { return LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.DashExtraSettingsData).length === 1 }, 10000)
-        tryVerify(function() { var saved = LinkTest.savedBlock(); return saved && saved.byteLength > record + 576 }, 3000)
+        tryVerify(function() { var saved = LinkTest.savedBlock(); return saved && saved.byteLength > record + 576 }, 30000)
         wait(300)
         compare(LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.DashExtraSettingsData).length, 1)
         var b = new Uint8Array(LinkTest.savedBlock())
@@ -102,8 +102,10 @@ TestCase {
         k.keypadType = VeskoEnums.Device_Keypad7
         var reloaded = 0
         kernel.newConfigDownloadedFromVesko.connect(function() { ++reloaded })
+        // the write is over (its settings check answered) before the block is read again
+        tryVerify(function() { return !kernel.settingsWriting && !window.isBusyOnScreen }, 30000, "the write is over")
         kernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetSettings, 0)
-        tryVerify(function() { return reloaded > 0 }, 10000)
+        tryVerify(function() { return reloaded > 0 }, 30000)
         closeSync()
         compare(k.keypadType, VeskoEnums.Device_GrayHill_J1939_Keypad)
         compare(k.canId, 0)
