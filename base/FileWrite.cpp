@@ -1,7 +1,14 @@
 #include "FileWrite.h"
 
+#include "OutsideFile.h"
+
+#include <QFile>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileWrite {
 
@@ -59,6 +66,68 @@ Result writeWhole(const QString &path, const QByteArray &data)
         return why;
     }
     return commit(file);
+}
+
+namespace {
+
+enum class Entry { Missing, Regular, Folder, Other };
+
+Entry entryAt(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return Entry::Missing;
+    if (S_ISREG(st.st_mode))
+        return Entry::Regular;
+    if (S_ISDIR(st.st_mode))
+        return Entry::Folder;
+    return Entry::Other;
+}
+
+} // namespace
+
+QString notAFileText(const QString &path)
+{
+    return QStringLiteral("на месте файла \"%1\" находится папка").arg(path);
+}
+
+Result writeOwn(const QString &path, const QByteArray &data)
+{
+    if (entryAt(path) == Entry::Folder)
+        return NotAFile;
+    // A new regular file beside the old entry (created exclusively, so no link is
+    // followed), renamed over the entry: rename() replaces the name itself, never
+    // the file a link points to.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return openFailure(file);
+    Result why = Failed;
+    if (!writeAll(file, data.constData(), data.size(), &why))
+        return why;
+    if (!file.flush())
+        return failure(file);
+    if (::fsync(file.handle()) != 0)
+        return isNoRoom(errno) ? NoRoom : Failed;
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return errno == EISDIR ? NotAFile : isNoRoom(errno) ? NoRoom : Failed;
+    file.setAutoRemove(false);
+    return Written;
+}
+
+Result claimOwn(const QString &path, qint64 limit)
+{
+    switch (entryAt(path)) {
+    case Entry::Missing:
+    case Entry::Regular:
+        return Written;
+    case Entry::Folder:
+        return NotAFile;
+    case Entry::Other:
+        break;
+    }
+    // Only a link to a regular file is read (OutsideFile refuses the rest unopened).
+    const OutsideFile::Read through = OutsideFile::readAll(path, limit);
+    return writeOwn(path, through.status == OutsideFile::Status::Ok ? through.data : QByteArray());
 }
 
 } // namespace FileWrite

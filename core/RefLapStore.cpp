@@ -24,26 +24,38 @@ QString besideStore(const QSettings &store)
 
 RefLapStore::RefLapStore(QSettings &store) : RefLapStore(store, besideStore(store)) {}
 
-RefLapStore::RefLapStore(QSettings &store, const QString &filePath) : m_path(filePath)
+RefLapStore::RefLapStore(QSettings &store, const QString &filePath) : m_store(store), m_path(filePath)
 {
-    migrate(store);
+    migrate();
 }
 
-void RefLapStore::migrate(QSettings &store)
+void RefLapStore::migrate()
 {
     const QString key = QLatin1String(OldStoreKey);
-    if (!store.contains(key))
+    if (!m_store.contains(key))
         return;
-    const QByteArray old = store.value(key).toByteArray();
-    const bool moved = old.isEmpty() ? remove() : setValue(old);
-    if (!moved) {
+    const QByteArray old = m_store.value(key).toByteArray();
+    // A lap already in the file came after the key's (the key stays only when a move
+    // failed), and a key without a whole lap brings nothing: either way the key goes.
+    if (!RefLapRecord::isValid(old) || contains()) {
+        dropOldKey();
+        return;
+    }
+    // setValue() drops the key once the file holds the lap.
+    if (!setValue(old)) {
         // Left where it was, and moved at the next start; meanwhile it is the lap.
         m_bytes = old;
         m_loaded = true;
-        return;
     }
-    store.remove(key);
-    store.sync();
+}
+
+void RefLapStore::dropOldKey()
+{
+    const QString key = QLatin1String(OldStoreKey);
+    if (!m_store.contains(key))
+        return;
+    m_store.remove(key);
+    m_store.sync();
 }
 
 QByteArray RefLapStore::value() const
@@ -52,7 +64,8 @@ QByteArray RefLapStore::value() const
         m_loaded = true;
         // Nothing longer than the largest record is ever written here.
         const OutsideFile::Read r = OutsideFile::readAll(m_path, RefLapRecord::kMaxSize);
-        m_bytes = r.status == OutsideFile::Status::Ok ? r.data : QByteArray();
+        // Checked as a ".vrl" import checks its lap: a damaged file is no lap.
+        m_bytes = r.status == OutsideFile::Status::Ok && RefLapRecord::isValid(r.data) ? r.data : QByteArray();
     }
     return m_bytes;
 }
@@ -62,26 +75,42 @@ bool RefLapStore::setValue(const QByteArray &record)
     if (record.isEmpty())
         return remove();
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const FileWrite::Result written = FileWrite::writeWhole(m_path, record);
-    m_lastFailureNoRoom = written == FileWrite::NoRoom;
-    if (written != FileWrite::Written)
+    m_lastFailure = FileWrite::writeOwn(m_path, record);
+    if (m_lastFailure != FileWrite::Written)
         return false;
     m_bytes = record;
     m_loaded = true;
+    dropOldKey();
     return true;
 }
 
 QString RefLapStore::failedText() const
 {
-    return m_lastFailureNoRoom ? saveFailedText() + QStringLiteral(": ") + FileWrite::noRoomText() : saveFailedText();
+    switch (m_lastFailure) {
+    case FileWrite::NoRoom:
+        return saveFailedText() + QStringLiteral(": ") + FileWrite::noRoomText();
+    case FileWrite::NotAFile:
+        return saveFailedText() + QStringLiteral(": ") + FileWrite::notAFileText(m_path);
+    default:
+        return saveFailedText();
+    }
 }
 
 bool RefLapStore::remove()
 {
-    m_lastFailureNoRoom = false;
-    if (QFileInfo::exists(m_path) && !QFile::remove(m_path))
+    m_lastFailure = FileWrite::Written;
+    const QFileInfo entry(m_path);
+    // A link goes itself (whatever it points to, or to nothing); a folder stays.
+    if (entry.isDir() && !entry.isSymLink()) {
+        m_lastFailure = FileWrite::NotAFile;
         return false;
+    }
+    if ((entry.exists() || entry.isSymLink()) && !QFile::remove(m_path)) {
+        m_lastFailure = FileWrite::Failed;
+        return false;
+    }
     m_bytes.clear();
     m_loaded = true;
+    dropOldKey();
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileWrite.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,9 +13,13 @@ class QSettings;
 // inside the store it would be parsed at every start and written again with every
 // change of any setting. The file is read the first time the lap is asked for and
 // replaced whole on every change (the old file stays until the new one is
-// complete). A lap that an earlier version kept in the store under "refLapData" is
-// moved into the file when the store is opened, and the key is removed only once
-// the file holds it.
+// complete). Only a regular file is written there: a link, FIFO or device at that
+// name is replaced by the new file, never written through, and a folder there is
+// refused with a message. A file that does not hold a whole lap (cut short,
+// garbage) counts as no lap. A lap that an earlier version kept in the store under
+// "refLapData" is moved into the file when the store is opened; the key goes
+// whenever the file is written or removed, so an older lap left in the store by a
+// failed move never comes back over a newer one.
 class RefLapStore
 {
 public:
@@ -26,7 +32,8 @@ public:
 
     QString filePath() const { return m_path; }
 
-    // The kept record; empty when there is none (or the file cannot be read).
+    // The kept record; empty when there is none (or the file cannot be read, or does
+    // not hold a whole lap).
     QByteArray value() const;
     bool contains() const { return !value().isEmpty(); }
     // Replaces the kept lap. False when the file could not be written: the lap kept
@@ -41,10 +48,12 @@ public:
     QString failedText() const;
 
 private:
-    void migrate(QSettings &store);
+    void migrate();
+    void dropOldKey();
 
+    QSettings &m_store;
     QString m_path;
     mutable bool m_loaded = false;
     mutable QByteArray m_bytes;
-    bool m_lastFailureNoRoom = false;
+    FileWrite::Result m_lastFailure = FileWrite::Written;
 };

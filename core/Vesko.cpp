@@ -14,11 +14,27 @@
 #include "UpdateService.h"
 #include "VeskoEnums.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTimer>
+
+FileWrite::Result Vesko::claimStoreFile()
+{
+    // Where QSettings keeps the program's store (its user-scope ".conf" file).
+    const QString org = QCoreApplication::organizationName();
+    const QString app = QCoreApplication::applicationName();
+    if (org.isEmpty())
+        return FileWrite::Written;
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + org + u'/'
+        + (app.isEmpty() ? org : app) + QStringLiteral(".conf");
+    // The store holds settings blocks and texts of a few hundred KB; a link's target
+    // of more is no store of this program.
+    constexpr qint64 MaxStoreSize = 64 * 1024 * 1024;
+    return FileWrite::claimOwn(path, MaxStoreSize);
+}
 
 Vesko::Vesko(QObject *parent)
     : QObject(parent), adapters(std::make_unique<Adapters>(*this)), dashStorage(&adapters->settings),
@@ -609,6 +625,11 @@ void Vesko::logDataTimeout()
 QString Vesko::importVlog(QString inputPath)
 {
     return logStore.importVlog(inputPath);
+}
+bool Vesko::fileExists(QString pathOrUrl) const
+{
+    const QFileInfo entry(LocalPath::fromUrlOrPath(pathOrUrl));
+    return entry.exists() || entry.isSymLink();
 }
 void Vesko::exportVlog(QString inputPath, QString outputPath)
 {

@@ -309,6 +309,9 @@ public slots:
     void logDataTimeout();
     QString importVlog(QString inputPath);
     void exportVlog(QString inputPath, QString outputPath);
+    // Whether something stands at a path or "file:" URL (a page asks before an export
+    // replaces a file that its save dialog did not ask about).
+    bool fileExists(QString pathOrUrl) const;
     int convertVlogToCSV(QString inputPath, QString outputPath, bool isNeedToCompress);
     void exportLog_x64(QString inputPath, QString outputPath, int format);
     void exportLog_mobile(QString inputPath, int format);
@@ -376,6 +379,10 @@ private:
     QList<TheSensorConfig *> circuitSensors;
 
     // models, blocks and store
+    // The store's file is made a regular file before QSettings opens it (QSettings
+    // would read a FIFO forever and write through a link).
+    static FileWrite::Result claimStoreFile();
+    const FileWrite::Result storeClaim = claimStoreFile();
     QSettings settingsStore;
     RefLapStore refLapStore{settingsStore};
     QString dataFolder;

@@ -88,7 +88,7 @@ bool FirmwareCache::store(const QString &name, const QByteArray &data, FileWrite
 {
     if (!isValidName(name) || !ensureFolder())
         return false;
-    const FileWrite::Result r = FileWrite::writeWhole(pathOf(name), data);
+    const FileWrite::Result r = FileWrite::writeOwn(pathOf(name), data);
     if (why)
         *why = r;
     return r == FileWrite::Written;

@@ -2,6 +2,7 @@
 // signals the pages see, what is queued for the device, the model values and the
 // files written. The kernel here has no device link (it is not the running
 // instance), so nothing leaves the process.
+#include "ByteIo.h"
 #include "DataHandler.h"
 #include "FakeHosts.h"
 #include "PacketHeader.h"
@@ -313,12 +314,20 @@ QByteArray lapOf(int points)
     }
     return r.toBytes();
 }
+
+// The lap kept before the dash's answer.
+QByteArray oldLap()
+{
+    QByteArray lap = lapOf(2);
+    ByteIo::setU32(lap, 0, 99000);
+    return lap;
+}
 } // namespace
 
 void TstLinkReplies::referenceLapFromTheDash_data()
 {
     QTest::addColumn<QByteArray>("payload");
-    QTest::addColumn<QByteArray>("stored"); // "old lap", the new record, or empty: removed
+    QTest::addColumn<QByteArray>("stored"); // the old lap, the new record, or empty: removed
     QTest::addColumn<bool>("bad");
     const QByteArray lap = lapOf(3);
     QTest::newRow("a lap") << qCompress(lap) << lap << false;
@@ -326,17 +335,17 @@ void TstLinkReplies::referenceLapFromTheDash_data()
                                      << lapOf(RefLapRecord::kMaxPoints) << false;
     QTest::newRow("header only: no lap") << qCompress(lapOf(0)) << QByteArray() << false;
     QTest::newRow("empty: no lap") << QByteArray() << QByteArray() << false;
-    QTest::newRow("one point too many") << qCompress(lapOf(RefLapRecord::kMaxPoints + 1)) << QByteArray("old lap")
+    QTest::newRow("one point too many") << qCompress(lapOf(RefLapRecord::kMaxPoints + 1)) << oldLap()
                                         << true;
     // 64 MiB of zeros packs into a 65 KB frame.
-    QTest::newRow("64 MiB of zeros") << qCompress(QByteArray(64 * 1024 * 1024, '\0')) << QByteArray("old lap") << true;
+    QTest::newRow("64 MiB of zeros") << qCompress(QByteArray(64 * 1024 * 1024, '\0')) << oldLap() << true;
     QByteArray huge = qCompress(lap);
     qToBigEndian<quint32>(0xFFFFFFF0u, huge.data());
-    QTest::newRow("announces 4 GB") << huge << QByteArray("old lap") << true;
+    QTest::newRow("announces 4 GB") << huge << oldLap() << true;
     QByteArray miscounted = lap;
     miscounted[36] = 4;
-    QTest::newRow("header counts another number of points") << qCompress(miscounted) << QByteArray("old lap") << true;
-    QTest::newRow("cut short") << qCompress(lap).left(30) << QByteArray("old lap") << true;
+    QTest::newRow("header counts another number of points") << qCompress(miscounted) << oldLap() << true;
+    QTest::newRow("cut short") << qCompress(lap).left(30) << oldLap() << true;
 }
 
 // A reference lap from the dash is stored only when it is a valid record of bounded
@@ -347,7 +356,7 @@ void TstLinkReplies::referenceLapFromTheDash()
     QFETCH(QByteArray, stored);
     QFETCH(bool, bad);
     Vesko k;
-    QVERIFY(k.refLapStoreRef().setValue(QByteArray("old lap")));
+    QVERIFY(k.refLapStoreRef().setValue(oldLap()));
     DataHandler &data = k.dataHandlerRef();
     Recorder rec(&k);
     data.handle(payload, E::RefLapData, 0, 0);

@@ -23,7 +23,9 @@
 
 #include <QCryptographicHash>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,6 +68,50 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// What stands at `path` itself (links not followed).
+QString entryKind(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISREG(st.st_mode))
+        return QStringLiteral("file");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("link");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("fifo");
+    return QStringLiteral("other");
+}
+
+// Puts a harmless stand-in of a hostile entry at `path`: a link to a file of the
+// test's (which must stay as it was), a FIFO, a link to nothing, a folder.
+void placeEntry(const QString &kind, const QString &path, const QString &linkTarget)
+{
+    QFile::remove(path);
+    if (kind == QLatin1String("link to a file")) {
+        writeBytes(linkTarget, "a file of someone else's");
+        QVERIFY(QFile::link(linkTarget, path));
+    } else if (kind == QLatin1String("link to a FIFO")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(linkTarget).constData(), 0600), 0);
+        QVERIFY(QFile::link(linkTarget, path));
+    } else if (kind == QLatin1String("FIFO")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("link to nothing")) {
+        QVERIFY(QFile::link(linkTarget, path));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    }
 }
 
 void storeDash(const QByteArray &b)
@@ -119,6 +165,14 @@ private slots:
     void refLapKeptBesideTheStore();
     void refLapMoveThatFailsLosesNothing();
     void refLapOnFullDiskSaysSo();
+    void refLapFileIsWrittenOnlyAsAFile_data();
+    void refLapFileIsWrittenOnlyAsAFile();
+    void damagedRefLapFileIsNoLap_data();
+    void damagedRefLapFileIsNoLap();
+    void oldRefLapKeyGoesWithEveryChange_data();
+    void oldRefLapKeyGoesWithEveryChange();
+    void storeFileIsWrittenOnlyAsAFile_data();
+    void storeFileIsWrittenOnlyAsAFile();
     void pdmDefaults_data();
     void pdmDefaults();
     void corruptPdmFallsBackWithSerial();
@@ -438,7 +492,8 @@ void TstStorage::refLapMoveThatFailsLosesNothing()
         QSignalSpy info(&k, &Vesko::showInfoMessage);
         k.dataHandlerRef().handle(qCompress(refLap(5)), E::RefLapData, 0, 0);
         QCOMPARE(info.count(), 1);
-        QCOMPARE(info.at(0).at(0).toString(), RefLapStore::saveFailedText());
+        QCOMPARE(info.at(0).at(0).toString(), RefLapStore::saveFailedText()
+                                                  + QStringLiteral(": на месте файла \"%1\" находится папка").arg(path));
         QCOMPARE(k.refLapStoreRef().value(), lap);
     }
     QVERIFY(QDir(path).removeRecursively());
@@ -471,6 +526,208 @@ void TstStorage::refLapOnFullDiskSaysSo()
     const QDir folder = QFileInfo(k.refLapStoreRef().filePath()).absoluteDir();
     QCOMPARE(folder.entryList({QStringLiteral("refLapData*")}, QDir::Files | QDir::Hidden),
              QStringList{QString::fromLatin1(RefLapStore::FileName)}); // no temporary left
+}
+
+// The reference lap's file is written only as a regular file of its own: a link,
+// FIFO or link to nothing at its name is replaced by the new file (what a link
+// pointed to stays as it was); a folder there is refused and said so.
+void TstStorage::refLapFileIsWrittenOnlyAsAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("link to a file") << "link to a file" << true;
+    QTest::newRow("link to a FIFO") << "link to a FIFO" << true;
+    QTest::newRow("FIFO") << "FIFO" << true;
+    QTest::newRow("link to nothing") << "link to nothing" << true;
+    QTest::newRow("folder") << "folder" << false;
+}
+
+void TstStorage::refLapFileIsWrittenOnlyAsAFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, kept);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("target"));
+    QString path;
+    {
+        QSettings s;
+        path = RefLapStore(s).filePath();
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    placeEntry(kind, path, target);
+    const QString targetKind = entryKind(target);
+    const QByteArray targetBytes = targetKind == QLatin1String("file") ? fileBytes(target) : QByteArray();
+
+    Vesko k;
+    QSignalSpy info(&k, &Vesko::showInfoMessage);
+    const QByteArray lap = refLap(4);
+    k.dataHandlerRef().handle(qCompress(lap), E::RefLapData, 0, 0);
+
+    QCOMPARE(entryKind(target), targetKind);
+    if (targetKind == QLatin1String("file"))
+        QCOMPARE(fileBytes(target), targetBytes);
+    if (kept) {
+        QCOMPARE(info.count(), 0);
+        QCOMPARE(entryKind(path), QStringLiteral("file"));
+        QCOMPARE(fileBytes(path), lap);
+        QCOMPARE(Vesko().refLapStoreRef().value(), lap);
+    } else {
+        QCOMPARE(info.count(), 1);
+        QCOMPARE(info.at(0).at(0).toString(),
+                 QStringLiteral("Не удалось сохранить лучший круг на компьютере: на месте файла \"%1\" находится папка")
+                     .arg(path));
+        QCOMPARE(entryKind(path), QStringLiteral("folder"));
+        QVERIFY(k.refLapStoreRef().value().isEmpty());
+        QVERIFY(QDir(path).removeRecursively());
+    }
+    QFile::remove(path);
+}
+
+// A lap file that does not hold a whole lap is no lap: not shown, not exported. The
+// same records a ".vrl" import refuses.
+void TstStorage::damagedRefLapFileIsNoLap_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("isLap");
+    const QByteArray whole = refLap(100);
+    QByteArray lying = refLap(50);
+    ByteIo::setU32(lying, 36, 100000); // announces 100,000 points, holds 50
+    QByteArray noPoints = refLap(3);
+    ByteIo::setU32(noPoints, 36, 0);
+    QByteArray tooMany = refLap(3);
+    ByteIo::setU32(tooMany, 36, RefLapRecord::kMaxPoints + 1);
+    QByteArray garbage(5000, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919 + 13) % 251);
+    QTest::newRow("whole") << whole << true;
+    QTest::newRow("bytes after the last point") << whole + QByteArray(10, 'x') << true;
+    QTest::newRow("cut short") << whole.left(whole.size() - 1) << false;
+    QTest::newRow("announces more than it holds") << lying << false;
+    QTest::newRow("no points") << noPoints << false;
+    QTest::newRow("more points than a lap holds") << tooMany << false;
+    QTest::newRow("garbage") << garbage << false;
+    QTest::newRow("header only") << whole.left(RefLapRecord::kHeaderSize) << false;
+}
+
+void TstStorage::damagedRefLapFileIsNoLap()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, isLap);
+    QString path;
+    {
+        QSettings s;
+        path = RefLapStore(s).filePath();
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    writeBytes(path, bytes);
+    // As a ".vrl" import judges the same lap.
+    QCOMPARE(RefLapRecord::fromVrlFile(qCompress(bytes)).isEmpty(), !isLap);
+
+    Vesko k;
+    QCOMPARE(k.property("refLapData").toMap().value(QStringLiteral("isLapExist")).toBool(), isLap);
+    QTemporaryDir out;
+    const QString vrl = out.filePath(QStringLiteral("lap.vrl"));
+    QSignalSpy info(&k, &Vesko::showInfoMessage);
+    k.exportFile(vrl, E::Device_Vesko7, E::RefLap_FileType);
+    QCOMPARE(QFileInfo::exists(vrl), isLap);
+    if (isLap) {
+        QCOMPARE(RefLapRecord::fromVrlFile(fileBytes(vrl)), bytes);
+    } else {
+        QCOMPARE(info.count(), 1);
+        QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Упс, с настройками что-то не то"));
+    }
+}
+
+// A lap an earlier version kept in the store, whose move into the file failed, never
+// comes back over a lap kept since: the key goes with every change of the file.
+void TstStorage::oldRefLapKeyGoesWithEveryChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a new lap from the dash") << "written";
+    QTest::newRow("the dash holds no lap") << "removed";
+    QTest::newRow("an earlier version's key beside a newer file") << "left";
+}
+
+void TstStorage::oldRefLapKeyGoesWithEveryChange()
+{
+    QFETCH(QString, change);
+    const QByteArray old = refLap(3), newer = refLap(7);
+    const QString key = QLatin1String(RefLapStore::OldStoreKey);
+    QString path;
+    {
+        QSettings s;
+        path = RefLapStore(s).filePath();
+        s.setValue(key, old);
+        s.sync();
+    }
+    if (change == QLatin1String("left")) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeBytes(path, newer);
+    } else {
+        QVERIFY(QDir().mkpath(path)); // the first move fails
+        Vesko k;
+        QCOMPARE(k.refLapStoreRef().value(), old);
+        QVERIFY(QDir(path).removeRecursively());
+        if (change == QLatin1String("written"))
+            k.dataHandlerRef().handle(qCompress(newer), E::RefLapData, 0, 0);
+        else
+            k.dataHandlerRef().handle(QByteArray(1, '\0'), E::RefLapData, 0, 0);
+        QSettings s;
+        s.sync();
+        QVERIFY(!s.contains(key));
+    }
+    const QByteArray expected = change == QLatin1String("removed") ? QByteArray() : newer;
+    Vesko next;
+    QCOMPARE(next.refLapStoreRef().value(), expected);
+    QCOMPARE(fileBytes(path), expected);
+    QSettings s;
+    s.sync();
+    QVERIFY(!s.contains(key));
+}
+
+// The settings store is written only as a regular file: a link there is replaced by
+// a regular copy of what it pointed to (nothing read through it is lost, and its
+// target is never written), a FIFO by a new store (the start does not wait on it).
+void TstStorage::storeFileIsWrittenOnlyAsAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<uint>("serial"); // the serial number read at start
+    QTest::newRow("link to a file") << "link to a file" << 4321u;
+    QTest::newRow("FIFO") << "FIFO" << 0u;
+    QTest::newRow("link to a FIFO") << "link to a FIFO" << 0u;
+}
+
+void TstStorage::storeFileIsWrittenOnlyAsAFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(uint, serial);
+    QString path;
+    {
+        QSettings s;
+        s.clear();
+        s.sync();
+        path = s.fileName();
+    }
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("Vesko.conf"));
+    placeEntry(kind, path, target);
+    if (kind == QLatin1String("link to a file"))
+        writeBytes(target, "[General]\nserialNum=4321\n");
+    const QString targetKind = entryKind(target);
+    const QByteArray targetBytes = targetKind == QLatin1String("file") ? fileBytes(target) : QByteArray();
+    {
+        Vesko k;
+        QCOMPARE(entryKind(path), QStringLiteral("file"));
+        QCOMPARE(k.property("veskoSerialNum").toUInt(), serial);
+        k.store().setValue(QStringLiteral("currFirmwareVersion"), QStringLiteral("S1.23"));
+        k.store().sync();
+    }
+    QCOMPARE(entryKind(path), QStringLiteral("file"));
+    QVERIFY(fileBytes(path).contains("S1.23"));
+    QCOMPARE(entryKind(target), targetKind);
+    if (targetKind == QLatin1String("file"))
+        QCOMPARE(fileBytes(target), targetBytes);
+    QFile::remove(path);
 }
 
 void TstStorage::pdmDefaults_data()

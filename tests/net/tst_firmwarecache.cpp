@@ -1,7 +1,9 @@
 #include "FirmwareCache.h"
 #include "UpdateService.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 class TestFirmwareCache : public QObject
 {
@@ -83,6 +85,55 @@ private slots:
         QFETCH(QString, html);
         QFETCH(QString, shown);
         QCOMPARE(UpdateService::sanitizeHistoryHtml(html), shown);
+    }
+
+    void storesOnlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("link to a file") << "link to a file" << true;
+        QTest::newRow("FIFO") << "FIFO" << true;
+        QTest::newRow("folder") << "folder" << false;
+    }
+
+    // A cached firmware file is written as a regular file of the cache: a link there
+    // is replaced (its target stays as it was), a FIFO too; a folder is left alone.
+    void storesOnlyRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, stored);
+        QTemporaryDir cacheDir, elsewhere;
+        const FirmwareCache cache(cacheDir.path() + QLatin1Char('/'));
+        const QString name = QStringLiteral("firmware_S1.20_512_2024.05.01_%1_vesko7.bin").arg(md5);
+        const QString path = cache.pathOf(name);
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        if (kind == QLatin1String("link to a file")) {
+            QFile t(target);
+            QVERIFY(t.open(QIODevice::WriteOnly) && t.write("someone else's") == 14);
+            t.close();
+            QVERIFY(QFile::link(target, path));
+        } else if (kind == QLatin1String("FIFO")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir().mkpath(path));
+        }
+        FileWrite::Result why = FileWrite::Written;
+        QCOMPARE(cache.store(name, "image", &why), stored);
+        const QFileInfo entry(path);
+        if (stored) {
+            QVERIFY(entry.isFile() && !entry.isSymLink());
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("image"));
+        } else {
+            QCOMPARE(why, FileWrite::NotAFile);
+            QVERIFY(entry.isDir());
+        }
+        if (kind == QLatin1String("link to a file")) {
+            QFile t(target);
+            QVERIFY(t.open(QIODevice::ReadOnly));
+            QCOMPARE(t.readAll(), QByteArray("someone else's"));
+        }
     }
 };
 
