@@ -50,7 +50,7 @@ void DeviceWebPage::fetch(const QString &path)
         if (m_reply != reply)
             return;
         m_reply = nullptr;
-        const QString body = reply->error() == QNetworkReply::NoError ? QString::fromUtf8(reply->readAll()) : QString();
+        const QString body = reply->error() == QNetworkReply::NoError ? QString::fromUtf8(NetGuard::take(reply)) : QString();
         const NetGuard::Cut cut = NetGuard::cutOf(reply);
         if (cut != NetGuard::Cut::None)
             emit failed(cut == NetGuard::Cut::TooLarge ? tooLargeText() : tooSlowText());

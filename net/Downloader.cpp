@@ -72,7 +72,16 @@ void Downloader::takeBytes()
             return;
         }
     }
-    const QByteArray bytes = reply->readAll();
+    const QByteArray bytes = NetGuard::take(reply);
+    if (NetGuard::cutOf(reply) == NetGuard::Cut::TooLarge) {
+        // Cut here at the end of a body without a length; a cut while running has
+        // been reported by the abort already.
+        if (m_reply == reply) {
+            m_reply = nullptr;
+            fail(DL_TooLarge);
+        }
+        return;
+    }
     FileWrite::Result why = FileWrite::Failed;
     if (!FileWrite::writeAll(*m_file, bytes.constData(), bytes.size(), &why)) {
         m_reply = nullptr;

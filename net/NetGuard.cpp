@@ -11,6 +11,8 @@ namespace NetGuard {
 
 namespace {
 const char *const kCutProperty = "veskoCut";
+const char *const kMaxProperty = "veskoMaxBytes";
+const char *const kTakenProperty = "veskoTakenBytes";
 
 void cut(QNetworkReply *reply, Cut why)
 {
@@ -21,8 +23,30 @@ void cut(QNetworkReply *reply, Cut why)
 }
 } // namespace
 
+QByteArray take(QNetworkReply *reply)
+{
+    if (!reply || cutOf(reply) == Cut::TooLarge)
+        return {};
+    const QVariant max = reply->property(kMaxProperty);
+    if (!max.isValid())
+        return reply->readAll();
+    const qint64 taken = reply->property(kTakenProperty).toLongLong();
+    // One byte more than is left tells a body at the limit from one past it.
+    const QByteArray bytes = reply->read(max.toLongLong() - taken + 1);
+    if (taken + bytes.size() > max.toLongLong()) {
+        if (reply->isRunning())
+            cut(reply, Cut::TooLarge);
+        else
+            reply->setProperty(kCutProperty, int(Cut::TooLarge));
+        return {};
+    }
+    reply->setProperty(kTakenProperty, taken + bytes.size());
+    return bytes;
+}
+
 void limit(QNetworkReply *reply, const Limits &limits)
 {
+    reply->setProperty(kMaxProperty, limits.maxBytes);
     // Each piece that arrives is reported: the first report past the limit aborts,
     // so the reply holds the limit and what came with that piece. (A read buffer
     // limit would stop the reports that the progress and the stall watchdogs need.)

@@ -45,6 +45,14 @@ QNetworkReply *get(QNetworkAccessManager *manager, const QUrl &url, const Limits
 void limit(QNetworkReply *reply, const Limits &limits);
 Cut cutOf(const QNetworkReply *reply);
 
+// What has arrived of the body and not been taken yet, counted against the reply's
+// size limit. The only way the body is read: whatever its framing (a length, chunks,
+// or the end of the connection, whose last piece comes with the reply's end and no
+// progress report), nothing past the limit is ever handed out. Once the bytes taken
+// would pass it, the reply is cut as TooLarge (aborted if still running) and nothing
+// more is returned, not even the bytes within the limit of that read.
+QByteArray take(QNetworkReply *reply);
+
 // True for a reply whose HTTP status is 2xx (or that carries none, e.g. a file).
 bool isSuccessStatus(const QNetworkReply *reply);
 

@@ -70,13 +70,14 @@ void RawHttpReply::onReadyRead()
     // before the new bytes, and the buffer never passes the limit.
     const qsizetype from = qMax<qsizetype>(0, m_buffer.size() - 3);
     m_buffer += m_socket->read(MaxReplyBytes + 1 - m_buffer.size());
-    if (m_buffer.indexOf("\r\n\r\n", from) >= 0) {
-        finish(parseStatus(m_buffer));
-    } else if (m_buffer.size() > MaxReplyBytes) {
+    // Past the limit nothing is kept, whether or not the header's end came with it.
+    if (m_buffer.size() > MaxReplyBytes) {
         m_buffer.clear();
         m_errorText = tooLargeText();
         m_socket->abort();
         finish(-1);
+    } else if (m_buffer.indexOf("\r\n\r\n", from) >= 0) {
+        finish(parseStatus(m_buffer));
     }
 }
 

@@ -344,7 +344,18 @@ void UpdateService::webServerReply(QNetworkReply *reply)
         emit availableFirmwaresChanged();
         return;
     }
-    const QString body = QString::fromUtf8(reply->readAll());
+    const QString body = QString::fromUtf8(NetGuard::take(reply));
+    if (NetGuard::cutOf(reply) != NetGuard::Cut::None) {
+        // Past its limit at the end of a body without a length: nothing of it is read.
+        if (isProbe) {
+            probeFailed();
+            return;
+        }
+        if (url == catalogueUrl() || url == historyUrl() || url == pdmHistoryUrl())
+            listReplyCut(NetGuard::cutOf(reply));
+        emit availableFirmwaresChanged();
+        return;
+    }
     if (isProbe) {
         if (body == QLatin1String("pong"))
             setIsServerOnline(true);
@@ -496,7 +507,11 @@ void UpdateService::finishFirmwareDownload(QNetworkReply *reply)
     m_downloadWatchdog->stop();
     m_downloadReply = nullptr;
     const QString name = m_downloadingFileName.mid(m_cache.folder().size());
-    if (reply->error() != QNetworkReply::NoError || !NetGuard::isSuccessStatus(reply)) {
+    // Taken before anything else is judged: a body past the limit that ends with the
+    // connection is cut here, and is neither checked nor saved.
+    const QByteArray data = reply->error() == QNetworkReply::NoError ? NetGuard::take(reply) : QByteArray();
+    if (reply->error() != QNetworkReply::NoError || !NetGuard::isSuccessStatus(reply)
+        || NetGuard::cutOf(reply) != NetGuard::Cut::None) {
         endFirmwareDownload();
         const NetGuard::Cut cut = NetGuard::cutOf(reply);
         emit showInfoMessage(cut == NetGuard::Cut::TooLarge ? firmwareTooLargeText(m_firmwareLimits.maxBytes)
@@ -505,7 +520,6 @@ void UpdateService::finishFirmwareDownload(QNetworkReply *reply)
         emit availableFirmwaresChanged();
         return;
     }
-    const QByteArray data = reply->readAll();
     const QString expected = FirmwareCache::expectedMd5(name);
     if (!expected.isEmpty() && FirmwareCache::md5Hex(data) == expected) {
         FileWrite::Result why = FileWrite::Failed;

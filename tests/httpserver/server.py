@@ -26,9 +26,16 @@ leaves (at most 60 s):
 Control (tests):
   POST /__set/<key>                  body becomes the value of key
                                      ping: "pong" (default), "hang", "error" or any text
+                                     page: the device's page (getData.htm) instead of its
+                                     form (empty: the form again)
+                                     framing: how the lists and the device's page end:
+                                     "length" (default, Content-Length), "chunked"
+                                     (chunked transfer coding) or "close" (no length,
+                                     the body ends with the connection)
   POST /__file/<path>[?mode=M]       body served at /<path>; M is
                                      "normal", "nolength" (no Content-Length,
-                                     body ends with the close) or "stall"
+                                     body ends with the close), "chunked"
+                                     (chunked transfer coding) or "stall"
                                      (announces the length, sends half, hangs),
                                      "slow" or "slownolength" (the body in
                                      six pieces 300 ms apart)
@@ -71,6 +78,27 @@ def response(status, body, content_type=b"text/plain; charset=utf-8", length=Tru
     return head + b"\r\n" + body
 
 
+def chunked_response(status, body, content_type=b"text/plain; charset=utf-8"):
+    reason = {200: b"OK", 404: b"Not Found", 500: b"Internal Server Error"}.get(status, b"X")
+    head = (b"HTTP/1.1 %d %s\r\nContent-Type: %s\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n\r\n"
+            % (status, reason, content_type))
+    out = [head]
+    step = 16 * 1024
+    for i in range(0, len(body), step):
+        piece = body[i:i + step]
+        out.append(b"%x\r\n" % len(piece) + piece + b"\r\n")
+    out.append(b"0\r\n\r\n")
+    return b"".join(out)
+
+
+def framed_response(status, body, content_type=b"text/plain; charset=utf-8"):
+    """A whole answer in the framing chosen with /__set/framing."""
+    framing = STATE.get("framing", b"length")
+    if framing == b"chunked":
+        return chunked_response(status, body, content_type)
+    return response(status, body, content_type, length=(framing != b"close"))
+
+
 HOSTILE = (b"@endless", b"@biglength", b"@trickle")
 
 
@@ -101,7 +129,7 @@ class Handler(socketserver.BaseRequestHandler):
         if body in HOSTILE:
             self.hostile(body)
         else:
-            self.send(response(200, body, content_type))
+            self.send(framed_response(200, body, content_type))
 
     def read_request(self):
         sock = self.request
@@ -220,9 +248,9 @@ class Handler(socketserver.BaseRequestHandler):
             self.send(response(200, STATE["clientVersion"]))
             return
         if path == "/getData.htm":
-            page = b"<html><body><form method=post action=/getData.htm>" \
-                   b"<input name=ssid><input name=pass></form></body></html>"
-            self.send(response(200, page, b"text/html"))
+            page = STATE.get("page") or (b"<html><body><form method=post action=/getData.htm>"
+                                         b"<input name=ssid><input name=pass></form></body></html>")
+            self.send(framed_response(200, page, b"text/html"))
             return
         if path == "/timeout.htm":
             self.hang()
@@ -252,6 +280,8 @@ class Handler(socketserver.BaseRequestHandler):
                 for i in range(0, len(data), step):
                     time.sleep(0.3)
                     self.send(data[i:i + step])
+            elif mode == "chunked":
+                self.send(chunked_response(200, data, b"application/octet-stream"))
             elif mode == "nolength":
                 self.send(response(200, data, b"application/octet-stream", length=False))
             else:

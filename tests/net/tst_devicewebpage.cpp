@@ -3,6 +3,7 @@
 #include "DeviceWebPage.h"
 #include "Endpoints.h"
 #include "HttpTestServer.h"
+#include "NetGuard.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -93,6 +94,40 @@ private slots:
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().at(0).toString(), message);
         QVERIFY(TestSupport::residentBytes() - memoryBefore < 64 * 1024 * 1024);
+    }
+
+    void pageAtItsLimitInEveryFraming_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<int>("size");
+        const int cap = int(NetGuard::DevicePageLimits.maxBytes);
+        for (const char *mode : {"normal", "chunked", "nolength"}) {
+            QTest::addRow("%s, at the limit", mode) << QByteArray(mode) << cap;
+            QTest::addRow("%s, one byte past it", mode) << QByteArray(mode) << cap + 1;
+        }
+    }
+
+    // A page is delivered whole up to the limit, and not at all past it, however its
+    // end is marked (a length, chunks, or the end of the connection).
+    void pageAtItsLimitInEveryFraming()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(int, size);
+        HttpTestServer server;
+        QVERIFY(server.start());
+        const QByteArray body = QByteArray(size - 1, 'a') + 'z';
+        QVERIFY(server.putFile("big.htm", body, mode));
+        pointAt(quint16(server.port()));
+        DeviceWebPage page;
+        QSignalSpy finished(&page, &DeviceWebPage::finished);
+        QSignalSpy failed(&page, &DeviceWebPage::failed);
+        page.fetch(QStringLiteral("big.htm"));
+        QVERIFY(finished.wait(30000));
+        const bool within = size <= NetGuard::DevicePageLimits.maxBytes;
+        QCOMPARE(finished.first().at(0).toString().toUtf8(), within ? body : QByteArray());
+        QCOMPARE(failed.size(), within ? 0 : 1);
+        if (!within)
+            QCOMPARE(failed.first().at(0).toString(), DeviceWebPage::tooLargeText());
     }
 
     void onlyTheLatestRequestAnswers()

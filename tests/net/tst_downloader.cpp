@@ -143,6 +143,49 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Vesko_latest.exe")}); // no temporary left
     }
 
+    void fileAtItsLimitInEveryFraming_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<int>("past"); // bytes past the limit
+        for (const char *mode : {"normal", "chunked", "nolength"}) {
+            QTest::addRow("%s, at the limit", mode) << QByteArray(mode) << 0;
+            QTest::addRow("%s, one byte past it", mode) << QByteArray(mode) << 1;
+        }
+    }
+
+    // The file is kept whole up to the limit, and not at all past it, however the
+    // body's end is marked; what came before stays as it was.
+    void fileAtItsLimitInEveryFraming()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(int, past);
+        const int cap = 256 * 1024;
+        const QByteArray content = TestSupport::randomBlock(cap + past, 12);
+        const QByteArray path = "files/capped-" + mode + QByteArray::number(past) + ".exe";
+        QVERIFY(server.putFile(path, content, mode));
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("Vesko_latest.exe"));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+
+        Downloader dl;
+        dl.setLimits({cap, 120000});
+        QSignalSpy done(&dl, &Downloader::done);
+        QSignalSpy errors(&dl, &Downloader::dl_error);
+        dl.setUrl(server.baseUrl() + QString::fromLatin1(path));
+        dl.setFilePath(target);
+        QVERIFY(dl.download());
+        QTRY_VERIFY_WITH_TIMEOUT(done.count() + errors.count() > 0, 60000);
+        QTest::qWait(300); // nothing more may follow
+        QCOMPARE(done.count(), past ? 0 : 1);
+        QCOMPARE(errors.count(), past ? 1 : 0);
+        if (past)
+            QCOMPARE(errors.first().at(0).value<Downloader::DL_Errors>(), Downloader::DL_TooLarge);
+        QCOMPARE(readFile(target), past ? QByteArray("old") : content);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Vesko_latest.exe")});
+    }
+
     void refusesWhileBusyAndOutsideLoopback()
     {
         QTemporaryDir dir;

@@ -301,6 +301,71 @@ private slots:
         QVERIFY(server.set("pdmHistory", "<h3>История изменений</h3>"));
     }
 
+    void answersAtTheirLimitInEveryFraming_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<int>("past"); // bytes past the limit
+        const QList<QPair<const char *, const char *>> framings = {
+            {"length", "normal"}, {"chunked", "chunked"}, {"close", "nolength"}};
+        for (const char *kind : {"firmware", "catalogue"}) {
+            for (const auto &f : framings) {
+                QTest::addRow("%s, %s, at the limit", kind, f.first) << QByteArray(kind) << QByteArray(f.second) << 0;
+                QTest::addRow("%s, %s, one byte past it", kind, f.first) << QByteArray(kind) << QByteArray(f.second) << 1;
+            }
+        }
+    }
+
+    // A firmware file or a catalogue is taken whole up to its limit and not at all past
+    // it, however its end is marked: a length, chunks, or the end of the connection
+    // (whose last piece comes with no progress report). A firmware file past its limit
+    // is never saved, even when its digest matches its name.
+    void answersAtTheirLimitInEveryFraming()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(QByteArray, mode);
+        QFETCH(int, past);
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        if (kind == "firmware") {
+            const int cap = 256 * 1024;
+            const QByteArray data = TestSupport::randomBlock(cap + past, 11);
+            const QString name = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.50"), data);
+            QVERIFY(server.putFile("stable/" + name.toUtf8(), data, mode));
+            QVERIFY(server.set("list", "firmwareFileList " + name.toUtf8()));
+            service->setAnswerLimits(NetGuard::TextLimits, {cap, 120000});
+            service->webServerDownloadFile(name, QStringLiteral("S"));
+            QVERIFY(messages.wait(60000));
+            QCOMPARE(messages.first().at(0).toString(),
+                     past ? UpdateService::firmwareTooLargeText(cap) : UpdateService::savedNoLinkText());
+            QCOMPARE(readFile(dataPath(name)), past ? QByteArray("<missing>") : data);
+            QTest::qWait(300); // nothing comes later
+            QCOMPARE(readFile(dataPath(name)), past ? QByteArray("<missing>") : data);
+            return;
+        }
+        const int cap = 64 * 1024;
+        host.status = 3;
+        const QString name = nameFor(QStringLiteral("firmware"), QStringLiteral("B1.31"), "dash 1.31");
+        QByteArray list = "firmwareFileList " + name.toUtf8() + ' ';
+        list += QByteArray(cap + past - list.size(), ' ');
+        QVERIFY(server.set("list", list));
+        QVERIFY(server.set("framing", mode == "normal" ? "length" : mode == "chunked" ? "chunked" : "close"));
+        service->setAnswerLimits({cap, 30000}, NetGuard::FirmwareLimits);
+        QSignalSpy changed(service.get(), &UpdateService::availableFirmwaresChanged);
+        service->webServerFileListRequest();
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 30000);
+        QVERIFY(server.set("framing", "length"));
+        if (past) {
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.first().at(0).toString(), UpdateService::listTooLargeText());
+            QVERIFY(service->availableFirmwares().isEmpty());
+        } else {
+            QCOMPARE(messages.count(), 0);
+            QCOMPARE(service->availableFirmwares().size(), 1);
+            QCOMPARE(rowAt(*service, 0).at(0), FirmwareCache::makeRow(name, QStringLiteral("false"),
+                                                                       QStringLiteral("false")).at(0));
+        }
+    }
+
     void linkedAndOfflineListsTheFolderOnly()
     {
         host.status = 1;
