@@ -111,7 +111,8 @@ void SettingsFiles::exportFile(const QString &filePath, int deviceId, int fileTy
         message("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения");
         return;
     }
-    message("Файл сохранен успешно");
+    // Where it went, as written: the dialog may have added an extension.
+    host->showInfo(QStringLiteral("Файл сохранен успешно\n") + path);
 }
 
 // ---------------------------------------------------------------- import

@@ -460,10 +460,7 @@ int CsvExporter::convertVlogToCSV(const QString &inputPath, const QString &outpu
         const QString cause = why == FileWrite::NoRoom ? QStringLiteral(": ") + FileWrite::noRoomText() : QString();
         return fail(QStringLiteral("Ошибка записи файла") + cause + u'\n' + target);
     }
-    // The compressed export replaces the plain one the user chose.
-    if (isNeedToCompress && QFile::exists(outputPath))
-        QFile::remove(outputPath);
-
+    // Only the file written is touched: a plain file of the chosen name stays.
     emit hideBusy();
     emit progressMoving(100);
     emit exportFinished(target);

@@ -343,7 +343,7 @@ Window {
     function openDesktopFileDialog(dialog) { Rules.openFileDialog(dialog) }
 
     function showFileDialog(devId, fileType, isImport, fileName) {
-        fileName = Rules.exportFileName(wifi_device_name, fileName, fileType, isImport)
+        fileName = Rules.exportFileName(wifi_device_name, fileName, fileType, isImport, devId)
         if (isMobile) {
             if (isImport) {
                 veskoKernel.loadDataFromFile("openDialog", devId, fileType)

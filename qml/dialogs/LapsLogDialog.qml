@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import Qt.labs.platform as Platform
 import VESKO 1.0
 import "../utils/LapsRules.js" as Rules
+import "../utils/LogsRules.js" as LogsRules
 
 // Page "laps of a log": the laps the lap search found in one log, with the best
 // lap and every other complete lap's gap to it, and a side bar that exports or
@@ -109,11 +110,21 @@ BasicDialog {
         openSaveDialog(dialog)
     }
 
-    // The chosen file gets the chosen format's extension.
+    // The chosen file gets the chosen format's extension. The dialog asked about
+    // replacing the file chosen in it; a different file that the export writes (a
+    // name typed with another extension) is asked about here.
     function exportChosen(fileUrl, folder) {
         var format = formatCombo.currentIndex
-        veskoKernel.exportLog_x64(logFilePath, Rules.exportTarget(fileUrl, format), format)
         rememberExportFolder(folder)
+        var written = Rules.exportWrittenFile(fileUrl, format)
+        var target = Rules.exportTarget(fileUrl, format)
+        if (Rules.exportNeedsOwnQuestion(fileUrl, format) && veskoKernel.fileExists(written)) {
+            createDialog({ dialogTitle: "Внимание", isCancelBtnVisible: true,
+                           dialogText: "Файл уже существует. Заменить его?\n" + LogsRules.fileNameOfUrl(written) },
+                         function() { veskoKernel.exportLog_x64(page.logFilePath, target, format) })
+            return
+        }
+        veskoKernel.exportLog_x64(logFilePath, target, format)
     }
 
     function rememberExportFolder(folder) {

@@ -105,31 +105,47 @@ function exportBaseName(logFileName) {
     return dot > 0 ? name.substring(0, dot) : name
 }
 
-// The file extension of an export format: CSV (also with gzip, which the kernel
-// adds to the name), the log copy, LD.
+// The file extension of what an export format writes: CSV, CSV compressed with
+// gzip (the kernel writes the chosen CSV name with ".gzip" added), the log copy, LD.
 function exportExtension(format) {
-    return format === 2 ? "vlog" : (format === 3 ? "ld" : "csv")
+    return format === 1 ? "csv.gzip" : format === 2 ? "vlog" : (format === 3 ? "ld" : "csv")
 }
 
-// The name the save dialog proposes: the log's name with the format's extension.
+// The name the save dialog proposes: the log's name with the extension of the file
+// the format writes, so that the dialog's overwrite question is about that file.
 function exportFileName(logFileName, format) {
     return exportBaseName(logFileName) + "." + exportExtension(format)
 }
 
 // The file an export writes: the chosen one with the chosen format's extension.
 // A name without it gets it; the extension of another export format gives way.
-function exportTarget(fileUrl, format) {
+function exportWrittenFile(fileUrl, format) {
     var target = String(fileUrl)
     var ext = "." + exportExtension(format)
     if (target.toLowerCase().endsWith(ext))
         return target
-    var other = /\.(csv|ld|vlog)$/i.exec(target)
+    var other = /\.(csv\.gzip|csv|ld|vlog)$/i.exec(target)
     if (other && other.index > target.lastIndexOf("/") + 1)
         target = target.substring(0, other.index)
     return target + ext
 }
 
+// What the kernel is handed for the written file: the gzip export adds ".gzip"
+// to the name it is given itself.
+function exportTarget(fileUrl, format) {
+    var written = exportWrittenFile(fileUrl, format)
+    return format === 1 ? written.substring(0, written.length - ".gzip".length) : written
+}
+
+// Whether the page must ask about replacing the written file itself: the dialog
+// asked only about the file chosen in it (none when it was not there).
+function exportNeedsOwnQuestion(fileUrl, format) {
+    return exportWrittenFile(fileUrl, format) !== String(fileUrl)
+}
+
 function exportNameFilter(format) {
+    if (format === 1)
+        return "Comma separated, gzip (*.csv.gzip)"
     if (format === 2)
         return "Vesko log file (*.vlog)"
     if (format === 3)

@@ -37,12 +37,23 @@ function safeFileNamePart(name) {
 }
 
 // The proposed name of an export: a settings export is prefixed with the
-// device's network name when it is known.
-function exportFileName(wifiName, fileName, fileType, isImport) {
+// device's network name when it is known. An export always proposes a whole
+// file name with its filter's extension: a name left empty (no network name
+// known, or none given) becomes the device's, "Vesko_" or "OSTREL_", never
+// nothing (the dialog would then show its folder's name in the name field).
+function exportFileName(wifiName, fileName, fileType, isImport, devId) {
     var name = fileName === undefined || fileName === null ? "" : String(fileName)
-    if (wifiName && !isImport && fileType === Settings_FileType)
-        return safeFileNamePart(wifiName) + "_" + name
-    return name
+    if (isImport)
+        return name
+    if (wifiName && fileType === Settings_FileType)
+        name = safeFileNamePart(wifiName) + "_" + name
+    var suffix = defaultSuffix(devId, fileType)
+    var ext = suffix !== "" ? "." + suffix : ""
+    var hasExt = ext !== "" && name.toLowerCase().endsWith(ext.toLowerCase())
+    var stem = hasExt ? name.substring(0, name.length - ext.length) : name
+    if (stem.trim() === "")
+        return (devId === Device_Ostrel ? "OSTREL" : "Vesko") + "_" + ext
+    return hasExt ? name : name + ext
 }
 
 function nameFilters(devId, fileType) {
@@ -194,6 +205,8 @@ function menuSpacing(H, w, s) {
 // between them and after the last.
 var quotingNotices = [
     ["Успешно экспортирован лог\n"],
+    ["Файл сохранен успешно\n"],
+    ["Файл уже существует. Заменить его?\n"],
     ["Не удалось импортировать файл\n"],
     ["Нельзя экспортировать лог в тот же файл\n"],
     ["Упс, чтото пошло не так. Не допустимое имя файла "],

@@ -124,7 +124,8 @@ void TstSettingsFiles::dashRoundTrip()
     const QString path = dir.filePath(QStringLiteral("my \"race\".vesko7"));
     QSignalSpy info(&k, &Vesko::showInfoMessage);
     k.exportFile(QUrl::fromLocalFile(path).toString(), E::Device_Vesko7, E::Settings_FileType);
-    QCOMPARE(messages(info), QStringList{QStringLiteral("Файл сохранен успешно")});
+    // The note gives the path as written.
+    QCOMPARE(messages(info), QStringList{QStringLiteral("Файл сохранен успешно\n") + path});
     QCOMPARE(readFile(path), qCompress(exported));
     QCOMPARE(QSettings().value(QStringLiteral("allSettingsData")).toByteArray(), exported);
 

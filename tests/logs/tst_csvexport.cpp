@@ -174,7 +174,8 @@ void TstCsvExport::golden()
         QByteArray plain;
         QVERIFY(gzipDecompress(csv, plain));
         csv = plain;
-        QVERIFY(!QFile::exists(out));
+        // only the file written is touched: the plain file of the chosen name stays
+        QCOMPARE(readAll(out), QByteArray("an earlier export the user chose to replace"));
     }
     // (the source tree, not QFINDTESTDATA: a compiler cache may leave the source path relative)
     const QString goldenPath = TestSupport::testsDir() + QStringLiteral("/logs/data/golden.csv");
@@ -193,7 +194,8 @@ void TstCsvExport::golden()
     QVERIFY(end.info.isEmpty());
     QCOMPARE(end.done.count(), 1);
     QCOMPARE(end.done.at(0).at(0).toString(), written);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // the log and the export only
+    // the log and the export only (and the earlier plain file beside a gzip export)
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), compress ? 3 : 2);
 }
 
 void TstCsvExport::timeCells_data()

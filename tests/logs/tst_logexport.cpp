@@ -43,6 +43,8 @@ private slots:
     void init();
     void desktop_data();
     void desktop();
+    void exportsTouchOnlyWhatTheyWrite_data();
+    void exportsTouchOnlyWhatTheyWrite();
     void mobile_data();
     void mobile();
     void snapshotIsTakenWhenTheExportStarts();
@@ -114,6 +116,37 @@ void TstLogExport::desktop()
         QTRY_COMPARE(info.count(), 1);
         QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Успешно экспортирован лог\n") + path(written));
     }
+}
+
+// An earlier export's files of the same names stay as they were: the gzip export
+// writes the chosen name with ".gzip" and leaves a plain file of the chosen name.
+void TstLogExport::exportsTouchOnlyWhatTheyWrite_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("gzip over a plain CSV") << 1 << "Race2.csv.gzip" << "Race2.csv";
+    QTest::newRow("CSV beside a gzip CSV") << 0 << "Race2.csv" << "Race2.csv.gzip";
+}
+
+void TstLogExport::exportsTouchOnlyWhatTheyWrite()
+{
+    QFETCH(int, format);
+    QFETCH(QString, written);
+    QFETCH(QString, kept);
+    writeFile(path(kept), "an earlier export");
+    LogStore store;
+    LogExportDispatch d(&store);
+    d.setThreadPool(&m_pool);
+    QSignalSpy info(&d, &LogExportDispatch::showInfoMessage);
+    d.exportLog_x64(path(QStringLiteral("run.vlog")), QStringLiteral("file://") + path(QStringLiteral("Race2.csv")),
+                    format);
+    m_pool.waitForDone();
+    QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 30000);
+    QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Успешно экспортирован лог\n") + path(written));
+    QCOMPARE(readAll(path(kept)), QByteArray("an earlier export"));
+    QVERIFY(!readAll(path(written)).isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 3);
 }
 
 void TstLogExport::mobile_data()

@@ -271,6 +271,74 @@ StandInWindow {
             compare(AppSettings.lastLogExportFolder, "file://" + folder)
         }
 
+        // The save dialog proposes the file the format writes, under a filter of it.
+        function test_exportDialogProposal_data() {
+            return [
+                { tag: "CSV", format: 0, name: "three laps.csv", filter: "Comma separated (*.csv)", suffix: "csv" },
+                { tag: "CSV + gzip", format: 1, name: "three laps.csv.gzip", filter: "Comma separated, gzip (*.csv.gzip)",
+                  suffix: "csv.gzip" },
+                { tag: "vlog copy", format: 2, name: "three laps.vlog", filter: "Vesko log file (*.vlog)", suffix: "vlog" },
+                { tag: "LD", format: 3, name: "three laps.ld", filter: "LD log file (*.ld)", suffix: "ld" }
+            ]
+        }
+        function test_exportDialogProposal(data) {
+            page = openSearched(threeLaps)
+            page.formatCombo.currentIndex = data.format
+            var offered = null
+            page.openSaveDialog = function(dialog) {
+                offered = { file: String(dialog.currentFile), filters: dialog.nameFilters, suffix: dialog.defaultSuffix }
+                dialog.destroy()
+            }
+            page.startExport()
+            verify(offered !== null, "the save dialog opens")
+            compare(decodeURIComponent(offered.file.substring(offered.file.lastIndexOf("/") + 1)), data.name)
+            compare(offered.filters.length, 1)
+            compare(offered.filters[0], data.filter)
+            compare(offered.suffix, data.suffix)
+        }
+
+        // A gzip export over a plain CSV of the same name: the plain file stays; the
+        // gzip file is asked about by the page when the dialog asked about another.
+        function test_gzipExportLeavesThePlainFile_data() {
+            return [
+                { tag: "the proposed gzip name", base: "RaceA", chosen: "RaceA.csv.gzip", gzipBefore: true, asked: false },
+                { tag: "a CSV name typed, no gzip file", base: "RaceB", chosen: "RaceB.csv", gzipBefore: false, asked: false },
+                { tag: "a CSV name typed over a gzip file", base: "RaceC", chosen: "RaceC.csv", gzipBefore: true, asked: true }
+            ]
+        }
+        function test_gzipExportLeavesThePlainFile(data) {
+            var plain = LinkTest.writeFile(data.base + ".csv", "an earlier export")
+            verify(plain !== "")
+            var folder = plain.substring(0, plain.lastIndexOf("/"))
+            if (data.gzipBefore)
+                LinkTest.writeFile(data.base + ".csv.gzip", "an older one")
+            page = openSearched(threeLaps)
+            page.formatCombo.currentIndex = 1
+            page.exportChosen("file://" + folder + "/" + data.chosen, "file://" + folder)
+            if (data.asked) {
+                verify(win.lastDialog)
+                compare(win.lastDialog.dialogText, "Файл уже существует. Заменить его?\n" + data.base + ".csv.gzip")
+                accept()
+            }
+            var expected = "Успешно экспортирован лог\n" + folder + "/" + data.base + ".csv.gzip"
+            tryVerify(function() { return noticeTexts().indexOf(expected) >= 0 }, 30000, noticeTexts().join(" | "))
+            compare(LinkTest.readFile(plain).byteLength, "an earlier export".length)
+            verify(LinkTest.readFile(folder + "/" + data.base + ".csv.gzip").byteLength > "an older one".length)
+        }
+
+        function test_gzipQuestionDeclinedWritesNothing() {
+            LinkTest.writeFile("RaceD.csv.gzip", "an older one")
+            var plain = LinkTest.writeFile("RaceD.csv", "an earlier export")
+            var folder = plain.substring(0, plain.lastIndexOf("/"))
+            page = openSearched(threeLaps)
+            page.formatCombo.currentIndex = 1
+            page.exportChosen("file://" + plain, "file://" + folder)
+            verify(win.lastDialog)
+            mouseClick(findChild(win.lastDialog, "cancelBtn"))
+            compare(noticeTexts(), [])
+            compare(LinkTest.readFile(folder + "/RaceD.csv.gzip").byteLength, "an older one".length)
+        }
+
         function test_vlogOntoItselfIsRefused() {
             page = openSearched(threeLaps)
             page.formatCombo.currentIndex = 2

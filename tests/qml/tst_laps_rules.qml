@@ -81,33 +81,43 @@ TestCase {
         compare(Rules.exportBaseName(data.name), data.base)
     }
 
-    // the file an export writes carries the chosen format's extension
+    // the file an export writes carries the chosen format's extension; the kernel
+    // is handed that file (the gzip export without the ".gzip" it adds itself); the
+    // page asks about replacing it only when it is not the file chosen in the dialog
     function test_exportTarget_data() {
         var d = "file:///home/racer/Рабочий стол/"
         return [
-            { tag: "CSV proposed", format: 0, url: d + "race1.csv", target: d + "race1.csv" },
-            { tag: "CSV typed without extension", format: 0, url: d + "race1", target: d + "race1.csv" },
-            { tag: "gzip: the kernel adds .gzip", format: 1, url: d + "race1", target: d + "race1.csv" },
-            { tag: "LD under a CSV name", format: 3, url: d + "race1.csv", target: d + "race1.ld" },
-            { tag: "vlog copy", format: 2, url: d + "race1.LD", target: d + "race1.vlog" },
-            { tag: "extension in capitals kept", format: 0, url: d + "RACE1.CSV", target: d + "RACE1.CSV" },
-            { tag: "other dots kept", format: 3, url: d + "race 12.05", target: d + "race 12.05.ld" },
-            { tag: "a folder named like a file", format: 0, url: "file:///tmp/x.ld/race", target: "file:///tmp/x.ld/race.csv" }
+            { tag: "CSV proposed", format: 0, url: d + "race1.csv", written: d + "race1.csv", target: d + "race1.csv" },
+            { tag: "CSV typed without extension", format: 0, url: d + "race1", written: d + "race1.csv", target: d + "race1.csv" },
+            { tag: "gzip proposed", format: 1, url: d + "race1.csv.gzip", written: d + "race1.csv.gzip", target: d + "race1.csv" },
+            { tag: "gzip typed without extension", format: 1, url: d + "race1", written: d + "race1.csv.gzip", target: d + "race1.csv" },
+            { tag: "gzip under a CSV name", format: 1, url: d + "Race2.csv", written: d + "Race2.csv.gzip", target: d + "Race2.csv" },
+            { tag: "CSV under a gzip name", format: 0, url: d + "Race2.csv.gzip", written: d + "Race2.csv", target: d + "Race2.csv" },
+            { tag: "gzip in capitals kept", format: 1, url: d + "R.CSV.GZIP", written: d + "R.CSV.GZIP", target: d + "R.CSV" },
+            { tag: "LD under a CSV name", format: 3, url: d + "race1.csv", written: d + "race1.ld", target: d + "race1.ld" },
+            { tag: "vlog copy", format: 2, url: d + "race1.LD", written: d + "race1.vlog", target: d + "race1.vlog" },
+            { tag: "extension in capitals kept", format: 0, url: d + "RACE1.CSV", written: d + "RACE1.CSV", target: d + "RACE1.CSV" },
+            { tag: "other dots kept", format: 3, url: d + "race 12.05", written: d + "race 12.05.ld", target: d + "race 12.05.ld" },
+            { tag: "a folder named like a file", format: 0, url: "file:///tmp/x.ld/race", written: "file:///tmp/x.ld/race.csv",
+              target: "file:///tmp/x.ld/race.csv" }
         ]
     }
     function test_exportTarget(data) {
+        compare(Rules.exportWrittenFile(data.url, data.format), data.written)
         compare(Rules.exportTarget(data.url, data.format), data.target)
+        compare(Rules.exportNeedsOwnQuestion(data.url, data.format), data.written !== data.url)
     }
 
     function test_exportFileName() {
         compare([0, 1, 2, 3].map(function(f) { return Rules.exportFileName("Race1.vlog", f) }),
-                ["Race1.csv", "Race1.csv", "Race1.vlog", "Race1.ld"])
+                ["Race1.csv", "Race1.csv.gzip", "Race1.vlog", "Race1.ld"])
         compare(Rules.exportFileName("session", 3), "session.ld")
     }
 
     function test_exportFilters() {
         compare([0, 1, 2, 3].map(Rules.exportNameFilter),
-                ["Comma separated (*.csv)", "Comma separated (*.csv)", "Vesko log file (*.vlog)", "LD log file (*.ld)"])
+                ["Comma separated (*.csv)", "Comma separated, gzip (*.csv.gzip)", "Vesko log file (*.vlog)",
+                 "LD log file (*.ld)"])
         compare(Rules.exportFormats(false).length, 4)
         compare(Rules.exportFormats(true).length, 3)
         compare(Rules.exportFormats(false)[3], "формат LD(I2)")

@@ -25,18 +25,23 @@ TestCase {
 
     function test_exportName_data() {
         return [
-            { tag: "two words", wifi: "Vesko Track", file: "", type: 1, imp: false, out: "Vesko_Track_" },
-            { tag: "not connected", wifi: "", file: "", type: 1, imp: false, out: "" },
-            { tag: "import gets no prefix", wifi: "Vesko Track", file: "", type: 1, imp: true, out: "" },
-            { tag: "start line keeps its name", wifi: "Vesko", file: "Нева", type: 3, imp: false, out: "Нева" },
-            { tag: "path characters", wifi: "../a/b\\c:d", file: "", type: 1, imp: false, out: "_a_b_c_d_" },
-            { tag: "leading dots", wifi: "..hidden", file: "", type: 1, imp: false, out: "hidden_" },
-            { tag: "cyrillic and allowed marks", wifi: "Трек-1_a.b", file: "", type: 1, imp: false, out: "Трек-1_a.b_" },
-            { tag: "quotes and stars", wifi: "a\"b*c?<>|", file: "x", type: 1, imp: false, out: "a_b_c_____x" }
+            { tag: "two words", wifi: "Vesko Track", file: "", type: 1, dev: 0, imp: false, out: "Vesko_Track_.vesko7" },
+            { tag: "not connected, dash", wifi: "", file: "", type: 1, dev: 0, imp: false, out: "Vesko_.vesko7" },
+            { tag: "not connected, PDM", wifi: "", file: "", type: 1, dev: 4, imp: false, out: "OSTREL_.ostrel" },
+            { tag: "PDM linked", wifi: "Box 2", file: "", type: 1, dev: 4, imp: false, out: "Box_2_.ostrel" },
+            { tag: "import gets no prefix", wifi: "Vesko Track", file: "", type: 1, dev: 0, imp: true, out: "" },
+            { tag: "start line keeps its name", wifi: "Vesko", file: "Нева", type: 3, dev: 0, imp: false, out: "Нева.vsl" },
+            { tag: "name with its extension", wifi: "", file: "Нева.VSL", type: 3, dev: 0, imp: false, out: "Нева.VSL" },
+            { tag: "blank start line name", wifi: "", file: "  ", type: 4, dev: 0, imp: false, out: "Vesko_.vsl" },
+            { tag: "best lap, no name", wifi: "Vesko", file: "", type: 5, dev: 0, imp: false, out: "Vesko_.vrl" },
+            { tag: "path characters", wifi: "../a/b\\c:d", file: "", type: 1, dev: 0, imp: false, out: "_a_b_c_d_.vesko7" },
+            { tag: "leading dots", wifi: "..hidden", file: "", type: 1, dev: 0, imp: false, out: "hidden_.vesko7" },
+            { tag: "cyrillic and allowed marks", wifi: "Трек-1_a.b", file: "", type: 1, dev: 0, imp: false, out: "Трек-1_a.b_.vesko7" },
+            { tag: "quotes and stars", wifi: "a\"b*c?<>|", file: "x", type: 1, dev: 0, imp: false, out: "a_b_c_____x.vesko7" }
         ]
     }
     function test_exportName(d) {
-        compare(Rules.exportFileName(d.wifi, d.file, d.type, d.imp), d.out)
+        compare(Rules.exportFileName(d.wifi, d.file, d.type, d.imp, d.dev), d.out)
     }
 
     function test_fileKinds_data() {
@@ -208,6 +213,10 @@ TestCase {
             { tag: "a name holding the words", text: "Загрузить файл Кто?.vlog?", shown: "ЗАГРУЗИТЬ ФАЙЛ Кто?.vlog?" },
             { tag: "incoming settings", text: Rules.incomingPromptText({ fileType: Rules.Settings_FileType, deviceId: 0, fileName: "Мой.vesko7" }),
               shown: "НАСТРОЙКИ VESKO БУДУТ ЗАГРУЖЕНЫ ИЗ ФАЙЛА\n Мой.vesko7" },
+            { tag: "settings file saved", text: "Файл сохранен успешно\n/home/Racer/Desktop/Vesko_.vesko7",
+              shown: "ФАЙЛ СОХРАНЕН УСПЕШНО\n/home/Racer/Desktop/Vesko_.vesko7" },
+            { tag: "replace question", text: "Файл уже существует. Заменить его?\nRace2.csv.gzip",
+              shown: "ФАЙЛ УЖЕ СУЩЕСТВУЕТ. ЗАМЕНИТЬ ЕГО?\nRace2.csv.gzip" },
             { tag: "no quote", text: "Файл сохранен успешно", shown: "ФАЙЛ СОХРАНЕН УСПЕШНО" }
         ]
     }
