@@ -142,6 +142,57 @@ private slots:
         QVERIFY(TestSupport::residentBytes() - memoryBefore < 16 * 1024 * 1024);
     }
 
+    void replyAtItsLimit_data()
+    {
+        QTest::addColumn<QByteArray>("framing");
+        QTest::addColumn<int>("past"); // bytes past the limit
+        for (const char *framing : {"length", "chunked", "close"}) {
+            QTest::addRow("%s, at the limit", framing) << QByteArray(framing) << 0;
+            QTest::addRow("%s, one byte past it", framing) << QByteArray(framing) << 1;
+        }
+    }
+
+    // The reply is read up to its header's end, and never past the limit: whatever
+    // came with the header's end, the header and the body handed out together hold
+    // at most the limit, and a read that passes it refuses the reply.
+    void replyAtItsLimit()
+    {
+        QFETCH(QByteArray, framing);
+        QFETCH(int, past);
+        QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+        if (framing == "length")
+            head += "Content-Length: NNNNNN\r\n";
+        else if (framing == "chunked")
+            head += "Transfer-Encoding: chunked\r\n";
+        head += "\r\n";
+        const int total = int(RawHttpReply::MaxReplyBytes) + past;
+        const int bodySize = total - int(head.size()); // the answer is `total` bytes long
+        head.replace("NNNNNN", QByteArray::number(bodySize).rightJustified(6, '0'));
+        QByteArray body(bodySize, 'b');
+        if (framing == "chunked") {
+            const int n = bodySize - 4 - 2 - 2 - 5; // size line, chunk end, last chunk
+            body = QByteArray::number(n, 16).rightJustified(4, '0') + "\r\n" + QByteArray(n, 'b') + "\r\n0\r\n\r\n";
+        }
+        const QByteArray answer = head + body;
+        QCOMPARE(answer.size(), total);
+        const QByteArray path = "/capped-" + framing + QByteArray::number(past);
+        QVERIFY(server.putRaw(path.mid(1), answer));
+        HttpRawPost poster;
+        QSignalSpy *spy = post(poster, QStringLiteral("127.0.0.1"), server.port(), QString::fromLatin1(path), {}, 20000);
+        QTest::qWait(300); // nothing more is reported
+        QCOMPARE(spy->count(), 1);
+        const int status = spy->at(0).at(0).toInt();
+        const QByteArray got = spy->at(0).at(1).toString().toUtf8();
+        QVERIFY2(head.size() + got.size() <= RawHttpReply::MaxReplyBytes, qPrintable(QString::number(got.size())));
+        if (status == 200) {
+            QVERIFY(body.startsWith(got));
+        } else {
+            QCOMPARE(status, -1);
+            QVERIFY(past > 0);
+            QCOMPARE(spy->parent()->property("errorText").toString(), RawHttpReply::tooLargeText());
+        }
+    }
+
     void refusedTargetsSendNothing_data()
     {
         QTest::addColumn<QString>("host");
