@@ -31,15 +31,16 @@ QByteArray take(QNetworkReply *reply)
     if (!max.isValid())
         return reply->readAll();
     const qint64 taken = reply->property(kTakenProperty).toLongLong();
-    // One byte more than is left tells a body at the limit from one past it.
-    const QByteArray bytes = reply->read(max.toLongLong() - taken + 1);
-    if (taken + bytes.size() > max.toLongLong()) {
+    // What the reply holds is judged before it is read (a read sized by the limit
+    // would reserve the limit's memory).
+    if (taken + reply->bytesAvailable() > max.toLongLong()) {
         if (reply->isRunning())
             cut(reply, Cut::TooLarge);
         else
             reply->setProperty(kCutProperty, int(Cut::TooLarge));
         return {};
     }
+    const QByteArray bytes = reply->readAll();
     reply->setProperty(kTakenProperty, taken + bytes.size());
     return bytes;
 }
