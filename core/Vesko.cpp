@@ -55,6 +55,13 @@ Vesko::Vesko(QObject *parent)
     setUpLogServices();
     setUpHandlers();
     setUpSettingsSync();
+    if (storeClaim != FileWrite::Written) {
+        // Said once the window listens: the settings live only until the program ends.
+        const QString why = storeClaim == FileWrite::NotAFile ? FileWrite::notAFileText(settingsStore.fileName())
+                            : storeClaim == FileWrite::NoRoom ? FileWrite::noRoomText()
+                                                              : settingsStore.fileName();
+        QTimer::singleShot(0, this, [this, why] { emit showInfoMessage(storeNotKeptText() + why); });
+    }
 
     pdmRealtimeData = new PdmRealtimeData(this);
     currentPdmSettings = new PdmSettings(this);

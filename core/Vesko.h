@@ -382,6 +382,10 @@ private:
     // The store's file is made a regular file before QSettings opens it (QSettings
     // would read a FIFO forever and write through a link).
     static FileWrite::Result claimStoreFile();
+public:
+    // What the user is told at start when the store's file cannot be written.
+    static QString storeNotKeptText() { return QStringLiteral("Настройки программы не будут сохранены: "); }
+private:
     const FileWrite::Result storeClaim = claimStoreFile();
     QSettings settingsStore;
     RefLapStore refLapStore{settingsStore};

@@ -695,6 +695,7 @@ void TstStorage::storeFileIsWrittenOnlyAsAFile_data()
     QTest::newRow("link to a file") << "link to a file" << 4321u;
     QTest::newRow("FIFO") << "FIFO" << 0u;
     QTest::newRow("link to a FIFO") << "link to a FIFO" << 0u;
+    QTest::newRow("folder") << "folder" << 0u;
 }
 
 void TstStorage::storeFileIsWrittenOnlyAsAFile()
@@ -715,6 +716,17 @@ void TstStorage::storeFileIsWrittenOnlyAsAFile()
         writeBytes(target, "[General]\nserialNum=4321\n");
     const QString targetKind = entryKind(target);
     const QByteArray targetBytes = targetKind == QLatin1String("file") ? fileBytes(target) : QByteArray();
+    if (kind == QLatin1String("folder")) {
+        // Left alone, and the user is told that the settings will not be kept.
+        Vesko k;
+        QSignalSpy info(&k, &Vesko::showInfoMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 10000);
+        QCOMPARE(info.at(0).at(0).toString(),
+                 Vesko::storeNotKeptText() + QStringLiteral("на месте файла \"%1\" находится папка").arg(path));
+        QCOMPARE(entryKind(path), QStringLiteral("folder"));
+        QVERIFY(QDir(path).removeRecursively());
+        return;
+    }
     {
         Vesko k;
         QCOMPARE(entryKind(path), QStringLiteral("file"));

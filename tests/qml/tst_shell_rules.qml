@@ -217,6 +217,9 @@ TestCase {
               shown: "ФАЙЛ СОХРАНЕН УСПЕШНО\n/home/Racer/Desktop/Vesko_.vesko7" },
             { tag: "replace question", text: "Файл уже существует. Заменить его?\nRace2.csv.gzip",
               shown: "ФАЙЛ УЖЕ СУЩЕСТВУЕТ. ЗАМЕНИТЬ ЕГО?\nRace2.csv.gzip" },
+            { tag: "a folder at the lap's file",
+              text: "Не удалось сохранить лучший круг на компьютере: на месте файла \"/home/Racer/.config/Vesko/refLapData.bin\" находится папка",
+              shown: "НЕ УДАЛОСЬ СОХРАНИТЬ ЛУЧШИЙ КРУГ НА КОМПЬЮТЕРЕ: НА МЕСТЕ ФАЙЛА \"/home/Racer/.config/Vesko/refLapData.bin\" НАХОДИТСЯ ПАПКА" },
             { tag: "no quote", text: "Файл сохранен успешно", shown: "ФАЙЛ СОХРАНЕН УСПЕШНО" }
         ]
     }
