@@ -65,6 +65,23 @@ int wholeBlocks(const QByteArray &stream)
     return blocks;
 }
 
+// A kernel whose link points at `server` (listening on loopback from here on), with
+// the server's end of its connection in `peer`; null when it did not connect.
+std::unique_ptr<Vesko> kernelAt(QTcpServer &server, QTcpSocket *&peer)
+{
+    peer = nullptr;
+    if (!server.listen(QHostAddress::LocalHost))
+        return nullptr;
+    qputenv("VESKO_DEVICE_HOST", "127.0.0.1");
+    qputenv("VESKO_DEVICE_PORT", QByteArray::number(server.serverPort()));
+    Endpoints::reload();
+    auto k = std::make_unique<Vesko>();
+    if (!server.waitForNewConnection(5000))
+        return nullptr;
+    peer = server.nextPendingConnection();
+    return k;
+}
+
 } // namespace
 
 class TstLinkBusy : public QObject
@@ -175,14 +192,10 @@ void TstLinkBusy::busyThreadKeepsLink()
 void TstLinkBusy::slowPeerKeepsLink()
 {
     QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-    qputenv("VESKO_DEVICE_HOST", "127.0.0.1");
-    qputenv("VESKO_DEVICE_PORT", QByteArray::number(server.serverPort()));
-    Endpoints::reload();
-    auto k = std::make_unique<Vesko>();
+    QTcpSocket *peer = nullptr;
+    auto k = kernelAt(server, peer);
+    QVERIFY(k && peer);
     k->dashBlock() = dashBlock(9); // random bytes: the gzip payload stays large
-    QVERIFY(server.waitForNewConnection(5000));
-    QTcpSocket *peer = server.nextPendingConnection();
     peer->setReadBufferSize(1); // hold back: the system buffers fill up
     QByteArray got;
     QTRY_VERIFY_WITH_TIMEOUT((got += peer->readAll()).size() >= 88, 5000); // the first KeepOnline
@@ -211,13 +224,9 @@ void TstLinkBusy::slowPeerKeepsLink()
 void TstLinkBusy::splitHeaderSurvivesShortStall()
 {
     QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-    qputenv("VESKO_DEVICE_HOST", "127.0.0.1");
-    qputenv("VESKO_DEVICE_PORT", QByteArray::number(server.serverPort()));
-    Endpoints::reload();
-    auto k = std::make_unique<Vesko>();
-    QVERIFY(server.waitForNewConnection(5000));
-    QTcpSocket *peer = server.nextPendingConnection();
+    QTcpSocket *peer = nullptr;
+    auto k = kernelAt(server, peer);
+    QVERIFY(k && peer);
     QByteArray got;
     QTRY_VERIFY_WITH_TIMEOUT((got += peer->readAll()).size() >= 88, 5000); // the first KeepOnline
     QTcpSocket *socket = k->findChild<QTcpSocket *>();

@@ -21,6 +21,51 @@
 using namespace LinkTest;
 using E = VeskoEnums;
 
+namespace {
+
+// A kernel linked to the dash emulator, what the user sees of it, and what a log
+// download shows.
+struct LogSession
+{
+    LogSession(const Emulator &emu, const QByteArray &block) : k(kernelFor(emu)) { k->dashBlock() = block; }
+    // Synchronised, and the dash's log list read; the download's story starts here.
+    bool ready()
+    {
+        if (!QTest::qWaitFor([&] { return texts(popUps).contains(Synced); }, 6000))
+            return false;
+        k->sendToVeskoQueue(E::CommandMessage, E::GetLogFilesList, 0);
+        const bool listed = QTest::qWaitFor([&] { return list.count() == 1; }, 5000);
+        story.clear();
+        return listed;
+    }
+
+    std::unique_ptr<Vesko> k;
+    QSignalSpy popUps{k.get(), &Vesko::popUpSignal};
+    QSignalSpy list{k.get(), &Vesko::logsFileListUpdateSignal};
+    QSignalSpy saved{k.get(), &Vesko::localLogsFileListUpdateSignal};
+    QSignalSpy info{k.get(), &Vesko::showInfoMessage};
+    ProgressStory story{k.get()};
+};
+
+// The download ended with the user's notice, told before the progress ended; nothing
+// is stored, and the link stays up with the queue free for the next command.
+void failedCleanly(LogSession &s, const Emulator &emu, const QString &message, const QString &file)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(s.info.count(), 1, 30000);
+    QCOMPARE(s.info.at(0).at(0).toString(), message);
+    QTRY_VERIFY_WITH_TIMEOUT(s.story.events.contains(QStringLiteral("progress 100")), 5000);
+    QVERIFY2(s.story.endedWith(message), qPrintable(s.story.text()));
+    QVERIFY(s.saved.isEmpty());
+    QVERIFY(!QFile::exists(s.k->getDataFolder() + file));
+    QVERIFY(emu.count(E::CommandMessage, E::LogPacketCrcBAD) <= 5);
+    s.k->sendToVeskoQueue(E::CommandMessage, E::GetLogFilesList, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(s.list.count(), 2, 5000);
+    QCOMPARE(s.k->getVeskoStatus(), int(E::veskoOnline));
+    QCOMPARE(s.info.count(), 1);
+}
+
+} // namespace
+
 class TstLinkTransfer : public QObject
 {
     Q_OBJECT
@@ -123,18 +168,10 @@ void TstLinkTransfer::logDownload()
     const QByteArray block = dashBlock(61);
     QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(block), "--firmware", firmware, "--logs", "2",
                        "--log-size", "6000", "--log-chunk", "1024"}));
-    auto k = kernelFor(emu);
-    k->dashBlock() = block;
-    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
-    QSignalSpy list(k.get(), &Vesko::logsFileListUpdateSignal);
-    QSignalSpy saved(k.get(), &Vesko::localLogsFileListUpdateSignal);
-    QSignalSpy info(k.get(), &Vesko::showInfoMessage);
-    QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 6000);
+    LogSession s(emu, block);
+    QVERIFY(s.ready());
+    Vesko *k = s.k.get();
 
-    k->sendToVeskoQueue(E::CommandMessage, E::GetLogFilesList, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(list.count(), 1, 5000);
-
-    ProgressStory story(k.get());
     if (!fault.isEmpty())
         emu.control(fault);
     // a stored log is never replaced: each row starts without the one before it
@@ -142,22 +179,11 @@ void TstLinkTransfer::logDownload()
     k->setProperty("logNameToSave", QStringLiteral("run-1"));
     k->sendToVeskoQueue(E::CommandMessage, E::GetLogFile, 1);
     if (!message.isEmpty()) {
-        // The download ends with the user's notice, nothing is stored and the link
-        // stays up, with the queue free for the next command.
-        QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 20000);
-        QCOMPARE(info.at(0).at(0).toString(), message);
-        QVERIFY2(story.endedWith(message), qPrintable(story.text()));
-        QVERIFY(saved.isEmpty());
-        QVERIFY(!QFile::exists(k->getDataFolder() + QStringLiteral("run-1.vlog")));
-        QVERIFY(emu.count(E::CommandMessage, E::LogPacketCrcBAD) <= 5);
-        k->sendToVeskoQueue(E::CommandMessage, E::GetLogFilesList, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(list.count(), 2, 5000);
-        QCOMPARE(k->getVeskoStatus(), int(E::veskoOnline));
-        QCOMPARE(info.count(), 1);
+        failedCleanly(s, emu, message, QStringLiteral("run-1.vlog"));
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 12000);
-    QCOMPARE(info.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(s.saved.count(), 1, 12000);
+    QCOMPARE(s.info.count(), 0);
 
     QFile file(k->getDataFolder() + QStringLiteral("run-1.vlog"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -213,23 +239,13 @@ void TstLinkTransfer::logPastTheLimit()
     const QByteArray block = dashBlock(62);
     QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(block), "--firmware", firmware, "--logs", "1",
                        "--log-file", logPath, "--log-chunk", "65536"}));
-    auto k = kernelFor(emu);
-    k->dashBlock() = block;
-    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
-    QSignalSpy list(k.get(), &Vesko::logsFileListUpdateSignal);
-    QSignalSpy saved(k.get(), &Vesko::localLogsFileListUpdateSignal);
-    QSignalSpy info(k.get(), &Vesko::showInfoMessage);
-    QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 6000);
-    k->sendToVeskoQueue(E::CommandMessage, E::GetLogFilesList, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(list.count(), 1, 5000);
-
-    ProgressStory story(k.get());
-    k->setProperty("logNameToSave", QStringLiteral("zeros"));
-    k->sendToVeskoQueue(E::CommandMessage, E::GetLogFile, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 30000);
-    QCOMPARE(info.at(0).at(0).toString(), message);
-    QTRY_VERIFY_WITH_TIMEOUT(story.events.contains(QStringLiteral("progress 100")), 5000);
-    QVERIFY2(story.endedWith(message), qPrintable(story.text()));
+    LogSession s(emu, block);
+    QVERIFY(s.ready());
+    s.k->setProperty("logNameToSave", QStringLiteral("zeros"));
+    s.k->sendToVeskoQueue(E::CommandMessage, E::GetLogFile, 0);
+    failedCleanly(s, emu, message, QStringLiteral("zeros.vlog"));
+    if (QTest::currentTestFailed())
+        return;
     // The whole log came: its last byte was acknowledged, nothing asked again.
     const auto lastVerified = [&] {
         quint32 held = 0;
@@ -240,12 +256,6 @@ void TstLinkTransfer::logPastTheLimit()
     };
     QTRY_COMPARE_WITH_TIMEOUT(lastVerified(), quint32(log.size()), 5000);
     QCOMPARE(emu.count(E::CommandMessage, E::LogPacketCrcBAD), 0);
-    QVERIFY(saved.isEmpty());
-    QVERIFY(!QFile::exists(k->getDataFolder() + QStringLiteral("zeros.vlog")));
-    k->sendToVeskoQueue(E::CommandMessage, E::GetLogFilesList, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(list.count(), 2, 5000);
-    QCOMPARE(k->getVeskoStatus(), int(E::veskoOnline));
-    QCOMPARE(info.count(), 1);
 }
 
 void TstLinkTransfer::wireFaults_data()
