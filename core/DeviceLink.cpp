@@ -104,14 +104,13 @@ void DeviceLink::onReadyRead()
         if (bytes.isEmpty())
             break;
         const qint64 now = clock.elapsed();
-        // A read that comes well after a receive time-out fell due found the window's
-        // thread busy: when its bytes arrived is not known, only that it was after the
-        // socket was last seen empty, and they are judged as of then. A read only a
-        // little late is judged at its own time, as the time-outs intend.
-        const std::optional<qint64> due = m_parser.nextDeadline();
-        const qint64 arrivedAfter = due && now - *due > BusyThreadMs ? quietSince : now;
+        // The header-gap and payload time-outs judge when the bytes arrived, not when
+        // this handler got to run: a window's thread that was busy, however briefly,
+        // does not make bytes late that came in time. When they arrived is known only
+        // as after the socket was last seen holding nothing; a time-out that fell due
+        // while the thread was free found it empty then, and judged at once.
+        const qint64 arrivedAfter = quietSince;
         quietSince = now;
-        supervisor->bytesReceived();
         dispatchAll(m_parser.feed(bytes, now, arrivedAfter));
         armRxTimer();
     }
@@ -250,6 +249,12 @@ void DeviceLink::dispatchAll(const QList<RxEvent> &events)
         dispatch(e);
 }
 
+void DeviceLink::deviceSpoke()
+{
+    if (supervisor)
+        supervisor->frameReceived();
+}
+
 // The common first steps of a complete payload, whatever its CRC.
 void DeviceLink::afterPayload(const RxEvent &e)
 {
@@ -266,10 +271,13 @@ void DeviceLink::dispatch(const RxEvent &e)
     const uint8_t type = e.header.dataOrCommand;
     switch (e.kind) {
     case RxEvent::Command:
+        deviceSpoke();
         m_queue.replyArrived();
         m_host.commandReply(e.header);
         break;
     case RxEvent::DataHeader:
+        if (supervisor)
+            supervisor->payloadAnnounced();
         if (isSettingsBlock(type))
             m_host.hideBusy();
         if (!isLive(type) && supervisor && supervisor->keepOnlineActive())
@@ -285,10 +293,12 @@ void DeviceLink::dispatch(const RxEvent &e)
         m_host.logPayloadBytes();
         break;
     case RxEvent::Data:
+        deviceSpoke();
         afterPayload(e);
         m_host.dataMessage(e.bytes, e.header);
         break;
     case RxEvent::PayloadCrcBad:
+        deviceSpoke();
         afterPayload(e);
         if (type == E::LogFileData) {
             // Answered at once by the download (LogPacketCrcBAD with the bytes held).
@@ -320,6 +330,10 @@ void DeviceLink::dispatch(const RxEvent &e)
         break;
     case RxEvent::BootLine:
         m_host.bootText(e.bytes);
+        // The dash's boot loader talks in lines; anywhere else a line is no frame, and
+        // text that only trickles in does not keep a link.
+        if (m_session.status == E::veskoBootOnline || m_session.status == E::veskoReflash)
+            deviceSpoke();
         break;
     }
 }
@@ -354,11 +368,6 @@ bool DeviceLink::isMobile() const
 bool DeviceLink::receiving() const
 {
     return m_parser.receiving();
-}
-
-bool DeviceLink::payloadPending() const
-{
-    return m_parser.payloadPending();
 }
 
 bool DeviceLink::logBufferEmpty() const

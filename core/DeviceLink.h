@@ -61,8 +61,6 @@ public:
     // How soon a receive time-out looks again when the device's bytes were waiting
     // with the system (the event loop reads them first).
     static constexpr int WaitingRecheckMs = 10;
-    // A read this far past a due receive time-out means the window's thread was busy.
-    static constexpr int BusyThreadMs = 50;
 
     DeviceLink(DeviceSession &session, SendQueue &queue, DeviceLinkHost &host)
         : m_session(session), m_queue(queue), m_host(host)
@@ -114,7 +112,6 @@ public:
     bool socketUnconnected() const override;
     bool isMobile() const override;
     bool receiving() const override;
-    bool payloadPending() const override;
     bool logBufferEmpty() const override;
     bool readWaiting() override;
     void setVeskoStatus(int status) override;
@@ -135,6 +132,8 @@ private:
     void armRxTimer();
     void dispatchAll(const QList<RxEvent> &events);
     void afterPayload(const RxEvent &event);
+    // A whole frame arrived: what the silence watchdog counts.
+    void deviceSpoke();
 
     DeviceSession &m_session;
     SendQueue &m_queue;

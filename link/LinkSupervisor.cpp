@@ -28,7 +28,19 @@ LinkSupervisor::LinkSupervisor(LinkHost *host, QObject *parent)
 void LinkSupervisor::start()
 {
     m_keepOnline.start();
-    m_checkOnline.start();
+    restartCheckOnline();
+}
+
+void LinkSupervisor::restartCheckOnline()
+{
+    m_rechecking = false;
+    m_checkOnline.start(m_interval);
+}
+
+void LinkSupervisor::restartCheckOnline(int ms)
+{
+    m_interval = ms;
+    restartCheckOnline();
 }
 
 void LinkSupervisor::keepOnlineTick()
@@ -65,12 +77,21 @@ void LinkSupervisor::keepOnlineTick()
 void LinkSupervisor::checkOnlineTick()
 {
     LinkHost &h = *m_host;
+    const bool recheck = m_rechecking;
+    restartCheckOnline(); // watched again from now, unless judged below
+    const quint64 frames = m_frames;
     if (h.readWaiting()) {
-        // The device spoke while the window's thread was busy: not silence. Reading
-        // its bytes restarts the watchdog; this restart covers bytes still with the
-        // system until the event loop delivers them.
-        m_checkOnline.start();
-        return;
+        if (m_frames != frames)
+            return; // a whole frame among what waited: the watchdog starts again from it
+        if (!recheck) {
+            // The device's bytes waited unread while the window's thread was busy, or
+            // are still with the system: looked at again once the event loop has read
+            // them (it reads before it runs the timers that are due).
+            m_rechecking = true;
+            m_checkOnline.start(RecheckMs);
+            return;
+        }
+        // Still bytes and still no whole frame: they are not a sign of life.
     }
     if (!h.appActive()) {
         if (h.logBufferEmpty() && h.veskoStatus() == VeskoEnums::veskoOnline) {
@@ -81,13 +102,12 @@ void LinkSupervisor::checkOnlineTick()
     }
     switch (h.veskoStatus()) {
     case VeskoEnums::veskoOnline:
-        if (h.payloadPending() || !h.logBufferEmpty())
-            return;
+        if (!h.logBufferEmpty())
+            return; // a device log download holds bytes: its own watchdog judges it
         if (m_owedSince < 0 || now() - m_owedSince < UnansweredMs) {
-            // The device answers when it is asked, and nothing it was asked has gone
+            // Nothing the device was asked (nor a payload it announced) has gone
             // unanswered for long: the window's thread was too busy to ask. The
             // keep-online poll asks now; the device is judged on its answer.
-            m_checkOnline.start();
             return;
         }
         h.hideBusy();
@@ -113,16 +133,24 @@ void LinkSupervisor::messageSent()
         m_owedSince = now();
 }
 
-void LinkSupervisor::bytesReceived()
+void LinkSupervisor::frameReceived()
 {
+    ++m_frames;
     m_owedSince = -1;
-    m_checkOnline.start();
+    restartCheckOnline();
+}
+
+void LinkSupervisor::payloadAnnounced()
+{
+    ++m_frames;
+    m_owedSince = now();
+    restartCheckOnline();
 }
 
 void LinkSupervisor::onConnected()
 {
     m_owedSince = -1;
-    m_checkOnline.start(CheckOnlineMs);
+    restartCheckOnline(CheckOnlineMs);
     if (m_host->veskoStatus() != VeskoEnums::veskoOnline) {
         m_keepOnline.start();
         m_host->queueKeepOnline();

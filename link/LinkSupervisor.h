@@ -20,7 +20,6 @@ public:
     virtual bool appActive() const { return true; }
     virtual bool isMobile() const { return false; }
     virtual bool receiving() const = 0;        // a header or a payload is under way
-    virtual bool payloadPending() const = 0;
     virtual bool logBufferEmpty() const = 0;   // no device log download holds bytes
     // Takes in what the device sent that still waits unread because the window's
     // thread was busy; true when there was any (read now, or still with the system
@@ -42,10 +41,12 @@ public:
 
 // Link supervision: the 1000 ms keep-online poll that finds the device and reconnects,
 // and the silence watchdog (6 s, 12 s after GetLogFile) that declares the link lost.
+// What the watchdog counts is whole frames (and the boot loader's lines while it
+// talks): bytes that never make one, however steadily they trickle in, are silence.
 // Silence is judged only when nothing the device sent waits unread and something it
-// was sent has gone unanswered for UnansweredMs: a window's thread that was busy for
-// longer than the watchdog (and so neither read nor asked) does not make a live
-// device silent.
+// was sent (or the payload a data header announced) has gone unanswered for
+// UnansweredMs: a window's thread that was busy for longer than the watchdog (and so
+// neither read nor asked) does not make a live device silent.
 // Owns both timers; the tick bodies are public so that tests drive them directly.
 class LinkSupervisor : public QObject
 {
@@ -56,6 +57,8 @@ public:
     static constexpr int CheckOnlineAfterLogRequestMs = 12000;
     static constexpr int SearchNotices = 7; // failed ticks with the "searching" notice
     static constexpr int UnansweredMs = 2000;
+    // How soon the watchdog looks again when the device's bytes waited unread.
+    static constexpr int RecheckMs = 10;
 
     static const QString SearchingText;   // "поиск устройства"
     static const QString NoLinkText;      // "нет связи c\nустройством" (Latin c)
@@ -75,20 +78,24 @@ public:
 
     void restartKeepOnline() { m_keepOnline.start(); }
     void setKeepOnlineInterval(int ms) { m_keepOnline.setInterval(ms); }
-    // Every read and every sent item other than KeepOnline restart the watchdog.
-    void restartCheckOnline() { m_checkOnline.start(); }
-    void restartCheckOnline(int ms) { m_checkOnline.start(ms); }
+    // Every whole frame received and every sent item other than KeepOnline restart
+    // the watchdog (at the interval last set).
+    void restartCheckOnline();
+    void restartCheckOnline(int ms);
     // What the device owes: a message went out (the oldest unanswered one counts);
-    // bytes came in (it owes nothing, and the watchdog starts again).
+    // a whole frame came in (it owes nothing, and the watchdog starts again); a data
+    // header came in (a whole header, and now it owes the payload).
     void messageSent();
-    void bytesReceived();
+    void frameReceived();
+    void payloadAnnounced();
     // Monotonic milliseconds (tests give their own clock).
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
     bool keepOnlineActive() const { return m_keepOnline.isActive(); }
     int keepOnlineInterval() const { return m_keepOnline.interval(); }
     bool checkOnlineActive() const { return m_checkOnline.isActive(); }
-    int checkOnlineInterval() const { return m_checkOnline.interval(); }
+    int checkOnlineInterval() const { return m_interval; }
+    int checkOnlineRemainingMs() const { return m_checkOnline.remainingTime(); }
     uint8_t searchCount() const { return m_searchCount; }
 
 private:
@@ -99,5 +106,8 @@ private:
     QTimer m_checkOnline;
     std::function<qint64()> m_clock;
     qint64 m_owedSince = -1; // when the oldest message not yet answered went out; -1: none
+    int m_interval = CheckOnlineMs; // the watchdog's interval (a recheck runs shorter)
+    bool m_rechecking = false;      // this expiry looks again at bytes that waited unread
+    quint64 m_frames = 0;           // whole frames so far
     uint8_t m_searchCount = 0; // failed keep-online ticks; stops counting at 255
 };

@@ -84,13 +84,8 @@ void LogTransfer::onGetLogFileReply(uint32_t total)
     if (!receiving())
         return;
     m_total = total;
-    if (qint64(total) > MaxLogFileSize) {
-        resetLogTransfer();
-        constexpr qint64 MiB = 1 << 20;
-        emit showInfoMessage(QStringLiteral("Лог слишком большой для загрузки: %1 Мб, допустимо не более %2 Мб")
-                                 .arg((qint64(total) + MiB - 1) / MiB)
-                                 .arg(qint64(VlogReader::MaxContentSize) / MiB));
-    }
+    if (qint64(total) > MaxLogFileSize)
+        end(tooLargeText(qint64(total)));
 }
 
 void LogTransfer::onLogFileData(const QByteArray &payload, uint32_t parameter, uint32_t firmwareBuild)
@@ -167,7 +162,13 @@ LogTransfer::Stored LogTransfer::checkAndStore(const QByteArray &bytes, const QS
     Stored out;
     out.asked = name + QStringLiteral(".vlog");
     // The content serves only as a check: it is inflated a piece at a time, never held.
-    if (!VlogReader::inflatesWithin(bytes)) {
+    switch (VlogReader::inflation(bytes, VlogReader::MaxContentSize, &out.size)) {
+    case VlogReader::Inflation::Within:
+        break;
+    case VlogReader::Inflation::TooLarge:
+        out.kind = Stored::TooLarge;
+        return out;
+    case VlogReader::Inflation::Damaged:
         out.kind = Stored::Damaged;
         return out;
     }
@@ -180,11 +181,15 @@ void LogTransfer::onStored()
 {
     m_storing = false;
     const Stored stored = m_store.result();
+    // A failure is told before the progress ends: the bar never stands at its end
+    // over a download that did not succeed.
     switch (stored.kind) {
     case Stored::Damaged:
-        emit progressMoving(100);
         emit showInfoMessage(QStringLiteral("Ошибка передачи лога, пожалуйста попробуйте еще раз"));
-        return;
+        break;
+    case Stored::TooLarge:
+        emit showInfoMessage(tooLargeText(stored.size));
+        break;
     case Stored::Saved:
         emit localLogsFileListUpdateSignal();
         if (stored.name != stored.asked)
@@ -304,16 +309,28 @@ bool LogTransfer::useRetry()
 
 void LogTransfer::abandon()
 {
-    resetLogTransfer();
-    emit showInfoMessage(QStringLiteral("Упс, что-то пошло не так"));
+    end(QStringLiteral("Упс, что-то пошло не так"));
 }
 
 void LogTransfer::resetLogTransfer()
+{
+    end({});
+}
+
+void LogTransfer::end(const QString &failure)
 {
     m_retries = 0;
     m_total = 0;
     m_name.clear();
     m_buffer.clear();
     m_timer.stop();
+    // The failure first: the progress that ends after it was no success.
+    if (!failure.isEmpty())
+        emit showInfoMessage(failure);
     emit progressMoving(100);
+}
+
+QString LogTransfer::tooLargeText(qint64 size)
+{
+    return VlogReader::tooLargeText(size, QStringLiteral("для загрузки"));
 }

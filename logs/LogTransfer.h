@@ -69,6 +69,7 @@ public:
     bool onPayloadStalled(bool isLogFileData);
     // The watchdog's expiry (connected to the internal timer; public for the kernel slot).
     void logDataTimeout();
+    // Ends the download: nothing held, no name, the watchdog stopped, progress 100.
     void resetLogTransfer();
 
     // The send queue holds back while this is true: while chunks are awaited and while
@@ -84,13 +85,15 @@ public:
     // What became of a completed download.
     struct Stored
     {
-        enum Kind { Saved, Damaged, NotWritten } kind = NotWritten;
+        enum Kind { Saved, Damaged, TooLarge, NotWritten } kind = NotWritten;
         QString asked;                         // "name.vlog" as the user gave it
         QString name;                          // the stored file's name when saved
         FileWrite::Result why = FileWrite::Failed; // when not written
+        qint64 size = -1;                      // TooLarge: the content's size when known
     };
     // Checks that `bytes` inflate to a log of at most the reader's size and writes them
     // unchanged into `folder` as `name`.vlog (or the first free "name (n).vlog").
+    // A content past the size is TooLarge, one that does not inflate Damaged.
     static Stored checkAndStore(const QByteArray &bytes, const QString &folder, const QString &name);
 
 signals:
@@ -114,6 +117,10 @@ private:
     // none was left and the download has ended.
     bool useRetry();
     void abandon();
+    // Ends the download; a failure (when not empty) is told before the progress ends.
+    void end(const QString &failure);
+    // "Лог слишком большой для загрузки…" with the limit (size < 0: not known).
+    static QString tooLargeText(qint64 size);
     // The watchdog again from now, unless nothing has moved for so long that only
     // its own expiries may still count.
     void rearm();

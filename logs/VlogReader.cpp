@@ -43,8 +43,19 @@ QString VlogReader::message(Result r)
     case NoSampleSize1203: return QStringLiteral("Похоже файл поврежден, либо имеет другую версию #1203");
     case OldLength1204: return QStringLiteral("Похоже файл поврежден, либо имеет другую версию #1204");
     case NotRegularFile: return OutsideFile::message(OutsideFile::Status::NotRegular);
+    case TooLarge: return tooLargeText();
     }
     return {};
+}
+
+QString VlogReader::tooLargeText(qint64 size, const QString &what)
+{
+    constexpr qint64 MiB = 1 << 20;
+    const QString head = what.isEmpty() ? QStringLiteral("Лог слишком большой") : QStringLiteral("Лог слишком большой ") + what;
+    const QString limit = QStringLiteral("допустимо не более %1 Мб").arg(qint64(MaxContentSize) / MiB);
+    if (size < 0)
+        return head + QStringLiteral(": ") + limit;
+    return head + QStringLiteral(": %1 Мб, ").arg((size + MiB - 1) / MiB) + limit;
 }
 
 namespace {
@@ -120,13 +131,13 @@ namespace {
 constexpr qint64 kReadBlock = 256 * 1024;
 constexpr uInt kScratch = 64 * 1024;
 
-enum class Inflated { Complete, Longer, Failed };
+enum class Inflated { Complete, Longer, TooLong, Failed };
 
 // Inflates the zlib stream read from `file` (a block at a time, at most `maxRead`
 // bytes: a longer stream is Failed) into `buf`, which holds `capacity` bytes. A stream that gives more goes on into a scratch buffer,
 // only counted: Longer, with its whole length in `*total`, while that stays within
-// `maxSize`; Failed beyond, or for a damaged or cut stream. Whatever follows the
-// stream is ignored.
+// `maxSize`; TooLong beyond (inflating stops there), Failed for a damaged or cut
+// stream. Whatever follows the stream is ignored.
 Inflated inflateInto(QIODevice &file, qint64 maxRead, char *buf, qsizetype capacity, qsizetype maxSize,
                      qint64 *total)
 {
@@ -161,8 +172,10 @@ Inflated inflateInto(QIODevice &file, qint64 maxRead, char *buf, qsizetype capac
         const uInt room = zs.avail_out;
         const int r = inflate(&zs, Z_NO_FLUSH);
         produced += qint64(room - zs.avail_out);
-        if (produced > maxSize)
+        if (produced > maxSize) {
+            result = Inflated::TooLong;
             break;
+        }
         if (r == Z_STREAM_END) {
             result = produced <= capacity ? Inflated::Complete : Inflated::Longer;
             break;
@@ -175,22 +188,35 @@ Inflated inflateInto(QIODevice &file, qint64 maxRead, char *buf, qsizetype capac
     return result;
 }
 
+// A container whose size prefix says more than `maxSize`: too large when its stream
+// bears that out by inflating past `maxSize` (only counted, never held); damaged
+// when the stream is no stream or ends within it (the prefix is then no size at all).
+VlogReader::Inflation judgeLargePrefix(QIODevice &in, qsizetype maxSize)
+{
+    qint64 total = 0;
+    return inflateInto(in, VlogReader::maxContainerSize(maxSize) - 4, nullptr, 0, maxSize, &total)
+                   == Inflated::TooLong
+               ? VlogReader::Inflation::TooLarge
+               : VlogReader::Inflation::Damaged;
+}
+
 // The container read from `file` and inflated as it arrives, so the compressed
 // bytes are never held whole: a log of noisy sensors barely compresses, and holding
 // both forms would double its memory. The output buffer is sized by the prefix;
 // when the prefix under-states the content, the rest is only counted and the file
 // inflated again into a buffer of the length found, so the memory taken is never
 // more than the content (and a stream inflating past `maxSize` takes none).
-bool inflateFile(QIODevice &file, QByteArray &out, qsizetype maxSize)
+VlogReader::Inflation inflateFile(QIODevice &file, QByteArray &out, qsizetype maxSize)
 {
+    using I = VlogReader::Inflation;
     out.clear();
     char prefix[4];
     const qint64 size = file.size();
     if (size <= 4 || file.read(prefix, 4) != 4)
-        return false;
+        return I::Damaged;
     const quint64 expected = sizePrefix(prefix);
     if (expected > quint64(maxSize))
-        return false; // refused before anything is allocated
+        return judgeLargePrefix(file, maxSize); // refused before anything is allocated
     // Deflate cannot expand more than about 1032:1: a lying prefix on a small file
     // does not reserve much.
     const quint64 bound = quint64(size) * 1032 + 64;
@@ -203,7 +229,7 @@ bool inflateFile(QIODevice &file, QByteArray &out, qsizetype maxSize)
     if (r == Inflated::Longer) {
         out = QByteArray();
         if (!file.seek(4))
-            return false;
+            return I::Damaged;
         out = LargeBuffer::allocate(qsizetype(total));
         const qint64 expectedTotal = total;
         r = inflateInto(file, maxRead, out.data(), qsizetype(total), qsizetype(total), &total);
@@ -212,23 +238,43 @@ bool inflateFile(QIODevice &file, QByteArray &out, qsizetype maxSize)
     }
     if (r != Inflated::Complete) {
         out.clear();
-        return false;
+        return r == Inflated::TooLong ? I::TooLarge : I::Damaged;
     }
     out.resize(qsizetype(total));
-    return true;
+    return I::Within;
 }
 
 } // namespace
 
 bool VlogReader::inflatesWithin(const QByteArray &container, qsizetype maxSize)
 {
+    return inflation(container, maxSize) == Inflation::Within;
+}
+
+VlogReader::Inflation VlogReader::inflation(const QByteArray &container, qsizetype maxSize, qint64 *size)
+{
     QBuffer in;
     in.setData(container);
     char prefix[4];
-    if (!in.open(QIODevice::ReadOnly) || in.read(prefix, 4) != 4 || sizePrefix(prefix) > quint64(maxSize))
-        return false;
+    if (!in.open(QIODevice::ReadOnly) || in.read(prefix, 4) != 4)
+        return Inflation::Damaged;
+    if (sizePrefix(prefix) > quint64(maxSize)) {
+        const Inflation r = judgeLargePrefix(in, maxSize);
+        if (size && r == Inflation::TooLarge)
+            *size = qint64(sizePrefix(prefix));
+        return r;
+    }
     qint64 total = 0;
-    return inflateInto(in, maxContainerSize(maxSize) - 4, nullptr, 0, maxSize, &total) == Inflated::Longer && total > 0;
+    switch (inflateInto(in, maxContainerSize(maxSize) - 4, nullptr, 0, maxSize, &total)) {
+    case Inflated::Longer:
+        return total > 0 ? Inflation::Within : Inflation::Damaged;
+    case Inflated::TooLong:
+        if (size)
+            *size = -1;
+        return Inflation::TooLarge;
+    default:
+        return Inflation::Damaged;
+    }
 }
 
 VlogReader::Result VlogReader::read(const QString &path, QByteArray &content, VlogContents &out,
@@ -245,7 +291,10 @@ VlogReader::Result VlogReader::read(const QString &path, QByteArray &content, Vl
         return FileNotFound;
     }
     out.logFileName = QFileInfo(path).fileName();
-    if (!inflateFile(file, content, MaxContentSize) || content.isEmpty())
+    const Inflation inflated = inflateFile(file, content, MaxContentSize);
+    if (inflated == Inflation::TooLarge)
+        return TooLarge;
+    if (inflated != Inflation::Within || content.isEmpty())
         return Damaged;
     file.close();
     return parse(content, out, sizes);

@@ -51,7 +51,11 @@ public:
         NoSampleSize1203,   // a channel id without a sample size
         OldLength1204,      // old layout: the content length does not add up
         NotRegularFile,     // a folder, a FIFO or a device: never read
+        TooLarge,           // content past MaxContentSize (said or found while inflating)
     };
+
+    // How a container inflates: to 1..maxSize bytes, past maxSize, or not at all.
+    enum class Inflation { Within, TooLarge, Damaged };
 
     // The kernel's table: 200 -> 8, 202 -> 80, 203 -> 336, 204 -> 2, others 0.
     static constexpr ModuleSampleSizes defaultModuleSampleSizes()
@@ -94,6 +98,12 @@ public:
     // a time: the content is never held, so a file that inflates far beyond its size
     // costs no memory and stops at `maxSize`. Nothing is refused that uncompress takes.
     static bool inflatesWithin(const QByteArray &container, qsizetype maxSize = MaxContentSize);
+    // The same check, telling a content past maxSize from a damaged one: too large
+    // when the stream inflates past maxSize (a size prefix past it alone proves
+    // nothing). `size` (when given) then receives the content's size as the prefix
+    // tells it, or -1 when the prefix under-states it.
+    static Inflation inflation(const QByteArray &container, qsizetype maxSize = MaxContentSize,
+                               qint64 *size = nullptr);
 
     // Whether the header's sample count S is what the blocks hold, for the exports,
     // which write one row per sample: some channel's block holds S samples (old files
@@ -107,4 +117,7 @@ public:
 
     // The text shown for a failure; empty for Ok.
     static QString message(Result r);
+    // "Лог слишком большой…" with the limit, and the size when it is known (size < 0:
+    // only known to be past the limit); `what` qualifies it ("для загрузки").
+    static QString tooLargeText(qint64 size = -1, const QString &what = {});
 };

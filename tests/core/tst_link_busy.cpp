@@ -15,6 +15,7 @@
 #include "Vesko.h"
 #include "VeskoEnums.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -64,6 +65,23 @@ int wholeBlocks(const QByteArray &stream)
     return blocks;
 }
 
+// A kernel whose link points at `server` (listening on loopback from here on), with
+// the server's end of its connection in `peer`; null when it did not connect.
+std::unique_ptr<Vesko> kernelAt(QTcpServer &server, QTcpSocket *&peer)
+{
+    peer = nullptr;
+    if (!server.listen(QHostAddress::LocalHost))
+        return nullptr;
+    qputenv("VESKO_DEVICE_HOST", "127.0.0.1");
+    qputenv("VESKO_DEVICE_PORT", QByteArray::number(server.serverPort()));
+    Endpoints::reload();
+    auto k = std::make_unique<Vesko>();
+    if (!server.waitForNewConnection(5000))
+        return nullptr;
+    peer = server.nextPendingConnection();
+    return k;
+}
+
 } // namespace
 
 class TstLinkBusy : public QObject
@@ -79,6 +97,7 @@ private slots:
     void busyThreadKeepsLink_data();
     void busyThreadKeepsLink();
     void slowPeerKeepsLink();
+    void splitHeaderSurvivesShortStall();
 };
 
 void TstLinkBusy::busyThreadKeepsLink_data()
@@ -173,14 +192,10 @@ void TstLinkBusy::busyThreadKeepsLink()
 void TstLinkBusy::slowPeerKeepsLink()
 {
     QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-    qputenv("VESKO_DEVICE_HOST", "127.0.0.1");
-    qputenv("VESKO_DEVICE_PORT", QByteArray::number(server.serverPort()));
-    Endpoints::reload();
-    auto k = std::make_unique<Vesko>();
+    QTcpSocket *peer = nullptr;
+    auto k = kernelAt(server, peer);
+    QVERIFY(k && peer);
     k->dashBlock() = dashBlock(9); // random bytes: the gzip payload stays large
-    QVERIFY(server.waitForNewConnection(5000));
-    QTcpSocket *peer = server.nextPendingConnection();
     peer->setReadBufferSize(1); // hold back: the system buffers fill up
     QByteArray got;
     QTRY_VERIFY_WITH_TIMEOUT((got += peer->readAll()).size() >= 88, 5000); // the first KeepOnline
@@ -201,6 +216,56 @@ void TstLinkBusy::slowPeerKeepsLink()
     peer->setReadBufferSize(0);
     QTRY_VERIFY_WITH_TIMEOUT((got += peer->readAll(), wholeBlocks(got) == messages), 20000);
     QCOMPARE(status.count(), 0);
+}
+
+// A header in two writes, the second well within the 50 ms a header may pause, while
+// the window's thread is busy for 60 ms right after reading the first: the time-out
+// judges when the bytes arrived, so the header is whole and the device's answer counts.
+void TstLinkBusy::splitHeaderSurvivesShortStall()
+{
+    QTcpServer server;
+    QTcpSocket *peer = nullptr;
+    auto k = kernelAt(server, peer);
+    QVERIFY(k && peer);
+    QByteArray got;
+    QTRY_VERIFY_WITH_TIMEOUT((got += peer->readAll()).size() >= 88, 5000); // the first KeepOnline
+    QTcpSocket *socket = k->findChild<QTcpSocket *>();
+    QVERIFY(socket);
+    const QByteArray answer = makeHeader(E::CommandMessage, E::KeepOnline, E::Device_Vesko7, text4("S115")).toBytes();
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 readAt = -1;
+    qint64 secondAt = -1;
+    bool armed = false;
+    // Runs after the link has taken in the first part.
+    connect(socket, &QTcpSocket::readyRead, this, [&] {
+        if (!armed)
+            return;
+        armed = false;
+        readAt = clock.elapsed();
+        peer->write(answer.mid(40));
+        peer->flush();
+        secondAt = clock.elapsed();
+        while (clock.elapsed() < readAt + 60) {
+            // the window's thread busy: a page being built
+        }
+    });
+    // The second part must have left well in time; a machine that held this thread
+    // back longer between the two writes tells nothing, and the case is tried again.
+    bool conclusive = false;
+    for (int attempt = 0; attempt < 5 && !conclusive && k->getVeskoStatus() != E::veskoOnline; ++attempt) {
+        armed = true;
+        peer->write(answer.left(40));
+        peer->flush();
+        QTRY_VERIFY_WITH_TIMEOUT(!armed, 5000);
+        conclusive = secondAt - readAt < 30;
+        if (!conclusive)
+            QTest::qWait(200); // let an unfinished header time out before the next try
+    }
+    if (!conclusive)
+        QSKIP("the test's own thread was held back between the two writes every time");
+    QTRY_COMPARE_WITH_TIMEOUT(k->getVeskoStatus(), int(E::veskoOnline), 5000);
 }
 
 QTEST_MAIN(TstLinkBusy)

@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace LinkTest;
@@ -40,6 +41,8 @@ private slots:
     void resendRequests();
     void reconnectAfterDrop();
     void refusedConnectionsAnnouncedOnce();
+    void tricklingDeviceIsSilent_data();
+    void tricklingDeviceIsSilent();
     void pdmPasswordEntered();
     void pdmPasswordSet();
 };
@@ -316,6 +319,50 @@ void TstLinkE2e::refusedConnectionsAnnouncedOnce()
     QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
     QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).count(QStringLiteral("поиск устройства")) >= 3, 5000);
     QCOMPARE(texts(popUps).count(QStringLiteral("нет связи c\nустройством")), 1);
+    QCOMPARE(k->getVeskoStatus(), int(E::veskoOffline));
+}
+
+void TstLinkE2e::tricklingDeviceIsSilent_data()
+{
+    QTest::addColumn<bool>("online"); // the device answered before it began to trickle
+    QTest::addColumn<QByteArray>("kind");
+    QTest::newRow("online, then random bytes") << true << QByteArray("random");
+    QTest::newRow("online, then a KeepOnline answer byte by byte") << true << QByteArray("keep-online");
+    QTest::newRow("online, then a payload byte by byte") << true << QByteArray("payload");
+    QTest::newRow("never online: random bytes") << false << QByteArray("random");
+    QTest::newRow("never online: a KeepOnline answer byte by byte") << false << QByteArray("keep-online");
+}
+
+// A device that sends one byte every 500 ms and never a whole frame holds nothing:
+// the link is judged as with a silent device (the same notices) and made again, so a
+// real device at that address is reached.
+void TstLinkE2e::tricklingDeviceIsSilent()
+{
+    QFETCH(bool, online);
+    QFETCH(QByteArray, kind);
+    Emulator emu;
+    const QByteArray block = dashBlock(84);
+    QStringList args{"--mode", "dash", "--block", emu.writeBlock(block)};
+    if (!online)
+        args << "--trickle" << QStringLiteral("500:") + QString::fromLatin1(kind);
+    QVERIFY(emu.start(args));
+    auto k = kernelFor(emu);
+    k->dashBlock() = block;
+    QTcpSocket *socket = k->findChild<QTcpSocket *>();
+    QVERIFY(socket);
+    QSignalSpy connections(socket, &QTcpSocket::connected);
+    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
+    if (online) {
+        QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 8000);
+        popUps.clear();
+        emu.control("trickle 500 " + kind);
+        QTRY_COMPARE_WITH_TIMEOUT(k->getVeskoStatus(), int(E::veskoOffline), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(QStringLiteral("отключен")), 5000);
+        QVERIFY(texts(popUps).contains(QStringLiteral("нет связи c\nустройством")));
+    }
+    // The poll connects again (and again: the device still trickles).
+    const int before = int(connections.count());
+    QTRY_VERIFY_WITH_TIMEOUT(connections.count() >= before + (online ? 1 : 2), 30000);
     QCOMPARE(k->getVeskoStatus(), int(E::veskoOffline));
 }
 

@@ -4,11 +4,14 @@
 #include "ByteIo.h"
 #include "DeviceBlocks.h"
 #include "LinkEmulator.h"
+#include "ProgressStory.h"
 #include "RunGuard.h"
 #include "TestInstance.h"
 #include "Tools.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
+#include "VlogBuilder.h"
+#include "VlogReader.h"
 
 #include <QFile>
 #include <QSettings>
@@ -17,6 +20,51 @@
 
 using namespace LinkTest;
 using E = VeskoEnums;
+
+namespace {
+
+// A kernel linked to the dash emulator, what the user sees of it, and what a log
+// download shows.
+struct LogSession
+{
+    LogSession(const Emulator &emu, const QByteArray &block) : k(kernelFor(emu)) { k->dashBlock() = block; }
+    // Synchronised, and the dash's log list read; the download's story starts here.
+    bool ready()
+    {
+        if (!QTest::qWaitFor([&] { return texts(popUps).contains(Synced); }, 6000))
+            return false;
+        k->sendToVeskoQueue(E::CommandMessage, E::GetLogFilesList, 0);
+        const bool listed = QTest::qWaitFor([&] { return list.count() == 1; }, 5000);
+        story.clear();
+        return listed;
+    }
+
+    std::unique_ptr<Vesko> k;
+    QSignalSpy popUps{k.get(), &Vesko::popUpSignal};
+    QSignalSpy list{k.get(), &Vesko::logsFileListUpdateSignal};
+    QSignalSpy saved{k.get(), &Vesko::localLogsFileListUpdateSignal};
+    QSignalSpy info{k.get(), &Vesko::showInfoMessage};
+    ProgressStory story{k.get()};
+};
+
+// The download ended with the user's notice, told before the progress ended; nothing
+// is stored, and the link stays up with the queue free for the next command.
+void failedCleanly(LogSession &s, const Emulator &emu, const QString &message, const QString &file)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(s.info.count(), 1, 30000);
+    QCOMPARE(s.info.at(0).at(0).toString(), message);
+    QTRY_VERIFY_WITH_TIMEOUT(s.story.events.contains(QStringLiteral("progress 100")), 5000);
+    QVERIFY2(s.story.endedWith(message), qPrintable(s.story.text()));
+    QVERIFY(s.saved.isEmpty());
+    QVERIFY(!QFile::exists(s.k->getDataFolder() + file));
+    QVERIFY(emu.count(E::CommandMessage, E::LogPacketCrcBAD) <= 5);
+    s.k->sendToVeskoQueue(E::CommandMessage, E::GetLogFilesList, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(s.list.count(), 2, 5000);
+    QCOMPARE(s.k->getVeskoStatus(), int(E::veskoOnline));
+    QCOMPARE(s.info.count(), 1);
+}
+
+} // namespace
 
 class TstLinkTransfer : public QObject
 {
@@ -28,6 +76,8 @@ private slots:
     void liveData();
     void logDownload_data();
     void logDownload();
+    void logPastTheLimit_data();
+    void logPastTheLimit();
     void wireFaults_data();
     void wireFaults();
 };
@@ -118,16 +168,9 @@ void TstLinkTransfer::logDownload()
     const QByteArray block = dashBlock(61);
     QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(block), "--firmware", firmware, "--logs", "2",
                        "--log-size", "6000", "--log-chunk", "1024"}));
-    auto k = kernelFor(emu);
-    k->dashBlock() = block;
-    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
-    QSignalSpy list(k.get(), &Vesko::logsFileListUpdateSignal);
-    QSignalSpy saved(k.get(), &Vesko::localLogsFileListUpdateSignal);
-    QSignalSpy info(k.get(), &Vesko::showInfoMessage);
-    QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 6000);
-
-    k->sendToVeskoQueue(E::CommandMessage, E::GetLogFilesList, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(list.count(), 1, 5000);
+    LogSession s(emu, block);
+    QVERIFY(s.ready());
+    Vesko *k = s.k.get();
 
     if (!fault.isEmpty())
         emu.control(fault);
@@ -136,21 +179,11 @@ void TstLinkTransfer::logDownload()
     k->setProperty("logNameToSave", QStringLiteral("run-1"));
     k->sendToVeskoQueue(E::CommandMessage, E::GetLogFile, 1);
     if (!message.isEmpty()) {
-        // The download ends with the user's notice, nothing is stored and the link
-        // stays up, with the queue free for the next command.
-        QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 20000);
-        QCOMPARE(info.at(0).at(0).toString(), message);
-        QVERIFY(saved.isEmpty());
-        QVERIFY(!QFile::exists(k->getDataFolder() + QStringLiteral("run-1.vlog")));
-        QVERIFY(emu.count(E::CommandMessage, E::LogPacketCrcBAD) <= 5);
-        k->sendToVeskoQueue(E::CommandMessage, E::GetLogFilesList, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(list.count(), 2, 5000);
-        QCOMPARE(k->getVeskoStatus(), int(E::veskoOnline));
-        QCOMPARE(info.count(), 1);
+        failedCleanly(s, emu, message, QStringLiteral("run-1.vlog"));
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 12000);
-    QCOMPARE(info.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(s.saved.count(), 1, 12000);
+    QCOMPARE(s.info.count(), 0);
 
     QFile file(k->getDataFolder() + QStringLiteral("run-1.vlog"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -171,6 +204,58 @@ void TstLinkTransfer::logDownload()
     QCOMPARE(bad.isEmpty(), fault.isEmpty());
     for (quint32 b : bad)
         QVERIFY(b % 1024 == 0);
+}
+
+void TstLinkTransfer::logPastTheLimit_data()
+{
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<quint32>("prefix"); // the log's own size prefix
+    QTest::addColumn<QString>("message");
+    const quint32 over = quint32(VlogReader::MaxContentSize + 1);
+    const QString withSize = QStringLiteral("Лог слишком большой для загрузки: 257 Мб, допустимо не более 256 Мб");
+    QTest::newRow("256 MiB + 1 of content") << "S1.15" << over << withSize;
+    QTest::newRow("256 MiB + 1 of content, total-size protocol") << "S1.10" << over << withSize;
+    QTest::newRow("256 MiB + 1 of content, size prefix says 1 KB")
+        << "S1.15" << 1024u << QStringLiteral("Лог слишком большой для загрузки: допустимо не более 256 Мб");
+}
+
+// A log of 256 MiB + 1 of zeros: a quarter of a megabyte on the wire, its size found
+// only when it is all there. The user is told it is too large (trying again would not
+// help), before the progress ends; nothing is stored and the link stays up.
+void TstLinkTransfer::logPastTheLimit()
+{
+    QFETCH(QString, firmware);
+    QFETCH(quint32, prefix);
+    QFETCH(QString, message);
+    Emulator emu;
+    const QByteArray log = VlogBuilder::zeroBomb(VlogReader::MaxContentSize + 1, prefix);
+    QVERIFY(log.size() < 1024 * 1024);
+    const QString logPath = emu.dir.filePath(QStringLiteral("zeros.vlog"));
+    {
+        QFile f(logPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(log), log.size());
+    }
+    const QByteArray block = dashBlock(62);
+    QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(block), "--firmware", firmware, "--logs", "1",
+                       "--log-file", logPath, "--log-chunk", "65536"}));
+    LogSession s(emu, block);
+    QVERIFY(s.ready());
+    s.k->setProperty("logNameToSave", QStringLiteral("zeros"));
+    s.k->sendToVeskoQueue(E::CommandMessage, E::GetLogFile, 0);
+    failedCleanly(s, emu, message, QStringLiteral("zeros.vlog"));
+    if (QTest::currentTestFailed())
+        return;
+    // The whole log came: its last byte was acknowledged, nothing asked again.
+    const auto lastVerified = [&] {
+        quint32 held = 0;
+        for (const Frame &f : emu.frames())
+            if (f.action == E::CommandMessage && f.type == E::LogPacketVerify)
+                held = f.parameter;
+        return held;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(lastVerified(), quint32(log.size()), 5000);
+    QCOMPARE(emu.count(E::CommandMessage, E::LogPacketCrcBAD), 0);
 }
 
 void TstLinkTransfer::wireFaults_data()

@@ -1,4 +1,5 @@
-// Link supervision: keep-online poll, reconnects and their notices, silence watchdog.
+// Link supervision: keep-online poll, reconnects and their notices, silence watchdog
+// (judged on whole frames, not on bytes).
 #include "LinkSupervisor.h"
 #include "VeskoEnums.h"
 
@@ -17,9 +18,9 @@ struct HostState
     bool active = true;
     bool mobile = false;
     bool receiving = false;
-    bool payloadPending = false;
     bool logEmpty = true;
-    bool waiting = false; // the device's bytes wait unread
+    bool waiting = false;      // the device's bytes wait unread
+    bool frameWaiting = false; // and a whole frame is among them
 };
 
 class FakeHost : public LinkHost
@@ -28,6 +29,7 @@ public:
     HostState s;
     int teach = 0;
     QStringList log;
+    LinkSupervisor *sup = nullptr; // told of the frames read by readWaiting
 
     int veskoStatus() const override { return s.status; }
     int deviceId() const override { return s.device; }
@@ -36,12 +38,13 @@ public:
     bool appActive() const override { return s.active; }
     bool isMobile() const override { return s.mobile; }
     bool receiving() const override { return s.receiving; }
-    bool payloadPending() const override { return s.payloadPending; }
     bool logBufferEmpty() const override { return s.logEmpty; }
     bool readWaiting() override
     {
         if (s.waiting)
             log << "read waiting";
+        if (s.waiting && s.frameWaiting && sup)
+            sup->frameReceived();
         return s.waiting;
     }
     void setVeskoStatus(int st) override { s.status = st; log << QStringLiteral("status %1").arg(st); }
@@ -74,6 +77,8 @@ private slots:
     void keepOnlineTick();
     void checkOnlineTick_data();
     void checkOnlineTick();
+    void bytesWithoutFramesAreSilence_data();
+    void bytesWithoutFramesAreSilence();
     void connectedAndDisconnected();
 };
 
@@ -162,40 +167,43 @@ void TstLinkSupervisor::checkOnlineTick_data()
     QTest::addColumn<HostState>("state");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("askedAgoMs"); // the oldest message the device has not answered; -1: none
+    QTest::addColumn<int>("announcedAgoMs"); // a data header whose payload is still under way; -1: none
     QTest::newRow("online, silent: link lost")
-        << HostState{} << QStringList{"hide busy", noLink, "status 0", "disconnect"} << 6000;
+        << HostState{} << QStringList{"hide busy", noLink, "status 0", "disconnect"} << 6000 << -1;
     // The window's thread was too busy to ask: the device owes nothing yet.
-    QTest::newRow("online, nothing asked since the last read: watched again") << HostState{} << QStringList{} << -1;
-    QTest::newRow("online, asked 1.9 s ago: watched again") << HostState{} << QStringList{} << 1900;
+    QTest::newRow("online, nothing asked since the last read: watched again") << HostState{} << QStringList{} << -1 << -1;
+    QTest::newRow("online, asked 1.9 s ago: watched again") << HostState{} << QStringList{} << 1900 << -1;
     QTest::newRow("online, asked 2 s ago: link lost")
-        << HostState{} << QStringList{"hide busy", noLink, "status 0", "disconnect"} << 2000;
-    HostState pending;
-    pending.payloadPending = true;
-    QTest::newRow("online, payload under way: nothing") << pending << QStringList{} << 6000;
+        << HostState{} << QStringList{"hide busy", noLink, "status 0", "disconnect"} << 2000 << -1;
+    // A data header is a whole frame, and then the device owes its payload: bytes of
+    // it trickling in do not count.
+    QTest::newRow("online, payload announced 1 s ago: watched again") << HostState{} << QStringList{} << -1 << 1000;
+    QTest::newRow("online, payload announced 6 s ago, still under way: link lost")
+        << HostState{} << QStringList{"hide busy", noLink, "status 0", "disconnect"} << -1 << 6000;
     HostState log;
     log.logEmpty = false;
-    QTest::newRow("online, log download holds bytes: nothing") << log << QStringList{} << 6000;
+    QTest::newRow("online, log download holds bytes: nothing") << log << QStringList{} << 6000 << -1;
     QTest::newRow("offline, connected: socket dropped")
-        << HostState{E::veskoOffline} << QStringList{"abort"} << 6000;
+        << HostState{E::veskoOffline} << QStringList{"abort"} << 6000 << -1;
     QTest::newRow("offline, not connected: nothing")
-        << HostState{E::veskoOffline, E::Device_Vesko7, false, true} << QStringList{} << 6000;
-    QTest::newRow("boot loader silent: offline") << HostState{E::veskoBootOnline} << QStringList{"status 0"} << 6000;
-    QTest::newRow("flashing: left to the flash watchdog") << HostState{E::veskoReflash} << QStringList{} << 6000;
+        << HostState{E::veskoOffline, E::Device_Vesko7, false, true} << QStringList{} << 6000 << -1;
+    QTest::newRow("boot loader silent: offline") << HostState{E::veskoBootOnline} << QStringList{"status 0"} << 6000 << -1;
+    QTest::newRow("flashing: left to the flash watchdog") << HostState{E::veskoReflash} << QStringList{} << 6000 << -1;
     HostState away;
     away.active = false;
-    QTest::newRow("in background, online: offline and dropped") << away << QStringList{"status 0", "abort"} << 6000;
+    QTest::newRow("in background, online: offline and dropped") << away << QStringList{"status 0", "abort"} << 6000 << -1;
     away.logEmpty = false;
-    QTest::newRow("in background, log download: nothing") << away << QStringList{} << 6000;
+    QTest::newRow("in background, log download: nothing") << away << QStringList{} << 6000 << -1;
     // A window's thread busy for longer than the watchdog: what the device sent
     // meanwhile is read, and nothing is judged.
     HostState busy;
     busy.waiting = true;
-    QTest::newRow("online, answers waiting unread: read, link kept") << busy << QStringList{"read waiting"} << 6000;
+    QTest::newRow("online, answers waiting unread: read, link kept") << busy << QStringList{"read waiting"} << 6000 << -1;
     busy.status = E::veskoBootOnline;
-    QTest::newRow("boot loader, lines waiting unread: read, kept") << busy << QStringList{"read waiting"} << 6000;
+    QTest::newRow("boot loader, lines waiting unread: read, kept") << busy << QStringList{"read waiting"} << 6000 << -1;
     busy.status = E::veskoOnline;
     busy.active = false;
-    QTest::newRow("in background, answers waiting: read, kept") << busy << QStringList{"read waiting"} << 6000;
+    QTest::newRow("in background, answers waiting: read, kept") << busy << QStringList{"read waiting"} << 6000 << -1;
 }
 
 void TstLinkSupervisor::checkOnlineTick()
@@ -203,6 +211,7 @@ void TstLinkSupervisor::checkOnlineTick()
     QFETCH(HostState, state);
     QFETCH(QStringList, expected);
     QFETCH(int, askedAgoMs);
+    QFETCH(int, announcedAgoMs);
     FakeHost host;
     host.s = state;
     LinkSupervisor sup(&host);
@@ -214,12 +223,77 @@ void TstLinkSupervisor::checkOnlineTick()
         sup.messageSent(); // only the oldest unanswered message counts
         now += askedAgoMs;
     }
+    if (announcedAgoMs >= 0) {
+        now -= announcedAgoMs;
+        sup.payloadAnnounced();
+        now += announcedAgoMs;
+    }
     sup.checkOnlineTick();
     QCOMPARE(host.log, expected);
     // Kept means watched again from now.
-    if (state.waiting || (state.status == E::veskoOnline && !state.payloadPending && state.logEmpty
-                          && askedAgoMs < LinkSupervisor::UnansweredMs))
+    if (state.waiting || (state.status == E::veskoOnline && state.logEmpty
+                          && askedAgoMs < LinkSupervisor::UnansweredMs && announcedAgoMs < LinkSupervisor::UnansweredMs))
         QVERIFY(sup.checkOnlineActive());
+}
+
+void TstLinkSupervisor::bytesWithoutFramesAreSilence_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("frameAmongThem");
+    QTest::addColumn<bool>("stillWaiting"); // at the second look
+    QTest::addColumn<QStringList>("atSecondLook");
+    const QStringList lost{"hide busy", noLink, "status 0", "disconnect"};
+    // The window's thread was busy: the device's frames waited unread. Kept.
+    QTest::newRow("online, a frame among the waiting bytes") << int(E::veskoOnline) << true << false << QStringList{};
+    // A trickle: bytes now and then, never a whole frame.
+    QTest::newRow("online, bytes but no frame, read by the second look")
+        << int(E::veskoOnline) << false << false << lost;
+    QTest::newRow("online, bytes keep waiting, never a frame") << int(E::veskoOnline) << false << true
+                                                               << (QStringList{"read waiting"} + lost);
+    QTest::newRow("never online, bytes but no frame") << int(E::veskoOffline) << false << false << QStringList{"abort"};
+    QTest::newRow("boot loader, bytes but no line") << int(E::veskoBootOnline) << false << false
+                                                    << QStringList{"status 0"};
+}
+
+// The watchdog's expiry finds the device's bytes waiting unread: they are read and
+// looked at again at once. Only a whole frame among them keeps the link; bytes that
+// never make one are silence, as from a device that sends nothing.
+void TstLinkSupervisor::bytesWithoutFramesAreSilence()
+{
+    QFETCH(int, status);
+    QFETCH(bool, frameAmongThem);
+    QFETCH(bool, stillWaiting);
+    QFETCH(QStringList, atSecondLook);
+    FakeHost host;
+    host.s.status = status;
+    host.s.waiting = true;
+    host.s.frameWaiting = frameAmongThem;
+    LinkSupervisor sup(&host);
+    host.sup = &sup;
+    qint64 now = 10000;
+    sup.setClock([&] { return now; });
+    sup.start();
+    now -= 6000;
+    sup.messageSent(); // a KeepOnline, answered by bytes only
+    now += 6000;
+
+    sup.checkOnlineTick();
+    QCOMPARE(host.log, QStringList{"read waiting"});
+    QVERIFY(sup.checkOnlineActive());
+    if (frameAmongThem) {
+        QVERIFY(sup.checkOnlineRemainingMs() > LinkSupervisor::RecheckMs); // a whole watch again
+        return;
+    }
+    QVERIFY(sup.checkOnlineRemainingMs() <= LinkSupervisor::RecheckMs); // a second look soon
+    QCOMPARE(sup.checkOnlineInterval(), LinkSupervisor::CheckOnlineMs);
+
+    host.log.clear();
+    host.s.waiting = stillWaiting;
+    now += LinkSupervisor::RecheckMs;
+    sup.checkOnlineTick();
+    QCOMPARE(host.log, atSecondLook);
+    // The watchdog goes on at its own pace.
+    QVERIFY(sup.checkOnlineRemainingMs() > LinkSupervisor::RecheckMs);
 }
 
 void TstLinkSupervisor::connectedAndDisconnected()

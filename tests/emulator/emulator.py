@@ -24,6 +24,11 @@ Control lines on stdin (also usable by hand):
                                   FILTER: any (default), dN (data type N), cN (command N)
     close                         abrupt close (RST) of the current connection
     silence on|off                stop / resume sending anything
+    trickle MS KIND|off           answer nothing and write one byte every MS ms instead, on this
+                                  connection and the next ones; KIND: random (seeded bytes),
+                                  keep-online (a KeepOnline answer, byte by byte, over and over),
+                                  payload (a data header with its filler whole, then its payload
+                                  byte by byte)
     resend N PARAM                answer the next N awaited messages with AskResendPrevPacket(PARAM)
     send cmd NUM PARAM [EXTRA]    send a command frame
     send data TYPE SIZE           send a data frame with SIZE pattern bytes
@@ -898,6 +903,10 @@ class Emulator:
         self.text_splits = []   # [at, prefix, count, gap, next sweep position]
         self.held = None        # first frame of a "pair" fault, waiting for the second
         self.silent = opts.silent
+        self.trickle = None     # (interval in s, kind) while trickling
+        self.trickle_gen = 0    # bumped on every change: an older tick chain stops
+        self.trickle_pos = 0    # bytes of the trickle written on this connection
+        self.trickle_rng = random.Random(50)
         self.resend = [0, 0]    # remaining count, parameter
         self.running = True
         self.log = open(opts.log, "a", buffering=1) if opts.log else sys.stderr
@@ -909,6 +918,8 @@ class Emulator:
             self.control("fault " + spec.replace(":", " "))
         for spec in opts.split_text:
             self.control("split-text " + spec.replace(":", " "))
+        if opts.trickle:
+            self.control("trickle " + opts.trickle.replace(":", " "))
 
     # ---- output helpers
     def info(self, text):
@@ -968,9 +979,33 @@ class Emulator:
             return ([int(at)] if 0 < int(at) < len(text) else []), gap
         return [], 0
 
+    def _trickle_bytes(self):
+        """The next piece of the trickle on this connection."""
+        kind = self.trickle[1]
+        pos = self.trickle_pos
+        self.trickle_pos += 1
+        if kind == "random":
+            return bytes([self.trickle_rng.randrange(256)])
+        if kind == "keep-online":
+            frame = self.device.command(KEEP_ONLINE, firmware_param(self.opts.firmware), self.opts.board_rev)
+            wire = frame.header.pack()
+            return wire[pos % len(wire):pos % len(wire) + 1]
+        # payload: a log list announced whole, its records never ending
+        if pos == 0:
+            frame = self.device.data(LOG_LIST, bytes(9 * 100))
+            return frame.header.pack() + frame.filler
+        return b"\x01"
+
+    def _trickle_tick(self, gen):
+        if self.trickle is None or gen != self.trickle_gen:
+            return
+        if self.conn is not None:
+            self.outq.append((time.monotonic(), self._trickle_bytes()))
+        self.schedule(self.trickle[0], lambda: self._trickle_tick(gen))
+
     def send(self, frames):
         """Queues frames for writing, applying the pending faults."""
-        if self.silent or self.conn is None:
+        if self.silent or self.trickle is not None or self.conn is None:
             return
         now = time.monotonic()
         last = self.outq[-1][0] if self.outq else now
@@ -1053,6 +1088,7 @@ class Emulator:
         self.reader = StreamReader()
         self.outq = []
         self.held = None
+        self.trickle_pos = 0
         self.sel.register(conn, selectors.EVENT_READ, "conn")
         self.info("connected")
         self.device.on_connect()
@@ -1120,6 +1156,17 @@ class Emulator:
                 self.silent = len(words) < 2 or words[1] == "on"
                 if self.silent:
                     self.outq = []
+            elif cmd == "trickle":
+                self.trickle_gen += 1
+                if words[1] == "off":
+                    self.trickle = None
+                else:
+                    if words[2] not in ("random", "keep-online", "payload"):
+                        raise ValueError(words[2])
+                    self.trickle = (int(words[1]) / 1000.0, words[2])
+                    self.outq = []
+                    gen = self.trickle_gen
+                    self.schedule(self.trickle[0], lambda: self._trickle_tick(gen))
             elif cmd == "resend":
                 self.resend = [int(words[1]), int(words[2])]
             elif cmd == "send" and words[1] == "cmd":
@@ -1240,6 +1287,7 @@ def main():
     ap.add_argument("--split-text", action="append", default=[],
                     help="AT[:PREFIX[:COUNT[:GAP_MS]]] as the split-text control line")
     ap.add_argument("--silent", action="store_true", help="accept connections, never answer")
+    ap.add_argument("--trickle", help="MS:KIND as the trickle control line, from the start")
     ap.add_argument("--boot", choices=("new", "old", "none"), default="new",
                     help="boot loader entered on PrepareToFlash: new (says FLASHREADY), old (dash: asks for "
                          "packet 0 with TIMEOUT after --old-boot-wait), none (PrepareToFlash only logged)")

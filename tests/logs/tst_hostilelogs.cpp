@@ -41,36 +41,6 @@ QStringList messages(const QSignalSpy &spy)
     return out;
 }
 
-// A qCompress container of `contentSize` zero bytes whose size prefix says `prefix`,
-// deflated a mebibyte at a time: a few hundred kilobytes for hundreds of megabytes.
-QByteArray zeroBomb(qint64 contentSize, quint32 prefix)
-{
-    QByteArray out(4, '\0');
-    qToBigEndian(prefix, out.data());
-    z_stream zs{};
-    deflateInit(&zs, 9);
-    const QByteArray zeros(1 << 20, '\0');
-    char buf[1 << 16];
-    for (qint64 left = contentSize; left >= 0;) {
-        const qint64 n = qMin<qint64>(left, zeros.size());
-        left -= n;
-        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
-        zs.avail_in = uInt(n);
-        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        int r;
-        do {
-            zs.next_out = reinterpret_cast<Bytef *>(buf);
-            zs.avail_out = sizeof buf;
-            r = deflate(&zs, flush);
-            out.append(buf, qsizetype(sizeof buf - zs.avail_out));
-        } while (zs.avail_out == 0 || (flush == Z_FINISH && r != Z_STREAM_END));
-        if (left == 0)
-            break;
-    }
-    deflateEnd(&zs);
-    return out;
-}
-
 // The most memory the process holds above its level at the start, sampled while
 // `work` runs.
 template <typename F>
@@ -186,20 +156,24 @@ void TstHostileLogs::exportsWriteOnlyWhatTheBlocksHold()
 void TstHostileLogs::inflationIsBounded_data()
 {
     QTest::addColumn<QByteArray>("container");
+    QTest::addColumn<qint64>("size"); // the content's size as found; -1: only past the limit; 0: damaged
     // Past the largest log by a mebibyte, behind a prefix that says a kilobyte.
-    QTest::newRow("inflates past the largest log") << zeroBomb(VlogReader::MaxContentSize + kMiB, 1024);
+    QTest::newRow("inflates past the largest log") << zeroBomb(VlogReader::MaxContentSize + kMiB, 1024) << qint64(-1);
     // Past it and saying so, as the device's 512 MB log from half a megabyte did.
     QTest::newRow("inflates past the largest log, prefix true")
-        << zeroBomb(VlogReader::MaxContentSize + kMiB, quint32(VlogReader::MaxContentSize + kMiB));
+        << zeroBomb(VlogReader::MaxContentSize + kMiB, quint32(VlogReader::MaxContentSize + kMiB))
+        << qint64(VlogReader::MaxContentSize + kMiB);
     QTest::newRow("prefix says more than the largest log")
-        << zeroBomb(1000, quint32(VlogReader::MaxContentSize + 1));
+        << zeroBomb(1000, quint32(VlogReader::MaxContentSize + 1)) << qint64(0);
 }
 
-// Opening the laps of such a file and completing a download of it: refused, with
-// nothing inflated into memory and nothing stored.
+// Opening the laps of such a file and completing a download of it: refused, for its
+// size when its stream bears the size out, with nothing inflated into memory and
+// nothing stored.
 void TstHostileLogs::inflationIsBounded()
 {
     QFETCH(QByteArray, container);
+    QFETCH(qint64, size);
     QVERIFY(container.size() < 512 * 1024);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bomb.vlog"));
@@ -207,7 +181,7 @@ void TstHostileLogs::inflationIsBounded()
 
     VlogReader::Result r = VlogReader::Ok;
     const qint64 lapsGrowth = peakGrowth([&] { LogLapSearch::findLapsInLog(path, {}, {}, &r); });
-    QCOMPARE(VlogReader::message(r), kDamaged);
+    QCOMPARE(VlogReader::message(r), size == 0 ? kDamaged : QStringLiteral("Лог слишком большой: допустимо не более 256 Мб"));
     QVERIFY2(lapsGrowth < 32 * kMiB, qPrintable(QString::number(lapsGrowth)));
 
     const QString folder = dir.filePath(QStringLiteral("logs/"));
@@ -215,7 +189,9 @@ void TstHostileLogs::inflationIsBounded()
     LogTransfer::Stored stored;
     const qint64 storeGrowth =
         peakGrowth([&] { stored = LogTransfer::checkAndStore(container, folder, QStringLiteral("bomb")); });
-    QCOMPARE(int(stored.kind), int(LogTransfer::Stored::Damaged));
+    QCOMPARE(int(stored.kind), int(size == 0 ? LogTransfer::Stored::Damaged : LogTransfer::Stored::TooLarge));
+    if (size != 0)
+        QCOMPARE(stored.size, size);
     QVERIFY2(storeGrowth < 32 * kMiB, qPrintable(QString::number(storeGrowth)));
     QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -1,6 +1,7 @@
 // The device log list and the chunked download, fed chunk by chunk as the link
 // would: acknowledgements sent, progress, the stored bytes, retries and endings.
 #include "LogTransfer.h"
+#include "ProgressStory.h"
 #include "TestSupport.h"
 #include "VeskoEnums.h"
 
@@ -82,6 +83,8 @@ private slots:
     void announcedSizeIsBounded();
     void strayChunkWhileIdleIsIgnored();
     void undecompressableLogIsNotWritten();
+    void contentPastTheLimitIsSaid_data();
+    void contentPastTheLimitIsSaid();
     void refusedNameWritesNothing_data();
     void refusedNameWritesNothing();
     void failedWriteKeepsOldFile();
@@ -286,10 +289,12 @@ void TstLogTransfer::retriesThenAbandons()
     QSignalSpy now(&t, &LogTransfer::sendNow);
     QSignalSpy info(&t, &LogTransfer::showInfoMessage);
     QSignalSpy prog(&t, &LogTransfer::progressMoving);
+    const ProgressStory story(&t);
     start(t, QStringLiteral("stall"));
     QCOMPARE(t.watchdogInterval(), 60);
     QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 5000);
     QCOMPARE(messages(info), QStringList{QStringLiteral("Упс, что-то пошло не так")});
+    QVERIFY2(story.endedWith(QStringLiteral("Упс, что-то пошло не так")), qPrintable(story.text()));
     QCOMPARE(sent(now), Sent(5, {CrcBad, 0}));
     QCOMPARE(progress(prog).last(), 100u);
     QVERIFY(!t.isActive());
@@ -363,6 +368,7 @@ void TstLogTransfer::chunksThatDoNotMoveOnEndTheDownload()
     QSignalSpy queued(&t, &LogTransfer::queueCommand);
     QSignalSpy info(&t, &LogTransfer::showInfoMessage);
     QSignalSpy prog(&t, &LogTransfer::progressMoving);
+    const ProgressStory story(&t);
     start(t, QStringLiteral("never"));
     if (kind != QLatin1String("nototal"))
         t.onGetLogFileReply(uint32_t(log.size()));
@@ -385,6 +391,7 @@ void TstLogTransfer::chunksThatDoNotMoveOnEndTheDownload()
     }
     QVERIFY(!t.isActive());
     QCOMPARE(messages(info), QStringList{QStringLiteral("Упс, что-то пошло не так")});
+    QVERIFY2(story.endedWith(QStringLiteral("Упс, что-то пошло не так")), qPrintable(story.text()));
     int resendRequests = 0;
     for (const Sent &list : {sent(now), sent(queued)})
         for (const auto &s : list)
@@ -438,6 +445,7 @@ void TstLogTransfer::announcedSizeIsBounded()
     LogTransfer t;
     QSignalSpy info(&t, &LogTransfer::showInfoMessage);
     QSignalSpy now(&t, &LogTransfer::sendNow);
+    const ProgressStory story(&t);
     start(t, QStringLiteral("big"));
     if (build > 114) {
         t.onGetLogFileReply(uint32_t(total));
@@ -446,6 +454,8 @@ void TstLogTransfer::announcedSizeIsBounded()
         t.onLogFileData(QByteArray(100, 'x'), uint32_t(total), build);
     }
     QCOMPARE(messages(info), message.isEmpty() ? QStringList{} : QStringList{message});
+    if (!message.isEmpty())
+        QVERIFY2(story.endedWith(message), qPrintable(story.text()));
     QCOMPARE(t.isActive(), message.isEmpty());
     QCOMPARE(t.logTransferBuffer().size(), message.isEmpty() ? 100 : 0);
     QCOMPARE(sent(now), message.isEmpty() ? (Sent{{Verify, 100}}) : Sent());
@@ -469,13 +479,73 @@ void TstLogTransfer::undecompressableLogIsNotWritten()
     LogTransfer t;
     QSignalSpy info(&t, &LogTransfer::showInfoMessage);
     QSignalSpy listed(&t, &LogTransfer::localLogsFileListUpdateSignal);
+    const ProgressStory story(&t);
     start(t, QStringLiteral("bad"));
     t.onLogFileData(QByteArray(64, 'x'), 64, 114);
     finish(t);
     QCOMPARE(messages(info), QStringList{QStringLiteral("Ошибка передачи лога, пожалуйста попробуйте еще раз")});
+    QVERIFY2(story.endedWith(QStringLiteral("Ошибка передачи лога, пожалуйста попробуйте еще раз")),
+             qPrintable(story.text()));
     QVERIFY(listed.isEmpty());
     QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(!t.isActive());
+}
+
+void TstLogTransfer::contentPastTheLimitIsSaid_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QString>("message"); // empty: stored
+    constexpr qint64 limit = VlogReader::MaxContentSize;
+    constexpr quint32 MiB = 1 << 20;
+    const QString tooBig = QStringLiteral("Лог слишком большой для загрузки: %1 Мб, допустимо не более 256 Мб");
+    // Logs of zeros: a few hundred kilobytes on the wire, the size is found only in
+    // the content.
+    QTest::newRow("256 MiB of content: stored") << VlogBuilder::zeroBomb(limit, quint32(limit)) << QString();
+    QTest::newRow("256 MiB + 1 of content") << VlogBuilder::zeroBomb(limit + 1, quint32(limit + 1)) << tooBig.arg(257);
+    QTest::newRow("256 MiB + 1 of content, the size prefix says 1 KB")
+        << VlogBuilder::zeroBomb(limit + 1, 1024)
+        << QStringLiteral("Лог слишком большой для загрузки: допустимо не более 256 Мб");
+    QTest::newRow("inflates to 512 MiB") << VlogBuilder::zeroBomb(512 * qint64(MiB), 512 * MiB) << tooBig.arg(512);
+    // A size prefix alone proves nothing: damaged bytes read as one are no log at all.
+    QTest::newRow("prefix says 256 MiB + 1, the content is 1000 bytes")
+        << VlogBuilder::zeroBomb(1000, quint32(limit + 1))
+        << QStringLiteral("Ошибка передачи лога, пожалуйста попробуйте еще раз");
+}
+
+// A log whose content is past the largest the dash writes, found only once all of it
+// is there: the user is told it is too large (not to try again), before the progress
+// ends, and nothing is stored.
+void TstLogTransfer::contentPastTheLimitIsSaid()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(QString, message);
+    QVERIFY(log.size() < 1024 * 1024);
+    LogTransfer t;
+    QSignalSpy info(&t, &LogTransfer::showInfoMessage);
+    QSignalSpy listed(&t, &LogTransfer::localLogsFileListUpdateSignal);
+    QSignalSpy prog(&t, &LogTransfer::progressMoving);
+    const ProgressStory story(&t);
+    start(t, QStringLiteral("zeros"));
+    t.onGetLogFileReply(uint32_t(log.size()));
+    constexpr qsizetype chunk = 4096;
+    for (qsizetype at = 0; at < log.size(); at += chunk) {
+        const QByteArray piece = log.mid(at, chunk);
+        t.onLogFileData(piece, uint(at + piece.size()), 115);
+    }
+    finish(t);
+    const QList<uint> p = progress(prog);
+    QCOMPARE(p.count(100u), 1);
+    QCOMPARE(p.last(), 100u);
+    if (message.isEmpty()) {
+        QVERIFY(info.isEmpty());
+        QCOMPARE(readAll(folder() + QStringLiteral("zeros.vlog")), log);
+        return;
+    }
+    QCOMPARE(messages(info), QStringList{message});
+    QVERIFY2(story.endedWith(message), qPrintable(story.text()));
+    QVERIFY(listed.isEmpty());
+    QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(t.logTransferBuffer().isEmpty());
 }
 
 void TstLogTransfer::refusedNameWritesNothing_data()

@@ -47,6 +47,7 @@ QString failureCode(VlogReader::Result r)
     case VlogReader::NoSampleSize1203: return QStringLiteral("1203");
     case VlogReader::OldLength1204: return QStringLiteral("1204");
     case VlogReader::NotRegularFile: return QStringLiteral("not-regular");
+    case VlogReader::TooLarge: return QStringLiteral("too-large");
     }
     return {};
 }
