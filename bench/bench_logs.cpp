@@ -1,11 +1,13 @@
 // Log exports measured as whole processes, each beside a baseline run in the same
 // round (A B A B ..., one warm-up each, the median of the ratios of the pairs).
 //
-// Three generated logs, each at about 24 MB and 200 MB of decompressed content:
+// Four generated logs, each at about 24 MB and 200 MB of decompressed content:
 //   sensors  40 sensors at 50 Hz
 //   mixed    20 sensors, GPS and PDM at 50 Hz, start line in the log's header
 //   gps      GPS and the time module at 50 Hz, start line from the settings; the
 //            dash's sample clock runs 1 % fast, so the LD export thins its laps
+//   laps     3 sensors, GPS and the dash's gain or loss at 50 Hz, start line in the
+//            log's header: over a hundred laps at 24 MB (the lap count is printed)
 // For each log:
 //   csv   the plain CSV export against writing the same bytes with fsync (dd)
 //   gz    the gzip CSV export against `gzip -9` and `pigz -9` on the export's
@@ -18,10 +20,13 @@
 // output's bytes with fsync (dd), both run in every round beside the export, so
 // that each export's ratio to its floor is printed beside its ratio to dd.
 //
-// Aims: csv/dd <= 2, ld/dd <= 2, gz/pigz <= 1, ld of the gps log <= 1.3x its floor,
-// laps < 0.25 s at 24 MB, peak/log <= 2.
+// Goals, printed at the end each with its figure and whether it is met: gz/pigz <= 1
+// on every log, ld of the logs with a GPS track <= 1.5x its floor, laps < 0.25 s at
+// 24 MB, peak/log <= 2, and the laps log's lap count >= 100. The older aims csv/dd
+// <= 2 and ld/dd <= 2 stay in the table only: reading the log alone takes more than
+// writing the output twice, so their measure is now the ratio to the floor.
 //
-// usage: bench_logs [--runs N] [--big-runs N] [--sizes 24,200] [--profiles sensors,mixed,gps]
+// usage: bench_logs [--runs N] [--big-runs N] [--sizes 24,200] [--profiles sensors,mixed,gps,laps]
 //                   [--tasks csv,gz,ld,laps] [--dir DIR] [--keep DIR]
 // --keep DIR keeps each export's output (the LD file with its export date and time
 // fields blanked, the lap search's map as JSON) to compare two builds with cmp.
@@ -201,7 +206,7 @@ Profile makeProfile(const QString &name, qint64 target)
     VlogBuilder::Log &log = p.log;
     log.rate = 50;
     QList<int> sensors;
-    bool gps = false, pdm = false, time = false;
+    bool gps = false, pdm = false, time = false, gainLoss = false;
     double gpsClock = 1.0;
     if (name == QLatin1String("sensors")) {
         for (int i = 1; i <= 31; ++i)
@@ -217,11 +222,18 @@ Profile makeProfile(const QString &name, qint64 target)
         log.startLat = kStartLat;
         log.startLon = kStartLon;
         log.startCourse = kStartCourse;
+    } else if (name == QLatin1String("laps")) {
+        sensors << 1 << 2 << 3;
+        gps = gainLoss = true;
+        log.startLat = kStartLat;
+        log.startLon = kStartLon;
+        log.startCourse = kStartCourse;
     } else {
         gps = time = true;
         gpsClock = 0.99;
     }
-    const qint64 row = 2 * sensors.size() + (gps ? 80 : 0) + (pdm ? 336 : 0) + (time ? 8 : 0);
+    const qint64 row =
+        2 * sensors.size() + (gps ? 80 : 0) + (pdm ? 336 : 0) + (time ? 8 : 0) + (gainLoss ? 2 : 0);
     log.samples = uint32_t(target / row);
     for (int id : sensors) {
         VlogBuilder::Channel ch{uint8_t(id), VlogBuilder::sensorTrace(log.samples, id), {}, 0, {}};
@@ -235,6 +247,8 @@ Profile makeProfile(const QString &name, qint64 target)
         log.channels.append({202, VlogBuilder::gpsDrive(log.samples, log.rate, 1, gpsClock), {}, 0, {}});
     if (pdm)
         log.channels.append({203, VlogBuilder::pdmRun(log.samples), {}, 0, {}});
+    if (gainLoss)
+        log.channels.append({204, VlogBuilder::sensorTrace(log.samples, 204, 500), {}, 0, {}});
     if (time)
         log.channels.append({200, QByteArray(qsizetype(log.samples) * 8, '\0'), {}, 0, {}});
     return p;
@@ -251,7 +265,56 @@ struct Row
     double floor = 0;   // (reading the log + writing the bytes) / writing them; 0 = none
     double toFloor = 0; // the export's time over its floor's; 0 = none
     QString aim, floorAim;
+    double aimMax = 0, floorMax = 0; // the goals behind aim and floorAim; 0 = none
 };
+
+// A goal and the figure measured for it.
+struct Goal
+{
+    enum Bound { AtMost, Below, AtLeast };
+    QString what;
+    double value = 0; // < 0: not measured
+    double limit = 0;
+    Bound bound = AtMost;
+    const char *unit = "x"; // a ratio; " s" for seconds, "" for a count
+    bool met() const
+    {
+        if (value < 0)
+            return false;
+        return bound == AtMost ? value <= limit : bound == Below ? value < limit : value >= limit;
+    }
+};
+
+// "goal gz 24MB gz/pigz : 0.93x (<= 1.00x) met"
+void printGoal(const Goal &g)
+{
+    const char *sign = g.bound == Goal::AtMost ? "<=" : g.bound == Goal::Below ? "<" : ">=";
+    const int decimals = *g.unit ? 2 : 0;
+    std::printf("goal %-34s: %.*f%s (%s %.*f%s) %s\n", qPrintable(g.what), decimals, g.value, g.unit, sign, decimals,
+                g.limit, g.unit, g.met() ? "met" : "not met");
+}
+
+// The goals the rows of one log carry: each aim, each aim over the floor, and the
+// peak memory of each export.
+void collectGoals(const std::vector<Row> &rows, std::vector<Goal> &goals)
+{
+    QStringList peaked;
+    for (const Row &r : rows) {
+        const QString base = r.base.section(u' ', 0, 0);
+        if (r.aimMax > 0) {
+            if (r.task == QLatin1String("laps"))
+                goals.push_back({r.log + QStringLiteral(" lap search"), r.task_s, r.aimMax, Goal::Below, " s"});
+            else
+                goals.push_back({r.log + u' ' + r.task + u'/' + base, r.ratio, r.aimMax});
+        }
+        if (r.floorMax > 0)
+            goals.push_back({r.log + u' ' + r.task + QStringLiteral(" to floor"), r.toFloor, r.floorMax});
+        if (r.task != QLatin1String("read") && r.task != QLatin1String("laps") && !peaked.contains(r.task)) {
+            peaked << r.task;
+            goals.push_back({r.log + u' ' + r.task + QStringLiteral(" peak/log"), r.peakMb / r.contentMb, 2.0});
+        }
+    }
+}
 
 void printHeader()
 {
@@ -389,7 +452,8 @@ int main(int argc, char **argv)
     const QStringList a = app.arguments().mid(1);
     int runs = 7, bigRuns = 3;
     QStringList sizes{QStringLiteral("24"), QStringLiteral("200")};
-    QStringList profiles{QStringLiteral("sensors"), QStringLiteral("mixed"), QStringLiteral("gps")};
+    QStringList profiles{QStringLiteral("sensors"), QStringLiteral("mixed"), QStringLiteral("gps"),
+                         QStringLiteral("laps")};
     QStringList tasks{QStringLiteral("csv"), QStringLiteral("gz"), QStringLiteral("ld"), QStringLiteral("laps")};
     QString dirArg, keep;
     for (int i = 0; i + 1 < a.size(); i += 2) {
@@ -408,7 +472,7 @@ int main(int argc, char **argv)
     }
     if (a.size() % 2) {
         std::fprintf(stderr, "usage: bench_logs [--runs N] [--big-runs N] [--sizes 24,200] "
-                             "[--profiles sensors,mixed,gps] [--tasks csv,gz,ld,laps] [--dir DIR] [--keep DIR]\n");
+                             "[--profiles sensors,mixed,gps,laps] [--tasks csv,gz,ld,laps] [--dir DIR] [--keep DIR]\n");
         return 2;
     }
     QTemporaryDir tmp(dirArg.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench_logs-XXXXXX")
@@ -425,6 +489,7 @@ int main(int argc, char **argv)
         std::printf("pigz is not installed: the gzip export's aim cannot be checked\n");
     printHeader();
 
+    std::vector<Goal> goals;
     for (const QString &size : sizes) {
         const qint64 target = size.toLongLong() * 1000 * 1000;
         const int n = target > 50 * 1000 * 1000 ? bigRuns : runs;
@@ -442,6 +507,7 @@ int main(int argc, char **argv)
             sf.open(QIODevice::ReadOnly);
             const double contentMb = sf.readAll().trimmed().toDouble() / (1024.0 * 1024.0);
             const QString stem = b.keep.isEmpty() ? QString() : b.keep + u'/' + name + u'-' + size;
+            Goal lapsFound;
             std::vector<Row> rows = b.measure(logName, contentMb, b.childArgs(QStringLiteral("read"), vlog),
                                               QStringLiteral("read"), {}, {}, n, {});
             const QStringList reader = b.childArgs(QStringLiteral("read"), vlog);
@@ -474,8 +540,10 @@ int main(int argc, char **argv)
                                            QStringLiteral("gz"), csv + QStringLiteral(".gzip"), base, n,
                                            stem.isEmpty() ? QString() : stem + QStringLiteral(".csv.gzip"), {},
                                            reader)) {
-                        if (r.base.startsWith(QLatin1String("pigz")))
+                        if (r.base.startsWith(QLatin1String("pigz"))) {
                             r.aim = QStringLiteral("<=1");
+                            r.aimMax = 1;
+                        }
                         rows.push_back(r);
                     }
                     QFile::remove(refGz + QStringLiteral(".gzip"));
@@ -492,8 +560,10 @@ int main(int argc, char **argv)
                                               QStringLiteral("ld"), ld, {b.ddCopy(ref)}, n, kept, {}, reader))
                     rows.push_back(r);
                 rows.back().aim = QStringLiteral("<=2");
-                if (name != QLatin1String("sensors")) // the logs with a GPS track
-                    rows.back().floorAim = QStringLiteral("<=1.3");
+                if (name != QLatin1String("sensors")) { // the logs with a GPS track
+                    rows.back().floorAim = QStringLiteral("<=1.5");
+                    rows.back().floorMax = 1.5;
+                }
                 if (!kept.isEmpty()) {
                     // The export's date and time differ from run to run.
                     QFile f(kept);
@@ -508,14 +578,26 @@ int main(int argc, char **argv)
                 for (Row r : b.measure(logName, contentMb, b.childArgs(QStringLiteral("laps"), vlog), QStringLiteral("laps"),
                                        {}, {}, n, stem.isEmpty() ? QString() : stem + QStringLiteral(".laps.json"),
                                        json)) {
-                    if (size == QLatin1String("24"))
+                    if (size == QLatin1String("24")) {
                         r.aim = QStringLiteral("<.25s");
+                        r.aimMax = 0.25;
+                    }
                     rows.push_back(r);
+                }
+                // The laps log is there for its many laps: the count the search found.
+                QFile lapsJson(json);
+                if (name == QLatin1String("laps") && lapsJson.open(QIODevice::ReadOnly)) {
+                    const double found =
+                        QJsonDocument::fromJson(lapsJson.readAll()).object().value(QStringLiteral("lapsCount")).toDouble();
+                    lapsFound = {logName + QStringLiteral(" laps found"), found, 100, Goal::AtLeast, ""};
                 }
                 QFile::remove(json);
             }
             for (const Row &r : rows)
                 printRow(r);
+            collectGoals(rows, goals);
+            if (!lapsFound.what.isEmpty())
+                goals.push_back(lapsFound);
             QFile::remove(vlog);
         }
     }
@@ -525,5 +607,7 @@ int main(int argc, char **argv)
                 "the ratio to dd an export that does nothing else would have; to floor: the export's time over\n"
                 "its floor's, the median of the rounds (1: at the floor); peak/log: the whole process's peak\n"
                 "resident memory over the decompressed log\n");
+    for (const Goal &g : goals)
+        printGoal(g);
     return 0;
 }

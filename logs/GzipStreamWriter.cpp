@@ -53,7 +53,7 @@ bool findLastBlock(const char *data, qsizetype size, qsizetype &byte, int &bit, 
 
 } // namespace
 
-GzipStreamWriter::PieceCompressor::PieceCompressor() : m_compressor(libdeflate_alloc_compressor(9)) {}
+GzipStreamWriter::PieceCompressor::PieceCompressor(int level) : m_compressor(libdeflate_alloc_compressor(level)) {}
 
 GzipStreamWriter::PieceCompressor::~PieceCompressor()
 {
@@ -97,8 +97,8 @@ qsizetype GzipStreamWriter::PieceCompressor::compress(const char *input, qsizety
 GzipStreamWriter::GzipStreamWriter(Sink sink, int threads) : m_sink(std::move(sink)), m_slots(size_t(qMax(1, threads)) + 1)
 {
     m_pool.setMaxThreadCount(qMax(1, threads));
-    // Header: deflate, no name, no time, maximum compression, Unix.
-    static const char header[10] = {'\x1f', '\x8b', 8, 0, 0, 0, 0, 0, 2, 3};
+    // Header: deflate, no name, no time, no compression hint, Unix.
+    static const char header[10] = {'\x1f', '\x8b', 8, 0, 0, 0, 0, 0, 0, 3};
     m_ok = m_sink(header, 10);
     for (Slot &s : m_slots) {
         s.compressor = std::make_unique<PieceCompressor>();

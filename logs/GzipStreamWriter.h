@@ -1,7 +1,7 @@
 #pragma once
 
-// One gzip stream (deflate level 9) handed to a sink piece by piece, so a large
-// export is never held whole. The input is cut into 512 KiB blocks that several
+// One gzip stream handed to a sink piece by piece, so a large export is never
+// held whole. The input is cut into 512 KiB blocks that several
 // threads compress at once, each on its own, ended on a byte boundary and joined
 // in order into a single deflate stream: any gzip reader sees one ordinary member.
 // The blocks live in a ring of buffers, one per thread and one more being filled,
@@ -19,6 +19,13 @@ class GzipStreamWriter
 {
 public:
     static constexpr qsizetype BlockSize = 1 << 19;
+    // libdeflate's level for every block. Measured on the CSV of every kind of
+    // log (sensors only, PDM, GPS with many laps): level 6 compresses better than
+    // zlib's level 9 on each and costs a quarter to a seventh of its time, while
+    // level 9 costs as much as zlib's level 9 on a GPS track's text (its lazy
+    // search finds many near matches among the coordinates and times) and saves
+    // only 1 to 5 % more.
+    static constexpr int Level = 6;
 
     // `sink` gets the compressed bytes in order; false from it ends the stream.
     using Sink = std::function<bool(const char *, qint64)>;
@@ -29,12 +36,12 @@ public:
     // Compresses what is left and writes the trailer. False when anything failed.
     bool finish();
 
-    // Raw deflate (libdeflate, level 9) of one piece of a longer stream at a time;
+    // Raw deflate (libdeflate) of one piece of a longer stream at a time;
     // for one thread at a time.
     class PieceCompressor
     {
     public:
-        PieceCompressor();
+        explicit PieceCompressor(int level = Level);
         ~PieceCompressor();
         PieceCompressor(const PieceCompressor &) = delete;
         PieceCompressor &operator=(const PieceCompressor &) = delete;

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
+#include <QThreadPool>
+#include <QtConcurrent>
 #include <cmath>
 #include <vector>
 
@@ -261,13 +263,18 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
     }
 
     // The GPS part: laps on a timer of this run only, thinning, derived channels.
+    // The channels that replay the laps are worked out on a thread of their own
+    // while the header, the sensors and the plain GPS channels are written.
     QList<LdLaps::LapSegment> segments;
     std::vector<uint32_t> kept;
     GpsTrackView track;
-    LdLaps::LapChannels lapChannels;
+    GPS timer;
+    TrackGeodesy geodesy;
+    QThreadPool lapThread;
+    lapThread.setMaxThreadCount(1);
+    QFuture<LdLaps::LapChannels> lapChannels;
     uint32_t n = s;
     if (gpsIndex >= 0) {
-        GPS timer;
         timer.setUtcOffset(snapshot.utcOffset);
         timer.resetCurrentLap();
         timer.clearLaps();
@@ -276,7 +283,7 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
             .applyTo(timer);
         timer.clearRefLap();
         const GpsTrackView whole(log.channelData.at(gpsIndex), qsizetype(s));
-        const TrackGeodesy geodesy = TrackGeodesy::compute(whole, exportThreads(), timer.startCircle());
+        geodesy = TrackGeodesy::compute(whole, exportThreads(), timer.startCircle());
         kept = LdLaps::segmentLaps(timer, whole, geodesy, rate, segments);
         if (kept.empty()) {
             segments.clear();
@@ -285,7 +292,9 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
             n = uint32_t(kept.size());
             track = GpsTrackView(log.channelData.at(gpsIndex), kept.data(), qsizetype(kept.size()));
         }
-        lapChannels = LdLaps::lapChannels(timer, track, geodesy, rate, exportThreads());
+        lapChannels = QtConcurrent::run(&lapThread, [&timer, track, &geodesy, rate] {
+            return LdLaps::lapChannels(timer, track, geodesy, rate, exportThreads());
+        });
     }
 
     const uint32_t count = uint32_t(sensors.size()) + (gpsIndex >= 0 ? kGpsChannelCount : 0)
@@ -339,9 +348,12 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
     };
     for (const SensorChannel &c : sensors)
         ok = ok && writeChannel(c.index);
-    if (gpsIndex >= 0)
-        ok = ok && writePlainGpsChannels(track, out) && writeSamples(out, lapChannels.beacon)
-             && writeSamples(out, lapChannels.gainLoss) && writeSamples(out, lapChannels.lapDistance);
+    if (gpsIndex >= 0) {
+        ok = ok && writePlainGpsChannels(track, out);
+        const LdLaps::LapChannels &laps = lapChannels.result();
+        ok = ok && writeSamples(out, laps.beacon) && writeSamples(out, laps.gainLoss)
+             && writeSamples(out, laps.lapDistance);
+    }
     if (gainLossIndex >= 0)
         ok = ok && writeChannel(gainLossIndex);
     return ok;

@@ -5,6 +5,7 @@
 
 #include <QThreadPool>
 #include <QtConcurrent>
+#include <new>
 
 namespace {
 
@@ -41,11 +42,12 @@ TrackGeodesy TrackGeodesy::compute(const GpsTrackView &track, int threads, const
 {
     TrackGeodesy g;
     const qsizetype n = track.count();
-    g.m_steps.resize(size_t(n));
+    g.m_count = n;
+    g.m_steps.reset(static_cast<Step *>(std::malloc(sizeof(Step) * size_t(qMax<qsizetype>(1, n)))));
     const bool circled = !std::isnan(circle.lat) && !std::isnan(circle.lon);
     if (circled) {
         g.m_circle = circle;
-        g.m_inCircle.assign(size_t(n), -1);
+        g.m_inCircle.reset(static_cast<int8_t *>(std::malloc(size_t(qMax<qsizetype>(1, n)))));
     }
     const Geodesy::EcefPoint centre = circled ? Geodesy::EcefPoint::of(circle.lat, circle.lon) : Geodesy::EcefPoint();
 
@@ -54,8 +56,8 @@ TrackGeodesy TrackGeodesy::compute(const GpsTrackView &track, int threads, const
     // different from it; a piece finds both by looking back from its start. The
     // work writes only into the buffers, which stay where they are when the object
     // moves.
-    Step *const steps = g.m_steps.data();
-    int8_t *const inCircle = g.m_inCircle.data();
+    Step *const steps = g.m_steps.get();
+    int8_t *const inCircle = g.m_inCircle.get();
     const auto work = [track, circle, circled, centre, steps, inCircle](qsizetype begin, qsizetype end) {
         Position cur, before;
         qsizetype j = begin - 1;
@@ -68,9 +70,11 @@ TrackGeodesy TrackGeodesy::compute(const GpsTrackView &track, int threads, const
         }
         for (qsizetype i = begin; i < end; ++i) {
             const Position p = positionOf(track, i);
+            Step &s = *new (&steps[i]) Step;
+            if (circled)
+                inCircle[i] = -1;
             if (!p.valid())
                 continue;
-            Step &s = steps[i];
             const Position from = p.same(cur) ? before : cur;
             if (!p.same(cur)) {
                 before = cur;

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,7 @@ public:
             m_pending.reset();
             m_steps = std::move(other.m_steps);
             m_inCircle = std::move(other.m_inCircle);
+            m_count = other.m_count;
             m_circle = other.m_circle;
             m_pending = std::move(other.m_pending);
         }
@@ -69,7 +71,7 @@ public:
     // fix is worked out.
     const Step *step(qsizetype i) const
     {
-        if (i < 0 || size_t(i) >= m_steps.size())
+        if (i < 0 || i >= m_count)
             return nullptr;
         waitFor(i);
         return &m_steps[size_t(i)];
@@ -77,7 +79,7 @@ public:
     // 1 when fix i lies in `circle`, 0 when not, -1 when not worked out for it.
     int inCircle(qsizetype i, const StartCircle &circle) const
     {
-        if (!(circle == m_circle) || i < 0 || size_t(i) >= m_inCircle.size())
+        if (!(circle == m_circle) || !m_inCircle || i < 0 || i >= m_count)
             return -1;
         waitFor(i);
         return m_inCircle[size_t(i)];
@@ -102,8 +104,15 @@ private:
             m_pending->pieces[piece].waitForFinished();
     }
 
-    std::vector<Step> m_steps;
-    std::vector<int8_t> m_inCircle;
+    // Left unwritten by the calling thread: the work writes every entry, so the
+    // memory is first touched on the threads that work the pieces out.
+    struct Free
+    {
+        void operator()(void *p) const { std::free(p); }
+    };
+    std::unique_ptr<Step[], Free> m_steps;
+    std::unique_ptr<int8_t[], Free> m_inCircle;
+    qsizetype m_count = 0;
     StartCircle m_circle;
     std::unique_ptr<Pending> m_pending; // last: destroyed first
 };

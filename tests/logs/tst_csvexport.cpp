@@ -139,7 +139,9 @@ private slots:
     void timeCells();
     void progressOncePerPercent();
     void parallelFormattingKeepsLineOrder();
+    void largeGzipIsOneStreamOfTheSameCsv_data();
     void largeGzipIsOneStreamOfTheSameCsv();
+    void gzipPiecesJoinIntoOneStream_data();
     void gzipPiecesJoinIntoOneStream();
     void failuresEndTheExport_data();
     void failuresEndTheExport();
@@ -284,14 +286,36 @@ void TstCsvExport::parallelFormattingKeepsLineOrder()
     QVERIFY(one.startsWith(cut) && cut.size() < one.size());
 }
 
+void TstCsvExport::largeGzipIsOneStreamOfTheSameCsv_data()
+{
+    QTest::addColumn<QByteArray>("vlog");
+    QTest::addColumn<qsizetype>("atLeast"); // bytes of CSV
+    // About 5 MB of CSV: several compressed blocks joined into one stream.
+    Log pdm;
+    pdm.samples = 12000;
+    pdm.channels = {{202, gpsDrive(12000, 50), {}, 0, {}}, {203, pdmRun(12000), {}, 0, {}}};
+    QTest::newRow("gps and pdm") << file(pdm) << qsizetype(3 << 20);
+    // A 50 Hz drive of over a hundred laps with three sensors and the dash's gain or
+    // loss: about 20 MB of coordinates, times and small numbers, the text whose
+    // compression costs most.
+    Log laps;
+    laps.samples = 50 * 5000;
+    laps.startLat = float(55.75 + 190 / 111320.0);
+    laps.startLon = 37.6f;
+    laps.startCourse = 90.0f;
+    for (uint8_t id : {1, 2, 3})
+        laps.channels.append({id, sensorTrace(laps.samples, id), {}, 0, {}});
+    laps.channels.append({202, gpsDrive(laps.samples, 50), {}, 0, {}});
+    laps.channels.append({204, sensorTrace(laps.samples, 204, 500), {}, 0, {}});
+    QTest::newRow("gps with many laps") << file(laps) << qsizetype(18 << 20);
+}
+
 void TstCsvExport::largeGzipIsOneStreamOfTheSameCsv()
 {
-    // About 5 MB of CSV: several compressed blocks joined into one stream.
+    QFETCH(QByteArray, vlog);
+    QFETCH(qsizetype, atLeast);
     QTemporaryDir dir;
-    Log log;
-    log.samples = 12000;
-    log.channels = {{202, gpsDrive(12000, 50), {}, 0, {}}, {203, pdmRun(12000), {}, 0, {}}};
-    writeFile(dir.filePath(QStringLiteral("big.vlog")), file(log));
+    writeFile(dir.filePath(QStringLiteral("big.vlog")), vlog);
     CsvExporter e;
     QCOMPARE(e.convertVlogToCSV(dir.filePath(QStringLiteral("big.vlog")), dir.filePath(QStringLiteral("plain.csv")), false,
                                 goldenSnapshot()),
@@ -300,7 +324,7 @@ void TstCsvExport::largeGzipIsOneStreamOfTheSameCsv()
                                 goldenSnapshot()),
              1);
     const QByteArray plain = readAll(dir.filePath(QStringLiteral("plain.csv")));
-    QVERIFY(plain.size() > 3 * (1 << 20));
+    QVERIFY(plain.size() > atLeast);
     const QByteArray gz = readAll(dir.filePath(QStringLiteral("z.csv.gzip")));
     QByteArray back;
     QVERIFY(gzipDecompress(gz, back, 1 << 28));
@@ -327,14 +351,23 @@ void TstCsvExport::largeGzipIsOneStreamOfTheSameCsv()
             == plain);
 }
 
+void TstCsvExport::gzipPiecesJoinIntoOneStream_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("the export's level") << GzipStreamWriter::Level;
+    QTest::newRow("level 9") << 9;
+    QTest::newRow("level 12") << 12;
+}
+
 void TstCsvExport::gzipPiecesJoinIntoOneStream()
 {
     // Pieces of every kind (none, a few bytes, text, bytes that do not compress,
     // runs of one byte) compressed apart end at every bit of their last byte, in
     // blocks of every type; joined behind a gzip header they are one stream of
     // the whole.
+    QFETCH(int, level);
     QRandomGenerator rng(44);
-    GzipStreamWriter::PieceCompressor c;
+    GzipStreamWriter::PieceCompressor c(level);
     QVERIFY(c.valid());
     QByteArray whole, gz("\x1f\x8b\x08\0\0\0\0\0\x02\x03", 10);
     const int pieces = 240;

@@ -13,6 +13,7 @@
 #include "VlogBuilder.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <algorithm>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -257,6 +258,8 @@ private slots:
     void lapChannelsAsOneReplayPerChannel_data();
     void lapChannelsAsOneReplayPerChannel();
     void sameBytesWhateverRanBefore();
+    void sameBytesAsBefore_data();
+    void sameBytesAsBefore();
     void lapsAcrossMidnight_data();
     void lapsAcrossMidnight();
 };
@@ -884,6 +887,74 @@ void TstLdExport::sameBytesWhateverRanBefore()
     QFuture<QByteArray> beside = QtConcurrent::run([&b] { return buildLd(b); });
     QCOMPARE(LogLapSearch::findLapsInLog(pa, {}).map, mapAlone);
     QCOMPARE(beside.result(), bAlone);
+}
+
+void TstLdExport::sameBytesAsBefore_data()
+{
+    // The SHA-256 of each file (at a fixed export moment) as the export wrote it
+    // before its geodesics and lap passes were made faster: any change to a byte
+    // of the laps, the thinning or the derived channels shows here.
+    QTest::addColumn<QByteArray>("vlog");
+    QTest::addColumn<bool>("startInSettings");
+    QTest::addColumn<int>("lapStarts");
+    QTest::addColumn<QByteArray>("sha256");
+    QTest::newRow("three laps, 25 Hz")
+        << lapLog(25, 25, {25, 28, 26}) << false << 4
+        << QByteArray("e10f26f162bf48c2b503d0853fe90d2ba996fbce0a81d2cee6d5ea0aed15e566");
+    QTest::newRow("four laps thinned")
+        << lapLog(25, 24, {25, 28, 26, 24}) << false << 5
+        << QByteArray("058170a534730a0c2551a7151fca1dd224915c95404eeff60ed7dce3525094b7");
+    // A 50 Hz drive of over a hundred laps with three sensors and the dash's gain or
+    // loss, start line in the header; and the same drive with the time module, the
+    // start line from the settings and a sample clock 1 % fast, so that every lap
+    // is thinned.
+    const auto drive = [](bool header, double clock) {
+        VlogBuilder::Log log;
+        log.rate = 50;
+        log.samples = 50 * 5000;
+        if (header) {
+            log.startLat = float(55.75 + 190 / 111320.0);
+            log.startLon = 37.6f;
+            log.startCourse = 90.0f;
+        }
+        for (uint8_t id : {1, 2, 3})
+            log.channels.append({id, VlogBuilder::sensorTrace(log.samples, id), {}, 0, {}});
+        log.channels.append({202, VlogBuilder::gpsDrive(log.samples, log.rate, 1, clock), {}, 0, {}});
+        log.channels.append({header ? uint8_t(204) : uint8_t(200),
+                             header ? VlogBuilder::sensorTrace(log.samples, 204, 500)
+                                    : QByteArray(qsizetype(log.samples) * 8, '\0'),
+                             {}, 0, {}});
+        return VlogBuilder::file(log);
+    };
+    QTest::newRow("over a hundred laps")
+        << drive(true, 1.0) << false << 100
+        << QByteArray("9f4573f5927271d84a40a5e23a10dc384bd27a0b7cfaccedf8e6514eac32b01e");
+    QTest::newRow("over a hundred laps thinned")
+        << drive(false, 0.99) << true << 100
+        << QByteArray("b699fb45c3310070d5e6a2ca4dab5280ff5508259c06846ff2743344e6680ee5");
+}
+
+void TstLdExport::sameBytesAsBefore()
+{
+    QFETCH(QByteArray, vlog);
+    QFETCH(bool, startInSettings);
+    QFETCH(int, lapStarts);
+    QFETCH(QByteArray, sha256);
+    LogExportSnapshot snap = snapshot();
+    if (startInSettings) {
+        snap.startPointLat = float(55.75 + 190 / 111320.0);
+        snap.startPointLon = 37.6f;
+        snap.startPointCourse = 90.0f;
+    }
+    const QByteArray ld = buildLd(vlog, snap);
+    QVERIFY(!ld.isEmpty());
+    // The laps are there: a marker tag after each lap start (at least as many).
+    const LdFile f = readLd(ld);
+    QVERIFY2(f.error.isEmpty(), qPrintable(f.error));
+    const LdChannel *beacon = f.byNumber(110);
+    QVERIFY(beacon);
+    QVERIFY(beacon->samples.count(-32767) >= lapStarts);
+    QCOMPARE(QCryptographicHash::hash(ld, QCryptographicHash::Sha256).toHex(), sha256);
 }
 
 void TstLdExport::lapsAcrossMidnight_data()
