@@ -117,6 +117,14 @@ public:
     explicit Vesko(QObject *parent = nullptr);
     ~Vesko() override;
 
+    // The program's own window asks for the kernel's stored settings, device link and
+    // update check only once its first frame is drawn (completeStartUp); every other
+    // kernel, and the program's until this is called, is whole when constructed.
+    static void startAfterFirstFrame(bool later);
+    // Loads the stored settings into the models, starts the device link and the
+    // update check; once, whatever the number of calls.
+    Q_INVOKABLE void completeStartUp();
+
     // ---- property access ----
     bool isDebug() const { return IsDEBUG; }
     bool isPdmEeepromOk() const { return session.pdmEepromOk; }
@@ -357,6 +365,9 @@ private:
     void setUpSettingsSync();
     // Image 0 of each kind in the description store follows the current blocks.
     void refreshLogicImages();
+
+    static inline bool s_startAfterFirstFrame = false;
+    bool startUpComplete = false;
 
     // identity and flags
     const QString veskoClientVersion = QStringLiteral("1.86");
