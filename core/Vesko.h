@@ -117,9 +117,9 @@ public:
     explicit Vesko(QObject *parent = nullptr);
     ~Vesko() override;
 
-    // The program's own window asks for the kernel's stored settings, device link and
-    // update check only once its first frame is drawn (completeStartUp); every other
-    // kernel, and the program's until this is called, is whole when constructed.
+    // Set by the program before its window is loaded: the kernel then leaves its stored
+    // settings, device link and update check to completeStartUp, which the window calls
+    // once its first frame is drawn. Unset (tests, tools), a kernel is whole when made.
     static void startAfterFirstFrame(bool later);
     // Loads the stored settings into the models, starts the device link and the
     // update check; once, whatever the number of calls.
