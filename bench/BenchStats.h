@@ -34,3 +34,12 @@ inline std::string medianSpread(const std::vector<double> &v, int decimals)
                   decimals, quantile(v, 1));
     return text;
 }
+
+// One goal of a benchmark as a line of its own, "goal first frame: 1.42x bare
+// (<= 1.5x) met": the figure, what it is measured against, the aim and whether the
+// figure meets it (a figure below 0, no baseline to divide by, meets nothing).
+inline void printGoal(const char *goal, double ratio, const char *against, double aim)
+{
+    const bool met = ratio >= 0 && ratio <= aim;
+    std::printf("goal %s: %.2fx %s (<= %gx) %s\n", goal, ratio, against, aim, met ? "met" : "not met");
+}

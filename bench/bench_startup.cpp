@@ -109,6 +109,10 @@ ThreadRun runSince(const RunMap &from, const RunMap &to)
 // link that finds no device (one a second for the first seven seconds) are over.
 constexpr double kRestFromMs = 15000;
 
+// The aims, as ratios to the bare window of the same round.
+constexpr double kFirstFrameAim = 1.5;
+constexpr double kRestAim = 1.5;
+
 struct Sample
 {
     double firstFrameMs = -1;
@@ -306,18 +310,31 @@ int main(int argc, char **argv)
     }
     std::printf("runs: %d, median of each, its smallest and largest value in brackets (platform %s)\n", runs,
                 qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"))));
-    std::printf("first frame: bare window %s ms, program %s ms, ratio %s (aim <= 1.5)\n",
+    std::printf("first frame: bare window %s ms, program %s ms, ratio %s\n",
                 medianSpread(bareMs, 1).c_str(), medianSpread(mainMs, 1).c_str(), medianSpread(ratioMs, 2).c_str());
     std::printf("CPU up to the first frame: bare window %s s, program %s s, ratio %s\n",
                 medianSpread(bareFrameCpu, 3).c_str(), medianSpread(mainFrameCpu, 3).c_str(),
                 medianSpread(cpuRatio, 2).c_str());
     if (span > 0) {
         std::printf("at rest, %.0f s from %.0f s after the first frame: bare window %.2f ms CPU, %.0f wake-ups, %.0f "
-                    "frames; program %.2f ms CPU, %.0f wake-ups, %.0f frames; ratio %.2f (aim <= 1.5, no frames)\n",
+                    "frames; program %.2f ms CPU, %.0f wake-ups, %.0f frames; ratio %.2f\n",
                     span, kRestFromMs / 1000, median(bareIdle) * 1e3, median(bareWake), median(bareFrames),
                     median(mainIdle) * 1e3, median(mainWake), median(mainFrames), median(idleRatio));
         std::printf("the first %.0f s, start-up included: bare window %.2f s CPU, program %.2f s CPU, ratio %.2f\n",
                     span, median(bareSpan), median(mainSpan), median(spanRatio));
+    }
+    printGoal("first frame", median(ratioMs), "bare", kFirstFrameAim);
+    if (span > 0) {
+        // At rest the window draws nothing; a bare window that spent no CPU at all
+        // leaves no ratio, and the program then meets the aim only by spending none.
+        const double restRatio = median(idleRatio);
+        const bool noFrames = median(mainFrames) == 0;
+        if (restRatio >= 0)
+            std::printf("goal at rest: %.2fx bare CPU (<= %gx), %.0f frames (none) %s\n", restRatio, kRestAim,
+                        median(mainFrames), restRatio <= kRestAim && noFrames ? "met" : "not met");
+        else
+            std::printf("goal at rest: %.2f ms CPU against none of the bare window, %.0f frames (none) %s\n",
+                        median(mainIdle) * 1e3, median(mainFrames), median(mainIdle) == 0 && noFrames ? "met" : "not met");
     }
     return 0;
 }

@@ -71,11 +71,6 @@ Vesko::Vesko(QObject *parent)
     settingsFiles.logStartLineRecord = [this] { return lapTiming.logStartLine().toBytes(); };
     settingsFiles.compressedRefLap = [this] { return lapTiming.lastSearchCompressedRefLap(); };
     settingsFiles.openLog = [this](const QString &path) { logStore.openExternalVlog(path); };
-    pdmStorage.loadPdmBlock(false);
-    dashStorage.loadDashBlock(false);
-
-    if (RunGuard::global().isPrimaryInstance())
-        setUpDeviceLink();
 
     connect(&incomingFiles, &IncomingFileWatcher::fileOffered, this, &Vesko::incomingFileSignal);
     connect(&incomingFiles, &IncomingFileWatcher::focusWindow, this, &Vesko::incomingEvent_focusWindow_signal);
@@ -87,7 +82,6 @@ Vesko::Vesko(QObject *parent)
     setUpUpdateService();
 
     logic = std::make_unique<Logic>(&adapters->logic, &logicImages);
-    refreshLogicImages();
     // Every load and store of a block ends in one of these.
     connect(this, &Vesko::configChangedSignal, this, &Vesko::refreshLogicImages);
     connect(this, &Vesko::newConfigDownloadedFromVesko, this, &Vesko::refreshLogicImages);
@@ -98,6 +92,32 @@ Vesko::Vesko(QObject *parent)
         if (session.status == VeskoEnums::veskoOffline)
             pdmStorage.dropPasswordCandidate();
     });
+
+    if (!s_startAfterFirstFrame)
+        completeStartUp();
+}
+
+void Vesko::startAfterFirstFrame(bool later)
+{
+    s_startAfterFirstFrame = later;
+}
+
+// The stored settings, the device link and the update server's probe, catalogue and
+// client version check: nothing the window's first frame shows reads them (the
+// models exist from the constructor on, empty until this loads them).
+void Vesko::completeStartUp()
+{
+    if (startUpComplete)
+        return;
+    startUpComplete = true;
+    pdmStorage.loadPdmBlock(false);
+    dashStorage.loadDashBlock(false);
+
+    if (RunGuard::global().isPrimaryInstance())
+        setUpDeviceLink();
+
+    updateService->start();
+    refreshLogicImages();
 }
 
 Vesko::~Vesko() = default;
@@ -249,8 +269,6 @@ void Vesko::setUpUpdateService()
     connect(u, &UpdateService::progressMoving, this, &Vesko::progressMoving);
     connect(u, &UpdateService::newClientVersionFound, this, &Vesko::newClientVersionFound);
     connect(u, &UpdateService::killAllInfoMessageDialogs, this, &Vesko::killAllInfoMessageDialogs);
-    // The probe, the catalogue and the client version check.
-    u->start();
 }
 
 // ---------------------------------------------------------------- properties

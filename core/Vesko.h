@@ -117,6 +117,14 @@ public:
     explicit Vesko(QObject *parent = nullptr);
     ~Vesko() override;
 
+    // Set by the program before its window is loaded: the kernel then leaves its stored
+    // settings, device link and update check to completeStartUp, which the window calls
+    // once its first frame is drawn. Unset (tests, tools), a kernel is whole when made.
+    static void startAfterFirstFrame(bool later);
+    // Loads the stored settings into the models, starts the device link and the
+    // update check; once, whatever the number of calls.
+    Q_INVOKABLE void completeStartUp();
+
     // ---- property access ----
     bool isDebug() const { return IsDEBUG; }
     bool isPdmEeepromOk() const { return session.pdmEepromOk; }
@@ -360,6 +368,9 @@ private:
     void setUpSettingsSync();
     // Image 0 of each kind in the description store follows the current blocks.
     void refreshLogicImages();
+
+    static inline bool s_startAfterFirstFrame = false;
+    bool startUpComplete = false;
 
     // identity and flags
     const QString veskoClientVersion = QStringLiteral("1.86");

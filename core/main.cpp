@@ -1,5 +1,6 @@
 #include "QmlRegistration.h"
 #include "RunGuard.h"
+#include "Vesko.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -39,6 +40,9 @@ int main(int argc, char *argv[])
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
         registerVeskoQmlTypes();
+        // The window's first frame shows only the splash screen: the kernel's stored
+        // settings, device link and update check follow it, with the window's menu.
+        Vesko::startAfterFirstFrame(true);
         engine.setInitialProperties({{QStringLiteral("homeAfterFirstFrame"), true}});
         engine.load(QUrl(QStringLiteral("qrc:/VESKO/qml/main.qml")));
         // The home screen follows the first frame; the render thread reports the

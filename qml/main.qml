@@ -124,12 +124,14 @@ Window {
             console.warn(AppLog.ui, "shell parts: " + component.errorString())
     }
 
-    // Called by the program once the window has drawn its first frame: the menu,
-    // the mask, the device selector and the toast, then the selected device's home
-    // screen, unless a switch of device has put one there already.
+    // Called by the program once the window has drawn its first frame: the kernel's
+    // stored settings, device link and update check, the menu, the mask, the device
+    // selector and the toast, then the selected device's home screen, unless a switch
+    // of device has put one there already.
     function firstFrameShown() {
         if (mainMenuLeft)
             return
+        veskoKernel.completeStartUp()
         makeShellParts()
         if (deviceSelector) {
             // What the selector would have done had it heard the kernel's device at start-up.
@@ -265,8 +267,9 @@ Window {
     function gearSettingsDialogShow() { createOverlay("qrc:/VESKO/qml/dialogs/GearSettingsDialog.qml") }
     // The one logs window: a second call brings the open one forward; one that
     // comes while the window fades out opens a new window once the old one has
-    // told the dash it closed.
-    property BasicDialog logsWindow: null
+    // told the dash it closed. Held untyped: a frame's type here would load the
+    // controls before the window's first frame, which shows none of them.
+    property var logsWindow: null
     property bool logsWindowWanted: false
     onLogsWindowChanged: {
         if (logsWindow === null && logsWindowWanted) {

@@ -6,7 +6,9 @@
 #include "DeviceSession.h"
 #include "Endpoints.h"
 #include "FakeHosts.h"
+#include "DashStorage.h"
 #include "PacketHeader.h"
+#include "PdmStorage.h"
 #include "Platform.h"
 #include "RunGuard.h"
 #include "SendQueue.h"
@@ -80,6 +82,7 @@ private slots:
     void init();
     void startValues();
     void storedValues();
+    void startAfterFirstFrame();
     void byteProperties_data();
     void byteProperties();
     void otherPropertyWrites();
@@ -163,6 +166,40 @@ void TstKernel::storedValues()
     QCOMPARE(k.property("pdmSerialNum").toUInt(), 4464u);
     QSettings().setValue(QStringLiteral("serialNum"), 42u);
     QCOMPARE(k.property("veskoSerialNum").toUInt(), 42u); // read at every call
+}
+
+// The program's own kernel leaves its stored settings, device link and update check
+// until the window's first frame: made then, once, all as a kernel made whole.
+void TstKernel::startAfterFirstFrame()
+{
+    QSettings().setValue(QStringLiteral("currFirmwareVersion"), QStringLiteral("S0.97"));
+    Vesko::startAfterFirstFrame(true);
+    auto restore = qScopeGuard([] { Vesko::startAfterFirstFrame(false); });
+    Vesko k;
+    // What the first frame reads is there.
+    QCOMPARE(k.property("veskoStatus").toInt(), 0);
+    QVERIFY(k.property("currentVeskoSettings").value<VeskoSettings *>());
+    QVERIFY(k.property("currentPdmSettings").value<PdmSettings *>());
+    QVERIFY(k.property("logic").value<Logic *>());
+    QCOMPARE(k.property("currFirmwareVersion").toString(), QStringLiteral("S0.97"));
+    // The rest is not yet: no block read or written, no link.
+    QVERIFY(!k.deviceLink().socket);
+    QVERIFY(!QSettings().contains(QLatin1String(PdmStorage::StoreKey)));
+    QVERIFY(!QSettings().contains(QLatin1String(DashStorage::StoreKey)));
+
+    k.completeStartUp();
+    QTcpSocket *socket = k.deviceLink().socket;
+    QVERIFY(socket);
+    QVERIFY(QSettings().contains(QLatin1String(PdmStorage::StoreKey)));
+    QVERIFY(QSettings().contains(QLatin1String(DashStorage::StoreKey)));
+    k.completeStartUp();
+    QCOMPARE(k.deviceLink().socket, socket); // once only
+
+    // Kernels made after it are whole again.
+    restore.dismiss();
+    Vesko::startAfterFirstFrame(false);
+    Vesko whole;
+    QVERIFY(whole.deviceLink().socket);
 }
 
 void TstKernel::byteProperties_data()
