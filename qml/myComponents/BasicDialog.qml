@@ -113,14 +113,58 @@ Item {
             return
         enabled = false
         opacityAndShow.stop()
+        raiseClosingShield()
         if (isModal) {
-            if (parent)
+            if (closingShield)
+                closingShield.forceActiveFocus()
+            else if (parent)
                 parent.forceActiveFocus()
             opacityAndDestroy.start()
         } else {
             opacityAndStackBack.start()
         }
     }
+
+    // While the frame fades out it takes no input, and neither does what lies
+    // under it: a second click on "Ok", or the key that closed a notice held
+    // down, stops at a shield over the frame until the frame has gone. Whatever
+    // opens after it lies above it and takes its clicks.
+    property Item closingShield: null
+    Component {
+        id: closingShieldComponent
+        Item {
+            objectName: "closingShield"
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                hoverEnabled: true
+                preventStealing: true
+                onWheel: function(wheel) { wheel.accepted = true }
+            }
+            Keys.onPressed: function(event) { event.accepted = true }
+            Keys.onReleased: function(event) { event.accepted = true }
+        }
+    }
+    function raiseClosingShield() {
+        if (closingShield || !parent)
+            return
+        closingShield = closingShieldComponent.createObject(parent, {
+            x: basicDialog.x, y: basicDialog.y, width: basicDialog.width, height: basicDialog.height,
+            z: basicDialog.z })
+    }
+    function dropClosingShield() {
+        if (!closingShield)
+            return
+        var shield = closingShield
+        closingShield = null
+        var hadFocus = shield.activeFocus
+        var under = shield.parent
+        shield.visible = false
+        shield.destroy()
+        if (hadFocus && under)
+            under.forceActiveFocus()
+    }
+    Component.onDestruction: dropClosingShield()
 
     // The page's hooks for the back button and the Back/Escape keys: a page that
     // sets confirmBeforeDestroy or customBackButtonFunction defines its own.
@@ -254,7 +298,10 @@ Item {
         property: "opacity"
         to: 0
         duration: 200
-        onFinished: basicDialog.destroy()
+        onFinished: {
+            basicDialog.dropClosingShield()
+            basicDialog.destroy()
+        }
     }
     NumberAnimation {
         id: opacityAndStackBack
@@ -262,7 +309,10 @@ Item {
         property: "opacity"
         to: 0
         duration: 200
-        onFinished: basicDialog.leaveStack()
+        onFinished: {
+            basicDialog.dropClosingShield()
+            basicDialog.leaveStack()
+        }
     }
     NumberAnimation {
         id: showAnimation
