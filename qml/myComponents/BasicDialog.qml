@@ -113,11 +113,8 @@ Item {
             return
         enabled = false
         opacityAndShow.stop()
-        raiseClosingShield()
         if (isModal) {
-            if (closingShield)
-                closingShield.forceActiveFocus()
-            else if (parent)
+            if (parent)
                 parent.forceActiveFocus()
             opacityAndDestroy.start()
         } else {
@@ -125,10 +122,20 @@ Item {
         }
     }
 
-    // While the frame fades out it takes no input, and neither does what lies
-    // under it: a second click on "Ok", or the key that closed a notice held
-    // down, stops at a shield over the frame until the frame has gone. Whatever
-    // opens after it lies above it and takes its clicks.
+    // Closing by the user's own click or key (the frame's buttons, its backdrop,
+    // the Back and Escape keys, a notice's "Ok"): while the frame fades out it
+    // takes no input, and neither does what lies under it: a second click on
+    // "Ok", or the key that closed it held down, stops at a shield over the frame
+    // until the frame has gone. Whatever opens after it lies above it and takes
+    // its clicks. (A frame its page or the kernel closes lets the clicks by.)
+    function closeByUser() {
+        destroyBasicDialog()
+        if (!closing)
+            return
+        raiseClosingShield()
+        if (isModal && closingShield)
+            closingShield.forceActiveFocus()
+    }
     property Item closingShield: null
     Component {
         id: closingShieldComponent
@@ -181,7 +188,7 @@ Item {
             basicDialog.customBackButtonAction()
             return
         }
-        destroyBasicDialog()
+        closeByUser()
     }
 
     // After the fade of a frame that is not modal: a page of the settings
@@ -339,7 +346,7 @@ Item {
                 if (!basicDialog.destroyOnOverlayClick || basicDialog.isLoading)
                     return
                 if (basicDialog.destroyOnCancel)
-                    basicDialog.destroyBasicDialog()
+                    basicDialog.closeByUser()
                 else
                     basicDialog.visible = false
             }
@@ -610,7 +617,7 @@ Item {
             onClicked: {
                 basicDialog.onCanceled()
                 if (basicDialog.destroyOnCancel)
-                    basicDialog.destroyBasicDialog()
+                    basicDialog.closeByUser()
             }
         }
 
@@ -624,7 +631,7 @@ Item {
             opacity: enabled ? 1 : 0.5
             onClicked: {
                 if (basicDialog.destroyOnCancel)
-                    basicDialog.destroyBasicDialog()
+                    basicDialog.closeByUser()
                 else
                     basicDialog.visible = false
             }
@@ -665,7 +672,7 @@ Item {
         }
         MouseArea {
             anchors.fill: parent
-            onClicked: basicDialog.destroyBasicDialog()
+            onClicked: basicDialog.closeByUser()
         }
     }
 
