@@ -2,6 +2,7 @@
 
 #include "LogicWords.h"
 #include "PdmSettings.h"
+#include "ShownText.h"
 #include "TheSensorConfig.h"
 #include "VeskoEnums.h"
 #include "VeskoSettings.h"
@@ -19,9 +20,10 @@ T *at(const QList<T *> &list, int i)
     return i >= 0 && i < list.size() ? list.at(i) : nullptr;
 }
 
+// A user's name, marked to be shown as written (ShownText), or the missing name.
 QString orNoName(const QString &name, bool present)
 {
-    return present ? name : noName();
+    return present ? ShownText::asWritten(name) : noName();
 }
 
 QString inputName(const PdmSettings *pdm, int i)
@@ -62,7 +64,7 @@ QString keypadEntry(const PdmSettings *pdm, int keypad, int i, bool buttons)
     if (!k)
         return noName();
     const QStringList names = buttons ? k->buttonsNames() : k->tic124InputsNames();
-    return i >= 0 && i < names.size() ? names.at(i) : noName();
+    return i >= 0 && i < names.size() ? ShownText::asWritten(names.at(i)) : noName();
 }
 
 const TheSensorConfig *sensor(const VeskoSettings *dash, int id)
@@ -259,7 +261,7 @@ QString LogicTexts::functionText(const PdmSettings *pdm, const VeskoSettings *da
         return QStringLiteral("слот #") + QString::number(id);
     const Slot s = slotOf(*f);
     if (s.bit(E::FunctionIsCounter))
-        return QStringLiteral("Счетчик: ") + s.name;
+        return QStringLiteral("Счетчик: ") + ShownText::asWritten(s.name);
     return title(s, pdm, dash) + tailMarks(s);
 }
 

@@ -3,7 +3,10 @@
 // The PDM's logic slots in words, read from the settings models: the one-line
 // text of a condition, the name of an input channel, the rich texts of a global
 // function and of a counter, and the search for a free slot. The QML singleton
-// LogicTexts; the main window's description functions forward to it.
+// LogicTexts; the main window's description functions forward to it. The user's
+// names in these texts are marked (ShownText::asWritten): a label that draws a
+// text in capitals shows the names as written (ShownText::inCapitals, in QML
+// Capitals.shown), one that draws it as written drops the marks (plain).
 
 #include <QList>
 #include <QObject>

@@ -3,6 +3,7 @@
 #include "BoardRecords.h"
 #include "ByteIo.h"
 #include "FieldAssign.h"
+#include "ShownText.h"
 #include "UserOutCanMessage.h"
 #include "UserOutCanMessageData.h"
 
@@ -457,19 +458,19 @@ QString PdmSettings::getFuncUsageInfo(uint func_id)
         return {};
     QString text = QStringLiteral("%1 используется в настройках:\n").arg(u.kindText);
     for (uint i : u.usedByOutputs)
-        text += QStringLiteral("ВЫХОД - '%1', \n").arg(m_outputs.at(int(i))->outputName());
+        text += QStringLiteral("ВЫХОД - '%1', \n").arg(ShownText::asWritten(m_outputs.at(int(i))->outputName()));
     for (uint i : u.usedByPwmOutputs)
-        text += QStringLiteral("ВЫХОД - '%1 (PWM)', \n").arg(m_outputs.at(int(i))->outputName());
+        text += QStringLiteral("ВЫХОД - '%1 (PWM)', \n").arg(ShownText::asWritten(m_outputs.at(int(i))->outputName()));
     for (uint g : u.usedByFunctions)
-        text += QStringLiteral("Функция - '%1', \n").arg(m_functions.at(int(g))->functionName());
+        text += QStringLiteral("Функция - '%1', \n").arg(ShownText::asWritten(m_functions.at(int(g))->functionName()));
     for (uint c : u.usedByCounters)
-        text += QStringLiteral("Счетчик - '%1', \n").arg(m_functions.at(int(c))->functionName());
+        text += QStringLiteral("Счетчик - '%1', \n").arg(ShownText::asWritten(m_functions.at(int(c))->functionName()));
     for (int k = 0; k < PdmFuncUsage::Keypads; ++k) {
         for (uint j : u.usedByKeypadButtons[size_t(k)]) {
             text += QStringLiteral("Индикация, Кейпад #%1 - Кнопка #%2 '%3', \n")
                         .arg(k + 1)
                         .arg(j + 1)
-                        .arg(m_keypads.at(k)->buttonsNames().value(int(j)));
+                        .arg(ShownText::asWritten(m_keypads.at(k)->buttonsNames().value(int(j))));
         }
     }
     if (u.usedByMasterShutdown)

@@ -3,6 +3,7 @@ import QtQuick.Window
 import VESKO 1.0
 import NetHelpers 1.0
 import "utils/ShellRules.js" as Rules
+import "utils/Capitals.js" as Capitals
 import "utils/PdmRules.js" as PdmRules
 import "myComponents/MessageBoxes.js" as MessageBoxes
 import "utils/Keypads.js" as Keypads
@@ -423,10 +424,13 @@ Window {
     }
 
     // ---- logic functions in words (LogicTexts reads the PDM model) ----
+    // The user's names in them are marked: a label drawn in capitals shows them
+    // through Capitals.shown() (shownRich for the rich texts), which keeps the
+    // names as written; the channel names go to lists drawn as written.
     // The lowest free slot of funcList, or -1 after the limit notice.
     function createNewFuncId(funcList) { return LogicTexts.createNewFuncId(funcList) }
     function getPdmFunctionDescription(thisFunctionID) { return LogicTexts.functionDescription(DevSettings.pdm, DevSettings.dash, thisFunctionID) }
-    function getChannelName(inChannelType, inChannel) { return LogicTexts.channelName(DevSettings.pdm, DevSettings.dash, inChannelType, inChannel) }
+    function getChannelName(inChannelType, inChannel) { return Capitals.plain(LogicTexts.channelName(DevSettings.pdm, DevSettings.dash, inChannelType, inChannel)) }
     // Rich texts: line breaks and grey connecting words; names come escaped.
     function getGlobalFuncDescription(f_list, f_id) { return LogicTexts.globalFunctionDescription(DevSettings.pdm, DevSettings.dash, f_list, f_id) }
     function getCounterDescription(f_list, f_id) { return LogicTexts.counterDescription(DevSettings.pdm, DevSettings.dash, f_list, f_id) }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
+import "../utils/Capitals.js" as Capitals
 import "../utils/ChannelRules.js" as Rules
 
 // One row of the lamp, gear-lamp and action pages: at the left a cell the page
@@ -143,7 +144,7 @@ Rectangle {
         var busy = getVeskoInputBusyInfo(selectedChannelIndex())
         if (!busy.isBusy)
             return true
-        page.showInputBusy(busy.ownerName)
+        page.showInputBusy(busy.ownerIsName ? Capitals.asWritten(busy.ownerName) : busy.ownerName)
         markPending(true)
         return false
     }

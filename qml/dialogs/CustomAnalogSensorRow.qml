@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
+import "../myComponents/ListRows.js" as ListRows
 import "../utils/AnalogSensors.js" as Rules
 
 // One user analog sensor definition on the user sensors page: its number,
@@ -24,7 +25,12 @@ Rectangle {
     // the table was opened: the page scrolls this row to the top
     signal tableOpened(int index)
 
-    readonly property TheCustomAnalogSensor thisSensor: DevSettings.dash.customAnalogSensors[index]
+    // A row the page is taking away holds no definition: it does nothing then.
+    readonly property TheCustomAnalogSensor thisSensor: sensorAt(index)
+    onThisSensorChanged: if (!thisSensor) inited = false
+    function sensorAt(i) {
+        return ListRows.entryAt(DevSettings.dash ? DevSettings.dash.customAnalogSensors : null, i)
+    }
     property bool inited: false
     property bool tableHidden: true
     readonly property string tableUnits: Rules.tableUnits(stateType)
@@ -62,8 +68,10 @@ Rectangle {
 
     // ---- the rows of the open table, rebuilt from the definition ----
     function reloadAnalogTableModel(inIndex) {
-        var s = DevSettings.dash.customAnalogSensors[inIndex]
+        var s = sensorAt(inIndex)
         sensorTableListModel.clear()
+        if (!s)
+            return
         var rows = Rules.tableRows(s.analogTable, s.tableSize)
         for (var r = 0; r < rows.length; ++r)
             sensorTableListModel.append(rows[r])
@@ -77,6 +85,8 @@ Rectangle {
     // The type box changed: refuse a type the sensors using this definition
     // cannot take, else show the type's controls and store it.
     function changeSensorType() {
+        if (!thisSensor)
+            return
         var next = sensorTypeCombo.currentIndex
         if (inited) {
             var previous = thisSensor.sensorType
@@ -497,6 +507,8 @@ Rectangle {
 
     Component.onCompleted: {
         inited = false
+        if (!thisSensor)
+            return
         if (thisSensor.tableSize < 2) {
             thisSensor.tableSize = 2
             raiseFlag()

@@ -95,9 +95,9 @@ BasicDialog {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: height / 3
         visible: !infoDialog.isBusy && infoDialog.url === ""
-        Keys.onReturnPressed: infoDialog.destroyBasicDialog()
-        Keys.onEnterPressed: infoDialog.destroyBasicDialog()
-        onClicked: infoDialog.destroyBasicDialog()
+        Keys.onReturnPressed: infoDialog.closeByUser()
+        Keys.onEnterPressed: infoDialog.closeByUser()
+        onClicked: infoDialog.closeByUser()
     }
 
     BasicButton {

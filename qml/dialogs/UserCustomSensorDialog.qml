@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
+import "../myComponents/ListRows.js" as ListRows
 import "../utils/TextLimits.js" as TextLimits
 
 // Settings page "добавить свои показатели и настроить их": the first 20 user
@@ -61,7 +62,9 @@ BasicDialog {
             // the name as last accepted, for refusing a keystroke that does not fit
             property string acceptedText: ""
             readonly property int curIndex: index
-            readonly property TheSensorConfig thisRowSensor: page.dash.customSensors[curIndex]
+            // none while the row is being taken away: it does nothing then
+            readonly property TheSensorConfig thisRowSensor: ListRows.entryAt(page.dash.customSensors, curIndex)
+            onThisRowSensorChanged: if (!thisRowSensor) inited = false
             readonly property real s: AppStyle.pixelScale
 
             objectName: "gaugeRow_" + index
@@ -156,6 +159,8 @@ BasicDialog {
             }
 
             Component.onCompleted: {
+                if (!thisRowSensor)
+                    return
                 sensorTypeCombo.currentIndex = thisRowSensor.analogGroup
                 acceptedText = thisRowSensor.customShortName
                 sensorNameField.text = acceptedText

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
+import "../utils/Capitals.js" as Capitals
 import "../utils/Keypads.js" as Keypads
 import "../utils/TextLimits.js" as TextLimits
 
@@ -89,7 +90,7 @@ BasicDialog {
 
     function lampText(lamp) {
         return Keypads.lampDescription(isDash, lamp, veskoKernel.deviceId === VeskoEnums.Device_Vesko7,
-                                       function(slot) { return getPdmFunctionDescription(slot) },
+                                       function(slot) { return Capitals.plain(getPdmFunctionDescription(slot)) },
                                        function(slot) { return veskoKernel.logic.get_func_description(slot) })
     }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
+import "../utils/Capitals.js" as Capitals
 import "../utils/ConditionRules.js" as Cond
 
 // Settings page of one global function: its conditions in order, each as a
@@ -252,7 +253,7 @@ BasicDialog {
                     wrapMode: Text.Wrap
                     maximumLineCount: 3
                     elide: Text.ElideRight
-                    text: listBtn.thisFunctionTitle
+                    text: Capitals.shown(listBtn.thisFunctionTitle)
                 }
                 BasicButton {
                     id: deleteFuncBtn

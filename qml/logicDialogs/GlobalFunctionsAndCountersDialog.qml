@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
+import "../utils/Capitals.js" as Capitals
 import "../utils/TextLimits.js" as TextLimits
 
 // Settings page "Настройка счетчиков и глобальных функций": every global function
@@ -140,7 +141,7 @@ BasicDialog {
         createDialog({
             dialogTitle: "Внимание",
             dialogText: "Вы действительно хотите удалить " + (isCounter ? "Счетчик '" : "Функцию '")
-                        + f.functionName + "' ?",
+                        + Capitals.asWritten(f.functionName) + "' ?",
             isCancelBtnVisible: true,
             acceptBtnText: "Удалить",
             acceptBtnColor: "#975a5a"
@@ -282,7 +283,7 @@ BasicDialog {
                 x: page.rowHeight
                 height: page.rowHeight
                 color: "#1a1a1a"
-                text: row.thisFunctionTitle
+                text: Capitals.shown(row.thisFunctionTitle)
             }
             MyTextField {
                 id: nameField
@@ -390,7 +391,7 @@ BasicDialog {
                 color: "#1a1a1a"
                 wrapMode: Text.Wrap
                 textFormat: Text.StyledText
-                text: row.globalFunctionDescription
+                text: Capitals.shownRich(row.globalFunctionDescription)
             }
         }
     }

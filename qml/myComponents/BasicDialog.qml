@@ -122,6 +122,57 @@ Item {
         }
     }
 
+    // Closing by the user's own click or key (the frame's buttons, its backdrop,
+    // the Back and Escape keys, a notice's "Ok"): while the frame fades out it
+    // takes no input, and neither does what lies under it: a second click on
+    // "Ok", or the key that closed it held down, stops at a shield over the frame
+    // until the frame has gone. Whatever opens after it lies above it and takes
+    // its clicks. (A frame its page or the kernel closes lets the clicks by.)
+    function closeByUser() {
+        destroyBasicDialog()
+        if (!closing)
+            return
+        raiseClosingShield()
+        if (isModal && closingShield)
+            closingShield.forceActiveFocus()
+    }
+    property Item closingShield: null
+    Component {
+        id: closingShieldComponent
+        Item {
+            objectName: "closingShield"
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                hoverEnabled: true
+                preventStealing: true
+                onWheel: function(wheel) { wheel.accepted = true }
+            }
+            Keys.onPressed: function(event) { event.accepted = true }
+            Keys.onReleased: function(event) { event.accepted = true }
+        }
+    }
+    function raiseClosingShield() {
+        if (closingShield || !parent)
+            return
+        closingShield = closingShieldComponent.createObject(parent, {
+            x: basicDialog.x, y: basicDialog.y, width: basicDialog.width, height: basicDialog.height,
+            z: basicDialog.z })
+    }
+    function dropClosingShield() {
+        if (!closingShield)
+            return
+        var shield = closingShield
+        closingShield = null
+        var hadFocus = shield.activeFocus
+        var under = shield.parent
+        shield.visible = false
+        shield.destroy()
+        if (hadFocus && under)
+            under.forceActiveFocus()
+    }
+    Component.onDestruction: dropClosingShield()
+
     // The page's hooks for the back button and the Back/Escape keys: a page that
     // sets confirmBeforeDestroy or customBackButtonFunction defines its own.
     function confirmFunction() {}
@@ -137,7 +188,7 @@ Item {
             basicDialog.customBackButtonAction()
             return
         }
-        destroyBasicDialog()
+        closeByUser()
     }
 
     // After the fade of a frame that is not modal: a page of the settings
@@ -254,7 +305,10 @@ Item {
         property: "opacity"
         to: 0
         duration: 200
-        onFinished: basicDialog.destroy()
+        onFinished: {
+            basicDialog.dropClosingShield()
+            basicDialog.destroy()
+        }
     }
     NumberAnimation {
         id: opacityAndStackBack
@@ -262,7 +316,10 @@ Item {
         property: "opacity"
         to: 0
         duration: 200
-        onFinished: basicDialog.leaveStack()
+        onFinished: {
+            basicDialog.dropClosingShield()
+            basicDialog.leaveStack()
+        }
     }
     NumberAnimation {
         id: showAnimation
@@ -289,7 +346,7 @@ Item {
                 if (!basicDialog.destroyOnOverlayClick || basicDialog.isLoading)
                     return
                 if (basicDialog.destroyOnCancel)
-                    basicDialog.destroyBasicDialog()
+                    basicDialog.closeByUser()
                 else
                     basicDialog.visible = false
             }
@@ -560,7 +617,7 @@ Item {
             onClicked: {
                 basicDialog.onCanceled()
                 if (basicDialog.destroyOnCancel)
-                    basicDialog.destroyBasicDialog()
+                    basicDialog.closeByUser()
             }
         }
 
@@ -574,7 +631,7 @@ Item {
             opacity: enabled ? 1 : 0.5
             onClicked: {
                 if (basicDialog.destroyOnCancel)
-                    basicDialog.destroyBasicDialog()
+                    basicDialog.closeByUser()
                 else
                     basicDialog.visible = false
             }
@@ -615,7 +672,7 @@ Item {
         }
         MouseArea {
             anchors.fill: parent
-            onClicked: basicDialog.destroyBasicDialog()
+            onClicked: basicDialog.closeByUser()
         }
     }
 

@@ -1,5 +1,12 @@
 .pragma library
 
+// The entry of a settings list (inputs, outputs, sensors) that the row at
+// `index` shows, or null: a row the list is taking away (its page rebuilds its
+// rows when the device's settings come) has index -1 for its last moments.
+function entryAt(list, index) {
+    return list && index >= 0 && index < list.length ? list[index] : null
+}
+
 // Runs updateRowContent() on every row of the list that declares it, once
 // the list has taken pending model changes in. Kept apart from the rows:
 // the row that asks for it may be the one the list has just dropped.

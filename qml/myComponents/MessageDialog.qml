@@ -82,7 +82,9 @@ Popup {
     anchors.centerIn: parent
     modal: true
     focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+    // Escape closes the box on its release, so that the release does not go on
+    // to the page beneath (whose frame closes on the release of Escape)
+    closePolicy: Popup.CloseOnPressOutsideParent
 
     // Escape hides the box: nothing refers to it any more, so it goes.
     onClosed: destroy()
@@ -116,6 +118,14 @@ Popup {
 
         Keys.onReturnPressed: (event) => { box.tryAcceptByEnter(event); event.accepted = true }
         Keys.onEnterPressed: (event) => { box.tryAcceptByEnter(event); event.accepted = true }
+        Keys.onEscapePressed: (event) => { event.accepted = true }
+        Keys.onReleased: (event) => {
+            if (event.key !== Qt.Key_Escape || event.isAutoRepeat)
+                return
+            event.accepted = true
+            if (box.opened && !box.answered)
+                box.close()
+        }
 
 
         Item {

@@ -159,6 +159,75 @@ ComboBox {
             focusHighlight = false
     }
 
+    // The keys that move through the rows (Up, Down, Home, End and a typed
+    // letter) reach only rows that can be chosen: a disabled row is passed
+    // over, and a step that finds none is refused. On a closed list the row
+    // reached is the choice, as a click on it would be; on the open list the
+    // highlight moves and Enter chooses.
+    Keys.onPressed: function(event) { event.accepted = control.stepByKey(event.key, event.text, event.modifiers) }
+
+    // The row a key leads to from `from`, or -1 when there is none to choose.
+    function keyTarget(key, text, from) {
+        var n = count
+        var i
+        if (key === Qt.Key_Down) {
+            for (i = Math.max(from + 1, 0); i < n; ++i)
+                if (!isIndexDisabled(i))
+                    return i
+            return -1
+        }
+        if (key === Qt.Key_Up) {
+            for (i = Math.min(from - 1, n - 1); i >= 0; --i)
+                if (!isIndexDisabled(i))
+                    return i
+            return -1
+        }
+        if (key === Qt.Key_Home)
+            return keyTarget(Qt.Key_Down, "", -1)
+        if (key === Qt.Key_End)
+            return keyTarget(Qt.Key_Up, "", n)
+        // a letter: the next row after `from` whose text starts with it, round the list
+        var typed = String(text).toLowerCase()
+        for (var k = 1; k <= n; ++k) {
+            i = ((from < 0 ? -1 : from) + k) % n
+            if (!isIndexDisabled(i) && String(getModelText(i)).toLowerCase().indexOf(typed) === 0)
+                return i
+        }
+        return -1
+    }
+
+    // Whether the key was one that moves through the rows (taken either way).
+    function stepByKey(key, text, modifiers) {
+        var moving = key === Qt.Key_Up || key === Qt.Key_Down || key === Qt.Key_Home || key === Qt.Key_End
+        var letter = !moving && key !== Qt.Key_Space && String(text).length > 0 && String(text).trim() !== ""
+                     && (modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) === 0
+        if (!moving && !letter)
+            return false
+        var open = comboPopup.visible
+        var from = open && highlightedIndex >= 0 ? highlightedIndex : currentIndex
+        var to = keyTarget(key, text, from)
+        if (to < 0 || to === from)
+            return true
+        if (open) {
+            // the open list moves its highlight a row at a time
+            while (highlightedIndex < to && highlightedIndex < count - 1)
+                incrementCurrentIndex()
+            while (highlightedIndex > to && highlightedIndex > 0)
+                decrementCurrentIndex()
+            return true
+        }
+        currentIndexCache = to
+        if (to === currentIndex + 1) {
+            incrementCurrentIndex()         // the control's own step: a binding on the index holds
+        } else if (to === currentIndex - 1) {
+            decrementCurrentIndex()
+        } else {
+            currentIndex = to
+            activated(to)
+        }
+        return true
+    }
+
     TextMetrics {
         id: textMeasurer
         font.pixelSize: control.listFontPixelSize > 0 ? control.listFontPixelSize : 1
@@ -273,6 +342,7 @@ ComboBox {
 
         onVisibleChanged: {
             if (visible) {
+                control.currentIndexCache = control.currentIndex
                 control.placementTries = 0
                 control.updatePopupWidth()
                 Qt.callLater(control.updatePopupHeight)

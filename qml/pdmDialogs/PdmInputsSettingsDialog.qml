@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
+import "../myComponents/ListRows.js" as ListRows
 import "../utils/TextLimits.js" as TextLimits
 
 // Settings page "Настройка физических входов PDM": for each input of the board
@@ -106,7 +107,8 @@ BasicDialog {
                 required property int index
                 required property string title
                 readonly property int curIndex: index
-                readonly property PdmTicInput input: page.pdm.inputs[curIndex]
+                // none while the row is being taken away: it writes nothing then
+                readonly property PdmTicInput input: ListRows.entryAt(page.pdm.inputs, curIndex)
                 readonly property bool isBoot: curIndex === page.board["bootInputIndex"]
 
                 width: listOfInputs.width
@@ -150,7 +152,7 @@ BasicDialog {
                         enabled = true
                     }
                     onCurrentIndexChanged: {
-                        if (!enabled || !page.inited || currentIndex < 0)
+                        if (!enabled || !page.inited || currentIndex < 0 || !inputBtn.input)
                             return
                         page.pdm.inputsHasChanges = true
                         inputBtn.input.config = model.get(currentIndex).newConfig
@@ -168,11 +170,13 @@ BasicDialog {
                     maximumLength: 30
                     enabled: false
                     Component.onCompleted: {
+                        if (!inputBtn.input)
+                            return
                         text = inputBtn.input.inputName
                         enabled = !inputBtn.isBoot
                     }
                     onTextChanged: {
-                        if (!enabled || !page.inited)
+                        if (!enabled || !page.inited || !inputBtn.input)
                             return
                         var fitted = TextLimits.cut(text, page.nameBytes)
                         if (fitted !== text) {
@@ -183,7 +187,7 @@ BasicDialog {
                         inputBtn.input.inputName = text
                     }
                     onAccepted: {
-                        if (enabled && page.inited && text !== inputBtn.input.inputName) {
+                        if (enabled && page.inited && inputBtn.input && text !== inputBtn.input.inputName) {
                             page.pdm.inputsHasChanges = true
                             inputBtn.input.inputName = text
                         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
+import "../utils/Capitals.js" as Capitals
 import "../utils/PdmRules.js" as Rules
 
 // Settings page of one PDM output. Left: PWM mode, wiper hold, minimum duty,
@@ -628,7 +629,7 @@ BasicDialog {
                 BasicLabel {
                     id: itemTitle
                     objectName: "itemTitle"
-                    // the description quotes names: shown as written, not in capitals
+                    // in capitals but for the names the description quotes, which show as written
                     font.capitalization: Font.MixedCase
                     width: listBtn.index === 0 ? listBtn.width / 2 + orAndComboBox.width + thisListItemRow.spacing
                                                : (listBtn.joinedByAnd ? listBtn.width / 2 - thisListItemRow.spacing
@@ -641,7 +642,7 @@ BasicDialog {
                     font.pixelSize: 0.8 * AppStyle.basicFontSize
                     // plain text: the description quotes names as they are
                     textFormat: Text.PlainText
-                    text: listBtn.thisFunctionTitle
+                    text: Capitals.shown(listBtn.thisFunctionTitle)
                 }
                 RowButton {
                     id: deleteFuncBtn
@@ -777,7 +778,7 @@ BasicDialog {
                     elide: Text.ElideRight
                     visible: listPwmBtn.isFunctionActive
                     textFormat: Text.PlainText
-                    text: listPwmBtn.isFunctionActive ? listPwmBtn.thisFunctionTitle : "нет условия"
+                    text: Capitals.shown(listPwmBtn.isFunctionActive ? listPwmBtn.thisFunctionTitle : "нет условия")
                 }
                 BasicButton {
                     id: addPwmFunctionBtn

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
+import "../utils/Capitals.js" as Capitals
 import "../utils/PdmRules.js" as Rules
 import "../utils/TextLimits.js" as TextLimits
 
@@ -40,7 +41,7 @@ BasicDialog {
     function deleteOutput(index, shownName) {
         createDialog({
             dialogTitle: "Внимание",
-            dialogText: "Вы действительно хотите удалить настройки выхода " + (index + 1) + " " + shownName + " ?",
+            dialogText: "Вы действительно хотите удалить настройки выхода " + (index + 1) + " " + Capitals.asWritten(shownName) + " ?",
             isCancelBtnVisible: true
         }, function() {
             var output = page.pdm.outputs[index]

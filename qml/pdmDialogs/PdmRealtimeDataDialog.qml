@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
+import "../utils/Capitals.js" as Capitals
 import "../utils/PdmRules.js" as Rules
 
 // Page "Текущее состояние PDM": keeps the PDM's live-data loop running while it
@@ -62,13 +63,13 @@ BasicDialog {
         for (var d = 0; d < digital.length; ++d) {
             if (digital[d].isInputEnabled)
                 canDataModel.append({ canDataType: VeskoEnums.ChannelType_CanbusDigitalInput,
-                                      canDataName: digital[d].inputName, idd: d })
+                                      canDataName: Capitals.asWritten(digital[d].inputName), idd: d })
         }
         var analog = pdm.customCan.canAnalogInputs
         for (var a = 0; a < analog.length; ++a) {
             if (analog[a].isInputEnabled)
                 canDataModel.append({ canDataType: VeskoEnums.ChannelType_CanbusInData,
-                                      canDataName: analog[a].inputName, idd: a })
+                                      canDataName: Capitals.asWritten(analog[a].inputName), idd: a })
         }
         listCanDataFunctions.model = canDataModel
 
@@ -77,7 +78,7 @@ BasicDialog {
             var g = functions[i]
             if (!(g.configBits & shown))
                 continue
-            globalFunctionsModel.append({ idd: i, functionName: g.functionName,
+            globalFunctionsModel.append({ idd: i, functionName: Capitals.asWritten(g.functionName),
                                           isCounter: g.configBits & (1 << VeskoEnums.FunctionIsCounter),
                                           counterValueIndex: Rules.counterIndex(g.additionalConstValueToCompareWith) })
         }
@@ -476,11 +477,12 @@ BasicDialog {
                         objectName: "functionLabel"
                         width: (functionListItem.isCounter ? 20 : 16) / 1.5 * page.f
                         elide: Text.ElideMiddle
+                        // in capitals but for the names, which show as written
                         font.capitalization: Font.MixedCase
-                        text: functionListItem.isCounter
+                        text: Capitals.shown(functionListItem.isCounter
                               ? Rules.counterText(functionListItem.functionName, functionListItem.counterValueIndex,
                                                   page.pdmRealtimeData.countersValue)
-                              : functionListItem.functionName
+                              : functionListItem.functionName)
                     }
                     Lamp {
                         id: functionLamp
@@ -540,23 +542,25 @@ BasicDialog {
                         objectName: "canLabel"
                         width: (canDataListItem.hasLamp ? 16 : 20) / 1.5 * Math.floor(page.f)
                         elide: Text.ElideMiddle
+                        // in capitals but for the names of the inputs, which show as written
                         font.capitalization: Font.MixedCase
-                        text: canDataListItem.canDataType === VeskoEnums.ChannelType_CanbusInData
+                        property string composed: canDataListItem.canDataType === VeskoEnums.ChannelType_CanbusInData
                               ? canDataListItem.canDataName + "   " + page.pdmRealtimeData.pdmCAN_AI[canDataListItem.idd]
                               : canDataListItem.canDataName
+                        text: Capitals.shown(composed)
                         function updateState() {
                             var live = page.pdmRealtimeData
                             var item = canDataListItem
                             switch (item.canDataType) {
                             case VeskoEnums.ChannelType_VeskoCanSensorsData:
                             case VeskoEnums.ChannelType_CanbusDigitalInput:
-                                text = item.canDataName
+                                composed = item.canDataName
                                 break
                             case VeskoEnums.ChannelType_ECU_CanData:
-                                text = item.idd > 0 ? item.canDataName + "   " + live.ecuSensors[item.idd] : item.canDataName
+                                composed = item.idd > 0 ? item.canDataName + "   " + live.ecuSensors[item.idd] : item.canDataName
                                 break
                             case VeskoEnums.ChannelType_CanbusInData:
-                                text = item.canDataName + "   " + live.pdmCAN_AI[item.idd]
+                                composed = item.canDataName + "   " + live.pdmCAN_AI[item.idd]
                                 break
                             default:
                                 break

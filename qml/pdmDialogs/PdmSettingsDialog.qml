@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
+import "../utils/Capitals.js" as Capitals
 import "../utils/PdmRules.js" as Rules
 
 // Settings page "Настройки PDM": the root of the settings stack while the PDM
@@ -450,9 +451,9 @@ BasicDialog {
                     elide: Text.ElideRight
                     // the description escapes the names it quotes
                     textFormat: assigned ? Text.StyledText : Text.PlainText
-                    text: assigned ? "Все выходы, будут выключены при условии:<br><font color='#000000'>"
-                                     + getPdmFunctionDescription(page.other.masterShutdownFunctionId) + "</font>"
-                                   : " условие не назначено"
+                    text: assigned ? Capitals.shownRich("Все выходы, будут выключены при условии:<br><font color='#000000'>"
+                                     + getPdmFunctionDescription(page.other.masterShutdownFunctionId) + "</font>")
+                                   : Capitals.shown(" условие не назначено")
                 }
             }
         }

@@ -121,8 +121,12 @@ function pulseSensorOn(inputIndex, sensors, customSensors) {
     return null
 }
 
-function busyRecord(ownerName, prefix) {
-    return { isBusy: true, ownerName: ownerName, text: prefix + ownerName }
+// ownerIsName: the owner is named by the user (a sensor), not by the program
+function busyRecord(ownerName, prefix, ownerIsName) {
+    var record = { isBusy: true, ownerName: ownerName, text: prefix + ownerName }
+    if (ownerIsName)
+        record.ownerIsName = true
+    return record
 }
 
 // Who, other than lamp skipLamp and action skipAction, uses dash digital input
@@ -132,7 +136,7 @@ function busyRecord(ownerName, prefix) {
 function inputBusyInfo(inputIndex, ctx, skipLamp, skipAction, lampNameOf, actionNameOf) {
     var sensor = pulseSensorOn(inputIndex, ctx.sensors, ctx.customSensors)
     if (sensor)
-        return busyRecord(sensor.sensorName, " — занят датчиком: ")
+        return busyRecord(sensor.sensorName, " — занят датчиком: ", true)
     var holder = assignmentHolder(inputIndex, ctx.lamps, ctx.actions, skipLamp, skipAction)
     if (holder && holder.kind === "lamp")
         return busyRecord(lampNameOf(holder.index), " — занят индикатором: ")

@@ -1,4 +1,5 @@
 .pragma library
+.import "Capitals.js" as Capitals
 
 // Rules of the main window that pages and tests reach without a window:
 // file names and filters, incoming-file prompts, the home screen of a
@@ -200,9 +201,10 @@ function menuSpacing(H, w, s) {
 
 // ---- notices ----
 
-// The program's notices and questions that quote a user's or a file's text (a
-// path, a file or log name): the fixed parts of each; the quoted texts lie
-// between them and after the last.
+// The kernel's notices that quote a file's name or path, as it puts them
+// together: the fixed parts of each; the quoted texts lie between them and after
+// the last. (The texts the pages put together mark their names themselves,
+// Capitals.asWritten.)
 var quotingNotices = [
     ["Успешно экспортирован лог\n"],
     ["Файл сохранен успешно\n"],
@@ -223,15 +225,13 @@ var quotingNotices = [
     ["Загрузить файл ", "?"]
 ]
 
-// A notice or question as the window shows it in capitals: the program's words
-// upper-cased, a quoted name or path as it is written.
-function capitalizedNotice(text) {
-    var t = String(text)
+// The quoted names of such a notice marked as names; any other text as it is.
+function markQuoted(t) {
     for (var i = 0; i < quotingNotices.length; ++i) {
         var parts = quotingNotices[i]
         if (t.indexOf(parts[0]) !== 0)
             continue
-        var out = parts[0].toUpperCase()
+        var out = parts[0]
         var at = parts[0].length
         var whole = true
         for (var k = 1; k < parts.length; ++k) {
@@ -241,11 +241,18 @@ function capitalizedNotice(text) {
                 whole = false
                 break
             }
-            out += t.substring(at, next) + parts[k].toUpperCase()
+            out += Capitals.asWritten(t.substring(at, next)) + parts[k]
             at = next + parts[k].length
         }
         if (whole)
-            return out + t.substring(at)
+            return out + Capitals.asWritten(t.substring(at))
     }
-    return t.toUpperCase()
+    return t
+}
+
+// A notice or question as the window shows it in capitals: the program's words
+// upper-cased, a marked name (or a path the kernel quotes) as it is written.
+function capitalizedNotice(text) {
+    var t = String(text)
+    return Capitals.shown(t.indexOf(Capitals.nameStart) >= 0 ? t : markQuoted(t))
 }

@@ -1,8 +1,10 @@
 // The PDM's logic in words, read from the settings models: one table of slots and
 // the sentences they give, the channel names, the rich texts of global functions and
-// counters (names escaped), and the search for a free slot.
+// counters (names escaped), the letter case they show in (the program's words in
+// capitals, the names as written), and the search for a free slot.
 #include "LogicTexts.h"
 #include "PdmSettings.h"
+#include "ShownText.h"
 #include "TheSensorConfig.h"
 #include "VeskoSettings.h"
 
@@ -99,6 +101,10 @@ private slots:
     void globalFunction();
     void globalFunctionLimits();
     void counter();
+    void shownInCapitals_data();
+    void shownInCapitals();
+    void shownTextMarks_data();
+    void shownTextMarks();
     void freeSlot();
     void freeSlotFromAList();
 };
@@ -211,7 +217,7 @@ void TstLogicTexts::conditionText()
     QFETCH(QString, text);
     Models m;
     write(m.fn(7), slot);
-    QCOMPARE(LogicTexts::functionText(&m.pdm, &m.dash, 7), text);
+    QCOMPARE(ShownText::plain(LogicTexts::functionText(&m.pdm, &m.dash, 7)), text);
 }
 
 void TstLogicTexts::sensorTexts()
@@ -225,8 +231,8 @@ void TstLogicTexts::sensorTexts()
     s.value = 1250;
     write(m.fn(7), s);
     // sensor 3 carries two decimals
-    QCOMPARE(LogicTexts::functionText(&m.pdm, &m.dash, 7), "ECU, " + name + ", равно 12.50");
-    QCOMPARE(LogicTexts::channelText(&m.pdm, &m.dash, 11, 3), "Vesko: " + name);
+    QCOMPARE(ShownText::plain(LogicTexts::functionText(&m.pdm, &m.dash, 7)), "ECU, " + name + ", равно 12.50");
+    QCOMPARE(ShownText::plain(LogicTexts::channelText(&m.pdm, &m.dash, 11, 3)), "Vesko: " + name);
 }
 
 void TstLogicTexts::slotPastTheStore()
@@ -268,7 +274,7 @@ void TstLogicTexts::channelName()
     QFETCH(int, channel);
     QFETCH(QString, text);
     Models m;
-    QCOMPARE(LogicTexts::channelText(&m.pdm, &m.dash, type, channel), text);
+    QCOMPARE(ShownText::plain(LogicTexts::channelText(&m.pdm, &m.dash, type, channel)), text);
 }
 
 void TstLogicTexts::globalFunction()
@@ -291,7 +297,7 @@ void TstLogicTexts::globalFunction()
     g->setOperatorsBetweenFunctions(0b01); // 10 AND 11, OR 12
 
     const QString grey = "<font color='#909090'>";
-    QCOMPARE(LogicTexts::globalFunctionText(&m.pdm, &m.dash, m.pdm.functions(), 150),
+    QCOMPARE(ShownText::plain(LogicTexts::globalFunctionText(&m.pdm, &m.dash, m.pdm.functions(), 150)),
              "Активна<br>" + grey + "Если </font><font color='#000000'>[вход PDM #3(Фары) активен<br>" + grey
                  + "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;И </font>выход PDM #4(Вентилятор) не активен] = ДА</font> <br><br>"
                  + grey + "ИЛИ</font> <font color='#000000'>[вход PDM #1(Старт) активен] = ДА</font>");
@@ -299,7 +305,7 @@ void TstLogicTexts::globalFunction()
     // a name that looks like markup stays text
     m.pdm.inputs().at(2)->setInputName(QStringLiteral("<img src=\"x\"> & co"));
     g->setFunctionsCount(1);
-    QCOMPARE(LogicTexts::globalFunctionText(&m.pdm, &m.dash, m.pdm.functions(), 150),
+    QCOMPARE(ShownText::plain(LogicTexts::globalFunctionText(&m.pdm, &m.dash, m.pdm.functions(), 150)),
              "Активна<br>" + grey + "Если </font><font color='#000000'>[вход PDM #3(&lt;img src=&quot;x&quot;&gt; &amp; co)"
                  " активен] = ДА</font>");
 }
@@ -331,7 +337,7 @@ void TstLogicTexts::counter()
     m.pdm.inputs().at(2)->setInputName(QStringLiteral("<b>"));
 
     const QString grey = "<font color='#909090'>";
-    QCOMPARE(LogicTexts::counterText(&m.pdm, &m.dash, m.pdm.functions(), 151),
+    QCOMPARE(ShownText::plain(LogicTexts::counterText(&m.pdm, &m.dash, m.pdm.functions(), 151)),
              grey + "Мин: </font>1" + grey + " Макс: </font>6" + grey + " значение при старте: </font>последнее состояние"
                  + "<br>" + grey + "Увеличение счетчика по </font>переднему фронту, 2 кейпад, кнопка #5(Насос)"
                  + "<br>" + grey + "Сбрасывать на минимум </font>ДА"
@@ -343,10 +349,96 @@ void TstLogicTexts::counter()
     QVERIFY(!LogicTexts::counterText(&m.pdm, &m.dash, m.pdm.functions(), 151).contains("Уменьшение"));
     k->setAdditionalInChannelType(1);
     k->setConfigBits(Counter);
-    const QString withDown = LogicTexts::counterText(&m.pdm, &m.dash, m.pdm.functions(), 151);
+    const QString withDown = ShownText::plain(LogicTexts::counterText(&m.pdm, &m.dash, m.pdm.functions(), 151));
     QVERIFY(withDown.contains("<br>" + grey + "Уменьшение счетчика по </font>заднему фронту, PDM: вход #1(Старт)<br>"
                               + grey + "Сбрасывать на максимум </font>НЕТ"));
     QVERIFY(withDown.contains(grey + " значение при старте: </font>0<br>"));
+}
+
+// As a page in capitals shows them: the program's words in capitals, the user's
+// names (inputs, outputs, keypad buttons, functions, counters) as written.
+void TstLogicTexts::shownInCapitals_data()
+{
+    QTest::addColumn<SlotSpec>("slot");
+    QTest::addColumn<QString>("shown");
+
+    SlotSpec s;
+    s.bits |= Rising;
+    s.type = 1;
+    s.channel = 2;
+    s.op = IfToggle;
+    QTest::newRow("toggle") << s << "ПЕРЕКЛЮЧАТЕЛЬ(ПО ПЕРЕДНЕМУ ФРОНТУ, ВХОД PDM #3(Фары))";
+    s = SlotSpec();
+    s.channel = 0;
+    s.on = 1500;
+    QTest::newRow("input with a delay") << s << "ВХОД PDM #1(Старт) АКТИВЕН (⬆1.50С)";
+    s = SlotSpec();
+    s.type = 16;
+    s.channel = 4;
+    QTest::newRow("keypad button") << s << "2 КЕЙПАД, КНОПКА #5(Насос) АКТИВНА";
+    s = SlotSpec();
+    s.type = 3;
+    s.channel = 3;
+    s.op = IfFalse;
+    QTest::newRow("output") << s << "ВЫХОД PDM #4(Вентилятор) НЕ АКТИВЕН";
+    s = SlotSpec();
+    s.type = 7;
+    s.channel = 150;
+    QTest::newRow("global function") << s << "РЕЗУЛЬТАТ ФУНКЦИИ PDM Охлаждение = ДА";
+    s = SlotSpec();
+    s.bits = Counter;
+    s.name = QStringLiteral("круги Mini");
+    QTest::newRow("counter") << s << "СЧЕТЧИК: круги Mini";
+    s = SlotSpec();
+    s.type = 9;
+    s.channel = 0;
+    s.op = IfEqual;
+    s.value = 77;
+    QTest::newRow("CAN data") << s << "ДАННЫЕ PDM CAN #1(Давление), ЗНАЧЕНИЕ РАВНО 77";
+    s = SlotSpec();
+    s.channel = 25;
+    QTest::newRow("missing input") << s << "ВХОД PDM #26(--) АКТИВЕН";
+}
+
+void TstLogicTexts::shownInCapitals()
+{
+    QFETCH(SlotSpec, slot);
+    QFETCH(QString, shown);
+    Models m;
+    write(m.fn(7), slot);
+    QCOMPARE(ShownText::inCapitals(LogicTexts::functionText(&m.pdm, &m.dash, 7)), shown);
+}
+
+// The rule itself, and the rich texts: tags and entities keep their letters, an
+// escaped name stays escaped and as written.
+void TstLogicTexts::shownTextMarks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rich");
+    QTest::addColumn<QString>("shown");
+    const QString name = ShownText::asWritten(QStringLiteral("Фары <b>"));
+    QTest::newRow("a name among words") << "вход " + name + " активен" << false << "ВХОД Фары <b> АКТИВЕН";
+    QTest::newRow("no name") << "гистерезис, вкл. если > 12.50, выкл. если < 8.00" << false
+                             << "ГИСТЕРЕЗИС, ВКЛ. ЕСЛИ > 12.50, ВЫКЛ. ЕСЛИ < 8.00";
+    QTest::newRow("an empty name leaves no marks") << "выход " + ShownText::asWritten({}) << false << "ВЫХОД ";
+    QTest::newRow("marks inside a name are its own")
+        << "x " + ShownText::asWritten(QString(ShownText::NameEnd) + "ab" + ShownText::NameStart) + " y" << false
+        << "X ab Y";
+    QTest::newRow("an unclosed mark keeps the rest as written") << "a " + QString(ShownText::NameStart) + "bc"
+                                                                << false << "A bc";
+    QTest::newRow("rich: tags and entities")
+        << "Активна<br><font color='#909090'>&nbsp;И </font>[" + ShownText::asWritten("&lt;b&gt; мой") + "]" << true
+        << "АКТИВНА<br><font color='#909090'>&nbsp;И </font>[&lt;b&gt; мой]";
+    QTest::newRow("rich: a lone ampersand") << "a & b" << true << "A & B";
+}
+
+void TstLogicTexts::shownTextMarks()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, rich);
+    QFETCH(QString, shown);
+    QCOMPARE(rich ? ShownText::inCapitalsRich(text) : ShownText::inCapitals(text), shown);
+    QCOMPARE(ShownText::plain(ShownText::inCapitals(text)), ShownText::inCapitals(text));
 }
 
 void TstLogicTexts::freeSlot()

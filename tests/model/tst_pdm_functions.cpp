@@ -3,6 +3,7 @@
 // texts and the global order.
 #include "ByteIo.h"
 #include "PdmSettings.h"
+#include "ShownText.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -611,7 +612,8 @@ void TstPdmFunctions::usageTexts()
         break;
     }
 
-    QCOMPARE(x.m.getFuncUsageInfo(slot), text);
+    // the names it quotes are marked to be shown as written
+    QCOMPARE(ShownText::plain(x.m.getFuncUsageInfo(slot)), text);
     QCOMPARE(PdmSettings::isFuncUsed(x.m.getFuncUsage(slot)), !text.isEmpty());
 }
 

@@ -91,24 +91,82 @@ StandInWindow {
             compare(c.height, 45)
         }
 
-        // a disabled row reached by the keys brings back the index of the last press
-        function test_disabled_row_by_keys() {
-            var c = combo({ model: rows })
+        ListModel {
+            id: modes
+            ListElement { text: "none"; disabled: false }
+            ListElement { text: "pull-up"; disabled: false }
+            ListElement { text: "analog"; disabled: true }
+            ListElement { text: "pull-down"; disabled: false }
+            ListElement { text: "pending"; disabled: true }
+        }
+
+        // The keys on a closed, focused list reach only rows that can be chosen:
+        // a disabled row is passed over, a step that finds none changes nothing,
+        // and every index change is a real choice, announced once.
+        function test_keys_on_closed_list_data() {
+            return [
+                { tag: "down passes a disabled row", from: 1, keys: [Qt.Key_Down], to: 3, changes: 1 },
+                { tag: "up passes it back", from: 3, keys: [Qt.Key_Up], to: 1, changes: 1 },
+                { tag: "down into plain rows", from: 0, keys: [Qt.Key_Down], to: 1, changes: 1 },
+                { tag: "down at the last choosable row is refused", from: 3, keys: [Qt.Key_Down], to: 3, changes: 0 },
+                { tag: "up at the first row is refused", from: 0, keys: [Qt.Key_Up], to: 0, changes: 0 },
+                { tag: "no row chosen yet: down takes the first", from: -1, keys: [Qt.Key_Down], to: 0, changes: 1 },
+                { tag: "end takes the last choosable row", from: 0, keys: [Qt.Key_End], to: 3, changes: 1 },
+                { tag: "home takes the first", from: 3, keys: [Qt.Key_Home], to: 0, changes: 1 },
+                { tag: "a letter", from: 0, keys: ["p"], to: 1, changes: 1 },
+                { tag: "the same letter again passes a disabled row", from: 3, keys: ["p"], to: 1, changes: 1 },
+                { tag: "a letter of only disabled rows is refused", from: 1, keys: ["a"], to: 1, changes: 0 },
+                { tag: "several steps", from: 0, keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Up], to: 1, changes: 3 }
+            ]
+        }
+        function test_keys_on_closed_list(d) {
+            var c = combo({ model: modes, currentIndex: d.from })
             c.enabled = true
             c.focusHighlight = true
+            var indexes = []
+            var chosen = []
+            c.currentIndexChanged.connect(function() { indexes.push(c.currentIndex) })
+            c.activated.connect(function(i) { chosen.push(i) })
             c.forceActiveFocus()
+            for (var k = 0; k < d.keys.length; ++k)
+                keyClick(d.keys[k])
+            compare(c.currentIndex, d.to)
+            compare(indexes.length, d.changes, "index changes: " + indexes)
+            compare(chosen, indexes)                // each change a choice of that row
+            for (var i = 0; i < indexes.length; ++i)
+                verify(!c.isIndexDisabled(indexes[i]), "a disabled row was written: " + indexes)
+            compare(c.focusHighlight, d.changes === 0)
+            verify(!c.popup.visible)
+        }
+
+        // on the open list the highlight passes the disabled rows; Enter chooses
+        function test_keys_on_open_list() {
+            var c = combo({ model: modes, currentIndex: 1, y: 100 })
+            c.enabled = true
+            var chosen = []
+            c.activated.connect(function(i) { chosen.push(i) })
+            c.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            tryVerify(function() { return c.popup.opened })
             keyClick(Qt.Key_Down)
-            compare(c.currentIndex, 0)              // cache 0: never pressed
-            verify(c.focusHighlight)                // kept on a disabled row
-            c.currentIndex = 2
-            keyClick(Qt.Key_Up)
-            compare(c.currentIndex, 0)
-            c.currentIndex = 0
-            keyClick(Qt.Key_Down)
-            keyClick(Qt.Key_Down)
-            c.currentIndex = 2
-            keyClick(Qt.Key_Down)                   // nothing below the last row
-            compare(c.currentIndex, 2)
+            compare(c.highlightedIndex, 3)
+            keyClick(Qt.Key_Down)                   // only a disabled row below
+            compare(c.highlightedIndex, 3)
+            compare(c.currentIndex, 1)              // nothing chosen while it is open
+            keyClick(Qt.Key_Return)
+            tryVerify(function() { return !c.popup.visible })
+            compare(c.currentIndex, 3)
+            compare(chosen, [3])
+        }
+
+        // the wheel over a closed list leaves its choice alone
+        function test_wheel_leaves_closed_list() {
+            var c = combo({ model: modes, currentIndex: 1 })
+            c.enabled = true
+            c.forceActiveFocus()
+            mouseWheel(c, 20, 20, 0, -120)
+            mouseWheel(c, 20, 20, 0, 120)
+            compare(c.currentIndex, 1)
         }
 
         function test_choice_clears_highlight() {

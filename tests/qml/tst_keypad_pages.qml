@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import "shellprefs.js" as ShellPrefs
+import "../../qml/utils/Capitals.js" as Capitals
 
 // The keypad pages on the real kernel and models, offline: the model catalogue
 // and keypad names of the main window, the keypad page of the PDM and the dash,
@@ -331,7 +332,7 @@ TestCase {
 
         var page = push("keypadButtonsSettingsDialog", { keypads: pdm.keypads, keypadIndex: 0 })
         var green = lamp(rowAt(findChild(page, "listOfButtons"), 2), "green")
-        compare(findChild(green, "lampDescription").text, window.getPdmFunctionDescription(40))
+        compare(findChild(green, "lampDescription").text, Capitals.plain(window.getPdmFunctionDescription(40)))
         verify(findChild(green, "deleteLamp").enabled)
         verify(!pdm.hasChanges)
 
@@ -363,7 +364,7 @@ TestCase {
         compare(pdm.keypads[1].ledRedFunction[0], slot)
         verify(pdm.keypadsHasChanges)
         verify(pdm.functionsHasChanges)
-        tryCompare(findChild(red, "lampDescription"), "text", window.getPdmFunctionDescription(slot))
+        tryCompare(findChild(red, "lampDescription"), "text", Capitals.plain(window.getPdmFunctionDescription(slot)))
     }
 
     function test_slotPastTheStore() {
@@ -380,6 +381,8 @@ TestCase {
         tryVerify(function() { editor = findChild(window.contentItem, "InternalFunctionSettingsDialog"); return editor !== null })
         compare(editor.isAddNew, true)
         editor.destroyBasicDialog()
+        // a closing editor takes the clicks until it has gone
+        tryVerify(function() { return findChild(window.contentItem, "InternalFunctionSettingsDialog") === null })
         mouseClick(findChild(blue, "deleteLamp"))
         compare(k.blueFunctionsActiveBits, 0)
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import "../../qml/utils/Capitals.js" as Capitals
 
 // The list of global functions and counters and the global function editor on the
 // kernel's PDM model: adding, the counter limit, moving (the order survives an apply
@@ -165,7 +166,7 @@ StandInWindow {
             var page = open(listUrl)
             mouseClick(findChild(rowAt(page, 0), "deleteBtn"))
             var notice = win.infoTexts[win.infoTexts.length - 1]
-            verify(notice.indexOf("ВЫХОД - 'Фары'") > 0)
+            verify(Capitals.shown(notice).indexOf("ВЫХОД - 'Фары'") > 0, Capitals.shown(notice))
             verify(notice.endsWith("\n\nлогика включения и выключения может поменяться!\nИзмените настройки перед удалением\n\nУдаление отменено!"))
             compare(pdm.functions[10].configBits, global)
 
@@ -178,7 +179,8 @@ StandInWindow {
             // a counter asks first
             mouseClick(findChild(rowAt(page, 1), "deleteBtn"))
             compare(win.dialogs.length, 1)
-            compare(win.dialogs[0].dialogText, "Вы действительно хотите удалить Счетчик 'Круги' ?")
+            compare(findChild(win.lastDialog.contentItem, "dialogTextLabel").text,
+                    "ВЫ ДЕЙСТВИТЕЛЬНО ХОТИТЕ УДАЛИТЬ СЧЕТЧИК 'Круги' ?")
             compare(pdm.functions[12].configBits, counter)
             mouseClick(findChild(win.lastDialog, "okBtn"))
             compare(pdm.functions[12].configBits, 0)
@@ -230,8 +232,8 @@ StandInWindow {
             var page = open(listUrl)
             compare(rowNames(page), ["Семнадцать", "Странная", "Перегрузки"])
             var first = findChild(rowAt(page, 0), "itemDescription")
-            verify(first.text.indexOf("нигде не используется") >= 0)
-            verify(findChild(rowAt(page, 1), "itemDescription").text.indexOf("слот #230") >= 0)
+            verify(first.text.indexOf("НИГДЕ НЕ ИСПОЛЬЗУЕТСЯ") >= 0)
+            verify(findChild(rowAt(page, 1), "itemDescription").text.indexOf("СЛОТ #230") >= 0)
             close(page)
 
             page = open(globalUrl, { parentFuncId: 50 })
@@ -243,7 +245,7 @@ StandInWindow {
             page = open(globalUrl, { parentFuncId: 51 })
             compare(conditionRows(page), 2)
             tryVerify(function() { return findChild(page, "conditionRow1") !== null })
-            compare(findChild(findChild(page, "conditionRow1"), "itemTitle").text, "слот #230")
+            compare(findChild(findChild(page, "conditionRow1"), "itemTitle").text, "СЛОТ #230")
             close(page)
 
             win.kernel.applyNewPdmSettings()
@@ -307,7 +309,7 @@ StandInWindow {
             combo.currentIndex = 0
             compare(g.operatorsBetweenFunctions, 0x8000)
             verify(DevSettings.pdm.functionsHasChanges)
-            verify(findChild(row1, "itemTitle").text.indexOf("вход PDM #1") === 0)
+            verify(findChild(row1, "itemTitle").text.indexOf("ВХОД PDM #1") === 0)
 
             var accepted = false
             page.onAccepted.connect(function() { accepted = true })

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import "shellprefs.js" as ShellPrefs
+import "../../qml/utils/Capitals.js" as Capitals
 
 // The main window's logic helpers over the kernel's PDM model: the store passes
 // from QML as it is, the texts follow the model, a full store shows the limit notice.
@@ -44,7 +45,9 @@ TestCase {
         f[20].inChannelType = VeskoEnums.ChannelType_Tic124LogicInput
         f[20].inChannel = 1
         DevSettings.pdm.inputs[1].inputName = "Фары"
-        compare(window.getPdmFunctionDescription(20), "вход PDM #2(Фары) активен")
+        // the name marked: in capitals the program's words only
+        compare(Capitals.plain(window.getPdmFunctionDescription(20)), "вход PDM #2(Фары) активен")
+        compare(Capitals.shown(window.getPdmFunctionDescription(20)), "ВХОД PDM #2(Фары) АКТИВЕН")
         compare(window.getChannelName(VeskoEnums.ChannelType_Tic124LogicInput, 1), "PDM: вход #2(Фары)")
 
         f[21].configBits = 1 << VeskoEnums.FunctionIsGlobal
@@ -52,8 +55,8 @@ TestCase {
         order[0] = 20
         f[21].functionsOrder = order
         f[21].functionsCount = 1
-        verify(window.getGlobalFuncDescription(DevSettings.pdm.functions, 21)
-               .indexOf("[вход PDM #2(Фары) активен] = ДА") > 0)
+        verify(Capitals.shownRich(window.getGlobalFuncDescription(DevSettings.pdm.functions, 21))
+               .indexOf("[ВХОД PDM #2(Фары) АКТИВЕН] = ДА") > 0)
 
         f[22].configBits = 1 << VeskoEnums.FunctionIsCounter
         f[22].constMaxValueToCompareWith = 9

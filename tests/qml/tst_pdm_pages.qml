@@ -122,6 +122,37 @@ TestCase {
         compare(overlays("SyncDialog")[0].extra, true)
     }
 
+    // "Ok" of a notice over a menu row: the click that closes it, and a second
+    // one while it fades, stop at the notice; the row beneath opens only once
+    // the notice has gone.
+    function test_noticeOkDoesNotReachTheRowBeneath() {
+        var page = openMenu()
+        var list = findChild(page, "menuListView")
+        window.infoDialog("Настройки НЕ записаны в устройство")
+        var notice = null
+        tryVerify(function() { notice = overlays("infoDialog")[0]; return notice && notice.opacity === 1 })
+        var ok = findChild(notice, "okButton")
+        var at = ok.mapToItem(window.contentItem, ok.width / 2, ok.height / 2)
+        // the password row, which opens its panel, under the notice's "Ok"
+        var password = row(page, "menuRow18")
+        var inView = window.contentItem.mapToItem(list, at.x, at.y)
+        list.contentY = password.y + password.height / 2 - inView.y
+        waitForRendering(list)
+        var inList = window.contentItem.mapToItem(list.contentItem, at.x, at.y)
+        compare(list.itemAt(inList.x, inList.y), password)
+
+        mouseClick(window.contentItem, at.x, at.y)
+        mouseClick(window.contentItem, at.x, at.y)
+        tryVerify(function() { return overlays("infoDialog").length === 0 }, 3000)
+        compare(overlays("PdmPasswordSettingsDialog").length, 0)
+        compare(stack.depth, 1)
+
+        // the same click with no notice over the row opens it
+        mouseClick(window.contentItem, at.x, at.y)
+        tryVerify(function() { return overlays("PdmPasswordSettingsDialog").length === 1 }, 3000,
+                  "the row beneath opens")
+    }
+
     function test_unknownStoredChoices() {
         pdm.other.canbusBaud = 255
         pdm.other.ecuProtocol = 1
@@ -220,7 +251,7 @@ TestCase {
         compare(findChild(row(page, "menuRow15"), "canBusSpeedCombo").currentText, "1 Mbit")
         compare(findChild(row(page, "menuRow15"), "ecuCombo").currentText, "Не выбрано")
         compare(findChild(row(page, "menuRow14"), "pwmFreqSpinBox").value, 13000)
-        compare(findChild(row(page, "menuRow16"), "itemDescription").text, " условие не назначено")
+        compare(findChild(row(page, "menuRow16"), "itemDescription").text, " УСЛОВИЕ НЕ НАЗНАЧЕНО")
         compare(findChild(row(page, "menuRow18"), "menuItemTitle").text, "Установить парольную защиту настроек")
         verify(!page.applyButtonRight.visible)
     }
@@ -259,6 +290,31 @@ TestCase {
         compare(pdm.inputs[2].inputName, "ВентиляторВенти")
     }
 
+    // The mode list reached with Tab and moved with the arrow keys: the mode
+    // that cannot be chosen yet is passed over, a step with nothing to choose
+    // changes nothing, and the change flag goes up only for a new mode.
+    function test_inputModeByKeys_data() {
+        return [
+            { tag: "down passes the analog mode", config: 4, key: Qt.Key_Down, index: 3, stored: 1, changed: true },
+            { tag: "up passes it back", config: 1, key: Qt.Key_Up, index: 1, stored: 4, changed: true },
+            { tag: "down below the last mode is refused", config: 1, key: Qt.Key_Down, index: 3, stored: 1, changed: false },
+            { tag: "up above the first mode is refused", config: 0, key: Qt.Key_Up, index: 0, stored: 0, changed: false }
+        ]
+    }
+    function test_inputModeByKeys(d) {
+        pdm.inputs[0].config = d.config
+        var page = push("pdmInputsSettings")
+        verify(!pdm.inputsHasChanges)
+        var combo = findChild(rowAt(findChild(page, "listOfInputs"), 0), "inputConfigCombo")
+        tryVerify(function() { return combo.enabled })
+        combo.forceActiveFocus()
+        keyClick(d.key)
+        compare(combo.currentIndex, d.index)
+        compare(pdm.inputs[0].config, d.stored)
+        compare(pdm.inputsHasChanges, d.changed)
+        compare(page.applyButtonRight.visible, d.changed)
+    }
+
     // ---- outputs list ----
 
     function test_outputsList() {
@@ -293,7 +349,9 @@ TestCase {
         var list = findChild(page, "listOfOutputs")
         mouseClick(findChild(rowAt(list, 4), "clearBtn"))
         var box = messageBox()
-        compare(box.dialogText, "Вы действительно хотите удалить настройки выхода 5 Вентилятор ?")
+        // the program's words in capitals, the output's name as written
+        compare(findChild(box.contentItem, "dialogTextLabel").text,
+                "ВЫ ДЕЙСТВИТЕЛЬНО ХОТИТЕ УДАЛИТЬ НАСТРОЙКИ ВЫХОДА 5 Вентилятор ?")
         box.acceptClicked()
         compare(pdm.functionsHasChanges, d.functionsFlag)
         compare(pdm.outputsHasChanges, true)

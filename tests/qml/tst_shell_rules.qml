@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import "../../qml/utils/ShellRules.js" as Rules
+import "../../qml/utils/Capitals.js" as Capitals
 import "../../qml/utils/WindowGeometry.js" as Geometry
 
 // The window's rules as tables: export names, filters and folders, incoming
@@ -220,8 +221,37 @@ TestCase {
             { tag: "a folder at the lap's file",
               text: "Не удалось сохранить лучший круг на компьютере: на месте файла \"/home/Racer/.config/Vesko/refLapData.bin\" находится папка",
               shown: "НЕ УДАЛОСЬ СОХРАНИТЬ ЛУЧШИЙ КРУГ НА КОМПЬЮТЕРЕ: НА МЕСТЕ ФАЙЛА \"/home/Racer/.config/Vesko/refLapData.bin\" НАХОДИТСЯ ПАПКА" },
-            { tag: "no quote", text: "Файл сохранен успешно", shown: "ФАЙЛ СОХРАНЕН УСПЕШНО" }
+            { tag: "no quote", text: "Файл сохранен успешно", shown: "ФАЙЛ СОХРАНЕН УСПЕШНО" },
+            // the pages' notices mark the names they quote
+            { tag: "an output's name", text: "Вы действительно хотите удалить настройки выхода 3 " + Capitals.asWritten("Pump") + " ?",
+              shown: "ВЫ ДЕЙСТВИТЕЛЬНО ХОТИТЕ УДАЛИТЬ НАСТРОЙКИ ВЫХОДА 3 Pump ?" },
+            { tag: "a function's name", text: "Вы действительно хотите удалить Функцию '" + Capitals.asWritten("myFunc") + "' ?",
+              shown: "ВЫ ДЕЙСТВИТЕЛЬНО ХОТИТЕ УДАЛИТЬ ФУНКЦИЮ 'myFunc' ?" },
+            { tag: "a marked name that reads like a kernel notice", text: "Загрузить файл " + Capitals.asWritten("мой?") + "?",
+              shown: "ЗАГРУЗИТЬ ФАЙЛ мой??" }
         ]
+    }
+
+    // the rule of capitals: the program's words in capitals, a marked name as written
+    function test_capitals_data() {
+        var n = Capitals.asWritten
+        return [
+            { tag: "a name among words", text: "Данный вход занят: " + n("Мой датчик") + "\n\nизменения не будут сохранены",
+              shown: "ДАННЫЙ ВХОД ЗАНЯТ: Мой датчик\n\nИЗМЕНЕНИЯ НЕ БУДУТ СОХРАНЕНЫ" },
+            { tag: "two names", text: "ВЫХОД - '" + n("Fan") + "', \nСчетчик - '" + n("laps") + "'",
+              shown: "ВЫХОД - 'Fan', \nСЧЕТЧИК - 'laps'" },
+            { tag: "an empty name", text: "удалить " + n("") + "?", shown: "УДАЛИТЬ ?" },
+            { tag: "a name holding marks", text: n("a\u2069b\u2068c") + " d", shown: "abc D" },
+            { tag: "undefined", text: undefined, shown: "" },
+            { tag: "rich: tags and entities keep their letters", rich: true,
+              text: "Активна<br><font color='#909090'>&nbsp;И </font>[" + n("&lt;i&gt; мой") + "]",
+              shown: "АКТИВНА<br><font color='#909090'>&nbsp;И </font>[&lt;i&gt; мой]" },
+            { tag: "plain: < and > are words", text: "если < 8.00, если > 12", shown: "ЕСЛИ < 8.00, ЕСЛИ > 12" }
+        ]
+    }
+    function test_capitals(d) {
+        compare(d.rich ? Capitals.shownRich(d.text) : Capitals.shown(d.text), d.shown)
+        compare(Capitals.plain(d.text), String(d.text === undefined ? "" : d.text).replace(/[\u2068\u2069]/g, ""))
     }
     function test_capitalizedNotice(d) {
         compare(Rules.capitalizedNotice(d.text), d.shown)

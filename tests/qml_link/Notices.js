@@ -16,11 +16,13 @@ function texts(window) {
     return list(window).map(function(n) { return n.infoMessageText })
 }
 
-// closes every notice with a message (not the busy indicator), top one first
+// closes every notice with a message (not the busy indicator), top one first,
+// each once the one above it has gone (a notice takes no click while it fades)
 function closeAll(tc, window) {
     var shown = list(window).filter(function(n) { return !n.isBusy })
-    for (var i = shown.length - 1; i >= 0; --i)
-        tc.mouseClick(tc.findChild(shown[i], "okButton"))
-    tc.tryVerify(function() { return list(window).every(function(n) { return n.isBusy }) }, 3000,
-                 "the notices close")
+    for (var i = shown.length - 1; i >= 0; --i) {
+        var notice = shown[i]
+        tc.mouseClick(tc.findChild(notice, "okButton"))
+        tc.tryVerify(function() { return list(window).indexOf(notice) < 0 }, 3000, "the notice closes")
+    }
 }

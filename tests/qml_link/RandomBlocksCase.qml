@@ -94,6 +94,58 @@ TestCase {
         return memory()
     }
 
+    // The pages of each device that list what a block holds (rows of sensors,
+    // inputs, outputs, conditions, keypads, CAN entries) and rebuild them from it.
+    readonly property var dashListPages: ["mainSettings", "allSensorsConfigDialog", "listOfSensorsByInputSource",
+        "userCustomSensorDialog", "customAnalogSensors", "lampsConfigDialog", "actionsConfigDialog",
+        "gearDigitalInputsDialog", "moduleDigitalInputsDialog", "outputPortConfig", "keypadSettinsDialog",
+        "keypadButtonsSettingsDialog", "keypadTicInputsDialog", "canInputMessagesDialog", "canDigitalInputsDialog",
+        "canAnalogInputsDialog", "canOutputMessagesDialog", "canOutputDataDialog"]
+    readonly property var pdmListPages: ["pdmSettings", "pdmInputsSettings", "pdmOutputsList",
+        "pdmOutputSettingsDialog", "pdmRealtimeView", "globalFunctionsAndCountersDialog", "globalFunctionDialog",
+        "keypadSettinsDialog", "keypadButtonsSettingsDialog", "keypadTicInputsDialog", "canInputMessagesDialog",
+        "canDigitalInputsDialog", "canAnalogInputsDialog", "canOutputMessagesDialog", "canOutputDataDialog"]
+
+    // Every list page of the device in turn, each open while a random block
+    // arrives: no page says a word of QML warning about what it was given.
+    function runListPages(pdm, firstSeed) {
+        failOnWarning(/\.(qml|js):\d+/)
+        open(pdm)
+        var pages = pdm ? pdmListPages : dashListPages
+        for (var p = 0; p < pages.length; ++p) {
+            var root = pages[p] === "mainSettings" || pages[p] === "pdmSettings"
+            if (root)
+                openRoot()
+            else
+                openPage(pages[p], pdm)
+            var stored = 0
+            var count = function() { ++stored }
+            kernel.newConfigDownloadedFromVesko.connect(count)
+            LinkTest.control("random-block " + (firstSeed + p))
+            tryVerify(function() { return stored > 0 }, 20000, pages[p] + ": the block is taken")
+            kernel.newConfigDownloadedFromVesko.disconnect(count)
+            closePrompts()
+            wait(0)     // the page takes the block in on the next turns
+            var stack = findChild(window.contentItem, "settingsStack")
+            if (stack) {
+                var top = stack.currentItem
+                if (top && top.rowsLeft !== undefined)
+                    tryCompare(top, "rowsLeft", 0, 8000, pages[p] + " fills in again")
+                stack.destroy()
+                tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null }, 5000)
+            }
+        }
+    }
+
+    function openRoot() {
+        tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
+        if (!findChild(window.contentItem, "settingsStack"))
+            findChild(window.contentItem, "mainMenu").settingsButton.clicked()
+        var stack = null
+        tryVerify(function() { return (stack = findChild(window.contentItem, "settingsStack")) !== null }, 5000)
+        tryCompare(stack, "busy", false)
+    }
+
     function run(pdm, pages) {
         open(pdm)
         for (var p = 0; p < pages.length; ++p)

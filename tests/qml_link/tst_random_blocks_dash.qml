@@ -7,6 +7,11 @@ RandomBlocksCase {
     name: "RandomDashBlocks"
     blocks: 12 // seeds 8 and 12 hold sensors of ranges past 15000
 
+    // every list page of the dash, each with a random block arriving while it is open
+    function test_dash_list_pages() {
+        runListPages(false, 101)
+    }
+
     function test_dash() {
         run(false, ["allSensorsConfigDialog"])
     }
