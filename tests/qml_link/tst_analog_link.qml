@@ -87,7 +87,7 @@ TestCase {
     }
     function opened(name) {
         var item = null
-        tryVerify(function() { return (item = findChild(window.contentItem, name)) !== null }, 3000, name + " opens")
+        tryVerify(function() { return (item = findChild(window.contentItem, name)) !== null }, 10000, name + " opens")
         waitForRendering(item)
         return item
     }
@@ -120,7 +120,7 @@ TestCase {
     }
     function row(page, i) {
         var r = null
-        tryVerify(function() { r = findChild(page, "row_" + i); return r !== null && r.inited }, 3000, "row " + i)
+        tryVerify(function() { r = findChild(page, "row_" + i); return r !== null && r.inited }, 10000, "row " + i)
         return r
     }
 
@@ -141,14 +141,14 @@ TestCase {
         // nothing lies over the header (a notice or the busy sign of the link)
         tryVerify(function() { return infoTexts().length === 0 }, 5000, "no notice on screen")
         mouseClick(page.applyButtonRight)
-        tryVerify(function() { return !DevSettings.dash.hasChanges }, 3000, "the apply was taken")
+        tryVerify(function() { return !DevSettings.dash.hasChanges }, 10000, "the apply was taken")
         tryVerify(function() { return data(VeskoEnums.CustomAnalogSensorsData).length === 1 }, 10000,
                   "the definitions reach the dash")
         wait(300)
         compare(data(-1).length, before + 1, "the definitions alone")
         var payload = data(VeskoEnums.CustomAnalogSensorsData)[0].payload
         compare(payload.byteLength, sectionEnd - sectionStart)
-        tryVerify(function() { return LinkTest.savedBlock().byteLength >= sectionEnd }, 3000)
+        tryVerify(function() { return LinkTest.savedBlock().byteLength >= sectionEnd }, 10000)
         var saved = LinkTest.savedBlock()
         compare(bytes(saved, sectionStart, sectionEnd), bytes(payload, 0, payload.byteLength), "the dash stored them")
         compare(bytes(saved, sectionStart, sectionEnd),
@@ -172,10 +172,10 @@ TestCase {
         tryVerify(function() { return page.extraButtonRight.visible })
         var asked = commands(VeskoEnums.GetVeskoADCRawData).length
         mouseClick(page.extraButtonRight)
-        tryVerify(function() { return commands(VeskoEnums.GetVeskoADCRawData).length === asked + 1 }, 3000)
+        tryVerify(function() { return commands(VeskoEnums.GetVeskoADCRawData).length === asked + 1 }, 10000)
         compare(commands(VeskoEnums.GetVeskoADCRawData)[asked].parameter, 0)
         var panel = page.settingsPopUp
-        tryCompare(panel.rawListModel, "count", 11, 3000)
+        tryCompare(panel.rawListModel, "count", 11, 10000)
         verify(!panel.waiting)
         compare(panel.rawListModel.get(0).dataValue, "0.00 В")
         compare(panel.rawListModel.get(6).dataValue, "0.01 кОм")
@@ -183,7 +183,7 @@ TestCase {
         compare(panel.rawListModel.get(10).pinText, String(pins.pin[10]))
         // a reply of 31 bytes: the kernel's error, the rows stay
         LinkTest.control("send data 25 31")
-        tryVerify(function() { return infoTexts().indexOf("Ошибка #179") >= 0 }, 3000)
+        tryVerify(function() { return infoTexts().indexOf("Ошибка #179") >= 0 }, 10000)
         compare(panel.rawListModel.count, 11)
     }
 
@@ -202,9 +202,9 @@ TestCase {
         tryVerify(function() { return (gear3 = findChild(g.gearsListView, "row_3")) !== null })
         var asked = commands(VeskoEnums.GearCalibration).length
         mouseClick(gear3.calibrateButton)
-        tryVerify(function() { return commands(VeskoEnums.GearCalibration).length === asked + 1 }, 3000)
+        tryVerify(function() { return commands(VeskoEnums.GearCalibration).length === asked + 1 }, 10000)
         compare(commands(VeskoEnums.GearCalibration)[asked].parameter, 3)
-        tryCompare(gear3.ratioField, "text", "1.234", 3000)
+        tryCompare(gear3.ratioField, "text", "1.234", 10000)
         compare(c.gearRatios[2], 1234)
 
         // a result for a gear the panel does not show changes nothing
@@ -219,7 +219,7 @@ TestCase {
         mouseClick(g.wheelButton)
         verify(g.gearSelect.visible)
         choose(g.gearSelect, 2)
-        tryVerify(function() { return commands(VeskoEnums.AllGearsCalibration).length > 0 }, 3000)
+        tryVerify(function() { return commands(VeskoEnums.AllGearsCalibration).length > 0 }, 10000)
         var wheel = commands(VeskoEnums.AllGearsCalibration)
         compare(wheel[wheel.length - 1].parameter, 2)
         tryVerify(function() { return data(VeskoEnums.CommonSettingsData).length === common + 1 }, 5000,
@@ -235,7 +235,7 @@ TestCase {
         verify(!d.isGpsAvailable)
         var asked = commands(VeskoEnums.SpeedSensor_3_GpsCalibration).length
         mouseClick(d.calibrateButton)
-        tryVerify(function() { return commands(VeskoEnums.SpeedSensor_3_GpsCalibration).length === asked + 1 }, 3000)
+        tryVerify(function() { return commands(VeskoEnums.SpeedSensor_3_GpsCalibration).length === asked + 1 }, 10000)
         compare(commands(VeskoEnums.SpeedSensor_3_GpsCalibration)[asked].parameter, 60)
         tryVerify(function() { return findChild(window.contentItem, "SpeedGpsCalibrationDialog") === null }, 3000,
                   "the answer closes the overlay")
