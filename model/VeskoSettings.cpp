@@ -140,8 +140,9 @@ void VeskoSettings::reloadFromStruct()
 {
     if (!m_block)
         return;
-    loadFromStruct(m_block);
+    // The edits go; a repair the load makes raises its flag again.
     setHasChanges(false);
+    loadFromStruct(m_block);
 }
 
 // ---- writers ----

@@ -135,6 +135,16 @@ TestCase {
         settled()
     }
 
+    // A PDM block of random bytes whose functions are neither global functions nor
+    // counters, so that their list needs no repair when it is loaded (a repair
+    // would wait for Apply).
+    function pdmBlockInOrder(seed) {
+        var b = new Uint8Array(LinkTest.pdmBlock(seed))
+        for (var j = 0; j < 200; ++j)
+            b[7040 + 88 * j + 40] &= ~((1 << 1) | (1 << 6))
+        return LinkTest.sealedPdmBlock(b.buffer)
+    }
+
     // ---- the wire ----
     function commands(type) { return LinkTest.frames(VeskoEnums.CommandMessage, type) }
     function sameBytes(a, b) {
@@ -180,8 +190,10 @@ TestCase {
         // the PC is not on the dash's network yet: after some seconds of search the
         // program says so, once in the run (and on the first three runs only)
         tryVerify(function() { return Notices.texts(window).length > 0 }, 15000, "the no-link notice")
-        compare(Notices.texts(window), ["соединение с устройством не установлено, все произведенные изменения "
-                                        + "будут применены при первом же подключении"])
+        compare(Notices.texts(window), ["соединение с устройством не установлено. Изменения, сделанные без связи, "
+                                        + "сохранятся в программе: при следующем подключении откроется окно "
+                                        + "синхронизации настроек, и вы выберете, записать их в устройство или "
+                                        + "скачать настройки с устройства"])
         compare(popUps.slice(-1)[0], "нет связи c\nустройством")
         Notices.closeAll(tc, window)
         // the user confirms the dash: nothing switches, nothing reloads
@@ -389,12 +401,13 @@ TestCase {
         if (loader)
             verify(String(loader.source).indexOf("ostrel_logo.qml") >= 0, loader.source)
 
+        var pdmBlock = pdmBlockInOrder(3)
         verify(LinkTest.start(["--mode", "pdm", "--live-interval", "100",
-                               "--block", LinkTest.writeBlock(LinkTest.pdmBlock(3))]))
+                               "--block", LinkTest.writeBlock(pdmBlock)]))
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
         compare(kernel.deviceId, VeskoEnums.Device_Ostrel)
         downloadAtPrompt("PDM", "OSTRELicon_white.svg")
-        verify(sameBytes(LinkTest.kernelBlock(kernel, true), LinkTest.pdmBlock(3)), "the PC holds the PDM's block")
+        verify(sameBytes(LinkTest.kernelBlock(kernel, true), pdmBlock), "the PC holds the PDM's block")
         compare(AppSettings.lastDeviceIdSelected, VeskoEnums.Device_Ostrel, "the selector stays on the PDM")
 
         tap(menu().currentState)
