@@ -337,6 +337,12 @@ void TstStorage::loadRepairsRaiseFlags_data()
         << "customSensorsHasChanges" << Sensor5 + 2 << QByteArray("\x02\x00", 2);
     ByteIo::setU16(dash, Sensor5 + 2, 0x0002);
     QTest::newRow("dash: user sensor 5 without a name, config 2") << false << dash << QString() << 0 << QByteArray();
+    QByteArray group = defaultDashBlock();
+    constexpr int Sensor7 = DashBlock::SensorsOffset + 60 * 7;
+    ByteIo::setU16(group, Sensor7 + 2, uint16_t(ByteIo::u16(group, Sensor7 + 2) | 0x0002));
+    ByteIo::setU8(group, Sensor7 + 1, 40);
+    QTest::newRow("dash: built-in sensor 7 of analog group 40") << false << group << "sensorsHasChanges" << Sensor7 + 1
+        << QByteArray("\x00", 1);
     QTest::newRow("dash: factory block") << false << defaultDashBlock() << QString() << 0 << QByteArray();
 
     auto global = [](QByteArray &b, int slot, uint8_t index) {
@@ -399,7 +405,8 @@ void TstStorage::loadRepairsRaiseFlags()
         k.applyNewVeskoSettings(false);
     QCOMPARE((pdm ? k.pdmBlock() : k.dashBlock()).mid(at, repaired.size()), repaired);
     QCOMPARE(queued(k).size(), 1);
-    QCOMPARE(int(queued(k).at(0).dataOrCommand), int(pdm ? E::PdmCommonSettings : E::AllCustomSensorData));
+    const int type = pdm ? E::PdmCommonSettings : flag == "sensorsHasChanges" ? E::AllSensorData : E::AllCustomSensorData;
+    QCOMPARE(int(queued(k).at(0).dataOrCommand), type);
     QVERIFY(!model->property("hasChanges").toBool());
 }
 

@@ -15,9 +15,10 @@ import "ModelSnapshot.js" as Snap
 WalkCase {
     id: sc
 
-    // the block a row downloads: "zero", "default" or a seed of random bytes
-    // with settings in it; global function list positions shared or with gaps)
-    readonly property var repairFlags: ({ dash: ["hasChanges", "customSensorsHasChanges"],
+    // flags a download may raise: the repairs made at load (a nameless user sensor
+    // with settings in it; a sensor's analog group past the presets; global
+    // function list positions shared or with gaps)
+    readonly property var repairFlags: ({ dash: ["hasChanges", "sensorsHasChanges", "customSensorsHasChanges"],
                                           pdm: ["hasChanges", "functionsHasChanges"] })
     readonly property var dashFlags: ["hasChanges", "skinsPosHasChanges", "sensorsHasChanges", "customSensorsHasChanges",
                                       "commonSettingsHasChanges", "customAnalogSensorsHasChanges",
