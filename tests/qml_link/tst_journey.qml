@@ -43,6 +43,15 @@ TestCase {
         // logging at 25 Hz (bytes 0 and 497 of the common section, which starts at
         // 5880), and two logs, the first three laps of the test circuit.
         var block = new Uint8Array(LinkTest.dashBlock(7))
+        // a dash's own settings need no repair at load (which would wait for
+        // Apply): every sensor in an analog group the program knows, every user
+        // sensor named
+        for (var i = 0; i < 64; ++i) {
+            var rec = 2040 + 60 * i
+            block[rec + 1] %= 12
+            if (i >= 32 && (block[rec + 4] < 0x21 || block[rec + 4] > 0x7e))
+                block[rec + 4] = 0x41
+        }
         block[5880] = 0
         block[5880 + 497] = 25
         dashBlock = block.buffer
