@@ -3,6 +3,7 @@ import QtTest
 import VESKO 1.0
 import VeskoTest 1.0
 import "Notices.js" as Notices
+import "FixtureBlocks.js" as Blocks
 
 // A new racer's first session, on an empty settings store, taken the way a user
 // takes it: the dash confirmed in the device selector, its settings downloaded at
@@ -42,16 +43,8 @@ TestCase {
         // The dash holds settings of its own, showing skin 0 (of six modes) and
         // logging at 25 Hz (bytes 0 and 497 of the common section, which starts at
         // 5880), and two logs, the first three laps of the test circuit.
-        var block = new Uint8Array(LinkTest.dashBlock(7))
-        // a dash's own settings need no repair at load (which would wait for
-        // Apply): every sensor in an analog group the program knows, every user
-        // sensor named
-        for (var i = 0; i < 64; ++i) {
-            var rec = 2040 + 60 * i
-            block[rec + 1] %= 12
-            if (i >= 32 && (block[rec + 4] < 0x21 || block[rec + 4] > 0x7e))
-                block[rec + 4] = 0x41
-        }
+        // (a dash's own settings need no repair at load)
+        var block = new Uint8Array(Blocks.dashInOrder(LinkTest.dashBlock(7)))
         block[5880] = 0
         block[5880 + 497] = 25
         dashBlock = block.buffer
@@ -144,14 +137,9 @@ TestCase {
         settled()
     }
 
-    // A PDM block of random bytes whose functions are neither global functions nor
-    // counters, so that their list needs no repair when it is loaded (a repair
-    // would wait for Apply).
+    // A PDM block of random bytes that needs no repair at load.
     function pdmBlockInOrder(seed) {
-        var b = new Uint8Array(LinkTest.pdmBlock(seed))
-        for (var j = 0; j < 200; ++j)
-            b[7040 + 88 * j + 40] &= ~((1 << 1) | (1 << 6))
-        return LinkTest.sealedPdmBlock(b.buffer)
+        return LinkTest.sealedPdmBlock(Blocks.pdmInOrder(LinkTest.pdmBlock(seed)))
     }
 
     // ---- the wire ----
