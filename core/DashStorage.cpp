@@ -294,11 +294,12 @@ void DashStorage::loadDashBlock(bool keepCurrentBlock)
         }
     }
 
-    host->dashModel()->loadFromStruct(&block);
-    // A new block (the device's or a file's) replaces what was edited: no change is
-    // left to apply, whatever the model repaired while loading it.
+    // A new block (the device's or a file's) replaces what was edited: no edit is
+    // left to apply. The repairs the model makes while loading it raise their own
+    // flags, so that they reach the device with the next apply.
     if (keepCurrentBlock && host->dashModel()->hasChanges())
         host->dashModel()->setHasChanges(false);
+    host->dashModel()->loadFromStruct(&block);
 
     const uint8_t skin = u8(block, C + CurrSkin);
     host->session().curSkinNum = skin;

@@ -132,6 +132,11 @@ void Vesko::ReplyAdapter::applyDashSettings()
     k.applyNewVeskoSettings(false);
 }
 
+void Vesko::ReplyAdapter::announceWhenWritten(const QString &confirmed, const QString &notSent)
+{
+    k.writeNotice.afterApply(SettingsSync::Dash, confirmed, notSent);
+}
+
 void Vesko::ReplyAdapter::logFileReply(uint32_t parameter)
 {
     k.logTransfer.onGetLogFileReply(parameter);
@@ -180,6 +185,11 @@ const QByteArray &Vesko::LapAdapter::dashBlock() const
 void Vesko::LapAdapter::applyDashSettings()
 {
     k.applyNewVeskoSettings(false);
+}
+
+void Vesko::LapAdapter::announceWhenWritten(const QString &confirmed, const QString &notSent)
+{
+    k.writeNotice.afterApply(SettingsSync::Dash, confirmed, notSent);
 }
 
 bool Vesko::LapAdapter::linkOnline() const

@@ -67,6 +67,7 @@ public:
     void dropPdmPasswordCandidate() override;
     VeskoSettings *dashSettings() override { return k.currentVeskoSettings; }
     void applyDashSettings() override;
+    void announceWhenWritten(const QString &confirmed, const QString &notSent) override;
     void logFileReply(uint32_t parameter) override;
     void flashCommand(const PacketHeader &header) override;
 
@@ -101,6 +102,7 @@ public:
     RefLapStore &refLap() override { return k.refLapStore; }
     VeskoSettings *dashSettings() override { return k.currentVeskoSettings; }
     void applyDashSettings() override;
+    void announceWhenWritten(const QString &confirmed, const QString &notSent) override;
     bool linkOnline() const override;
     void sendReferenceLap() override;
     const ModuleSampleSizes &moduleSampleSizes() const override { return k.moduleSampleSizes; }

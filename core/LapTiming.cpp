@@ -19,10 +19,14 @@ namespace {
 constexpr int StoredUtcOffset = DashBlock::CommonOffset + 276;
 constexpr int StoredStartLat = DashBlock::CommonOffset + 688;
 
-const QString kStartLineApplied = QStringLiteral("Настройки стартовой линии применены");
 const QString kStartPointNameKey = QStringLiteral("startPointName");
 
 } // namespace
+
+const QString LapTiming::StartLineApplied = QStringLiteral("Настройки стартовой линии применены");
+const QString LapTiming::StartLineNotSent = QStringLiteral(
+    "Настройки стартовой линии сохранены в программе. Vesko не на связи: при следующем подключении откроется окно "
+    "синхронизации настроек");
 
 bool LapTiming::writeStartPoint(VeskoSettings *dash, float lat, float lon, float course)
 {
@@ -106,8 +110,8 @@ void LapTiming::setStartLineLogFileData(const QString &name, float lat, float lo
     store.setValue(kStartPointNameKey, name);
     store.sync();
     applyStartPoint(lat, lon, course);
-    emit showInfoMessage(kStartLineApplied);
     m_host.applyDashSettings();
+    m_host.announceWhenWritten(StartLineApplied, StartLineNotSent);
 }
 
 void LapTiming::setRefLapLogFileData()
@@ -140,5 +144,5 @@ void LapTiming::applyStartLineFromRefLap()
     applyStartPoint(d.value(QStringLiteral("startPointLat")).toFloat(), d.value(QStringLiteral("startPointLon")).toFloat(),
                     d.value(QStringLiteral("startPointCourse")).toFloat());
     m_host.applyDashSettings();
-    emit showInfoMessage(kStartLineApplied);
+    m_host.announceWhenWritten(StartLineApplied, StartLineNotSent);
 }

@@ -24,6 +24,9 @@ public:
     virtual RefLapStore &refLap() = 0;
     virtual VeskoSettings *dashSettings() = 0;
     virtual void applyDashSettings() = 0;
+    // Shows `confirmed` once the dash confirms the write just applied (`notSent` when
+    // nothing went out).
+    virtual void announceWhenWritten(const QString &confirmed, const QString &notSent) = 0;
     virtual bool linkOnline() const = 0;
     virtual void sendReferenceLap() = 0;
     virtual const ModuleSampleSizes &moduleSampleSizes() const = 0;
@@ -37,6 +40,11 @@ class LapTiming : public QObject
     Q_OBJECT
 public:
     explicit LapTiming(LapTimingHost &host) : m_host(host) {}
+
+    // What the user is told once a new start line is applied: the dash confirmed
+    // it, or no dash was on the link to take it.
+    static const QString StartLineApplied;
+    static const QString StartLineNotSent;
 
     // Writes a start point into the dash model and raises its common-settings flag;
     // false when the model has no GPS settings.

@@ -161,11 +161,6 @@ void PdmStorage::applyNewPdmSettings()
     PdmSettings *m = host->pdmModel();
     if (m->otherHasChanges())
         m->saveOtherToStruct(block);
-    else if (m->other() && m->other()->pwmFreq() != u16(block, PwmFreqOffset))
-        // The settings menu shows an unset or out-of-range PWM frequency corrected
-        // and takes it without a change flag: it goes now, so that the PDM holds
-        // what the menu showed.
-        setU16(block, PwmFreqOffset, m->other()->pwmFreq());
     if (m->inputsHasChanges())
         m->saveInputsToStruct(block);
     if (m->outputsHasChanges())

@@ -344,8 +344,8 @@ void ReplyHandler::startLineCalibration(const PacketHeader &h)
                                     float(minutesToDegrees(headerInt(h, 20))), course))
         return;
     emit hideBusy();
-    emit showInfoMessage(QStringLiteral("Настройки стартовой линии применены"));
     m_host.applyDashSettings();
+    m_host.announceWhenWritten(LapTiming::StartLineApplied, LapTiming::StartLineNotSent);
     if (course == 0.0f)
         emit showInfoMessage(QStringLiteral("Не удалось распознать курс, калибровку нужно делать в движении!"));
 }

@@ -40,6 +40,9 @@ public:
     virtual VeskoSettings *dashSettings() = 0;
     // Stores the dash model into its block and sends what changed.
     virtual void applyDashSettings() = 0;
+    // Shows `confirmed` once the dash confirms the write just applied (`notSent` when
+    // nothing went out).
+    virtual void announceWhenWritten(const QString &confirmed, const QString &notSent) = 0;
     virtual void logFileReply(uint32_t parameter) = 0;
     // DeviceSerialNum from the PDM boot loader and the flashing commands.
     virtual void flashCommand(const PacketHeader &header) = 0;

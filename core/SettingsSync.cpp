@@ -17,11 +17,12 @@ constexpr int AllDashSections = DashApply::SkinsPosBit | DashApply::SensorsBit |
 
 } // namespace
 
-QString SettingsSync::notWrittenText()
+QString SettingsSync::notWrittenText(Kind kind)
 {
-    return QStringLiteral("Настройки НЕ записаны в устройство: оно не подтвердило запись.\n"
-                          "Изменения сохранены в программе, нажмите \"Применить\" ещё раз, когда устройство "
-                          "будет на связи.");
+    // What the user can do next depends on the screen the notice shows over: the
+    // window adds it.
+    return QStringLiteral("Настройки НЕ записаны в %1: устройство не подтвердило запись.")
+        .arg(kind == Pdm ? QStringLiteral("OSTREL") : QStringLiteral("Vesko"));
 }
 
 int SettingsSync::dashSections(uint8_t dataType)
@@ -231,7 +232,7 @@ void SettingsSync::fail(bool tell)
     m_verified = false;
     m_host.raiseChangeFlags(kind, sections);
     if (tell)
-        emit notWritten(notWrittenText());
+        emit notWritten(int(kind), notWrittenText(kind));
 }
 
 void SettingsSync::endWrite()

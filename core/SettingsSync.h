@@ -49,7 +49,8 @@ public:
     enum Kind { Dash = 0, Pdm = 1 };
     // A write without a verdict for this long counts as not acknowledged.
     static constexpr int AcknowledgeTimeoutMs = 30000;
-    static QString notWrittenText();
+    // The notice of a write this device did not acknowledge; it names the device.
+    static QString notWrittenText(Kind kind);
     // The dash's sections a settings message carries (DashApply's mask bits; the
     // whole block carries all of them); 0 for a PDM message or any other data.
     static int dashSections(uint8_t dataType);
@@ -86,8 +87,8 @@ signals:
     void confirmed();
     // A read-back found a difference.
     void differs();
-    // A write was not acknowledged; the text tells the user.
-    void notWritten(QString text);
+    // A write to this device (a Kind) was not acknowledged; the text tells the user.
+    void notWritten(int kind, QString text);
 
 private:
     void setPending(Kind kind, bool on);

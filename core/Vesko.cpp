@@ -207,7 +207,10 @@ void Vesko::setUpSettingsSync()
     connect(&sendQueue, &SendQueue::itemQueued, &settingsSync,
             [this](const SendQueueItem &item) { settingsSync.messageQueued(item.action, item.dataOrCommand); });
     connect(&settingsSync, &SettingsSync::writingChanged, this, &Vesko::settingsWritingChanged);
-    connect(&settingsSync, &SettingsSync::notWritten, this, &Vesko::showInfoMessage);
+    connect(&writeNotice, &WriteNotice::show, this, &Vesko::showInfoMessage);
+    connect(&settingsSync, &SettingsSync::notWritten, this, [this](int kind, const QString &text) {
+        emit settingsNotWritten(kind == SettingsSync::Pdm ? VeskoEnums::Device_Ostrel : VeskoEnums::Device_Vesko7, text);
+    });
     connect(&settingsSync, &SettingsSync::confirmed, &replyHandler, &ReplyHandler::announceSynced);
     connect(&settingsSync, &SettingsSync::differs, this, [this] { emit showSyncDiaglog(false); });
     // A write in flight ends with the link, and with the device it was meant for.
@@ -621,6 +624,15 @@ void Vesko::loadDefaultPdmSettings(bool isForceReset)
 void Vesko::applyNewPdmSettings()
 {
     pdmStorage.applyNewPdmSettings();
+}
+
+bool Vesko::hasUnwrittenSettings(uint deviceId) const
+{
+    if (deviceId == VeskoEnums::Device_Ostrel)
+        return settingsSync.pending(SettingsSync::Pdm) || (currentPdmSettings && currentPdmSettings->hasChanges());
+    if (deviceId == VeskoEnums::Device_Vesko7)
+        return settingsSync.pending(SettingsSync::Dash) || (currentVeskoSettings && currentVeskoSettings->hasChanges());
+    return false;
 }
 void Vesko::loadDataFromFile(QString filePath, int deviceId_settings, int fileType)
 {

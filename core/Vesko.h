@@ -28,6 +28,7 @@
 #include "VeskoSettings.h"
 #include "VlogReader.h"
 #include "WifiCredentials.h"
+#include "WriteNotice.h"
 
 #include <QAbstractSocket>
 #include <QDateTime>
@@ -262,6 +263,9 @@ signals:
     void isServerOnline_Changed(bool);
     void killAllInfoMessageDialogs();
     void settingsWritingChanged();
+    // A write to this device (Device_Vesko7 or Device_Ostrel) was not acknowledged;
+    // the text names it, the window adds what the user can do on the screen it shows.
+    void settingsNotWritten(int deviceId, QString text);
 
 public slots:
     // kernel state
@@ -308,6 +312,10 @@ public slots:
     void setPdmPasswordSettings(QString password, bool upload);
     void loadDefaultPdmSettings(bool isForceReset);
     void applyNewPdmSettings();
+    // The program holds changes of this device's settings (Device_Vesko7 or
+    // Device_Ostrel) that the device has not confirmed: made offline, not
+    // acknowledged, or edited and not applied yet.
+    bool hasUnwrittenSettings(uint deviceId) const;
     // settings files and boards
     void loadDataFromFile(QString filePath, int deviceId_settings, int fileType);
     void exportFile(QString filePath, int deviceId_settings, int fileType);
@@ -411,6 +419,7 @@ private:
     DashStorage dashStorage;
     PdmStorage pdmStorage;
     SettingsSync settingsSync;
+    WriteNotice writeNotice{settingsSync};
     SendQueue sendQueue;
     DeviceLink link;
     ReplyHandler replyHandler;

@@ -8,7 +8,9 @@
 const QString LinkSupervisor::SearchingText = QStringLiteral("поиск устройства");
 const QString LinkSupervisor::NoLinkText = QStringLiteral("нет связи c\nустройством");
 const QString LinkSupervisor::NotConnectedInfo = QStringLiteral(
-    "соединение с устройством не установлено, все произведенные изменения будут применены при первом же подключении");
+    "соединение с устройством не установлено. Изменения, сделанные без связи, сохранятся в программе: при "
+    "следующем подключении откроется окно синхронизации настроек, и вы выберете, записать их в устройство или "
+    "скачать настройки с устройства");
 
 LinkSupervisor::LinkSupervisor(LinkHost *host, QObject *parent)
     : QObject(parent)

@@ -189,6 +189,10 @@ bool PdmSettings::loadFromStruct(QByteArray *block)
     m_block = block;
     emit dataChanged();
     setHasChanges(false);
+    // A list order with gaps or doubles is numbered afresh now, with its flag, so that
+    // the repair reaches the device with the next apply and opening the list changes
+    // nothing.
+    orderGlobalList();
     recountActiveFunctions();
     return true;
 }
@@ -488,7 +492,7 @@ QString PdmSettings::getFuncUsageInfo(uint func_id)
 
 // ---------------------------------------------------------------- global order
 
-QList<QVariantMap> PdmSettings::getGlobalFuncListOrder()
+bool PdmSettings::orderGlobalList()
 {
     m_globalOrder.clear();
     for (int j = 0; j < m_functions.size(); ++j) {
@@ -505,13 +509,19 @@ QList<QVariantMap> PdmSettings::getGlobalFuncListOrder()
         const uint8_t index = m_globalOrder.at(e).second;
         valid = index != m_globalOrder.at(e - 1).second && index < m_globalOrder.size();
     }
-    if (!valid) {
-        for (int e = 0; e < m_globalOrder.size(); ++e) {
-            m_globalOrder[e].second = uint8_t(e);
-            m_functions.at(m_globalOrder.at(e).first)->setListIndexDirect(uint(e));
-        }
-        setFunctionsHasChanges(true);
+    if (valid)
+        return false;
+    for (int e = 0; e < m_globalOrder.size(); ++e) {
+        m_globalOrder[e].second = uint8_t(e);
+        m_functions.at(m_globalOrder.at(e).first)->setListIndexDirect(uint(e));
     }
+    setFunctionsHasChanges(true);
+    return true;
+}
+
+QList<QVariantMap> PdmSettings::getGlobalFuncListOrder()
+{
+    orderGlobalList();
 
     QList<QVariantMap> out;
     out.reserve(m_globalOrder.size());

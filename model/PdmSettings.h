@@ -104,8 +104,9 @@ public:
     const QList<std::pair<uint8_t, uint8_t>> &globalOrderCache() const { return m_globalOrder; }
 
 public slots:
-    // One map {funcId, listIndex} per global function and counter, by list index;
-    // a numbering with gaps or doubles is repaired (and functionsHasChanges raised).
+    // One map {funcId, listIndex} per global function and counter, by list index.
+    // A numbering with gaps or doubles is repaired when a block is loaded (and
+    // functionsHasChanges raised there); an edit that breaks it is repaired here.
     QList<QVariantMap> getGlobalFuncListOrder();
     // Russian text naming every place that uses the slot; empty when none does.
     QString getFuncUsageInfo(uint func_id);
@@ -141,6 +142,9 @@ private:
     void channelSearch(uint8_t s, PdmFuncUsage &usage) const;
     uint countActiveFunctions() const;
     void recountActiveFunctions();
+    // Fills m_globalOrder by list index and renumbers a list with gaps or doubles
+    // 0, 1, ... (raising functionsHasChanges); true when it did.
+    bool orderGlobalList();
 
     PdmOtherSettings *m_other = nullptr;
     QList<PdmTicInput *> m_inputs;

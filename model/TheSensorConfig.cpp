@@ -116,12 +116,20 @@ QString TheSensorConfig::dataSourceName() const
     return m_inputDataSource < names.size() ? names.at(m_inputDataSource) : QString();
 }
 
-QStringList TheSensorConfig::analogGroupListNames()
+QStringList TheSensorConfig::analogGroupListNames() const
 {
+    // A group beyond the presets is repaired when its block is loaded
+    // (repairAnalogGroup); reading it never changes the sensor.
     const QList<QStringList> &presets = DashCatalogues::analogSensorPresets();
-    if (m_analogGroup >= presets.size())
-        m_analogGroup = 0;
-    return presets.at(m_analogGroup);
+    return presets.at(m_analogGroup < presets.size() ? m_analogGroup : 0);
+}
+
+bool TheSensorConfig::repairAnalogGroup()
+{
+    if (m_analogGroup < DashCatalogues::analogSensorPresets().size())
+        return false;
+    m_analogGroup = 0;
+    return true;
 }
 
 void TheSensorConfig::setupCustomSens()

@@ -112,7 +112,10 @@ public:
     QString sensorName() const;
     QString shortSensorName() const;
     QString dataSourceName() const;
-    QStringList analogGroupListNames();
+    QStringList analogGroupListNames() const;
+    // An analog group beyond the presets becomes 0 (no signal); true when it did.
+    // The loader of a block calls it and raises the section's flag.
+    bool repairAnalogGroup();
 
     void setSensorID(quint8 v);
     void setAnalogGroup(quint8 v);

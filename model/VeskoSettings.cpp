@@ -101,8 +101,12 @@ bool VeskoSettings::loadFromStruct(QByteArray *block)
                 m_skinsPos[s][m][c] = quint8(d[SkinBytes * s + Cells * m + c]);
 
     for (int i = 0; i < SensorSlots && i < m_sensors.size(); ++i)
-        if (TheSensorConfig *s = m_sensors.at(i))
+        if (TheSensorConfig *s = m_sensors.at(i)) {
             s->loadFromStruct(d + DashBlock::SensorsOffset + TheSensorConfig::RecordSize * i);
+            // an analog group past the presets starts at 0, written back on the next apply
+            if (s->repairAnalogGroup())
+                setSensorsHasChanges(true);
+        }
 
     for (int i = 0; i < SensorSlots && i < m_customSensors.size(); ++i) {
         TheSensorConfig *s = m_customSensors.at(i);
@@ -118,6 +122,8 @@ bool VeskoSettings::loadFromStruct(QByteArray *block)
             setCustomSensorsHasChanges(true);
         } else {
             s->loadFromStruct(rec);
+            if (s->repairAnalogGroup())
+                setCustomSensorsHasChanges(true);
         }
     }
 
@@ -140,8 +146,9 @@ void VeskoSettings::reloadFromStruct()
 {
     if (!m_block)
         return;
-    loadFromStruct(m_block);
+    // The edits go; a repair the load makes raises its flag again.
     setHasChanges(false);
+    loadFromStruct(m_block);
 }
 
 // ---- writers ----

@@ -215,6 +215,15 @@ Window {
         return keepDeviceScreen(component.createObject(vesko.contentItem, props ? props : {}))
     }
 
+    // The settings stack is on the window (the settings of the device shown).
+    function settingsStackOpen() {
+        var kids = vesko.contentItem.children
+        for (var i = 0; i < kids.length; ++i)
+            if (kids[i].objectName === "settingsStack" && kids[i].closing !== true)
+                return true
+        return false
+    }
+
     readonly property string infoDialogUrl: "qrc:/VESKO/qml/dialogs/InfoDialog.qml"
 
     function infoDialog(infoText) {
@@ -511,6 +520,12 @@ Window {
                                                                     busyTimeout: 30000, ignoreHideBusy: true })
             if (infoMessageText === Rules.noLinkNotice)
                 vesko.noLinkNotice = notice
+        }
+        onSettingsNotWritten: function(deviceId, text) {
+            // "Применить" is on the screen only where that device's settings are open
+            var applyShown = AppSettings.lastDeviceIdSelected === deviceId && vesko.settingsStackOpen()
+            vesko.createOverlay(vesko.infoDialogUrl, { infoMessageText: Rules.notWrittenNotice(text, applyShown, deviceId),
+                                                       busyTimeout: 30000, ignoreHideBusy: true })
         }
         onNewClientVersionFound: function(verNum) {
             vesko.createOverlay(vesko.infoDialogUrl, {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
+import "../utils/ShellRules.js" as Rules
 
 // Overlay "Синхронизация настроек": the device's settings and the PC's differ;
 // the user keeps one of them. The left side writes the PC's settings to the
@@ -11,6 +12,9 @@ BasicDialog {
     objectName: "SyncDialog"
 
     property bool extra: false
+    // the program holds changes the device has not confirmed (made offline, not
+    // acknowledged or not applied): the download replaces them
+    property bool unwritten: false
     readonly property string localBtnText: extra ? "Сбросить настройки \nк стандартным"
                                                  : "СТЕРЕТЬ НАСТРОЙКИ \nи применить новые"
     property var confirmDialog
@@ -47,6 +51,7 @@ BasicDialog {
 
     function updateAll(isExtra) {
         extra = isExtra
+        unwritten = veskoKernel.hasUnwrittenSettings(veskoKernel.deviceId)
         localButton.enabled = true
         veskoButton.enabled = true
         syncTimer.stop()
@@ -163,8 +168,7 @@ BasicDialog {
             textFormat: Text.PlainText
             text: syncBasicDialog.extra
                   ? "На OSTREL установлен пароль\n\n- Если пароль вам известен,\nскачайте настройки с устройста для синхронизации\nи дальнейшей настройки.\n\n- Если пароль не известен, вы можете выполнить сброс настроек\nсначала экспортируйте резервную копию ваших настроек в файл,\nподключитесь к устройству и выполните сброс настроек,\n\nпосле чего парольная защита будет снята и вы сможете загружать любой файл настроек"
-                  : "Синхронизация \n какие настройки вы бы хотели использовать?\n ранее сохраненные в устройстве, либо применить текущие с "
-                    + (isMobile ? "мобильного устройства" : "компьютера") + "?"
+                  : Rules.syncPromptText(isMobile, syncBasicDialog.unwritten, syncBasicDialog.device_name)
         }
 
         Item {

@@ -19,6 +19,8 @@ QtObject {
     readonly property int basicFontSize: 24 * pixelScale * 0.85
     readonly property int basicTitleSize: 30 * pixelScale * 0.85
     readonly property string borderColor: "#b6b6b6"
+    // a value a page only offers for a setting that holds none yet
+    readonly property string unsetValueColor: "#9a9a9a"
 
     // The display face (medium italic) from the application's resources. The
     // main window's cFontLoaderMediumItalic loads the same file, so both give

@@ -14,6 +14,9 @@ Item {
     property int maximumValue: 1500
     property int minimumValue: 10
     property string units: ""
+    // the value shown is only offered: the setting holds no value of its own yet
+    // (the handle's text is grey)
+    property bool unset: false
 
     readonly property real sliderH: height / 2
     readonly property real handleP: 0.8 * sliderH
@@ -173,7 +176,9 @@ Item {
             }
             FocusRing { shown: controlSlider.visualFocus; radius: height / 2 }
             BasicLabel {
+                objectName: "valueLabel"
                 anchors.centerIn: parent
+                color: control.unset ? AppStyle.unsetValueColor : "black"
                 text: control.valueText
                 font.pixelSize: 28 * AppStyle.pixelScale
             }

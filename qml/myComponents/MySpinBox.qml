@@ -13,6 +13,9 @@ Item {
     property int maximumValue: 15000
     property int spinStepSize: 50
     property string units: ""
+    // the value shown is only offered: the setting holds no value of its own yet
+    // (the text is grey)
+    property bool unset: false
     property real fontSize: AppStyle.basicFontSize
     property bool uppercase: true
     property bool pseudoFloat: false
@@ -159,8 +162,10 @@ Item {
         FocusRing { objectName: "valueFocusRing"; shown: root.activeFocus }
 
         Text {
+            objectName: "valueText"
             textFormat: Text.PlainText
             anchors.fill: parent
+            color: root.unset ? AppStyle.unsetValueColor : "black"
             text: root.displayText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

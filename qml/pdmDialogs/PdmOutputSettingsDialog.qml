@@ -47,15 +47,15 @@ BasicDialog {
         isPwmModeCheckbox.enabled = true
         isWipersModeCheckbox.checked = bitOf(o.configBits, VeskoEnums.OutputWipersMode)
         isWipersModeCheckbox.enabled = true
-        minDutySpinBox.value = o.minDuty === 0 ? 10 : o.minDuty
+        minDutySpinBox.value = Rules.outputOffered("minDuty", o.minDuty)
         minDutySpinBox.enabled = true
-        maximumCurrentSlider.value = o.maxCurrent === 0 ? 5 : o.maxCurrent
+        maximumCurrentSlider.value = Rules.outputOffered("maxCurrent", o.maxCurrent)
         maximumCurrentSlider.enabled = true
-        maximumInrushCurrentSlider.value = o.maxInrushCurrent === 0 ? 40 : o.maxInrushCurrent
+        maximumInrushCurrentSlider.value = Rules.outputOffered("maxInrushCurrent", o.maxInrushCurrent)
         maximumInrushCurrentSlider.enabled = true
-        inrushDelaySlider.value = o.inrushDelay < 100 ? 1000 : o.inrushDelay
+        inrushDelaySlider.value = Rules.outputOffered("inrushDelay", o.inrushDelay)
         inrushDelaySlider.enabled = true
-        retryDelaySlider.value = o.retryDelay < 100 ? 1000 : o.retryDelay
+        retryDelaySlider.value = Rules.outputOffered("retryDelay", o.retryDelay)
         retryDelaySlider.enabled = true
         retryCountSpinBox.value = o.retryCount === Rules.RetryAlways ? 0 : o.retryCount
         retryCountSpinBox.enabled = o.retryCount !== Rules.RetryAlways
@@ -63,16 +63,16 @@ BasicDialog {
         shutdownWithMasterShutdownCheckbox.enabled = true
         alwaysRetryCheckbox.checked = o.retryCount === Rules.RetryAlways
         alwaysRetryCheckbox.enabled = true
-        takeShownValues()
         reloadPwmList()
         reloadFuncList()
         inited = true
     }
 
-    // The output holds what the page shows: a value no control can show (an empty
-    // record's zeros, a stored value outside the control's range) is taken as the
-    // control shows it. No change flag of its own: it goes to the PDM with the
-    // output's next Apply, and the page opens the same way again.
+    // A value no control can show (an empty record's zeros, a stored value outside
+    // the control's range) is only offered, shown grey, and opening the page
+    // changes nothing. The user's first edit of the output takes every value as
+    // its control shows it, with the outputs' change flag, so that the output
+    // then holds what the page shows.
     function takeShownValues() {
         var o = thisOutput
         var shown = [[maximumCurrentSlider, "maxCurrent"], [maximumInrushCurrentSlider, "maxInrushCurrent"],
@@ -82,6 +82,11 @@ BasicDialog {
         for (var i = 0; i < shown.length; ++i)
             if (o[shown[i][1]] !== shown[i][0].value)
                 o[shown[i][1]] = shown[i][0].value
+        pdm.outputsHasChanges = true
+    }
+    // the control shows a value the output does not hold
+    function offered(control, field) {
+        return inited && thisOutput[field] !== control.value
     }
 
     function reloadFuncList() {
@@ -119,6 +124,7 @@ BasicDialog {
     }
 
     function pwmSwitched(on) {
+        takeShownValues()
         if (!on) {
             thisOutput.pwmFunctionsActiveBits = 0
             thisOutput.pwmFunctionsOrder = [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
@@ -132,6 +138,7 @@ BasicDialog {
     }
 
     function minDutyChanged(m) {
+        takeShownValues()
         thisOutput.minDuty = m
         var order = thisOutput.pwmFunctionsOrder
         var bits = thisOutput.pwmFunctionsActiveBits
@@ -148,6 +155,7 @@ BasicDialog {
     }
 
     function alwaysRetrySwitched(on) {
+        takeShownValues()
         if (on) {
             thisOutput.retryCount = Rules.RetryAlways
         } else {
@@ -162,7 +170,7 @@ BasicDialog {
         if (!editable(control) || control.value === thisOutput[field])
             return
         thisOutput[field] = control.value
-        pdm.outputsHasChanges = true
+        takeShownValues()
     }
 
     function openEditor(props) {
@@ -249,6 +257,18 @@ BasicDialog {
                 topPadding: 2 * spacing
                 bottomPadding: 2 * spacing
 
+                BasicLabel {
+                    objectName: "offeredNote"
+                    x: 30 * AppStyle.pixelScale
+                    width: outputSettingsItem.width - 2 * x
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 18 * AppStyle.pixelScale
+                    color: AppStyle.unsetValueColor
+                    text: "Серые значения не заданы: они запишутся при первом изменении выхода"
+                    visible: maximumCurrentSlider.unset || maximumInrushCurrentSlider.unset || inrushDelaySlider.unset
+                             || retryDelaySlider.unset || (minDutySpinBox.visible && minDutySpinBox.unset)
+                }
                 CheckBoxVesko {
                     id: isPwmModeCheckbox
                     objectName: "isPwmModeCheckbox"
@@ -270,8 +290,8 @@ BasicDialog {
                     onCheckedChanged: {
                         if (!page.editable(isWipersModeCheckbox))
                             return
+                        page.takeShownValues()
                         page.thisOutput.changeConfigBit(VeskoEnums.OutputWipersMode, checked)
-                        page.pdm.outputsHasChanges = true
                     }
                 }
                 BasicLabel {
@@ -285,6 +305,7 @@ BasicDialog {
                 MySpinBox {
                     id: minDutySpinBox
                     objectName: "minDutySpinBox"
+                    unset: page.offered(minDutySpinBox, "minDuty")
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: outputSettingsItem.controlWidth
                     height: width / 5
@@ -305,6 +326,7 @@ BasicDialog {
                 MySlider {
                     id: maximumCurrentSlider
                     objectName: "maximumCurrentSlider"
+                    unset: page.offered(maximumCurrentSlider, "maxCurrent")
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: outputSettingsItem.controlWidth
                     text: "Допустимый ток"
@@ -318,6 +340,7 @@ BasicDialog {
                 MySlider {
                     id: maximumInrushCurrentSlider
                     objectName: "maximumInrushCurrentSlider"
+                    unset: page.offered(maximumInrushCurrentSlider, "maxInrushCurrent")
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: outputSettingsItem.controlWidth
                     text: "Допустимый пиковый ток"
@@ -331,6 +354,7 @@ BasicDialog {
                 MySlider {
                     id: inrushDelaySlider
                     objectName: "inrushDelaySlider"
+                    unset: page.offered(inrushDelaySlider, "inrushDelay")
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: outputSettingsItem.controlWidth
                     text: "Время допустимого \nпикового тока (секунды)"
@@ -355,6 +379,7 @@ BasicDialog {
                 MySlider {
                     id: retryDelaySlider
                     objectName: "retryDelaySlider"
+                    unset: page.offered(retryDelaySlider, "retryDelay")
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: outputSettingsItem.controlWidth
                     text: "Пауза между попытками\nперезапуска (секунды)"
@@ -391,8 +416,8 @@ BasicDialog {
                     onCheckedChanged: {
                         if (!page.editable(shutdownWithMasterShutdownCheckbox))
                             return
+                        page.takeShownValues()
                         page.thisOutput.changeConfigBit(VeskoEnums.OutputShutdownWithMasterShutdown, checked)
-                        page.pdm.outputsHasChanges = true
                     }
                 }
             }

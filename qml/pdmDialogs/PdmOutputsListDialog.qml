@@ -146,6 +146,7 @@ BasicDialog {
                             return
                         }
                         thisItem.output.outputName = text.trim()
+                        Rules.takeOffered(thisItem.output)
                         page.pdm.outputsHasChanges = true
                     }
                 }

@@ -410,15 +410,12 @@ BasicDialog {
                     minimumValue: Rules.PwmMin
                     maximumValue: Rules.PwmMax
                     spinStepSize: Rules.pwmStep(value)
-                    // a stored 0 or a value out of range is shown corrected and
-                    // taken into the settings as shown, with no change flag (a
-                    // fresh download shows no Apply): the next apply writes it
+                    // a stored 0 or a value out of range is shown corrected, grey:
+                    // only offered, it enters the settings with the first change
+                    unset: loaded && value !== page.other.pwmFreq
                     Component.onCompleted: {
-                        var start = Rules.pwmOnOpen(page.other.pwmFreq)
-                        value = start.value
+                        value = Rules.pwmOnOpen(page.other.pwmFreq).value
                         loaded = true
-                        if (start.write)
-                            page.other.pwmFreq = start.value
                     }
                     onValueChanged: {
                         if (!loaded || value === page.other.pwmFreq)

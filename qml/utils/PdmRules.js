@@ -55,6 +55,37 @@ function outputSummary(o) {
          + "Выкл с аварийным вык-ем: " + v(((o.configBits & 1) ? "Да" : "Нет") + "</font>")
 }
 
+// ---- output page ----
+// The starting value the output page offers for a limit or time the output
+// holds none of (a 0, or a time under 100 ms); otherwise the stored value.
+// minDuty is offered 10 % for 0.
+function outputOffered(field, stored) {
+    var v = Number(stored)
+    switch (field) {
+    case "maxCurrent": return v === 0 ? 5 : v
+    case "maxInrushCurrent": return v === 0 ? 40 : v
+    case "inrushDelay":
+    case "retryDelay": return v < 100 ? 1000 : v
+    case "minDuty": return v === 0 ? 10 : v
+    }
+    return v
+}
+
+// The first edit of an output (its name on the list) gives the limits and
+// times it holds none of the starting values its page offers, so that the
+// output then holds what its page shows. The duty minimum only in PWM mode
+// (configBits bit 2), where the page shows it.
+function takeOffered(o) {
+    var fields = ["maxCurrent", "maxInrushCurrent", "inrushDelay", "retryDelay"]
+    if ((o.configBits >> 2) & 1)
+        fields.push("minDuty")
+    for (var i = 0; i < fields.length; ++i) {
+        var v = outputOffered(fields[i], o[fields[i]])
+        if (v !== o[fields[i]])
+            o[fields[i]] = v
+    }
+}
+
 // Caption of an outputs-list row: "  #n", with a trailing blank for 1..10.
 function outputRowTitle(index) {
     return "  #" + (index + 1) + (index < 10 ? " " : "")
@@ -172,11 +203,12 @@ function pwmStepped(value, up) {
     return value - s > PwmMin ? value - s : PwmMin
 }
 
-// What the spin box shows for a stored frequency, and whether that differs
-// from the stored value (then the page writes it and raises the flag).
+// What the spin box shows for a stored frequency, and whether that is only
+// offered (unset: a stored 0, or a value the spin box cannot show). An offered
+// value enters the settings with the user's first change, never on opening.
 function pwmOnOpen(stored) {
     var v = Number(stored) === 0 ? PwmDefault : Math.max(PwmMin, Math.min(PwmMax, Number(stored)))
-    return { value: v, write: v !== Number(stored) }
+    return { value: v, unset: v !== Number(stored) }
 }
 
 // ---- live page: online state ----

@@ -130,7 +130,29 @@ function homeScreen(devId) {
 
 // The notice of a link that could not be made: it goes as soon as a device
 // answers, not to stand under a title that says "Подключен".
-var noLinkNotice = "соединение с устройством не установлено, все произведенные изменения будут применены при первом же подключении"
+var noLinkNotice = "соединение с устройством не установлено. Изменения, сделанные без связи, сохранятся в программе: при следующем подключении откроется окно синхронизации настроек, и вы выберете, записать их в устройство или скачать настройки с устройства"
+
+// The notice of a write the device did not acknowledge (the kernel's text, which
+// names the device), with what the user can do next on the screen it shows over:
+// "Применить" where that device's settings pages are open (applyShown), else
+// what the next connection brings.
+function notWrittenNotice(text, applyShown, devId) {
+    var name = devId === Device_Ostrel ? "OSTREL" : "Vesko"
+    return text + "\nИзменения сохранены в программе"
+        + (applyShown ? ", нажмите \"Применить\" ещё раз, когда " + name + " будет на связи."
+                      : ": при следующем подключении к " + name + " откроется окно синхронизации настроек.")
+}
+
+// The sync prompt's question; when the program holds changes the device has not
+// confirmed (unwritten), it says so and that the download replaces them.
+function syncPromptText(mobile, unwritten, deviceName) {
+    var text = "Синхронизация \n какие настройки вы бы хотели использовать?\n ранее сохраненные в устройстве, либо применить текущие с "
+        + (mobile ? "мобильного устройства" : "компьютера") + "?"
+    if (unwritten)
+        text += "\n\nВ программе есть изменения, ещё не записанные в " + deviceName
+            + ": \"скачать с устройства\" заменит их настройками устройства"
+    return text
+}
 
 // The device of the selector's list that a device answering on the link
 // belongs to.

@@ -131,6 +131,10 @@ public:
     void dropPdmPasswordCandidate() override { calls << QStringLiteral("dropPdmPasswordCandidate"); }
     VeskoSettings *dashSettings() override { return dash; }
     void applyDashSettings() override { calls << QStringLiteral("applyDashSettings"); }
+    void announceWhenWritten(const QString &confirmed, const QString &) override
+    {
+        calls << QStringLiteral("announceWhenWritten ") + confirmed;
+    }
     void logFileReply(uint32_t parameter) override { log("logFileReply", int(parameter)); }
     void flashCommand(const PacketHeader &h) override { log("flashCommand", h.dataOrCommand); }
 

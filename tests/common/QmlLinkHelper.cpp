@@ -1,6 +1,7 @@
 #include "QmlLinkHelper.h"
 
 #include "Endpoints.h"
+#include "PdmStorage.h"
 #include "TestSupport.h"
 #include "TrackGenerator.h"
 #include "Vesko.h"
@@ -197,6 +198,14 @@ QByteArray QmlLinkHelper::dashBlock(int seed) const
 QByteArray QmlLinkHelper::pdmBlock(int seed) const
 {
     return LinkTest::pdmBlock(quint32(seed));
+}
+
+QByteArray QmlLinkHelper::sealedPdmBlock(const QByteArray &bytes) const
+{
+    QByteArray b(bytes.constData(), bytes.size());
+    if (b.size() == PdmBlock::Size)
+        PdmStorage::updateCrc(b);
+    return b;
 }
 
 int QmlLinkHelper::startHttp()

@@ -57,6 +57,8 @@ public:
     // its CRC, both filled from the seed.
     Q_INVOKABLE QByteArray dashBlock(int seed) const;
     Q_INVOKABLE QByteArray pdmBlock(int seed) const;
+    // These PDM block bytes with the CRC the PDM's block carries at its start.
+    Q_INVOKABLE QByteArray sealedPdmBlock(const QByteArray &bytes) const;
     // A log file of laps around the synthetic circuit, for the laps pages.
     // Options: "laps" (list of far speeds in m/s, one complete lap each; default
     // [25, 28, 26]), "cut" (number of laps, before the complete ones, cut off

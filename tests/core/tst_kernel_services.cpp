@@ -134,7 +134,10 @@ void TstKernelServices::lapSearchAndBestLap()
     // The reference lap's start line goes into the settings.
     shown.clear();
     k.applyStartLineFromRefLap();
-    QCOMPARE(texts(shown), QStringList{QStringLiteral("Настройки стартовой линии применены")});
+    // no dash on the link: nothing says it has the line
+    QCOMPARE(texts(shown), QStringList{QStringLiteral("Настройки стартовой линии сохранены в программе. Vesko не на "
+                                                      "связи: при следующем подключении откроется окно синхронизации "
+                                                      "настроек")});
     QObject *gps = k.getCurrentVeskoSettings()->commonSettings()->property("gpsAccelerationMeasureSettings").value<QObject *>();
     QVERIFY(gps);
     QCOMPARE(gps->property("startPointLat").toFloat(), float(Circuit().lat));
@@ -150,7 +153,7 @@ void TstKernelServices::lapSearchAndBestLap()
     QCOMPARE(k.getLogStartLineRecord().name, QStringLiteral("Трасса"));
     QCOMPARE(QSettings().value(QStringLiteral("startPointName")).toString(), QStringLiteral("Трасса"));
     QCOMPARE(gps->property("startPointLon").toFloat(), 37.25f);
-    QCOMPARE(texts(shown), QStringList{QStringLiteral("Настройки стартовой линии применены")});
+    QCOMPARE(texts(shown), QStringList{LapTiming::StartLineNotSent});
 }
 
 void TstKernelServices::readerFailureIsShown()

@@ -266,17 +266,21 @@ void TstLinkE2e::resendRequests()
     k->dashBlock() = block;
     QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
     QSignalSpy info(k.get(), &Vesko::showInfoMessage);
+    QSignalSpy notWritten(k.get(), &Vesko::settingsNotWritten);
     QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 6000);
 
     emu.control("resend 3 " + QByteArray::number(parameter));
     k->sendToVeskoQueue(E::FlashData, E::CommonSettingsData, 0);
-    // ... and in the plain word that the settings did not reach the device.
-    QTRY_COMPARE_WITH_TIMEOUT(info.count(), 2, 6000);
+    // ... and in the plain word that the settings did not reach the dash.
+    QTRY_COMPARE_WITH_TIMEOUT(notWritten.count(), 1, 6000);
+    QCOMPARE(info.count(), 1);
     QCOMPARE(info.at(0).at(0).toString(), notice);
-    QCOMPARE(info.at(1).at(0).toString(), SettingsSync::notWrittenText());
+    QCOMPARE(notWritten.at(0).at(0).toInt(), int(E::Device_Vesko7));
+    QCOMPARE(notWritten.at(0).at(1).toString(),
+             QStringLiteral("Настройки НЕ записаны в Vesko: устройство не подтвердило запись."));
     QVERIFY(emu.count(E::FlashData, E::CommonSettingsData) >= 2);
     QTest::qWait(500);
-    QCOMPARE(info.count(), 2);
+    QCOMPARE(info.count() + notWritten.count(), 2);
     QVERIFY(k->settingsSyncRef().pending(SettingsSync::Dash));
 }
 
@@ -422,7 +426,10 @@ void TstLinkE2e::pdmPasswordEntered()
     QCOMPARE(settingsRequestDigests(emu).last(), digestOf(QStringLiteral("garage_7")));
     QCOMPARE(k->pdmBlock(), deviceBlock);
     QVERIFY(m->other()->isPasswordProtectionSet());
-    QVERIFY(!m->hasChanges());
+    // no flag but the one of a repair made at load (random bytes put global
+    // functions at shared list positions)
+    QVERIFY(!m->otherHasChanges() && !m->inputsHasChanges() && !m->outputsHasChanges() && !m->keypadsHasChanges()
+            && !m->customCanHasChanges());
     QCOMPARE(passwordDialog.count(), 2);
     QVERIFY(k->pdmStorageRef().passwordCandidate.isEmpty());
     // From now on the block's digest goes with every settings request.

@@ -216,7 +216,8 @@ void TstLinkReplies::calibrationsReachTheModel()
     QCOMPARE(gps->startPointLat(), float(55 + 3012345 / 6000000.0));
     QCOMPARE(gps->startPointLon(), float(37 + 3054321 / 6000000.0));
     QCOMPARE(info.count(), 3);
-    QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Настройки стартовой линии применены"));
+    // (the kernel here has no link: the line stays in the PC's copy, and says so)
+    QCOMPARE(info.at(0).at(0).toString(), LapTiming::StartLineNotSent);
     QCOMPARE(info.at(2).at(0).toString(),
              QStringLiteral("Не удалось распознать курс, калибровку нужно делать в движении!"));
 

@@ -8,6 +8,7 @@
 #include "OutgoingMessage.h"
 #include "PdmOtherSettings.h"
 #include "PdmSettings.h"
+#include "PdmFunctionSettings.h"
 #include "PdmStorage.h"
 #include "RefLapRecord.h"
 #include "RefLapStore.h"
@@ -160,6 +161,8 @@ private slots:
     void repairs();
     void oldLayoutUpgrade();
     void receivedBlockRepairsGoBack();
+    void loadRepairsRaiseFlags_data();
+    void loadRepairsRaiseFlags();
     void defaultBlockTheSameEveryTime();
     void resetKeepsWifi();
     void refLapKeptBesideTheStore();
@@ -365,6 +368,100 @@ void TstStorage::receivedBlockRepairsGoBack()
     QCOMPARE(synced.count(), 1);
     QCOMPARE(downloaded.count(), 1);
     QVERIFY(!k.storeReceivedDashBlock(QByteArray(100, '\0')));
+}
+
+// A block that needs a repair when it is loaded (a nameless user sensor with
+// settings in it; global functions sharing a list position) is repaired as it is
+// downloaded, and its section's flag goes up there: the next apply writes the
+// repair to the device. An edit not applied is gone with the download; a block that
+// needs no repair leaves every flag down.
+void TstStorage::loadRepairsRaiseFlags_data()
+{
+    QTest::addColumn<bool>("pdm");
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QByteArray>("repaired");
+
+    constexpr int Sensor5 = DashBlock::UserSensorsOffset + 60 * 5;
+    QByteArray dash = defaultDashBlock();
+    dash.replace(Sensor5 + 4, 24, QByteArray(24, ' '));
+    ByteIo::setU16(dash, Sensor5 + 2, 0x0003);
+    QTest::newRow("dash: user sensor 5 without a name, config 3") << false << dash
+        << "customSensorsHasChanges" << Sensor5 + 2 << QByteArray("\x02\x00", 2);
+    ByteIo::setU16(dash, Sensor5 + 2, 0x0002);
+    QTest::newRow("dash: user sensor 5 without a name, config 2") << false << dash << QString() << 0 << QByteArray();
+    QByteArray group = defaultDashBlock();
+    constexpr int Sensor7 = DashBlock::SensorsOffset + 60 * 7;
+    ByteIo::setU16(group, Sensor7 + 2, uint16_t(ByteIo::u16(group, Sensor7 + 2) | 0x0002));
+    ByteIo::setU8(group, Sensor7 + 1, 40);
+    QTest::newRow("dash: built-in sensor 7 of analog group 40") << false << group << "sensorsHasChanges" << Sensor7 + 1
+        << QByteArray("\x00", 1);
+    QTest::newRow("dash: factory block") << false << defaultDashBlock() << QString() << 0 << QByteArray();
+
+    auto global = [](QByteArray &b, int slot, uint8_t index) {
+        const int at = PdmSettings::FunctionsOffset + PdmFunctionSettings::RecordSize * slot;
+        b.replace(at, 4, "Svet");
+        ByteIo::setU32(b, at + 40, 1u << 6);
+        ByteIo::setU8(b, at + 84, index);
+    };
+    QByteArray pdm(PdmBlock::Size, '\0');
+    PdmStorage::writeDefaults(pdm, 0);
+    QByteArray shared = pdm;
+    global(shared, 3, 0);
+    global(shared, 7, 0);
+    PdmStorage::updateCrc(shared);
+    QTest::newRow("PDM: two global functions at list position 0") << true << shared << "functionsHasChanges"
+        << PdmSettings::FunctionsOffset + PdmFunctionSettings::RecordSize * 7 + 84 << QByteArray("\x01", 1);
+    QByteArray numbered = pdm;
+    global(numbered, 3, 1);
+    global(numbered, 7, 0);
+    PdmStorage::updateCrc(numbered);
+    QTest::newRow("PDM: global functions at positions 1 and 0") << true << numbered << QString() << 0 << QByteArray();
+    PdmStorage::updateCrc(pdm);
+    QTest::newRow("PDM: factory block") << true << pdm << QString() << 0 << QByteArray();
+}
+
+void TstStorage::loadRepairsRaiseFlags()
+{
+    QFETCH(bool, pdm);
+    QFETCH(QByteArray, block);
+    QFETCH(QString, flag);
+    QFETCH(int, at);
+    QFETCH(QByteArray, repaired);
+
+    QSettings().clear();
+    Vesko k;
+    k.setVeskoStatus(E::veskoOnline);
+    k.setDeviceId(pdm ? E::Device_Ostrel : E::Device_Vesko7);
+    QObject *model = pdm ? static_cast<QObject *>(k.getCurrentPdmSettings()) : k.getCurrentVeskoSettings();
+    // an edit not applied yet, which the download replaces
+    model->setProperty(pdm ? "otherHasChanges" : "skinsPosHasChanges", true);
+    QVERIFY(pdm ? k.storeReceivedPdmBlock(block) : k.storeReceivedDashBlock(block));
+    QCOMPARE(pdm ? storedPdm() : storedDash(), block);
+
+    const QStringList flags = pdm ? QStringList{"otherHasChanges", "inputsHasChanges", "outputsHasChanges",
+                                                "functionsHasChanges", "keypadsHasChanges", "customCanHasChanges"}
+                                  : QStringList{"skinsPosHasChanges", "sensorsHasChanges", "customSensorsHasChanges",
+                                                "commonSettingsHasChanges", "customAnalogSensorsHasChanges",
+                                                "extraSettingsHasChanges"};
+    for (const QString &f : flags)
+        QVERIFY2(model->property(qPrintable(f)).toBool() == (f == flag), qPrintable(f));
+    QCOMPARE(model->property("hasChanges").toBool(), !flag.isEmpty());
+    if (flag.isEmpty())
+        return;
+
+    // the next apply carries the repair to the device
+    k.sendQueueRef().clear();
+    if (pdm)
+        k.applyNewPdmSettings();
+    else
+        k.applyNewVeskoSettings(false);
+    QCOMPARE((pdm ? k.pdmBlock() : k.dashBlock()).mid(at, repaired.size()), repaired);
+    QCOMPARE(queued(k).size(), 1);
+    const int type = pdm ? E::PdmCommonSettings : flag == "sensorsHasChanges" ? E::AllSensorData : E::AllCustomSensorData;
+    QCOMPARE(int(queued(k).at(0).dataOrCommand), type);
+    QVERIFY(!model->property("hasChanges").toBool());
 }
 
 void TstStorage::defaultBlockTheSameEveryTime()
@@ -848,15 +945,15 @@ void TstStorage::pdmApplySendsWholeBlock()
     k.setDeviceId(E::Device_Ostrel);
     PdmSettings *m = k.getCurrentPdmSettings();
     m->other()->setEcuProtocol(7);
-    // the menu takes a PWM frequency it had to correct without a flag: it goes anyway
     m->other()->setPwmFreq(2000);
     k.applyNewPdmSettings(); // no flag raised: the general settings stay, the block still goes
     QCOMPARE(ByteIo::u8(k.pdmBlock(), 8), 0);
-    QCOMPARE(ByteIo::u16(k.pdmBlock(), 10), 2000);
+    QCOMPARE(ByteIo::u16(k.pdmBlock(), 10), 13000);
     QCOMPARE(queued(k).size(), 1);
     m->setOtherHasChanges(true);
     k.applyNewPdmSettings();
     QCOMPARE(ByteIo::u8(k.pdmBlock(), 8), 7);
+    QCOMPARE(ByteIo::u16(k.pdmBlock(), 10), 2000);
     QVERIFY(!m->hasChanges());
     QVERIFY(PdmStorage::crcMatches(k.pdmBlock()));
     QCOMPARE(storedPdm(), k.pdmBlock());

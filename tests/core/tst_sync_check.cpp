@@ -159,7 +159,11 @@ void TstSyncCheck::pendingChangeOpensThePrompt()
     k.dataHandlerRef().handle(device, E::AllData, 0, 0);
     QVERIFY(!k.settingsSyncRef().pending(SettingsSync::Dash));
     QVERIFY(!QSettings().contains("dashSettingsPending"));
-    QVERIFY(!k.getCurrentVeskoSettings()->hasChanges());
+    // no flag but those of the repairs made at load (random bytes hold analog
+    // groups past the presets and nameless user sensors)
+    const VeskoSettings *m = k.getCurrentVeskoSettings();
+    QVERIFY(!m->skinsPosHasChanges() && !m->commonSettingsHasChanges() && !m->customAnalogSensorsHasChanges()
+            && !m->extraSettingsHasChanges());
 }
 
 QTEST_MAIN(TstSyncCheck)

@@ -214,13 +214,14 @@ void TstSyncE2e::silentDashKeepsTheChangePending()
     const QString saved = d.saved;
     std::unique_ptr<Vesko> &k = d.k;
     const QSignalSpy &popUps = *d.popUps;
-    QSignalSpy info(k.get(), &Vesko::showInfoMessage);
+    QSignalSpy notWritten(k.get(), &Vesko::settingsNotWritten);
     QSignalSpy prompts(k.get(), &Vesko::showSyncDiaglog);
 
     emu.control("silence on");
     changeLanguage(*k);
     QVERIFY(k->isSettingsWriting());
-    QTRY_VERIFY_WITH_TIMEOUT(texts(info).contains(SettingsSync::notWrittenText()), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(notWritten.count(), 1, 20000);
+    QCOMPARE(notWritten.at(0).at(1).toString(), SettingsSync::notWrittenText(SettingsSync::Dash));
     QVERIFY(!k->isSettingsWriting());
     QVERIFY(k->getCurrentVeskoSettings()->commonSettingsHasChanges());
     QVERIFY(QSettings().value("dashSettingsPending").toBool());

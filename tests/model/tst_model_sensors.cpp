@@ -448,8 +448,9 @@ void TstSensorCatalogue::dataSourceAndPresets_data()
     QTest::newRow("CAN, group 3") << 10 << "CAN" << 3 << 0 << 3;
     QTest::newRow("expander, group 9") << 11 << "" << 9 << 1 << 9;
     QTest::newRow("255, group 11") << 255 << "" << 11 << 3 << 11;
-    QTest::newRow("group 12 repaired") << 6 << "GPS модуль" << 12 << 0 << 0;
-    QTest::newRow("group 255 repaired") << 7 << "(расчет из скорости и оборотов)" << 255 << 0 << 0;
+    // a group past the presets reads as group 0 and is left as it is (the load repairs it)
+    QTest::newRow("group 12 read as 0") << 6 << "GPS модуль" << 12 << 0 << 12;
+    QTest::newRow("group 255 read as 0") << 7 << "(расчет из скорости и оборотов)" << 255 << 0 << 255;
 }
 
 void TstSensorCatalogue::dataSourceAndPresets()

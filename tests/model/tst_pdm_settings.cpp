@@ -276,8 +276,11 @@ void TstPdmSettings::customCanFlag()
 void TstPdmSettings::loadCountsAndReloads()
 {
     QByteArray block(Size, '\0');
-    for (int j : {0, 17, 199})
+    uint8_t position = 0; // list positions 0, 1, 2: nothing to repair at load
+    for (int j : {0, 17, 199}) {
         ByteIo::setU32(block, 7040 + 88 * j + 40, 1u << 6);
+        ByteIo::setU8(block, 7040 + 88 * j + 84, position++);
+    }
     ByteIo::setU8(block, 84, 'P');
 
     PdmSettings m;

@@ -203,7 +203,10 @@ StandInWindow {
             compare(gps.startPointLat, c.lat)
             compare(gps.startPointCourse, c.course)
             compare(gps.startPointName, "Трасса 2")
-            verify(noticeTexts().indexOf("Настройки стартовой линии применены") >= 0)
+            // no dash on the link: the line is kept, and nothing says the dash has it
+            verify(noticeTexts().indexOf("Настройки стартовой линии сохранены в программе. Vesko не на связи: при "
+                                         + "следующем подключении откроется окно синхронизации настроек") >= 0)
+            compare(noticeTexts().indexOf("Настройки стартовой линии применены"), -1)
             win.veskoKernel.setStartLineLogFileData("", 0, 0, 0, true)
         }
 

@@ -175,13 +175,14 @@ TestCase {
         verify(page.applyButtonRight.visible)
     }
 
-    // A stored value no box can show is taken as shown, and opening the menu (also
-    // right after a download) raises no flag.
+    // A stored value no box can show is shown corrected and grey, only offered:
+    // opening the menu (also right after a download) changes nothing and raises no
+    // flag; the first step of the box stores its value with the flag.
     function test_pwmFrequency_data() {
         return [
-            { tag: "stored 0", stored: 0, shown: 17000 },
-            { tag: "stored 30000", stored: 30000, shown: 25000 },
-            { tag: "stored 13000", stored: 13000, shown: 13000 }
+            { tag: "stored 0", stored: 0, shown: 17000, unset: true },
+            { tag: "stored 30000", stored: 30000, shown: 25000, unset: true },
+            { tag: "stored 13000", stored: 13000, shown: 13000, unset: false }
         ]
     }
     function test_pwmFrequency(d) {
@@ -190,9 +191,16 @@ TestCase {
         var spin = findChild(menu, "pwmFreqSpinBox")
         compare(spin.value, d.shown)
         compare(spin.displayText, d.shown + " Гц")
-        compare(pdm.other.pwmFreq, d.shown)
+        compare(spin.unset, d.unset)
+        compare(pdm.other.pwmFreq, d.stored)
         compare(pdm.otherHasChanges, false)
         verify(!menu.applyButtonRight.visible)
+        // the first change stores what the box shows, with the flag
+        mouseClick(spin.plusButton)
+        mouseClick(spin.minusButton)
+        compare(pdm.other.pwmFreq, d.shown === 25000 ? 24900 : d.shown)
+        compare(spin.unset, false)
+        compare(pdm.otherHasChanges, true)
         // stepping: 1 below 100, then 100; the minimum is 2
         spin.value = 100
         mouseClick(spin.minusButton)
@@ -200,7 +208,6 @@ TestCase {
         spin.value = 99
         mouseClick(spin.plusButton)
         compare(pdm.other.pwmFreq, 100)
-        compare(pdm.otherHasChanges, true)
     }
 
     function test_backWithChanges_data() {
@@ -382,9 +389,20 @@ TestCase {
         compare(pdm.outputsHasChanges, true)
     }
 
-    // An empty record opens with values its controls can show, and the output takes
-    // them as shown (with no flag of its own): what Apply writes is what was shown.
-    function test_outputTakesWhatItShows() {
+    // An empty record opens with values its controls can show, grey and only
+    // offered: opening changes nothing. The first edit of the output takes them all
+    // as shown, with the outputs' flag: what Apply writes is what was shown.
+    function test_outputOffersStartingValues_data() {
+        return [
+            { tag: "restart switch", edit: function(page) { findChild(page, "alwaysRetryCheckbox").checked = false },
+              retryCount: 3 },
+            { tag: "peak current", edit: function(page) { mouseClick(findChild(findChild(page, "maximumInrushCurrentSlider"), "plBtn")) },
+              retryCount: 255, peak: 41 },
+            { tag: "master switch", edit: function(page) { findChild(page, "shutdownWithMasterShutdownCheckbox").checked = true },
+              retryCount: 255 }
+        ]
+    }
+    function test_outputOffersStartingValues(d) {
         var o = pdm.outputs[2]
         o.maxCurrent = 0
         o.maxInrushCurrent = 0
@@ -392,17 +410,39 @@ TestCase {
         o.retryDelay = 0
         o.minDuty = 0
         o.retryCount = 255
+        o.configBits = 0
         var page = push("pdmOutputSettingsDialog", { currOutput: 2 })
         compare(findChild(page, "maximumCurrentSlider").valueText, "5A")
         compare(findChild(page, "maximumInrushCurrentSlider").valueText, "40A")
         compare(findChild(page, "inrushDelaySlider").valueText, "1.00 с")
         compare(findChild(page, "retryDelaySlider").valueText, "1.00 с")
+        var grey = ["maximumCurrentSlider", "maximumInrushCurrentSlider", "inrushDelaySlider", "retryDelaySlider"]
+        for (var i = 0; i < grey.length; ++i)
+            verify(findChild(page, grey[i]).unset, grey[i] + " is marked as not set")
+        verify(findChild(page, "offeredNote").visible)
         compare(findChild(page, "alwaysRetryCheckbox").checked, true)
         compare(findChild(page, "retryCountSpinBox").visible, false)
         compare(findChild(page, "isPwmModeCheckbox").visible, false)
+        wait(50) // nothing comes later either
         compare(pdm.hasChanges, false)
-        compare([o.maxCurrent, o.maxInrushCurrent, o.inrushDelay, o.retryDelay], [5, 40, 1000, 1000])
-        compare(o.minDuty, 0, "the hidden duty box shows nothing")
+        compare([o.maxCurrent, o.maxInrushCurrent, o.inrushDelay, o.retryDelay, o.minDuty], [0, 0, 50, 0, 0])
+        verify(!page.applyButtonRight.visible)
+
+        d.edit(page)
+        compare([o.maxCurrent, o.maxInrushCurrent, o.inrushDelay, o.retryDelay], [5, d.peak || 40, 1000, 1000])
+        compare(o.minDuty, 0, "the hidden duty box offers nothing")
+        compare(o.retryCount, d.retryCount)
+        compare(pdm.outputsHasChanges, true)
+        verify(page.applyButtonRight.visible)
+        for (i = 0; i < grey.length; ++i)
+            verify(!findChild(page, grey[i]).unset, grey[i] + " holds its value")
+        verify(!findChild(page, "offeredNote").visible)
+    }
+
+    function test_alwaysRetry() {
+        var o = pdm.outputs[2]
+        o.retryCount = 255
+        var page = push("pdmOutputSettingsDialog", { currOutput: 2 })
         // restarting always off stores 3 attempts, on again 255
         findChild(page, "alwaysRetryCheckbox").checked = false
         compare(o.retryCount, 3)

@@ -168,16 +168,49 @@ TestCase {
 
     function test_pwmOnOpen_data() {
         return [
-            { tag: "stored 0", stored: 0, value: 17000, write: true },
-            { tag: "stored 30000", stored: 30000, value: 25000, write: true },
-            { tag: "stored 1", stored: 1, value: 2, write: true },
-            { tag: "stored 13000", stored: 13000, value: 13000, write: false }
+            { tag: "stored 0", stored: 0, value: 17000, unset: true },
+            { tag: "stored 30000", stored: 30000, value: 25000, unset: true },
+            { tag: "stored 1", stored: 1, value: 2, unset: true },
+            { tag: "stored 13000", stored: 13000, value: 13000, unset: false }
         ]
     }
     function test_pwmOnOpen(d) {
         var r = Rules.pwmOnOpen(d.stored)
         compare(r.value, d.value)
-        compare(r.write, d.write)
+        compare(r.unset, d.unset)
+    }
+
+    function test_outputOffered_data() {
+        return [
+            { tag: "limit 0", field: "maxCurrent", stored: 0, value: 5 },
+            { tag: "limit 20", field: "maxCurrent", stored: 20, value: 20 },
+            { tag: "peak 0", field: "maxInrushCurrent", stored: 0, value: 40 },
+            { tag: "peak 1", field: "maxInrushCurrent", stored: 1, value: 1 },
+            { tag: "peak time 99 ms", field: "inrushDelay", stored: 99, value: 1000 },
+            { tag: "peak time 100 ms", field: "inrushDelay", stored: 100, value: 100 },
+            { tag: "retry pause 0", field: "retryDelay", stored: 0, value: 1000 },
+            { tag: "retry pause 2 s", field: "retryDelay", stored: 2000, value: 2000 },
+            { tag: "min duty 0", field: "minDuty", stored: 0, value: 10 },
+            { tag: "min duty 30", field: "minDuty", stored: 30, value: 30 }
+        ]
+    }
+    function test_outputOffered(d) {
+        compare(Rules.outputOffered(d.field, d.stored), d.value)
+    }
+
+    function test_takeOffered_data() {
+        return [
+            { tag: "empty record", o: { maxCurrent: 0, maxInrushCurrent: 0, inrushDelay: 0, retryDelay: 50, minDuty: 0, configBits: 0 },
+              out: [5, 40, 1000, 1000, 0] },
+            { tag: "empty record in PWM mode", o: { maxCurrent: 0, maxInrushCurrent: 0, inrushDelay: 0, retryDelay: 0, minDuty: 0, configBits: 4 },
+              out: [5, 40, 1000, 1000, 10] },
+            { tag: "set record", o: { maxCurrent: 20, maxInrushCurrent: 80, inrushDelay: 1500, retryDelay: 2000, minDuty: 30, configBits: 5 },
+              out: [20, 80, 1500, 2000, 30] }
+        ]
+    }
+    function test_takeOffered(d) {
+        Rules.takeOffered(d.o)
+        compare([d.o.maxCurrent, d.o.maxInrushCurrent, d.o.inrushDelay, d.o.retryDelay, d.o.minDuty], d.out)
     }
 
     function test_onlineSteps_data() {

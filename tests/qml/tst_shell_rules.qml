@@ -203,6 +203,41 @@ TestCase {
         verify(!Geometry.hasSavedGeometry(1, 2, undefined))
     }
     // notices in capitals keep a quoted path or name as written
+    function test_notWrittenNotice_data() {
+        return [
+            { tag: "dash, settings open", text: "Настройки НЕ записаны в Vesko: устройство не подтвердило запись.",
+              apply: true, dev: Rules.Device_Vesko7,
+              out: "Настройки НЕ записаны в Vesko: устройство не подтвердило запись.\nИзменения сохранены в программе, "
+                   + "нажмите \"Применить\" ещё раз, когда Vesko будет на связи." },
+            { tag: "dash, home screen", text: "Настройки НЕ записаны в Vesko: устройство не подтвердило запись.",
+              apply: false, dev: Rules.Device_Vesko7,
+              out: "Настройки НЕ записаны в Vesko: устройство не подтвердило запись.\nИзменения сохранены в программе: "
+                   + "при следующем подключении к Vesko откроется окно синхронизации настроек." },
+            { tag: "PDM, over the dash's screens", text: "Настройки НЕ записаны в OSTREL: устройство не подтвердило запись.",
+              apply: false, dev: Rules.Device_Ostrel,
+              out: "Настройки НЕ записаны в OSTREL: устройство не подтвердило запись.\nИзменения сохранены в программе: "
+                   + "при следующем подключении к OSTREL откроется окно синхронизации настроек." }
+        ]
+    }
+    function test_notWrittenNotice(d) {
+        compare(Rules.notWrittenNotice(d.text, d.apply, d.dev), d.out)
+    }
+
+    function test_syncPromptText_data() {
+        var question = "Синхронизация \n какие настройки вы бы хотели использовать?\n ранее сохраненные в устройстве, "
+            + "либо применить текущие с "
+        return [
+            { tag: "computer", mobile: false, unwritten: false, out: question + "компьютера?" },
+            { tag: "phone", mobile: true, unwritten: false, out: question + "мобильного устройства?" },
+            { tag: "unwritten changes", mobile: false, unwritten: true,
+              out: question + "компьютера?\n\nВ программе есть изменения, ещё не записанные в OSTREL: "
+                   + "\"скачать с устройства\" заменит их настройками устройства" }
+        ]
+    }
+    function test_syncPromptText(d) {
+        compare(Rules.syncPromptText(d.mobile, d.unwritten, "OSTREL"), d.out)
+    }
+
     function test_capitalizedNotice_data() {
         return [
             { tag: "export", text: "Успешно экспортирован лог\n/home/Racer/Race1.csv",

@@ -15,6 +15,8 @@ TestCase {
     property var stack: null
     readonly property var kernel: window ? window.kernel : null
     property var notices: []
+    // notices that came while "Запись в устройство..." showed
+    property var whileWriting: []
     property string threeLaps: ""
     property string otherLaps: ""
 
@@ -28,7 +30,11 @@ TestCase {
         verify(window)
         window.width = 1280
         window.height = 800
-        kernel.showInfoMessage.connect(function(text) { tc.notices = tc.notices.concat([text]) })
+        kernel.showInfoMessage.connect(function(text) {
+            tc.notices = tc.notices.concat([text])
+            if (kernel.settingsWriting)
+                tc.whileWriting = tc.whileWriting.concat([text])
+        })
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
         closeSync()
     }
@@ -152,16 +158,23 @@ TestCase {
         return page
     }
 
+    // The line is said to be applied only once the dash has confirmed it: never
+    // while "Запись в устройство..." shows.
     function test_1_startLineFromALogAppliedOnline() {
         online()
         var page = openLaps(threeLaps)
         var before = data(VeskoEnums.CommonSettingsData).length
         var whole = data(VeskoEnums.AllData).length
+        notices = []
+        whileWriting = []
         tap(findChild(page, "startApplyBtn"))
         accept()
         accept("Кольцо")
         tryVerify(function() { return data(VeskoEnums.CommonSettingsData).length === before + 1 }, 5000)
-        wait(300)
+        tryVerify(function() { return notices.indexOf("Настройки стартовой линии применены") >= 0 }, 30000,
+                  "the dash confirms the line")
+        verify(!kernel.settingsWriting)
+        compare(whileWriting, [])
         compare(data(VeskoEnums.CommonSettingsData).length, before + 1)
         compare(data(VeskoEnums.AllData).length, whole)
         var c = LinkTest.lapCircuit()
@@ -169,7 +182,6 @@ TestCase {
         compare(block.getFloat32(6568, true), c.lat)
         compare(block.getFloat32(6572, true), c.lon)
         compare(block.getFloat32(6576, true), c.course)
-        verify(notices.indexOf("Настройки стартовой линии применены") >= 0)
         tryVerify(function() { return !window.isBusyOnScreen }, 8000)
         closeBoxes()
         shot("LapsLog")
@@ -304,6 +316,8 @@ TestCase {
         online()
         LinkTest.control("start-line -335212800 -1511255800 12345")
         var before = commands(VeskoEnums.StartLineCalibration).length
+        notices = []
+        whileWriting = []
         tap(findChild(page, "calibrateStartLineBtn"))
         compare(findChild(window.contentItem, "messageBox").dialogTitle, "Калибровка активирована!")
         closeBoxes()
@@ -316,6 +330,10 @@ TestCase {
         tryCompare(lat, "text", Number(gps.startPointLat).toFixed(7), 3000)
         verify(lat.acceptableInput)
         verify(findChild(page, "lonFloatField").acceptableInput)
+        // the line the dash measured is said to be applied once it has it back
+        tryVerify(function() { return notices.indexOf("Настройки стартовой линии применены") >= 0 }, 30000,
+                  "the dash confirms the line")
+        compare(whileWriting.indexOf("Настройки стартовой линии применены"), -1)
     }
     // A lap the dash keeps with bytes after its last point is its lap all the
     // same: shown, and kept byte for byte (an export holds what the dash sent).

@@ -3,6 +3,7 @@ import QtTest
 import VESKO 1.0
 import VeskoTest 1.0
 import "Notices.js" as Notices
+import "FixtureBlocks.js" as Blocks
 
 // A new racer's first session, on an empty settings store, taken the way a user
 // takes it: the dash confirmed in the device selector, its settings downloaded at
@@ -42,7 +43,8 @@ TestCase {
         // The dash holds settings of its own, showing skin 0 (of six modes) and
         // logging at 25 Hz (bytes 0 and 497 of the common section, which starts at
         // 5880), and two logs, the first three laps of the test circuit.
-        var block = new Uint8Array(LinkTest.dashBlock(7))
+        // (a dash's own settings need no repair at load)
+        var block = new Uint8Array(Blocks.dashInOrder(LinkTest.dashBlock(7)))
         block[5880] = 0
         block[5880 + 497] = 25
         dashBlock = block.buffer
@@ -135,6 +137,11 @@ TestCase {
         settled()
     }
 
+    // A PDM block of random bytes that needs no repair at load.
+    function pdmBlockInOrder(seed) {
+        return LinkTest.sealedPdmBlock(Blocks.pdmInOrder(LinkTest.pdmBlock(seed)))
+    }
+
     // ---- the wire ----
     function commands(type) { return LinkTest.frames(VeskoEnums.CommandMessage, type) }
     function sameBytes(a, b) {
@@ -180,8 +187,10 @@ TestCase {
         // the PC is not on the dash's network yet: after some seconds of search the
         // program says so, once in the run (and on the first three runs only)
         tryVerify(function() { return Notices.texts(window).length > 0 }, 15000, "the no-link notice")
-        compare(Notices.texts(window), ["соединение с устройством не установлено, все произведенные изменения "
-                                        + "будут применены при первом же подключении"])
+        compare(Notices.texts(window), ["соединение с устройством не установлено. Изменения, сделанные без связи, "
+                                        + "сохранятся в программе: при следующем подключении откроется окно "
+                                        + "синхронизации настроек, и вы выберете, записать их в устройство или "
+                                        + "скачать настройки с устройства"])
         compare(popUps.slice(-1)[0], "нет связи c\nустройством")
         Notices.closeAll(tc, window)
         // the user confirms the dash: nothing switches, nothing reloads
@@ -389,12 +398,13 @@ TestCase {
         if (loader)
             verify(String(loader.source).indexOf("ostrel_logo.qml") >= 0, loader.source)
 
+        var pdmBlock = pdmBlockInOrder(3)
         verify(LinkTest.start(["--mode", "pdm", "--live-interval", "100",
-                               "--block", LinkTest.writeBlock(LinkTest.pdmBlock(3))]))
+                               "--block", LinkTest.writeBlock(pdmBlock)]))
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 10000)
         compare(kernel.deviceId, VeskoEnums.Device_Ostrel)
         downloadAtPrompt("PDM", "OSTRELicon_white.svg")
-        verify(sameBytes(LinkTest.kernelBlock(kernel, true), LinkTest.pdmBlock(3)), "the PC holds the PDM's block")
+        verify(sameBytes(LinkTest.kernelBlock(kernel, true), pdmBlock), "the PC holds the PDM's block")
         compare(AppSettings.lastDeviceIdSelected, VeskoEnums.Device_Ostrel, "the selector stays on the PDM")
 
         tap(menu().currentState)

@@ -3,6 +3,7 @@ import QtTest
 import VESKO 1.0
 import VeskoTest 1.0
 import "Notices.js" as Notices
+import "FixtureBlocks.js" as Blocks
 
 // The dash settings menu and the synchronisation prompt against the device
 // emulator: what each choice puts on the wire and what ends up on both sides.
@@ -18,7 +19,8 @@ TestCase {
     readonly property var dash: DevSettings.dash
 
     function initTestCase() {
-        verify(LinkTest.start(["--mode", "dash", "--block", LinkTest.writeBlock(LinkTest.dashBlock(7))]))
+        // the dash's own settings: random, needing no repair at load
+        verify(LinkTest.start(["--mode", "dash", "--block", LinkTest.writeBlock(Blocks.dashInOrder(LinkTest.dashBlock(7)))]))
         AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Vesko7
         AppSettings.deviceSelectorStartupShowCount = 50
         window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)

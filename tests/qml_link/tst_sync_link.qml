@@ -20,10 +20,12 @@ TestCase {
     property var prompts: []
     property int synced: 0
     readonly property var kernel: window ? window.kernel : null
-    readonly property string noLink: "соединение с устройством не установлено, все произведенные изменения будут "
-        + "применены при первом же подключении"
-    readonly property string notWritten: "Настройки НЕ записаны в устройство: оно не подтвердило запись.\n"
-        + "Изменения сохранены в программе, нажмите \"Применить\" ещё раз, когда устройство будет на связи."
+    readonly property string noLink: "соединение с устройством не установлено. Изменения, сделанные без связи, "
+        + "сохранятся в программе: при следующем подключении откроется окно синхронизации настроек, и вы выберете, "
+        + "записать их в устройство или скачать настройки с устройства"
+    // over the dash's settings, where "Применить" is
+    readonly property string notWritten: "Настройки НЕ записаны в Vesko: устройство не подтвердило запись.\n"
+        + "Изменения сохранены в программе, нажмите \"Применить\" ещё раз, когда Vesko будет на связи."
 
     Connections {
         target: tc.kernel
@@ -105,8 +107,15 @@ TestCase {
         // change is still pending, and the prompt asks
         LinkTest.control("silence off")
         tryCompare(kernel, "veskoStatus", VeskoEnums.VeskoOnline, 15000)
-        find("SyncDialog")
+        var p = find("SyncDialog")
         compare(tc.prompts, [false])
+        // it says the program holds a change the dash has not confirmed, and what
+        // the download does to it; the answers stay where they were
+        compare(findChild(p, "titleText").text, "Синхронизация \n какие настройки вы бы хотели использовать?\n "
+                + "ранее сохраненные в устройстве, либо применить текущие с компьютера?\n\nВ программе есть изменения, "
+                + "ещё не записанные в Vesko: \"скачать с устройства\" заменит их настройками устройства")
+        var local = findChild(p, "localButton"), download = findChild(p, "veskoButton")
+        verify(local.mapToItem(p, 0, 0).x < download.mapToItem(p, 0, 0).x, "download stays on the right")
     }
 
     function test_2_thePdmAnswersWhileADashPageIsOpen() {
@@ -128,6 +137,8 @@ TestCase {
         var p = find("SyncDialog")
         compare(tc.prompts, [false])
         verify(String(findChild(p, "deviceIcon").source).indexOf("OSTRELicon_white.svg") >= 0)
+        // nothing of the PDM's is pending: the plain question
+        verify(findChild(p, "titleText").text.indexOf("В программе есть изменения") < 0)
         compare(Notices.texts(window).filter(function(t) { return t !== "" }), [])
         verify(window.title.indexOf("Подключен") === 0, window.title)
     }

@@ -1,0 +1,29 @@
+#include "WriteNotice.h"
+
+WriteNotice::WriteNotice(SettingsSync &sync, QObject *parent) : QObject(parent), m_sync(sync)
+{
+    connect(&m_sync, &SettingsSync::writingChanged, this, &WriteNotice::writeEnded);
+}
+
+void WriteNotice::afterApply(SettingsSync::Kind kind, const QString &confirmed, const QString &notSent)
+{
+    if (m_sync.writing()) {
+        m_kind = kind;
+        m_confirmed = confirmed;
+        return;
+    }
+    // Nothing on its way: the change stays in the PC's copy, pending for the device.
+    emit show(m_sync.pending(kind) ? notSent : confirmed);
+}
+
+void WriteNotice::writeEnded()
+{
+    if (m_sync.writing() || m_confirmed.isEmpty())
+        return;
+    const QString text = m_confirmed;
+    m_confirmed.clear();
+    // Confirmed only when nothing is left pending for the device; a failure or a
+    // device that holds other settings besides tells the user its own way.
+    if (!m_sync.pending(m_kind))
+        emit show(text);
+}

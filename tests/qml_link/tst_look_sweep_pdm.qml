@@ -1,0 +1,16 @@
+import QtQuick
+import QtTest
+
+// Downloading a PDM block and looking at every page and overlay changes nothing
+// in the program's copy: an all-zero block, the factory block and random blocks.
+LookSweepCase {
+    name: "LookSweepPdm"
+
+    function test_blocks_data() {
+        return [{ tag: "zero", block: "zero" }, { tag: "default", block: "default" },
+                { tag: "random 3", block: 3 }, { tag: "random 17", block: 17 }]
+    }
+    function test_blocks(d) {
+        sweep(true, d.block)
+    }
+}
