@@ -9,10 +9,13 @@
 # 960x540 (VESKO_SHOT_SIZES changes the list) under Xvfb, it saves
 #   OUTDIR/<id>[-pdm|-dash][-offline][-<scene>]-900x515.png and -672x373.png
 # (named by the window's size) and OUTDIR/contact-<W>x<H>[-N].png, sixteen
-# captioned thumbnails a sheet (VESKO_SHOT_SHEETS=0: no sheets).
+# captioned thumbnails a sheet (VESKO_SHOT_SHEETS=0: no sheets). A size
+# written WxH:height gives the window that height instead of its least, as a
+# window does that keeps the height it had on a larger screen:
+#   VESKO_SHOT_SIZES="960x600:562" scripts/page-shots.sh OUT ids   (672x562)
 # Needs a build with tests (build/tests/qml_link/tst_qml_link).
 set -eu
-[ $# -ge 1 ] || { sed -n '2,13p' "$0"; exit 2; }
+[ $# -ge 1 ] || { sed -n '2,16p' "$0"; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
@@ -24,7 +27,7 @@ for size in ${VESKO_SHOT_SIZES:-1280x800 960x540}; do
     export VESKO_SHOT_DIR="$out" VESKO_SHOT_SIZE="$size" VESKO_SHOT_PAGES="$*"
     set -- "$root/tests/run_isolated.sh" "$runner" -input "$root/tests/qml_link/page_shots.qml"
     if command -v xvfb-run >/dev/null 2>&1; then
-        xvfb-run -a -s "-screen 0 ${size}x24" "$@" -platform xcb > "$out/shots-$size.log" 2>&1 || status=1
+        xvfb-run -a -s "-screen 0 ${size%%:*}x24" "$@" -platform xcb > "$out/shots-$size.log" 2>&1 || status=1
     else
         "$@" > "$out/shots-$size.log" 2>&1 || status=1
     fi

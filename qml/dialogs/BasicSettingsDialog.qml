@@ -240,14 +240,18 @@ BasicDialog {
                     color: rowMouseArea.pressed && listBtn.iddd !== VeskoEnums.Settings_CanInput ? "white" : "#F4F5F7"
                 }
 
-                MouseArea {
+                RowTapArea {
                     id: rowMouseArea
                     objectName: "rowMouseArea"
                     anchors.left: parent.left
                     anchors.top: parent.top
                     anchors.bottom: parent.bottom
                     width: listBtn.comboShown ? itemCombo.x - 20 * AppStyle.pixelScale : listBtn.width
-                    onClicked: listBtn.tapped()
+                    // rows that act on a tap (open a page, ask, pick a file) take Tab
+                    keyboard: listBtn.rule.tap === "ecu" ? itemCombo.currentIndex > 0
+                              : listBtn.rule.tap === "gps" ? itemCheckBox.checked
+                              : listBtn.rule.tap !== "none"
+                    onActivated: listBtn.tapped()
                 }
 
                 MouseArea {

@@ -115,6 +115,7 @@ BasicDialog {
         veskoKernel.logNameToSave = r.name
         nameTextField.text = ""
         saveLogDialog.visible = false
+        logsBasicDialog.forceActiveFocus()
         if (veskoKernel.veskoStatus === VeskoEnums.VeskoOnline)
             downloadState = 1
         veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetLogFile, saveLogDialog.fileIdd)
@@ -123,6 +124,8 @@ BasicDialog {
     function cancelPrompt() {
         nameTextField.text = ""
         saveLogDialog.visible = false
+        // the window keeps the keys: Tab, Escape
+        logsBasicDialog.forceActiveFocus()
     }
 
     // ---- stored logs ----
@@ -598,6 +601,14 @@ BasicDialog {
         visible: false
 
         MouseArea { anchors.fill: parent }
+
+        // Escape closes the prompt first, the window after it
+        Keys.onReleased: function(event) {
+            if (event.key !== Qt.Key_Escape && event.key !== Qt.Key_Back)
+                return
+            event.accepted = true
+            logsBasicDialog.cancelPrompt()
+        }
 
         BasicLabel {
             id: errorTextLabel

@@ -268,7 +268,8 @@ Button {
         anchors.verticalCenter: parent.verticalCenter
         wrapMode: Text.WordWrap
         fontSizeMode: Text.Fit
-        minimumPixelSize: 10
+        // a three-line name in the narrow window shrinks clear of the row's lines
+        minimumPixelSize: 8
         textFormat: Text.PlainText
         text: row.title
     }

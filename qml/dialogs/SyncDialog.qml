@@ -157,7 +157,8 @@ BasicDialog {
             anchors.top: parent.top
             anchors.topMargin: 15 * syncBasicDialog.ps
             anchors.horizontalCenter: parent.horizontalCenter
-            width: parent.width - 2 * 15 * syncBasicDialog.ps
+            // clear of the corner "×" where that reaches over the panel
+            width: parent.width - 2 * Math.max(15 * syncBasicDialog.ps, syncBasicDialog.cornerOverlap)
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

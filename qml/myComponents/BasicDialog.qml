@@ -57,6 +57,13 @@ Item {
     // reach settingsStackView by name, overlays the window creates do not.
     readonly property bool insideSettingsStack: typeof settingsStackView !== "undefined"
     readonly property bool closing: opacityAndDestroy.running || opacityAndStackBack.running
+    // how far the corner "×" reaches over the panel from its right edge (0:
+    // not at all); a text across the panel's top keeps that far from both edges
+    readonly property real cornerOverlap: cornerClose.visible && cornerClose.y + cornerClose.height > panel.y
+                                          ? Math.max(0, panel.x + panel.width - cornerClose.x) : 0
+    // what held the keyboard focus when the frame opened: a modal frame gives
+    // it back when it closes (a notice over a window leaves the window its keys)
+    property Item focusBefore: null
 
     // The face of the frame's own buttons: lighter under the mouse, dimmed
     // while pressed, a ring while it has the keyboard focus.
@@ -114,8 +121,7 @@ Item {
         enabled = false
         opacityAndShow.stop()
         if (isModal) {
-            if (parent)
-                parent.forceActiveFocus()
+            FocusChain.giveBack(focusBefore, basicDialog)
             opacityAndDestroy.start()
         } else {
             opacityAndStackBack.start()
@@ -679,6 +685,7 @@ Item {
     Component.onCompleted: {
         if (!isModal)
             isModal = !insideSettingsStack
+        focusBefore = Window.activeFocusItem
         forceActiveFocus()
         if (fullScreen) {
             headerBar.visible = true
@@ -709,7 +716,8 @@ Item {
             saveBtn.anchors.bottom = panel.bottom
             saveBtn.anchors.bottomMargin = 0.5 * h
         }
-        titleText.width = Qt.binding(function() { return panel.width })
+        // the title keeps clear of the corner "×" where that reaches over the panel
+        titleText.width = Qt.binding(function() { return panel.width - 2 * basicDialog.cornerOverlap })
         titleText.anchors.horizontalCenter = panel.horizontalCenter
         titleText.anchors.top = panel.top
         titleText.anchors.topMargin = Qt.binding(function() { return 25 * basicDialog.s })

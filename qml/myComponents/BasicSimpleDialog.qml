@@ -1,4 +1,5 @@
 import QtQuick
+import "../utils/FocusChain.js" as FocusChain
 
 // Light base of the window-wide overlays: a dark backdrop, a corner close
 // button, Back/Escape, and a 200 ms fade after which the overlay destroys
@@ -6,7 +7,12 @@ import QtQuick
 Item {
     id: simpleDialog
 
+    // what held the keyboard focus when the overlay opened takes it back
+    property Item focusBefore: null
+
     function hideThisDialog() {
+        if (!opacityAndDestroy.running)
+            FocusChain.giveBack(focusBefore, simpleDialog)
         opacityAndDestroy.start()
     }
 
@@ -18,7 +24,7 @@ Item {
     Keys.onReleased: function(event) {
         if (event.key === Qt.Key_Back || event.key === Qt.Key_Escape) {
             event.accepted = true
-            opacityAndDestroy.start()
+            simpleDialog.hideThisDialog()
         }
     }
 
@@ -79,5 +85,8 @@ Item {
         }
     }
 
-    Component.onCompleted: forceActiveFocus()
+    Component.onCompleted: {
+        focusBefore = Window.activeFocusItem
+        forceActiveFocus()
+    }
 }

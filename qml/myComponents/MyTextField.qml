@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls.impl
 import QtQuick.Templates as T
+import "../utils/FocusChain.js" as FocusChain
 
 // Single-line text field with the program's size, colours and frame. Enter
-// on an acceptable text gives the keyboard focus up. Laid out as the Basic
+// on an acceptable text gives the keyboard focus up to its frame. Laid out as the Basic
 // style's field, but its placeholder is plain text: a name shown there (the
 // Wi-Fi page's saved network) is drawn as written, never read as markup.
 T.TextField {
@@ -64,7 +65,8 @@ T.TextField {
         }
     }
 
-    onAccepted: control.focus = false
+    // the frame around it takes the keys back (Tab, Escape still reach it)
+    onAccepted: FocusChain.release(control)
     onActiveFocusChanged: {
         if (activeFocus && autoSelectAll && AppStyle.isMobile)
             selectAll()

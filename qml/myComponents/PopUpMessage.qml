@@ -1,14 +1,15 @@
 import QtQuick
 import VESKO 1.0
+import "../utils/ShellRules.js" as Rules
 
 // The toast: a dark plate with a Wi-Fi icon that slides into the top right
 // corner, stands two seconds and slides back up. The kernel's popUpSignal
-// and any page emitting popUp(text) show a text on it. It keeps clear of the
-// controls of the frame it comes over: over a settings page it stands in the
-// page's header band left of the header's buttons, over an overlay frame
-// showing its close button (which holds the top right corner) in the top left
-// corner; over a frame the plate is opaque, so that no text shows through its
-// own.
+// and any page emitting popUp(text) show a text on it. It never covers a
+// control of what it comes over: when a text arrives it looks at the buttons,
+// fields and close corners under its band (over a settings page, the page's
+// header band) and stands at the place nearest the top right corner that
+// leaves them all free; over a frame the plate is opaque, so that no text
+// shows through its own.
 Rectangle {
     id: toast
     objectName: "popUpMessage"
@@ -26,21 +27,16 @@ Rectangle {
     readonly property var frame: coveredFrame // a page or overlay frame: looked up by name
     readonly property Item coveredHeader: frame && frame.fullScreen === true && frame.header.visible
                                           ? frame.header : null
-    // an overlay frame centres its texts below its close button, leaving the top left corner free
-    readonly property bool besideCornerClose: frame !== null && frame.fullScreen === false
-                                              && frame.cornerCloseIcon.visible
-    readonly property real headerButtonsWidth: {
-        var title = coveredHeader ? namedChild(coveredHeader, "headerTitleText") : null
-        return title ? Math.max(0, coveredHeader.width - (title.x + title.width)) : 0
-    }
     readonly property real standingTopMargin: coveredHeader ? Math.max(0, (coveredHeader.height - height) / 2) : h / 2
     // at rest the whole plate lies above the window, however many lines it holds
     readonly property real restingTopMargin: -(h + height)
+    // where it stands across the window, chosen when a text arrives
+    property real placeX: 0
 
     width: 0.3 * (parent ? parent.width : 0)
     // a text longer than two lines makes the plate taller instead of being cut
     height: Math.max(h, popUpLabel.contentHeight)
-    x: besideCornerClose ? h / 5 : (parent ? parent.width : 0) - width - headerButtonsWidth - h / 2
+    x: placeX
     anchors.top: parent ? parent.top : undefined
     anchors.topMargin: restingTopMargin
     z: 1
@@ -52,11 +48,60 @@ Rectangle {
     smooth: true
     antialiasing: true
 
-    function namedChild(item, name) {
-        for (var i = 0; i < item.children.length; ++i)
-            if (item.children[i].objectName === name)
-                return item.children[i]
-        return null
+    // The controls a user could press under root, as rectangles in the
+    // toast's parent: visible, enabled buttons, fields, boxes and tap areas,
+    // less what a clipping item hides; bars and backdrops that take every
+    // click over a wide area are no controls.
+    function controlsUnder(root) {
+        var found = []
+        var area = parent
+        var wide = 0.5 * area.width
+        var walk = function(item, clipRect) {
+            var kids = item.children
+            for (var i = 0; i < kids.length; ++i) {
+                var c = kids[i]
+                if (c === toast || !c.visible || !c.enabled || c.opacity <= 0.01)
+                    continue
+                var p = c.mapToItem(area, 0, 0)
+                var r = { x: p.x, y: p.y, width: c.width, height: c.height }
+                var shown = clipRect
+                if (c.clip) {
+                    var left = Math.max(shown.x, r.x), top = Math.max(shown.y, r.y)
+                    shown = { x: left, y: top,
+                              width: Math.min(shown.x + shown.width, r.x + r.width) - left,
+                              height: Math.min(shown.y + shown.height, r.y + r.height) - top }
+                    if (shown.width <= 0 || shown.height <= 0)
+                        continue
+                }
+                var pressable = c.pressed !== undefined || c.activeFocusOnTab === true
+                if (pressable && c.width < wide) {
+                    var x0 = Math.max(shown.x, r.x), y0 = Math.max(shown.y, r.y)
+                    var x1 = Math.min(shown.x + shown.width, r.x + r.width)
+                    var y1 = Math.min(shown.y + shown.height, r.y + r.height)
+                    if (x1 > x0 && y1 > y0)
+                        found.push({ x: x0, y: y0, width: x1 - x0, height: y1 - y0 })
+                    continue
+                }
+                walk(c, shown)
+            }
+        }
+        walk(root, { x: 0, y: 0, width: area.width, height: area.height })
+        return found
+    }
+
+    // Chooses the frame the toast comes over and its place clear of the
+    // frame's controls (over the home screen, of the window's own).
+    function place() {
+        if (!parent)
+            return
+        coveredFrame = topFrame()
+        var preferred = parent.width - width - h / 2
+        var controls = controlsUnder(coveredFrame ? coveredFrame : parent)
+        placeX = Rules.toastX(preferred, width, standingTopMargin, height, h / 5,
+                              parent.width - width - h / 5, controls, h / 5)
+        // standing still: into the band of what it now stands over
+        if (popUpDelay.running && !popUpAnimationOnShow.running && !popUpAnimationOnHide.running)
+            anchors.topMargin = standingTopMargin
     }
 
     // The frame on top of the window: the current settings page or the last
@@ -76,9 +121,28 @@ Rectangle {
         return null
     }
 
+    // a window made wider or narrower: the plate follows it, clear of the controls
+    onWidthChanged: place()
+    // While it shows, pages and overlays open, close and grow under it: it is
+    // placed again over what is there now, four times a second.
+    readonly property bool shown: popUpAnimationOnShow.running || popUpDelay.running
+    Timer {
+        interval: 250
+        repeat: true
+        running: toast.shown
+        onTriggered: toast.place()
+    }
+    Connections {
+        target: toast.parent
+        function onChildrenChanged() {
+            if (toast.shown)
+                Qt.callLater(toast.place)
+        }
+    }
+
     onPopUp: function(popUpText) {
         popUpLabel.text = popUpText
-        coveredFrame = topFrame()
+        place()
         // a text arriving while the toast leaves brings it back
         if (popUpAnimationOnHide.running)
             popUpAnimationOnHide.stop()

@@ -250,11 +250,14 @@ BasicDialog {
                 State { name: "canEcu" }
             ]
 
-            MouseArea {
+            RowTapArea {
                 id: pressArea
+                objectName: "rowTapArea"
                 anchors.fill: parent
                 enabled: row.clickable
-                onClicked: page.rowTapped(row.idd)
+                // the PWM, ECU and CAN rows act through their own controls
+                keyboard: row.state === "basic" || row.state === "masterSwitch"
+                onActivated: page.rowTapped(row.idd)
             }
 
             ListIconWrapper {

@@ -110,3 +110,30 @@ function press(item) {
     item.clicked()
     return true
 }
+
+// A closing overlay gives the keyboard focus back to what held it when the
+// overlay opened (before), while that still shows and takes input and does
+// not lie in the overlay; else to the overlay's parent.
+function giveBack(before, overlay) {
+    var inside = false
+    for (var p = before; p; p = p.parent) {
+        if (p === overlay)
+            inside = true
+    }
+    if (before && !inside && before.visible && before.enabled)
+        before.forceActiveFocus()
+    else if (overlay.parent)
+        overlay.parent.forceActiveFocus()
+}
+
+// A field done with (its entry accepted) gives the keyboard focus up to the
+// frame it lies on, so that Tab and Escape still reach that frame.
+function release(item) {
+    for (var p = item.parent; p; p = p.parent) {
+        if (p.focusBefore !== undefined) {
+            p.forceActiveFocus()
+            return
+        }
+    }
+    item.focus = false
+}

@@ -208,6 +208,52 @@ function desktopWindowSize(screenWidth, menuWidth) {
     return { width: w, height: (w - menuWidth) / 1.6 }
 }
 
+// ---- the toast ----
+
+// Where the toast stands along its band (top .. top + height): the place
+// nearest the usual one (preferredX) that lies within [minX, maxX] and covers
+// none of the controls under it (rects { x, y, width, height } in the same
+// coordinates), kept gap away from them; of equally near places the one
+// further right. When every place covers one, the place covering the least.
+function toastX(preferredX, width, top, height, minX, maxX, controls, gap) {
+    var clampX = function(x) { return Math.max(minX, Math.min(maxX, x)) }
+    var inBand = []
+    for (var i = 0; i < controls.length; ++i) {
+        var c = controls[i]
+        if (c.y < top + height && c.y + c.height > top && c.width > 0 && c.height > 0)
+            inBand.push(c)
+    }
+    var covered = function(x) {
+        var area = 0
+        for (var k = 0; k < inBand.length; ++k) {
+            var r = inBand[k]
+            var w = Math.min(x + width, r.x + r.width + gap) - Math.max(x, r.x - gap)
+            var h = Math.min(top + height, r.y + r.height) - Math.max(top, r.y)
+            if (w > 0 && h > 0)
+                area += w * h
+        }
+        return area
+    }
+    var candidates = [clampX(preferredX), minX, maxX]
+    for (var j = 0; j < inBand.length; ++j) {
+        candidates.push(clampX(inBand[j].x - gap - width))
+        candidates.push(clampX(inBand[j].x + inBand[j].width + gap))
+    }
+    var best = candidates[0]
+    var bestArea = covered(best)
+    for (var n = 1; n < candidates.length; ++n) {
+        var x = candidates[n]
+        var area = covered(x)
+        var nearer = Math.abs(x - preferredX) < Math.abs(best - preferredX)
+                     || (Math.abs(x - preferredX) === Math.abs(best - preferredX) && x > best)
+        if (area < bestArea || (area === bestArea && nearer)) {
+            best = x
+            bestArea = area
+        }
+    }
+    return best
+}
+
 // Content area, mask and menu spacing of the window (lengths in pixels).
 function contentGeometry(W, H, m, xm) {
     var w = (W - 1.6 * H > m - 1) ? 1.6 * H : W - m

@@ -1,10 +1,12 @@
 #include "LayoutCheck.h"
 
+#include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QVariantMap>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -64,7 +66,50 @@ qreal lineHeight(const QQuickItem *text)
     return text->property("contentHeight").toReal() / lines;
 }
 
-void collect(QQuickItem *item, const QRectF &hard, const QRectF &scroll, qreal opacity, QList<Shown> &out)
+// A line drawn on screen: a rectangle's border edge or a thin rectangle (a
+// separator), in the scene, less what clips it.
+struct Line
+{
+    QQuickItem *item = nullptr;
+    QRectF rect;
+};
+
+bool drawn(const QColor &c)
+{
+    return c.isValid() && c.alpha() > 25;
+}
+
+// The lines a rectangle draws: its border's four edges, or the whole of it
+// when it is a thin line itself.
+void linesOf(QQuickItem *item, const QRectF &own, const QRectF &shown, QList<Line> &out)
+{
+    if (!item->inherits("QQuickRectangle"))
+        return;
+    auto add = [&](const QRectF &r) {
+        const QRectF v = r & shown;
+        if (!v.isEmpty())
+            out.append({item, v});
+    };
+    const qreal thin = 3;
+    if ((own.height() <= thin && own.width() > 4 * own.height()) || (own.width() <= thin && own.height() > 4 * own.width())) {
+        if (drawn(item->property("color").value<QColor>()))
+            add(own);
+        return;
+    }
+    const QObject *border = item->property("border").value<QObject *>();
+    if (!border)
+        return;
+    const qreal w = border->property("width").toReal();
+    if (w < 0.5 || !drawn(border->property("color").value<QColor>()))
+        return;
+    add(QRectF(own.left(), own.top(), own.width(), w));
+    add(QRectF(own.left(), own.bottom() - w, own.width(), w));
+    add(QRectF(own.left(), own.top(), w, own.height()));
+    add(QRectF(own.right() - w, own.top(), w, own.height()));
+}
+
+void collect(QQuickItem *item, const QRectF &hard, const QRectF &scroll, qreal opacity, QList<Shown> &out,
+             QList<Line> &lines)
 {
     const auto children = item->childItems();
     for (QQuickItem *child : children) {
@@ -90,6 +135,8 @@ void collect(QQuickItem *item, const QRectF &hard, const QRectF &scroll, qreal o
         s.visible = s.full & hard & scroll;
         if (!s.visible.isEmpty() && (s.text || isControl(child)))
             out.append(s);
+        if (!s.text && !s.visible.isEmpty())
+            linesOf(child, own, hard & scroll, lines);
         QRectF childHard = hard;
         QRectF childScroll = scroll;
         if (child->clip()) {
@@ -99,7 +146,7 @@ void collect(QQuickItem *item, const QRectF &hard, const QRectF &scroll, qreal o
                 childHard &= own;
         }
         if (!(childHard & childScroll).isEmpty())
-            collect(child, childHard, childScroll, o, out);
+            collect(child, childHard, childScroll, o, out, lines);
     }
 }
 
@@ -117,6 +164,41 @@ struct Allowance
 };
 
 } // namespace
+
+QStringList LayoutCheck::controlsUnder(QQuickItem *root, QQuickItem *item) const
+{
+    QStringList found;
+    if (!root || !item || !root->window() || !item->isVisible())
+        return found;
+    const QRectF over = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const qreal wide = 0.5 * root->window()->width();
+    std::function<void(QQuickItem *, const QRectF &)> walk = [&](QQuickItem *parent, const QRectF &clip) {
+        const auto children = parent->childItems();
+        for (QQuickItem *c : children) {
+            if (c == item || !c->isVisible() || !c->isEnabled() || c->opacity() < 0.01)
+                continue;
+            // a sibling drawn above the item is not under it
+            if (c->parentItem() == item->parentItem() && c->z() > item->z())
+                continue;
+            const QRectF own = c->mapRectToScene(QRectF(0, 0, c->width(), c->height()));
+            const QRectF shown = c->clip() ? (clip & own) : clip;
+            if (shown.isEmpty())
+                continue;
+            const bool pressable = c->inherits("QQuickControl") || c->inherits("QQuickTextInput")
+                                   || c->inherits("QQuickMouseArea");
+            if (pressable && own.width() < wide) {
+                const QRectF both = own & shown & over;
+                if (both.width() > 1 && both.height() > 1)
+                    found.append(path(root, c) + QStringLiteral(" at %1,%2 %3x%4").arg(qRound(own.x())).arg(qRound(own.y()))
+                                     .arg(qRound(own.width())).arg(qRound(own.height())));
+                continue;
+            }
+            walk(c, shown);
+        }
+    };
+    walk(root, QRectF(0, 0, root->window()->width(), root->window()->height()));
+    return found;
+}
 
 QString LayoutCheck::path(QQuickItem *root, QQuickItem *item) const
 {
@@ -152,8 +234,9 @@ QStringList LayoutCheck::faults(QQuickItem *root, const QString &page, const QVa
 
     const QRectF window(0, 0, root->window()->width(), root->window()->height());
     QList<Shown> shown;
+    QList<Line> lines;
     if (root->isVisible() && root->opacity() > 0.05)
-        collect(root, window, QRectF(-1e6, -1e6, 2e6, 2e6), root->opacity(), shown);
+        collect(root, window, QRectF(-1e6, -1e6, 2e6, 2e6), root->opacity(), shown, lines);
 
     for (int i = 0; i < shown.size(); ++i) {
         const Shown &s = shown[i];
@@ -191,6 +274,28 @@ QStringList LayoutCheck::faults(QQuickItem *root, const QString &page, const QVa
         const QRectF ink = s.visible.adjusted(1, 0.15 * line, -1, -0.15 * line);
         if (ink.isEmpty())
             continue;
+
+        // a row's edge or a separator drawn through the text; a control's own
+        // face and marks may lie under its caption, and a text that a list has
+        // scrolled partly out of sight meets the list's frame by design
+        const QQuickItem *textControl = ownControl(root, t);
+        const bool scrolledOut = !s.scroll.contains(s.full);
+        for (const Line &l : std::as_const(lines)) {
+            if (scrolledOut)
+                break;
+            // (the edge of the control's own background, a row's edge, counts)
+            if (contains(t, l.item))
+                continue;
+            if (textControl && contains(textControl, l.item)
+                && l.item != textControl->property("background").value<QQuickItem *>())
+                continue;
+            const QRectF both = ink & l.rect;
+            const bool across = l.rect.width() >= l.rect.height() ? both.width() > 1 : both.height() > 1;
+            if (both.isEmpty() || !across)
+                continue;
+            report(QStringLiteral("crossed"), QStringLiteral(" by a line of ") + path(root, l.item));
+            break;
+        }
         for (int j = 0; j < shown.size(); ++j) {
             const Shown &o = shown[j];
             if (j == i || (o.text && j < i))

@@ -10,7 +10,9 @@
 //   - "clipped": a text cut by an item that clips it, or by the window's edge
 //     (a list scrolled so that a row is half out of sight is not a slip);
 //   - "over": a text lying over another visible control or text that is not
-//     its own (a control's caption lies over its control by design).
+//     its own (a control's caption lies over its control by design);
+//   - "crossed": a line drawn through a text: the border of a row or box the
+//     text runs out of, or a thin separator.
 // Only what is visible counts: hidden items, items of no opacity and items
 // scrolled out of their list are left out.
 //
@@ -36,6 +38,12 @@ public:
     // The slips on root's items, one line each: "<kind>: '<text>' at <path>[ ...]".
     Q_INVOKABLE QStringList faults(QQuickItem *root, const QString &page = {},
                                    const QVariantList &allowances = {}) const;
+    // The controls a user could press that lie under item (drawn over them):
+    // visible, enabled buttons, fields, boxes and tap areas below root, less
+    // what clips them, what is drawn above item (its siblings of a higher z)
+    // and bars or backdrops as wide as half the window; one
+    // line each, "<path> at x,y wxh".
+    Q_INVOKABLE QStringList controlsUnder(QQuickItem *root, QQuickItem *item) const;
     // The path of an item from root, as faults() names it.
     Q_INVOKABLE QString path(QQuickItem *root, QQuickItem *item) const;
 };

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import VeskoTest 1.0
 
 // What a user sees of the shared controls: captions stay inside their
 // buttons, hover and keyboard focus show, long names elide, the toast shows
@@ -135,9 +136,10 @@ StandInWindow {
             win.height = 800
         }
 
-        // Over a page the toast stands in the header band left of the header's
-        // buttons, over an overlay showing its close button in the top left
-        // corner, over the home screen in the top right corner.
+        // The toast never covers a control of what it comes over: over a page
+        // it stands in the header band left of the header's buttons, over an
+        // overlay beside its close corner, over the window's own controls
+        // clear of them; a frame makes it opaque.
         Component {
             id: pageComp
             BasicDialog {
@@ -150,34 +152,61 @@ StandInWindow {
             }
         }
         Component { id: overlayComp; BasicDialog { Component.onCompleted: dialogTitle.text = "Синхронизация" } }
-        function test_toast_keeps_clear_of_controls() {
+        // a control of the window itself where the toast usually stands
+        Component {
+            id: homeComp
+            Item {
+                anchors.fill: parent
+                BasicButton { objectName: "cornerButton"; x: parent.width - width - 10; y: 10; width: 200; height: 60 }
+            }
+        }
+        function test_toast_keeps_clear_of_controls_data() {
+            var rows = []
+            var sizes = [{ width: 900, height: 515 }, { width: 672, height: 373 }]
+            var scenes = [
+                { name: "page", comp: pageComp },
+                { name: "overlay", comp: overlayComp },
+                { name: "skinModeMenu", url: "qrc:/VESKO/qml/dialogs/SkinModeSettingsDialog.qml" },
+                { name: "home", comp: homeComp }
+            ]
+            for (var i = 0; i < sizes.length; ++i)
+                for (var k = 0; k < scenes.length; ++k)
+                    rows.push({ tag: scenes[k].name + " " + sizes[i].width, size: sizes[i], comp: scenes[k].comp,
+                                url: scenes[k].url, frame: scenes[k].name !== "home" })
+            return rows
+        }
+        function test_toast_keeps_clear_of_controls(d) {
+            var toast = win.popUpMessage
+            win.width = d.size.width
+            win.height = d.size.height
+            var comp = d.comp ? d.comp : Qt.createComponent(d.url)
+            var scene = createTemporaryObject(comp, win)
+            verify(scene, d.tag)
+            tryCompare(scene, "opacity", 1)
+            toast.popUp("все настройки загружены из vesko")
+            tryVerify(function() { return toast.delayTimer.running && !toast.showAnimation.running }, 3000,
+                      "the toast stands")
+            var under = LayoutCheck.controlsUnder(d.frame ? scene : win, toast)
+            verify(under.length === 0, "under the toast:\n" + under.join("\n"))
+            var plate = toast.mapToItem(win, 0, 0)
+            var where = plate.x + "," + plate.y + " " + toast.width + "x" + toast.height + " in " + win.width
+            verify(plate.x >= 0 && plate.x + toast.width <= win.width && plate.y >= 0, "inside the window: " + where)
+            if (scene.header && scene.header.visible)
+                verify(plate.y + toast.height <= scene.header.height + 0.5, "inside the header band: " + where)
+            compare(toast.opacity, d.frame ? 1 : 0.7)
+            scene.destroy()
+            wait(0)
+            toast.delayTimer.stop()
+            toast.hideAnimation.start()
+            tryVerify(function() { return !toast.hideAnimation.running }, 3000)
+            win.width = 1280
+            win.height = 800
+        }
+
+        function test_toast_stands_top_right_when_nothing_is_there() {
             var toast = win.popUpMessage
             win.width = 900
             win.height = 515
-            var page = createTemporaryObject(pageComp, win)
-            tryCompare(page, "opacity", 1)
-            var apply = page.applyButtonRight
-            toast.popUp("все настройки загружены из vesko")
-            tryVerify(function() { return toast.delayTimer.running }, 3000, "the toast stands")
-            var plate = toast.mapToItem(win, 0, 0)
-            verify(plate.y >= 0 && plate.y + toast.height <= page.header.height + 0.5, "inside the header band")
-            var applyLeft = apply.mapToItem(win, 0, 0).x
-            verify(plate.x + toast.width <= applyLeft, "left of " + applyLeft + ": " + (plate.x + toast.width))
-            compare(toast.opacity, 1)
-            page.destroy()
-
-            var overlay = createTemporaryObject(overlayComp, win)
-            tryCompare(overlay, "opacity", 1)
-            var close = findChild(overlay, "cornerCloseIcon")
-            verify(close.visible)
-            toast.popUp("отключен")
-            fuzzyCompare(toast.x, toast.h / 5, 1e-6)
-            verify(toast.x + toast.width < close.mapToItem(win, 0, 0).x)
-            close.visible = false
-            fuzzyCompare(toast.x, 900 - toast.width - toast.h / 2, 1e-6)
-            overlay.destroy()
-            wait(0)
-
             toast.popUp("есть связь")
             fuzzyCompare(toast.x, 900 - toast.width - toast.h / 2, 1e-6)
             compare(toast.showAnimation.to, toast.h / 2)

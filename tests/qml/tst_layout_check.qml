@@ -22,6 +22,19 @@ Item {
         id: buttonComponent
         Button { width: 100; height: 40 }
     }
+    // a list row: a bordered rectangle 40 high, or a plain one with a separator under it
+    Component {
+        id: rowComponent
+        Rectangle { width: 300; height: 40; color: "#F4F5F7"; border.width: 1; border.color: "lightGray" }
+    }
+    Component {
+        id: lineComponent
+        Rectangle { width: 300; height: 1; color: "gray" }
+    }
+    Component {
+        id: tapComponent
+        MouseArea { width: 60; height: 40 }
+    }
     Component {
         id: flickComponent
         Flickable { clip: true; width: 200; height: 100; contentHeight: 400 }
@@ -118,6 +131,60 @@ Item {
             var a = text(scene, { text: "Первая строка" })
             text(scene, { text: "Вторая строка", y: a.height })
             compare(faults(), [])
+        }
+
+        // a name that wraps to three lines in a row's box crosses the row's edge
+        // or the separator under it; two lines that stay inside do not
+        function test_textCrossingARowLine_data() {
+            var name = "Давление во впускном коллекторе 2"
+            return [
+                { tag: "inside its bordered row", row: true, text: "Обороты", want: [] },
+                { tag: "two lines inside the row", row: true, text: name, width: 170, height: 40, size: 14, want: [] },
+                { tag: "three lines out of the row", row: true, text: name, width: 90, height: 40, size: 14,
+                  want: ["crossed"] },
+                { tag: "three lines over a separator", row: false, text: name, width: 90, height: 40, size: 14,
+                  want: ["crossed"] }
+            ]
+        }
+        function test_textCrossingARowLine(d) {
+            var row = createTemporaryObject(d.row ? rowComponent : sceneComponent, scene,
+                                            { x: 10, y: 100, width: 300, height: 40 })
+            if (!d.row)
+                createTemporaryObject(lineComponent, scene, { x: 10, y: 140 })
+            var props = { text: d.text, x: 20, font: Qt.font({ pixelSize: d.size || 20 }), wrapMode: Text.WordWrap,
+                          verticalAlignment: Text.AlignVCenter }
+            if (d.width) {
+                props.width = d.width
+                props.height = d.height
+            }
+            var label = text(row, props)
+            if (!d.width)
+                label.y = (40 - label.height) / 2
+            var f = faults()
+            // a box too low for its lines is reported as such too; the line is what matters here
+            var found = kinds(f).filter(function(k) { return k === "crossed" })
+            compare(found, d.want, f.join("\n"))
+        }
+
+        // what a toast or a notice would cover: buttons and tap areas under an
+        // item, not what lies beside it or bars across the window
+        function test_controlsUnder() {
+            var b = createTemporaryObject(buttonComponent, scene, { x: 100, y: 10, objectName: "apply" })
+            createTemporaryObject(tapComponent, scene, { x: 300, y: 10, objectName: "closeCorner" })
+            createTemporaryObject(tapComponent, scene, { x: 0, y: 0, width: 600, height: 60, objectName: "bar" })
+            var plate = createTemporaryObject(sceneComponent, root, { x: 80, y: 20, width: 100, height: 30 })
+            var under = LayoutCheck.controlsUnder(scene, plate)
+            compare(under.length, 1, under.join("\n"))
+            verify(under[0].indexOf("apply") === 0, under[0])
+            plate.x = 250
+            under = LayoutCheck.controlsUnder(scene, plate)
+            compare(under.length, 1, under.join("\n"))
+            verify(under[0].indexOf("closeCorner") === 0, under[0])
+            plate.x = 450
+            compare(LayoutCheck.controlsUnder(scene, plate), [])
+            b.enabled = false
+            plate.x = 80
+            compare(LayoutCheck.controlsUnder(scene, plate), [], "a disabled button takes no press")
         }
 
         function test_allowances() {

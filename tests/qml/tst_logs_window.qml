@@ -172,6 +172,52 @@ TestCase {
         compare(field.text, "")
     }
 
+    // ---- the keyboard ----
+    // Escape closes the window: at once, after a busy notice over it has gone,
+    // and after the name prompt (whose own Escape closes only the prompt);
+    // Tab goes on through the window's buttons and tiles meanwhile.
+    function test_escapeClosesTheWindow_data() {
+        return [
+            { tag: "at once" },
+            { tag: "after a notice over it", notice: true },
+            { tag: "after the name prompt, cancelled with Escape", prompt: "escape" },
+            { tag: "after the name prompt, taken with Enter", prompt: "enter" }
+        ]
+    }
+    function test_escapeClosesTheWindow(d) {
+        window.requestActivate()
+        tryVerify(function() { return window.active }, 3000, "the window is active: keys reach it")
+        var dlg = openLogs()
+        var closed = false
+        dlg.Component.destruction.connect(function() { closed = true })
+        if (d.notice) {
+            var notice = window.showBusyOverlay(200)
+            verify(notice)
+            var noticeGone = false
+            notice.Component.destruction.connect(function() { noticeGone = true })
+            tryVerify(function() { return noticeGone }, 5000, "the notice goes")
+        }
+        if (d.prompt) {
+            dlg.logsFilesList = [entry(45, "05 Jun", "05 Jun", "14:03", "15:20")]
+            dlg.reloadRemoteFileList()
+            var prompt = findChild(dlg, "saveLogDialog")
+            tap(findChild(tile(findChild(dlg, "remoteListView"), "remoteTile0"), "remoteButton"))
+            verify(prompt.visible)
+            if (d.prompt === "escape") {
+                keyClick(Qt.Key_Escape)
+            } else {
+                keyClick(Qt.Key_A)
+                keyClick(Qt.Key_Return)
+            }
+            verify(!prompt.visible)
+            verify(!closed, "the prompt closes, the window stays")
+        }
+        keyClick(Qt.Key_Tab)
+        verify(dlg.holdsFocus, "Tab stays on the window")
+        keyClick(Qt.Key_Escape)
+        tryVerify(function() { return closed }, 3000, "Escape closes the window")
+    }
+
     // ---- progress: only the window's own download ----
     function test_progressOfOwnDownloadOnly() {
         var dlg = openLogs()

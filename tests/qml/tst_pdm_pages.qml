@@ -240,6 +240,29 @@ TestCase {
         tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null }, 2000)
     }
 
+    // The keyboard on the menu: Tab reaches the rows that open a page (not the
+    // CAN, ECU and PWM rows, whose own controls act), Enter opens the page,
+    // Escape comes back
+    function test_menuRowsByKeyboard() {
+        window.requestActivate()
+        tryVerify(function() { return window.active }, 3000, "the window is active: keys reach it")
+        var page = openMenu()
+        var outputs = findChild(row(page, "menuRow2"), "rowTapArea")
+        verify(outputs.activeFocusOnTab)
+        verify(!findChild(row(page, "menuRow14"), "rowTapArea").activeFocusOnTab, "the PWM row acts through its box")
+        verify(!findChild(row(page, "menuRow15"), "rowTapArea").activeFocusOnTab, "the ECU row acts through its combos")
+        for (var i = 0; i < 40 && !outputs.activeFocus; ++i)
+            keyClick(Qt.Key_Tab)
+        verify(outputs.activeFocus, "Tab reaches the outputs row")
+        verify(outputs.focusRing.visible)
+        keyClick(Qt.Key_Space)
+        tryCompare(stack, "depth", 2)
+        settled(stack.currentItem)
+        keyClick(Qt.Key_Escape)
+        tryCompare(stack, "depth", 1)
+        tryVerify(function() { return page.holdsFocus }, 3000, "the menu takes the keys again")
+    }
+
     function test_resetOffline() {
         pdm.other.canbusBaud = 1
         pdm.other.ecuProtocol = 13

@@ -112,6 +112,43 @@ TestCase {
             verify(stack.currentItem.setWarnings)
     }
 
+    // The keyboard takes the same ways: Tab reaches the rows that open a page
+    // (with the focus ring on the row), Enter opens it, Escape comes back to
+    // the menu; a row that acts through its own combo or switch is reached
+    // through that control instead.
+    function test_keyboardRouting_data() { return test_tapRouting_data() }
+    function test_keyboardRouting(data) {
+        if (data.idd === VeskoEnums.Settings_Ecu)
+            combo(VeskoEnums.Settings_Ecu).currentIndex = 0
+        window.requestActivate()
+        tryVerify(function() { return window.active }, 3000, "the window is active: keys reach it")
+        tryCompare(page, "opacity", 1)
+        var area = findChild(row(data.idd), "rowMouseArea")
+        compare(area.activeFocusOnTab, data.page !== "")
+        if (data.page === "")
+            return
+        verify(!area.focusRing.visible)
+        for (var i = 0; i < 60 && !area.activeFocus; ++i)
+            keyClick(Qt.Key_Tab)
+        verify(area.activeFocus, "Tab reaches the row")
+        verify(area.focusRing.visible)
+        var list = findChild(page, "mainSettingListView")
+        var top = area.mapToItem(list, 0, 0).y
+        verify(top >= -1 && top + area.height <= list.height + 1, "the list shows the row reached")
+        keyClick(Qt.Key_Return)
+        tryCompare(stack, "depth", 2)
+        compare(stack.currentItem.objectName, data.page)
+        tryCompare(stack, "busy", false)
+        tryCompare(stack.currentItem, "opacity", 1)
+        keyClick(Qt.Key_Escape)
+        tryCompare(stack, "depth", 1)
+        tryVerify(function() { return page.holdsFocus }, 3000, "the menu takes the keys again")
+        keyClick(Qt.Key_Escape)
+        tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null }, 3000,
+                  "Escape leaves the menu")
+        stack = null
+    }
+
     function test_keypadBadgeGoesAfterTheFifthTap() {
         AppSettings.vesko_keypad_new_cnt = 4
         page.reloadAll()

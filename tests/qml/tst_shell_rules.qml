@@ -175,6 +175,28 @@ TestCase {
         fuzzyCompare(Rules.menuSpacing(515.625, 75, 0.703125), 56.25, 1e-9)
     }
 
+    // the toast (270 x 45 at y 12) in a 900-wide window, at most 9 from either edge
+    function test_toastX_data() {
+        var apply = { x: 703, y: 0, width: 148, height: 49 }
+        var extra = { x: 851, y: 0, width: 49, height: 49 }
+        var back = { x: 0, y: 0, width: 49, height: 49 }
+        var close = { x: 805, y: 31, width: 63, height: 63 }
+        return [
+            { tag: "nothing under it", controls: [], x: 607.5 },
+            { tag: "below its band", controls: [{ x: 600, y: 60, width: 300, height: 40 }], x: 607.5 },
+            { tag: "left of the header's buttons", controls: [back, apply, extra], x: 703 - 9 - 270 },
+            { tag: "left of the close corner", controls: [close], x: 805 - 9 - 270 },
+            { tag: "between two buttons", controls: [{ x: 100, y: 0, width: 50, height: 50 }, { x: 500, y: 0, width: 400, height: 50 }],
+              x: 500 - 9 - 270 },
+            { tag: "no room left of them: right of them", controls: [{ x: 9, y: 0, width: 600, height: 50 }], x: 618 },
+            { tag: "no free place: the least covered",
+              controls: [{ x: 0, y: 0, width: 400, height: 50 }, { x: 420, y: 0, width: 480, height: 20 }], x: 409 }
+        ]
+    }
+    function test_toastX(d) {
+        compare(Rules.toastX(607.5, 270, 12, 45, 9, 621, d.controls, 9), d.x)
+    }
+
     function test_placement_data() {
         var screen = { x: 0, y: 0, width: 1920, height: 1080 }
         return [

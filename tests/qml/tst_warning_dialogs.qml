@@ -393,6 +393,38 @@ StandInWindow {
             compare(flags(), { sensors: false, common: false, any: false })
             compare(configSpy.count, 0)
         }
+        // Tab goes through the band cells in reading order (row by row, left to
+        // right), each showing the focus ring; Escape closes the panel unsaved
+        function test_oil_tabGoesThroughTheBandCells() {
+            setTacho(8000, 5000, 6000, 7000)
+            var w = win.Window.window
+            w.requestActivate()
+            tryVerify(function() { return w.active }, 3000, "the window is active: keys reach it")
+            var before = dash.commonSettings.oilPressWarningLevels[0]
+            open("OilPressureWarningDialog", { applyOnSave: false })
+            tryCompare(win.dialog, "opacity", 1)
+            var rep = child("tableRepeater")
+            compare(rep.count, 8)
+            var reached = []
+            for (var i = 0; i < 40; ++i) {
+                keyClick(Qt.Key_Tab)
+                for (var b = 0; b < rep.count; ++b) {
+                    var field = findChild(rep.itemAt(b), "bandField")
+                    if (field.activeFocus && reached.indexOf(b) < 0) {
+                        reached.push(b)
+                        verify(findChild(field, "focusRing").visible, "band " + b + " shows the ring")
+                    }
+                }
+            }
+            compare(reached, [0, 1, 2, 3, 4, 5, 6, 7])
+            keyClick(Qt.Key_5)
+            keyClick(Qt.Key_Escape)
+            tryVerify(function() { return win.warningsClosed === 1 }, 2000, "Escape closes the panel")
+            win.dialog = null
+            compare(dash.commonSettings.oilPressWarningLevels[0], before)
+            compare(flags(), { sensors: false, common: false, any: false })
+        }
+
         function test_oil_badEntryKeepsThePreviousValue() {
             setTacho(8000, 5000, 6000, 7000)
             var before = dash.commonSettings.oilPressWarningLevels[0]

@@ -506,7 +506,9 @@ TestCase {
 
     function test_shots() {
         verify(LinkTest.env("VESKO_SHOT_DIR") !== "", "VESKO_SHOT_DIR names the folder for the pictures")
-        var size = (LinkTest.env("VESKO_SHOT_SIZE") || "1280x800").split("x")
+        // "WxH" or "WxH:height": the screen, and the window's height when it is not its least
+        var screen = (LinkTest.env("VESKO_SHOT_SIZE") || "1280x800").split(":")
+        var size = screen[0].split("x")
         var wanted = LinkTest.env("VESKO_SHOT_PAGES").split(/[\s,]+/).filter(function(s) { return s !== "" })
 
         AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Vesko7
@@ -522,7 +524,7 @@ TestCase {
         // offscreen platform's own screen has another size)
         var own = Rules.desktopWindowSize(Number(size[0]), window.menuWidth)
         window.width = own.width
-        window.height = own.height
+        window.height = screen.length > 1 ? Number(screen[1]) : own.height
         Fixture.fillPdm(DevSettings.pdm)
         window.kernel.applyNewPdmSettings()
         Fixture.fillDash(DevSettings.dash, VeskoEnums)

@@ -27,6 +27,8 @@ TestCase {
     property string lapLog: ""
     property var dashBlock: null
 
+    ToastWatch { id: toastWatch; window: tc.window }
+
     Connections {
         target: tc.kernel
         function onPopUpSignal(text) { tc.popUps = tc.popUps.concat([text]) }
@@ -249,6 +251,7 @@ TestCase {
         var before = LinkTest.frames(VeskoEnums.FlashData, -1).length
         var checks = commands(VeskoEnums.CheckSettingsSync).length
         var notices = popUps.length
+        var stands = toastWatch.stands
         tap(page.applyButtonRight)
         tryVerify(function() { return !page.applyButtonRight.visible })
         // the dash takes the block and the check after it agrees
@@ -258,6 +261,9 @@ TestCase {
                   "the dash stores the PC's block")
         tryVerify(function() { return popUps.indexOf("Подключен и синхронизирован", notices) >= 0 }, 5000,
                   String(popUps))
+        // the toast says so over the page, clear of its header's buttons
+        tryVerify(function() { return toastWatch.stands > stands }, 5000, "the toast stands over the page")
+        compare(toastWatch.covered, [])
         compare(LinkTest.frames(VeskoEnums.FlashData, -1).length, before + 1, "one settings message")
         // the ECU is byte 2 of the common section, which starts at 5880
         compare(new Uint8Array(LinkTest.savedBlock())[5880 + 2], ecu)
@@ -422,6 +428,9 @@ TestCase {
     }
 
     function test_6_closeTheWindow() {
+        // the toast stood over the home screens, pages and notices of the whole journey and covered no control
+        verify(toastWatch.stands > 1)
+        compare(toastWatch.covered, [])
         // nothing is pending: the window closes without a question
         compare(DevSettings.dash.hasChanges || DevSettings.pdm.hasChanges, false)
         window.close()

@@ -18,6 +18,8 @@ TestCase {
     readonly property var kernel: window ? window.kernel : null
     readonly property var dash: DevSettings.dash
 
+    ToastWatch { id: toastWatch; window: tc.window }
+
     function initTestCase() {
         // the dash's own settings: random, needing no repair at load
         verify(LinkTest.start(["--mode", "dash", "--block", LinkTest.writeBlock(Blocks.dashInOrder(LinkTest.dashBlock(7)))]))
@@ -219,10 +221,16 @@ TestCase {
         toggle = findChild(menu, "warningsButton")
         compare(toggle.text, "сделать активным")
         verify(toggle.enabled)
+        toastWatch.framesSeen = []
         mouseClick(toggle)
         tryCompare(toggle, "text", "сделать не активным", 30000)
         verify(findChild(menu, "removeButton").enabled)
         tryCompare(window.disabledModeMask, "isThisModeActive", true)
+        // the check after the write says so on the toast, over the open menu: clear of its "×" and buttons
+        tryVerify(function() { return toastWatch.framesSeen.indexOf("SkinModeSettingsDialog") >= 0 }, 30000,
+                  "the toast stands over the menu")
+        wait(1000) // it stands there a while
+        compare(toastWatch.covered, [])
         menu.hideThisDialog()
     }
 }

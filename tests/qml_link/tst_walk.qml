@@ -14,14 +14,21 @@ import "LayoutAllowances.js" as Layout
 // closed the user's way (Escape, its close corner or its buttons). Any QML
 // warning fails the row that raised it (the row names the page), and so does a
 // page or overlay still alive after it was closed. Every page and overlay is
-// checked for texts cut or lying over another control (LayoutCheck) in the
-// window a 1280x800 screen gives and again after a resize to what a 960x540
-// screen gives; the texts it may cut are listed in LayoutAllowances.js.
+// checked for texts cut, lying over another control or crossed by a row's
+// line (LayoutCheck) in the window a 1280x800 screen gives and again after a
+// resize to what a 960x540 and a 960x600 screen give (sizes, below); the texts
+// it may cut are listed in LayoutAllowances.js.
 WalkCase {
     id: tc
     name: "Walk"
 
-    readonly property var sizes: [Rules.desktopWindowSize(1280, 75), Rules.desktopWindowSize(960, 75)]
+    // The window on a 1280x800 screen and on a 960x540 screen at their least
+    // height (900x515, 672x373), and on a 960x600 screen at the height a window
+    // first opened on a larger screen keeps (its saved 562 fits the screen):
+    // 672x562, the tallest the narrow window is drawn at with a saved height.
+    readonly property var sizes: [Rules.desktopWindowSize(1280, 75), Rules.desktopWindowSize(960, 75),
+                                  { width: Rules.desktopWindowSize(960, 75).width,
+                                    height: Math.floor(Rules.desktopWindowSize(1280, 75).width / 1.6) }]
 
     function openWindow() {
         openWindowSized(sizes[0])
@@ -83,6 +90,10 @@ WalkCase {
             resizeTo(sizes[1])
         }
         check(sizes[1])
+        for (var n = 2; n < sizes.length; ++n) {
+            resizeTo(sizes[n])
+            check(sizes[n])
+        }
         resizeTo(sizes[0])
         slips = faults
     }
