@@ -129,7 +129,9 @@ public:
     void setCurSkinMode(int v);
     QVariantList getLampsInfo() const;
     QStringList getUnits() const;
-    int getVeskoStatus() const { return session.status; }
+    // The link state as the screens shown see it: a device whose screens show while the
+    // other device holds the link is offline to its pages, title and home screen.
+    int getVeskoStatus() const { return session.otherDeviceShown() ? 0 : session.status; }
     void writeVeskoStatus(int v);
     int getDeviceId() const { return session.deviceId; }
     QQmlListProperty<TheSensorConfig> getCircuitSensors();
@@ -260,6 +262,8 @@ public slots:
     void saveNewWifiData(QString ssid, QString pass, int parentDevice);
     void setVeskoStatus(uint8_t newStatus);
     void setDeviceId(uint newDeviceId);
+    // The device whose answers arrive on the link (and whose screens then show).
+    void setLinkedDevice(int id);
     void ios_stop_securityScope(QString inFilePath);
     TheSensorConfig *getSensor(uint8_t sensId);
     // incoming files
@@ -357,6 +361,12 @@ private:
     void setUpSettingsSync();
     // Image 0 of each kind in the description store follows the current blocks.
     void refreshLogicImages();
+    // After a change of the link state, the screens shown or the device on the link:
+    // announces the link state the pages see when it changed.
+    void announceShownStatus(int before);
+    // The linked device's screens show again after a verdict was held back: its
+    // settings are checked anew, so that the verdict is given where it can be seen.
+    void recheckIfOwed();
 
     // identity and flags
     const QString veskoClientVersion = QStringLiteral("1.86");
@@ -366,6 +376,9 @@ private:
     WifiCredentials wifi;
     bool isPdmRealtimeModeOn = false;
     DeviceSession session;
+    // A settings verdict (synchronised, the sync prompt) came while the other device's
+    // screens showed, and was not shown.
+    bool verdictOwed = false;
 
     // catalogues
     QVariantMap pdmDescriptionRev2, pdmDescriptionRev1;
