@@ -145,7 +145,8 @@ class Vesko::UpdateAdapter : public UpdateHost
 {
 public:
     explicit UpdateAdapter(Vesko &kernel) : k(kernel) {}
-    int veskoStatus() const override { return k.session.status; }
+    // as the device shown sees it: a firmware of the device not on the link cannot go now
+    int veskoStatus() const override { return k.getVeskoStatus(); }
     QString serialHashText() const override { return k.session.serialHashText; }
     uint pdmSerialNum() const override { return k.pdmSerialNum(); }
     QString currFirmwareVersion() const override { return k.session.dashFirmware; }

@@ -267,8 +267,13 @@ void Vesko::writeVeskoStatus(int v)
 {
     if (v == session.status)
         return;
+    const int linkedBefore = getLinkedDeviceId();
     session.status = uint8_t(v);
+    if (v != VeskoEnums::veskoOnline)
+        verdictOwed = false; // the next connection gives its own
     emit veskoStatusChangedSignal();
+    if (getLinkedDeviceId() != linkedBefore)
+        emit linkedDeviceIdChanged();
 }
 
 void Vesko::setVeskoStatus(uint8_t newStatus)
@@ -284,13 +289,14 @@ void Vesko::setDeviceId(uint v)
     const int before = getVeskoStatus();
     session.deviceId = uint8_t(v);
     emit deviceIdChanged();
-    announceShownStatus(before);
+    announceLink(before, getLinkedDeviceId());
     recheckIfOwed();
 }
 
 void Vesko::setLinkedDevice(int id)
 {
-    const int before = getVeskoStatus();
+    const int shownBefore = getVeskoStatus();
+    const int linkedBefore = getLinkedDeviceId();
     const bool otherKind = DeviceSession::family(id) != DeviceSession::family(session.linkedDevice);
     session.linkedDevice = uint8_t(id);
     if (otherKind) {
@@ -298,14 +304,20 @@ void Vesko::setLinkedDevice(int id)
         verdictOwed = false;
         settingsSync.linkEnded();
     }
-    setDeviceId(uint(id));
-    announceShownStatus(before);
+    if (id != session.deviceId) {
+        session.deviceId = uint8_t(id);
+        emit deviceIdChanged();
+    }
+    announceLink(shownBefore, linkedBefore);
+    recheckIfOwed();
 }
 
-void Vesko::announceShownStatus(int before)
+void Vesko::announceLink(int shownBefore, int linkedBefore)
 {
-    if (getVeskoStatus() != before)
+    if (getVeskoStatus() != shownBefore)
         emit veskoStatusChangedSignal();
+    if (getLinkedDeviceId() != linkedBefore)
+        emit linkedDeviceIdChanged();
 }
 
 void Vesko::recheckIfOwed()

@@ -73,6 +73,8 @@ class Vesko : public QObject
     Q_PROPERTY(QStringList analogGroupsNames MEMBER analogGroupsNames CONSTANT)
     Q_PROPERTY(int veskoStatus READ getVeskoStatus WRITE writeVeskoStatus NOTIFY veskoStatusChangedSignal)
     Q_PROPERTY(int deviceId READ getDeviceId WRITE setDeviceId NOTIFY deviceIdChanged)
+    // The device whose answers arrive on the link (a DeviceModelId), 255 while none does.
+    Q_PROPERTY(int linkedDeviceId READ getLinkedDeviceId NOTIFY linkedDeviceIdChanged)
     Q_PROPERTY(QQmlListProperty<TheSensorConfig> circuit_sensors READ getCircuitSensors NOTIFY configChangedSignal)
     Q_PROPERTY(QVariantList availableFirmwares READ getAvailableFirmwares WRITE setAvailableFirmwares
                    NOTIFY availableFirmwaresChanged)
@@ -134,6 +136,7 @@ public:
     int getVeskoStatus() const { return session.otherDeviceShown() ? 0 : session.status; }
     void writeVeskoStatus(int v);
     int getDeviceId() const { return session.deviceId; }
+    int getLinkedDeviceId() const { return session.status == 0 ? 255 : session.linkedDevice; }
     QQmlListProperty<TheSensorConfig> getCircuitSensors();
     QVariantList getAvailableFirmwares() const;
     void setAvailableFirmwares(const QVariantList &v);
@@ -238,6 +241,7 @@ signals:
     void tripValueRecieved(uint trip);
     void accelerometerCalibrationDataRecieved();
     void deviceIdChanged();
+    void linkedDeviceIdChanged();
     void veskoSerialNumChanged();
     void pdmSerialNumChanged();
     void newRawAdcDataRecievedFromVesko(QVariantList rawAdcData);
@@ -362,8 +366,9 @@ private:
     // Image 0 of each kind in the description store follows the current blocks.
     void refreshLogicImages();
     // After a change of the link state, the screens shown or the device on the link:
-    // announces the link state the pages see when it changed.
-    void announceShownStatus(int before);
+    // announces the link state the pages see, and the device on the link, when they
+    // changed.
+    void announceLink(int shownBefore, int linkedBefore);
     // The linked device's screens show again after a verdict was held back: its
     // settings are checked anew, so that the verdict is given where it can be seen.
     void recheckIfOwed();
