@@ -76,7 +76,7 @@ void DashApply::applyNewVeskoSettings(bool isFull)
     host->localCopyChanged(0);
     host->configChanged();
 
-    if (host->session().status != VeskoEnums::veskoOnline)
+    if (!host->session().linkedTo(VeskoEnums::Device_Vesko7))
         return;
     Choice c{VeskoEnums::AllData, 0};
     if (!isFull) {
@@ -151,7 +151,7 @@ void DashApply::setPwmDuty(int duty, int lcdOrLeds, int needSend)
         common->setLightSensorSensivity(v);
     host->dashModel()->setCommonSettingsHasChanges(true);
 
-    if (needSend == 0 || host->session().status != VeskoEnums::veskoOnline)
+    if (needSend == 0 || !host->session().linkedTo(VeskoEnums::Device_Vesko7))
         return;
     const PwmKind &kind = PwmKinds[slot];
     if (lastPwmCommandTime.isValid() && lastPwmCommandTime.elapsed() < PwmMinIntervalMs && duty > 0
@@ -178,7 +178,7 @@ void DashApply::sendPendingPwm()
         return;
     }
     pwmTimer->stop();
-    if (host->session().status != VeskoEnums::veskoOnline) {
+    if (!host->session().linkedTo(VeskoEnums::Device_Vesko7)) {
         pendingPwm.fill(-1);
         return;
     }

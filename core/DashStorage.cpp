@@ -341,7 +341,7 @@ bool DashStorage::storeReceivedBlock(const QByteArray &payload)
         writeDefaultExtra(block);
         const bool moved = transferOldExtraSettings();
         const DeviceSession &s = host->session();
-        if (moved && s.status != VeskoEnums::veskoOffline && s.deviceId == VeskoEnums::Device_Vesko7)
+        if (moved && s.status != VeskoEnums::veskoOffline && s.onLink() == VeskoEnums::Device_Vesko7)
             host->queue(VeskoEnums::FlashData, VeskoEnums::AllData, 0);
         else if (!moved && FirmwareVersion::isKnownNewDashFirmware(s.dashFirmware))
             host->queue(VeskoEnums::FlashData, VeskoEnums::DashExtraSettingsData, 0);

@@ -303,7 +303,7 @@ void DeviceLink::dispatch(const RxEvent &e)
         if (type == E::LogFileData) {
             // Answered at once by the download (LogPacketCrcBAD with the bytes held).
             m_host.logChunkBadCrc();
-        } else if (!m_host.pdmRealtimeOn()) {
+        } else if (!m_host.messageLost(type) && !m_host.pdmRealtimeOn()) {
             m_queue.enqueue(E::CommandMessage, E::AskResendPrevPacket, 0);
         }
         break;
@@ -315,6 +315,8 @@ void DeviceLink::dispatch(const RxEvent &e)
         break;
     case RxEvent::HeaderGapTimeout:
         m_queue.replyArrived();
+        if (e.dataHeaderStarting && m_host.messageLost(0xFF))
+            break;
         if (e.dataHeaderStarting || !m_session.settingsSynchronised)
             m_queue.enqueue(E::CommandMessage, E::AskResendPrevPacket, 0);
         break;
@@ -325,6 +327,8 @@ void DeviceLink::dispatch(const RxEvent &e)
             m_host.progress(100);
         if (m_host.logPayloadStalled(type == E::LogFileData))
             break; // the download asked for the chunk again
+        if (type != E::LogFileData && m_host.messageLost(type))
+            break;
         if (!m_host.pdmRealtimeOn())
             m_queue.enqueue(E::CommandMessage, E::AskResendPrevPacket, 0);
         break;
@@ -347,7 +351,7 @@ int DeviceLink::veskoStatus() const
 
 int DeviceLink::deviceId() const
 {
-    return m_session.deviceId;
+    return m_session.onLink();
 }
 
 bool DeviceLink::socketConnected() const

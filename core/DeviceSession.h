@@ -10,7 +10,12 @@
 struct DeviceSession
 {
     int status = 0;          // SocketStatus: veskoOffline until a device answers
-    int deviceId = 255;      // DeviceModelId; 255 until a device is chosen
+    int deviceId = 255;      // DeviceModelId: the device whose screens show (the user's pick, or
+                             // the device that answered last); 255 until a device is chosen
+    // The device whose answers arrive on the link (the sender of its KeepOnline answers,
+    // or the dash's boot loader): what may be sent, whatever screens show. 255 until one
+    // has answered; kept while the link is down, as the device the link belongs to.
+    int linkedDevice = 255;
     uint8_t pdmBoardRevision = 0;
     uint8_t veskoBoardVer = 4;
     QString serialHashText;  // the dash's identity (128 hex digits), empty until it answers
@@ -25,4 +30,29 @@ struct DeviceSession
     bool logsSettingsMustBeChanged = false;
     QByteArray pdmBoardInfo; // the PDM's board information record, as received
     QByteArray pdmAdcRaw;    // the PDM's raw input readings, as received
+
+    // The dash (0) or the PDM (4) for a device id, its boot loader included; 255 for any
+    // other id.
+    static int family(int id)
+    {
+        if (id == 0 || id == 1)
+            return 0;
+        if (id == 4 || id == 5)
+            return 4;
+        return 255;
+    }
+    // The device the link belongs to: the one that answered, else (none has yet) the one
+    // chosen.
+    int onLink() const { return family(linkedDevice) != 255 ? linkedDevice : deviceId; }
+    // The link is up (normal operation) and not held by the other device.
+    bool linkedTo(int device) const
+    {
+        const int held = family(onLink());
+        return status == 1 && (held == 255 || held == family(device));
+    }
+    // The screens shown belong to a device other than the one on the link.
+    bool otherDeviceShown() const
+    {
+        return family(linkedDevice) != 255 && family(deviceId) != 255 && family(linkedDevice) != family(deviceId);
+    }
 };

@@ -35,7 +35,7 @@ OutgoingContext Vesko::LinkAdapter::outgoingContext() const
 {
     OutgoingContext ctx;
     ctx.veskoStatus = uint8_t(k.session.status);
-    ctx.deviceId = uint8_t(k.session.deviceId);
+    ctx.deviceId = uint8_t(k.session.onLink());
     ctx.curSkinMode = k.session.curSkinMode;
     ctx.currFirmwareVersion = k.session.dashFirmware;
     ctx.dashBlock = k.dashStorage.block;
@@ -75,6 +75,15 @@ bool Vesko::LinkAdapter::logBufferEmpty() const
     return !k.logTransfer.holdsBytes();
 }
 
+// The dash's block read back to check it is asked for again by the check itself (a
+// resend request would not ask for it); anything else is left to the resend request.
+bool Vesko::LinkAdapter::messageLost(uint8_t type)
+{
+    if (type != VeskoEnums::AllData && type != 0xFF)
+        return false;
+    return k.settingsSync.readBackLost();
+}
+
 // ---------------------------------------------------------------- command replies
 
 void Vesko::ReplyAdapter::setStatus(int status)
@@ -84,7 +93,17 @@ void Vesko::ReplyAdapter::setStatus(int status)
 
 void Vesko::ReplyAdapter::setDeviceId(int id)
 {
-    k.setDeviceId(uint(id));
+    k.setLinkedDevice(id);
+}
+
+bool Vesko::ReplyAdapter::linkedDeviceShown() const
+{
+    return !k.session.otherDeviceShown();
+}
+
+void Vesko::ReplyAdapter::verdictWithheld()
+{
+    k.verdictOwed = true;
 }
 
 void Vesko::ReplyAdapter::setFirmwareVersion(bool pdm, const QString &text)
@@ -194,7 +213,7 @@ void Vesko::LapAdapter::announceWhenWritten(const QString &confirmed, const QStr
 
 bool Vesko::LapAdapter::linkOnline() const
 {
-    return k.session.status == VeskoEnums::veskoOnline;
+    return k.session.linkedTo(VeskoEnums::Device_Vesko7);
 }
 
 void Vesko::LapAdapter::sendReferenceLap()
@@ -209,14 +228,20 @@ void Vesko::FlasherAdapter::setLinkStatus(int status)
     k.setVeskoStatus(uint8_t(status));
 }
 
+int Vesko::FlasherAdapter::deviceId() const
+{
+    // The firmware goes to the device on the link, whatever screens show.
+    return k.session.onLink();
+}
+
 void Vesko::FlasherAdapter::setDeviceId(int id)
 {
-    k.setDeviceId(uint(id));
+    k.setLinkedDevice(id);
 }
 
 void Vesko::FlasherAdapter::queueCommand(uint8_t command, uint32_t parameter)
 {
-    k.sendToVeskoQueue(VeskoEnums::CommandMessage, command, parameter);
+    k.sendQueue.enqueue(VeskoEnums::CommandMessage, command, parameter);
 }
 
 qint64 Vesko::FlasherAdapter::writeRaw(const QByteArray &bytes)
@@ -284,9 +309,9 @@ void Vesko::SettingsAdapter::clearQueue()
 
 // ---------------------------------------------------------------- settings sync
 
-bool Vesko::SyncAdapter::linkOnline() const
+bool Vesko::SyncAdapter::linkedTo(int kind) const
 {
-    return k.session.status == VeskoEnums::veskoOnline;
+    return k.session.linkedTo(kind == SettingsSync::Pdm ? VeskoEnums::Device_Ostrel : VeskoEnums::Device_Vesko7);
 }
 
 bool Vesko::SyncAdapter::settingsMessageWaiting(int kind) const
@@ -294,9 +319,9 @@ bool Vesko::SyncAdapter::settingsMessageWaiting(int kind) const
     return k.sendQueue.dataWaiting([kind](uint8_t type) { return SettingsSync::kindOf(type) == kind; });
 }
 
-void Vesko::SyncAdapter::queueCommand(uint8_t command, uint32_t parameter)
+void Vesko::SyncAdapter::askDashSettings()
 {
-    k.sendToVeskoQueue(VeskoEnums::CommandMessage, command, parameter);
+    k.sendQueue.enqueue(VeskoEnums::CommandMessage, VeskoEnums::GetSettings, 0, VeskoEnums::Device_Vesko7);
 }
 
 void Vesko::SyncAdapter::raiseChangeFlags(int kind, int dashSections)

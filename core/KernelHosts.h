@@ -32,6 +32,7 @@ public:
     void logChunkBadCrc() override;
     bool logPayloadStalled(bool isLogData) override;
     bool logBufferEmpty() const override;
+    bool messageLost(uint8_t type) override;
     // A dash block read back to check the device arrives without the busy look.
     void showBusy() override
     {
@@ -41,7 +42,9 @@ public:
     void hideBusy() override { emit k.hideBusy(); }
     void progress(uint percent) override
     {
-        if (!k.settingsSync.readBackExpected())
+        if (k.settingsSync.readBackExpected())
+            k.settingsSync.readBackProgress();
+        else
             emit k.progressMoving(percent);
     }
     void popUp(const QString &text) override { emit k.popUpSignal(text); }
@@ -70,6 +73,8 @@ public:
     void announceWhenWritten(const QString &confirmed, const QString &notSent) override;
     void logFileReply(uint32_t parameter) override;
     void flashCommand(const PacketHeader &header) override;
+    bool linkedDeviceShown() const override;
+    void verdictWithheld() override;
 
 private:
     Vesko &k;
@@ -117,7 +122,7 @@ public:
     explicit FlasherAdapter(Vesko &kernel) : k(kernel) {}
     int linkStatus() const override { return k.session.status; }
     void setLinkStatus(int status) override;
-    int deviceId() const override { return k.session.deviceId; }
+    int deviceId() const override;
     void setDeviceId(int id) override;
     void queueCommand(uint8_t command, uint32_t parameter) override;
     qint64 writeRaw(const QByteArray &bytes) override;
@@ -142,7 +147,8 @@ class Vesko::UpdateAdapter : public UpdateHost
 {
 public:
     explicit UpdateAdapter(Vesko &kernel) : k(kernel) {}
-    int veskoStatus() const override { return k.session.status; }
+    // as the device shown sees it: a firmware of the device not on the link cannot go now
+    int veskoStatus() const override { return k.getVeskoStatus(); }
     QString serialHashText() const override { return k.session.serialHashText; }
     uint pdmSerialNum() const override { return k.pdmSerialNum(); }
     QString currFirmwareVersion() const override { return k.session.dashFirmware; }
@@ -197,10 +203,10 @@ class Vesko::SyncAdapter : public SettingsSyncHost
 public:
     explicit SyncAdapter(Vesko &kernel) : k(kernel) {}
     QSettings &store() override { return k.settingsStore; }
-    bool linkOnline() const override;
+    bool linkedTo(int kind) const override;
     bool settingsMessageWaiting(int kind) const override;
     const QByteArray &dashBlock() const override { return k.dashStorage.block; }
-    void queueCommand(uint8_t command, uint32_t parameter) override;
+    void askDashSettings() override;
     void raiseChangeFlags(int kind, int dashSections) override;
 
 private:

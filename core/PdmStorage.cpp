@@ -96,7 +96,7 @@ QByteArray PdmStorage::exportCopy(const QByteArray &block)
 
 bool PdmStorage::connectedToPdm() const
 {
-    return host->session().status == VeskoEnums::veskoOnline && host->session().deviceId == VeskoEnums::Device_Ostrel;
+    return host->session().linkedTo(VeskoEnums::Device_Ostrel);
 }
 
 void PdmStorage::commitPdmBlock(bool isDefault)

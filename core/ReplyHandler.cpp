@@ -74,7 +74,7 @@ void ReplyHandler::handle(const PacketHeader &h)
             m_sync->writeRefused(SettingsSync::Pdm);
         emit hideBusy();
         if (h.parameter != 0) {
-            emit showSyncDiaglog(true);
+            offerSyncPrompt(true);
         } else {
             emit syncCompletedSignal();
             emit showPdmSettingsPasswordDialog(false);
@@ -144,6 +144,10 @@ void ReplyHandler::handle(const PacketHeader &h)
 
 void ReplyHandler::keepOnline(const PacketHeader &h)
 {
+    // The device on the link is the one that answers: another kind of device answering
+    // on a link that was online begins a new connection.
+    const int held = DeviceSession::family(m_session.linkedDevice);
+    const bool newDevice = held != 255 && held != DeviceSession::family(h.sender == E::Device_Ostrel ? h.sender : 0);
     switch (h.sender) {
     case E::Device_OstrelBoot:
         emit popUpSignal(QStringLiteral("PDM в режиме\nобновления"));
@@ -155,7 +159,7 @@ void ReplyHandler::keepOnline(const PacketHeader &h)
         updateFirmwareText(h, true);
         break;
     case E::Device_Ostrel:
-        if (m_session.status != E::veskoOnline) {
+        if (m_session.status != E::veskoOnline || newDevice) {
             emit popUpSignal(QStringLiteral("есть связь с PDM"));
             m_host.setKeepOnlineInterval(1000);
             m_host.setStatus(E::veskoOnline);
@@ -171,7 +175,7 @@ void ReplyHandler::keepOnline(const PacketHeader &h)
         updateFirmwareText(h, true);
         break;
     default:
-        if (m_session.status != E::veskoOnline) {
+        if (m_session.status != E::veskoOnline || newDevice) {
             emit popUpSignal(QStringLiteral("есть связь"));
             m_host.setKeepOnlineInterval(1000);
             m_host.setStatus(E::veskoOnline);
@@ -227,17 +231,32 @@ void ReplyHandler::settingsSync(const PacketHeader &h)
         announceSynced();
         break;
     case SyncVerdict::Differs:
-        emit showSyncDiaglog(false);
+        offerSyncPrompt(false);
         break;
     case SyncVerdict::Wait:
         break;
     }
 }
 
+bool ReplyHandler::offerSyncPrompt(bool extra)
+{
+    if (!m_host.linkedDeviceShown()) {
+        m_host.verdictWithheld();
+        return false;
+    }
+    emit showSyncDiaglog(extra);
+    return true;
+}
+
 void ReplyHandler::announceSynced()
 {
     m_session.settingsSynchronised = true;
-    emit popUpSignal(QStringLiteral("Подключен и синхронизирован"));
+    // Said over the linked device's screens only: over the other device's it would
+    // name a device that is not on the link.
+    if (m_host.linkedDeviceShown())
+        emit popUpSignal(QStringLiteral("Подключен и синхронизирован"));
+    else
+        m_host.verdictWithheld();
     emit configChangedSignal();
     emit syncCompletedSignal();
     m_host.restartKeepOnline();

@@ -46,6 +46,10 @@ public:
     virtual void logFileReply(uint32_t parameter) = 0;
     // DeviceSerialNum from the PDM boot loader and the flashing commands.
     virtual void flashCommand(const PacketHeader &header) = 0;
+    // The linked device's screens show: its verdicts (synchronised, the sync prompt) can
+    // be seen. When not, the verdict is held back and its owner asks again later.
+    virtual bool linkedDeviceShown() const { return true; }
+    virtual void verdictWithheld() {}
 };
 
 // Handles the device's command replies (KeepOnline, sync checks, serials,
@@ -65,6 +69,9 @@ public:
     void setSettingsSync(SettingsSync *sync) { m_sync = sync; }
     // The device holds the PC's copy: the link is synchronised and the pages hear it.
     void announceSynced();
+    // Opens the sync prompt about the linked device where its screens show; true when
+    // it did (else the verdict is held back for when they show again).
+    bool offerSyncPrompt(bool extra);
 
     // Resend requests in a row; every other reply starts the count again.
     uint8_t resendRequestCount() const { return m_resendRequests; }

@@ -226,7 +226,7 @@ void SettingsFiles::importDash(const QByteArray &data)
     message("Настройки Vesko 7 загружены");
     host->configChanged();
     host->newConfigDownloaded();
-    if (host->session().status != E::veskoOffline && host->session().deviceId == E::Device_Vesko7) {
+    if (host->session().status != E::veskoOffline && host->session().onLink() == E::Device_Vesko7) {
         host->clearQueue();
         host->queue(E::FlashData, E::AllData, 0);
         host->queue(E::CommandMessage, E::ChangeScreen, host->session().curSkinMode);
@@ -273,7 +273,7 @@ void SettingsFiles::importRefLap(const QByteArray &record)
     }
     host->refLapDataReceived();
     message("Настройки лучшего круга загружены");
-    if (host->session().status == E::veskoOnline)
+    if (host->session().linkedTo(E::Device_Vesko7))
         host->queue(E::FlashData, E::RefLapData, 0);
 }
 
@@ -285,7 +285,7 @@ void SettingsFiles::importLogo(const QByteArray &raw)
         userLogoCompressed.clear();
         return;
     }
-    if (host->session().status == E::veskoOnline) {
+    if (host->session().linkedTo(E::Device_Vesko7)) {
         host->queue(E::FlashData, E::UserLogoData, 0);
         message("Файл передается, проверьте на экране Vesko.");
     } else {

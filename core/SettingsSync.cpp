@@ -17,6 +17,12 @@ constexpr int AllDashSections = DashApply::SkinsPosBit | DashApply::SensorsBit |
 
 } // namespace
 
+QString SettingsSync::uncheckedText()
+{
+    return QStringLiteral("Не удалось проверить настройки в устройстве Vesko: оно не прислало их целиком.\n"
+                          "Неизвестно, совпадают ли они с настройками в программе.");
+}
+
 QString SettingsSync::notWrittenText(Kind kind)
 {
     // What the user can do next depends on the screen the notice shows over: the
@@ -54,9 +60,13 @@ SettingsSync::SettingsSync(SettingsSyncHost &host, QObject *parent) : QObject(pa
         m_pending[k] = m_host.store().value(QLatin1String(PendingKeys[k]), false).toBool();
     m_deadline.setSingleShot(true);
     m_deadline.setInterval(AcknowledgeTimeoutMs);
+    m_readBackGuard.setSingleShot(true);
+    m_readBackGuard.setInterval(ReadBackGuardMs);
+    connect(&m_readBackGuard, &QTimer::timeout, this, [this] { readBackLost(); });
+    // A write whose verdict is a read-back is judged by the comparison when the block
+    // comes, however late: the deadline does not judge it.
     connect(&m_deadline, &QTimer::timeout, this, [this] {
-        m_readBack = false;
-        if (m_inFlight)
+        if (m_inFlight && !m_readBackActive)
             fail(true);
     });
 }
@@ -82,10 +92,6 @@ void SettingsSync::localCopyChanged(Kind kind)
 
 void SettingsSync::messageQueued(uint8_t action, uint8_t dataOrCommand)
 {
-    // The device's settings asked for while a read-back is on its way: the block that
-    // comes is taken as a download (which settles the question too), not compared.
-    if (action == E::CommandMessage && dataOrCommand == E::GetSettings && !m_queueingReadBack)
-        m_readBack = false;
     if (action != E::FlashData)
         return;
     const int k = kindOf(dataOrCommand);
@@ -94,8 +100,10 @@ void SettingsSync::messageQueued(uint8_t action, uint8_t dataOrCommand)
     const Kind kind = Kind(k);
     setPending(kind, true);
     m_ignoreNextCheck[kind] = false; // a check answered before this write waits for it anyway
-    // Dropped by the queue unsent: nothing is in flight, the mark alone remains.
-    if (!m_host.linkOnline())
+    // Dropped by the queue unsent (offline, or the other device holds the link): nothing
+    // is in flight, the mark alone remains, and the prompt of that device's next
+    // connection offers to write it.
+    if (!m_host.linkedTo(kind))
         return;
     if (m_inFlight && m_inFlightKind != kind)
         fail(false);
@@ -126,7 +134,7 @@ SyncVerdict SettingsSync::checkAnswered(Kind kind, bool agrees)
     const bool ownWrite = m_inFlight && m_inFlightKind == kind;
     // A check answered while settings still wait in the queue says nothing: the
     // check that follows them decides. The same while a read-back is on its way.
-    if ((ownWrite && m_host.settingsMessageWaiting(kind)) || m_readBack) {
+    if ((ownWrite && m_host.settingsMessageWaiting(kind)) || (kind == Dash && m_readBackActive)) {
         if (ownWrite)
             m_deadline.start();
         return SyncVerdict::Wait;
@@ -160,16 +168,57 @@ SyncVerdict SettingsSync::checkAnswered(Kind kind, bool agrees)
 
 void SettingsSync::startReadBack()
 {
-    m_readBack = true;
-    m_deadline.start();
-    m_queueingReadBack = true;
-    m_host.queueCommand(E::GetSettings, 0);
-    m_queueingReadBack = false;
+    m_readBackActive = true;
+    m_readBackAttempts = 0;
+    askReadBack();
+}
+
+void SettingsSync::askReadBack()
+{
+    ++m_readBackAttempts;
+    ++m_readBackRequests;
+    m_readBackGuard.start();
+    m_host.askDashSettings();
+}
+
+void SettingsSync::readBackProgress()
+{
+    if (m_readBackRequests > 0)
+        m_readBackGuard.start();
+}
+
+bool SettingsSync::readBackLost()
+{
+    if (m_readBackRequests == 0)
+        return false;
+    --m_readBackRequests;
+    if (m_readBackRequests == 0)
+        m_readBackGuard.stop();
+    if (!m_readBackActive)
+        return true; // the answer to a request already settled
+    if (m_readBackAttempts < ReadBackAttempts) {
+        askReadBack();
+        return true;
+    }
+    m_readBackActive = false;
+    m_verified = false;
+    if (m_inFlight && m_inFlightKind == Dash)
+        fail(false); // not confirmed: the change stays pending, "Применить" shows again
+    emit unchecked(uncheckedText(), true);
+    return true;
 }
 
 void SettingsSync::readBackArrived(const QByteArray &payload)
 {
-    m_readBack = false;
+    if (m_readBackRequests > 0)
+        --m_readBackRequests;
+    if (m_readBackRequests == 0)
+        m_readBackGuard.stop();
+    // The answer to a request already settled (a block asked for again that came after
+    // all): neither compared again nor stored.
+    if (!m_readBackActive)
+        return;
+    m_readBackActive = false;
     // A newer write waits in the queue: the block read is already out of date, and the
     // check after that write decides.
     if (m_host.settingsMessageWaiting(Dash))
@@ -196,11 +245,18 @@ void SettingsSync::readBackArrived(const QByteArray &payload)
 void SettingsSync::linkEnded()
 {
     m_verified = false;
-    m_readBack = false;
+    const bool checking = m_readBackActive && !m_inFlight;
+    m_readBackActive = false;
+    m_readBackRequests = 0;
+    m_readBackGuard.stop();
     m_ignoreNextCheck[Dash] = m_ignoreNextCheck[Pdm] = false;
     if (m_inFlight)
         fail(true);
     m_deadline.stop();
+    // The connection's check was waiting for the dash's block: the user hears that it
+    // could not be made (the next connection checks again).
+    if (checking)
+        emit unchecked(uncheckedText(), false);
 }
 
 void SettingsSync::resendsUsedUp()
@@ -237,8 +293,7 @@ void SettingsSync::fail(bool tell)
 
 void SettingsSync::endWrite()
 {
-    if (!m_readBack)
-        m_deadline.stop();
+    m_deadline.stop();
     if (!m_inFlight)
         return;
     m_inFlight = false;

@@ -19,12 +19,14 @@ public:
     virtual ~SettingsSyncHost() = default;
 
     virtual QSettings &store() = 0;
-    virtual bool linkOnline() const = 0;
+    // The link is up and held by this device (0 dash, 1 PDM), not by the other one.
+    virtual bool linkedTo(int kind) const = 0;
     // A settings message for this device (0 dash, 1 PDM) waits in the send queue, or
     // went out and its answer has not come yet.
     virtual bool settingsMessageWaiting(int kind) const = 0;
     virtual const QByteArray &dashBlock() const = 0;
-    virtual void queueCommand(uint8_t command, uint32_t parameter) = 0;
+    // Queues GetSettings for the dash: the read-back.
+    virtual void askDashSettings() = 0;
     // A write the device did not take: its change flags go up again, so that the
     // pages offer "Применить" once more. dashSections: the dash sections it carried.
     virtual void raiseChangeFlags(int kind, int dashSections) = 0;
@@ -41,7 +43,11 @@ public:
 // section (the section ends in its own CRC, which cancels its content out of the
 // running register), so where that section may differ the dash's block is read
 // back quietly and compared byte for byte: on every connection whose check agrees,
-// and after every write that carried the common section.
+// and after every write that carried the common section. The read-back is expected
+// until its own answer arrives or the link ends, however long that takes: a block that
+// answers it is compared and never stored. One that arrives damaged, cut or stalled is
+// asked for again, up to ReadBackAttempts requests in all; when none gives a block to
+// compare, the user is told that the device's settings could not be checked.
 class SettingsSync : public QObject
 {
     Q_OBJECT
@@ -51,6 +57,13 @@ public:
     static constexpr int AcknowledgeTimeoutMs = 30000;
     // The notice of a write this device did not acknowledge; it names the device.
     static QString notWrittenText(Kind kind);
+    // GetSettings requests per read-back: the first and two more after a block that did
+    // not arrive whole.
+    static constexpr int ReadBackAttempts = 3;
+    // Longer than the send queue waits for an answer (300 ticks of 400 ms); restarted by
+    // every piece of the answer.
+    static constexpr int ReadBackGuardMs = 130000;
+    static QString uncheckedText();
     // The dash's sections a settings message carries (DashApply's mask bits; the
     // whole block carries all of them); 0 for a PDM message or any other data.
     static int dashSections(uint8_t dataType);
@@ -61,7 +74,8 @@ public:
 
     bool pending(Kind kind) const { return m_pending[kind]; }
     bool writing() const { return m_inFlight; }
-    bool readBackExpected() const { return m_readBack; }
+    // A read-back's answer is due: the next dash block that arrives is compared.
+    bool readBackExpected() const { return m_readBackRequests > 0; }
 
     // The PC's copy of this device's settings was changed by the user.
     void localCopyChanged(Kind kind);
@@ -73,6 +87,12 @@ public:
     SyncVerdict checkAnswered(Kind kind, bool agrees);
     // A dash block arrived while a read-back was expected: compared, never stored.
     void readBackArrived(const QByteArray &payload);
+    // The answer to a read-back arrived damaged, cut or stalled; true when that was the
+    // read-back's (it is asked for again, or the device's settings are reported as not
+    // checked), false when no read-back was expected.
+    bool readBackLost();
+    // Bytes of the read-back's answer are coming in.
+    void readBackProgress();
     // The link left normal operation (lost, boot loader) or another device answers.
     void linkEnded();
     // The device asked for the last message again until the program gave up.
@@ -89,10 +109,15 @@ signals:
     void differs();
     // A write to this device (a Kind) was not acknowledged; the text tells the user.
     void notWritten(int kind, QString text);
+    // No read-back gave a block to compare: the device's settings are not known to be
+    // the PC's copy. The text tells the user; with prompt (the link is up) the sync
+    // prompt asks which copy is to win.
+    void unchecked(QString text, bool prompt);
 
 private:
     void setPending(Kind kind, bool on);
     void startReadBack();
+    void askReadBack();
     void succeed();
     // The device did not take the write in flight: its change flags go up again, and
     // the user is told when asked.
@@ -104,11 +129,18 @@ private:
     bool m_inFlight = false;
     Kind m_inFlightKind = Dash;
     int m_inFlightSections = 0;
-    bool m_readBack = false;
-    bool m_queueingReadBack = false;
+    // GetSettings of the read-back sent or queued whose answers have not arrived.
+    int m_readBackRequests = 0;
+    // Requests made for the read-back under way (the first included).
+    int m_readBackAttempts = 0;
+    // A read-back is under way and has given no verdict yet.
+    bool m_readBackActive = false;
     // This connection's device was found to hold the PC's copy byte for byte, and no
     // unconfirmed write has happened since.
     bool m_verified = false;
     bool m_ignoreNextCheck[2] = {false, false};
     QTimer m_deadline;
+    // A read-back request that neither answered nor failed by the time the send queue
+    // has stopped waiting for its answer counts as lost.
+    QTimer m_readBackGuard;
 };

@@ -212,17 +212,21 @@ void Vesko::setUpSettingsSync()
         emit settingsNotWritten(kind == SettingsSync::Pdm ? VeskoEnums::Device_Ostrel : VeskoEnums::Device_Vesko7, text);
     });
     connect(&settingsSync, &SettingsSync::confirmed, &replyHandler, &ReplyHandler::announceSynced);
-    connect(&settingsSync, &SettingsSync::differs, this, [this] { emit showSyncDiaglog(false); });
+    connect(&settingsSync, &SettingsSync::differs, &replyHandler, [this] { replyHandler.offerSyncPrompt(false); });
+    connect(&settingsSync, &SettingsSync::unchecked, &replyHandler, [this](const QString &text, bool prompt) {
+        if (!prompt) {
+            emit showInfoMessage(text);
+            return;
+        }
+        if (replyHandler.offerSyncPrompt(false))
+            emit showInfoMessage(text);
+    });
     // A write in flight ends with the link, and with the device it was meant for.
     connect(this, &Vesko::veskoStatusChangedSignal, &settingsSync, [this] {
         if (session.status != VeskoEnums::veskoOnline)
             settingsSync.linkEnded();
     });
-    connect(this, &Vesko::deviceIdChanged, &settingsSync, [this, last = session.deviceId]() mutable {
-        if (session.deviceId != last)
-            settingsSync.linkEnded();
-        last = session.deviceId;
-    });
+    // (and with the device it was meant for: setLinkedDevice)
 }
 
 void Vesko::setUpDeviceLink()
@@ -236,7 +240,7 @@ void Vesko::setUpDeviceLink()
     connect(link.rxTimer, &QTimer::timeout, this, &Vesko::wifi_headerParseTimeout);
 
     sendQueue.setLinkStateProvider([this] {
-        return SendQueue::LinkState{uint8_t(session.status), uint8_t(session.deviceId), link.socketConnected(),
+        return SendQueue::LinkState{uint8_t(session.status), uint8_t(session.onLink()), link.socketConnected(),
                                     logTransfer.isActive()};
     });
     connect(&sendQueue, &SendQueue::sendRequested, this,
@@ -290,8 +294,6 @@ VESKO_SETTER(setIsPdmEeepromOk, bool, session.pdmEepromOk, bool, syncCompletedSi
 VESKO_SETTER(setIsLogsSettingsMustBeChanged, bool, session.logsSettingsMustBeChanged, bool, configChangedSignal)
 VESKO_SETTER(setCurSkinNum, int, session.curSkinNum, uint8_t, configChangedSignal)
 VESKO_SETTER(setCurSkinMode, int, session.curSkinMode, uint8_t, configChangedSignal)
-VESKO_SETTER(writeVeskoStatus, int, session.status, uint8_t, veskoStatusChangedSignal)
-VESKO_SETTER(setDeviceId, uint, session.deviceId, uint8_t, deviceIdChanged)
 VESKO_SETTER(setVeskoBoardVer, uint, session.veskoBoardVer, uint8_t, veskoSerialNumChanged)
 VESKO_SETTER(setCurrFirmwareVersion, const QString &, session.dashFirmware, QString, availableFirmwaresChanged)
 VESKO_SETTER(setPdmCurrFirmwareVersion, const QString &, session.pdmFirmware, QString, availableFirmwaresChanged)
@@ -305,9 +307,72 @@ VESKO_SETTER(setPdmSsidWifi, const QString &, wifi.pdmSsid, QString, configChang
 VESKO_SETTER(setPdmPassWifi, const QString &, wifi.pdmPass, QString, configChangedSignal)
 #undef VESKO_SETTER
 
+void Vesko::writeVeskoStatus(int v)
+{
+    if (v == session.status)
+        return;
+    const int linkedBefore = getLinkedDeviceId();
+    session.status = uint8_t(v);
+    if (v != VeskoEnums::veskoOnline)
+        verdictOwed = false; // the next connection gives its own
+    emit veskoStatusChangedSignal();
+    if (getLinkedDeviceId() != linkedBefore)
+        emit linkedDeviceIdChanged();
+}
+
 void Vesko::setVeskoStatus(uint8_t newStatus)
 {
     writeVeskoStatus(newStatus);
+}
+
+// The value as given is compared, so 256 over a stored 0 still notifies.
+void Vesko::setDeviceId(uint v)
+{
+    if (v == uint(session.deviceId))
+        return;
+    const int before = getVeskoStatus();
+    session.deviceId = uint8_t(v);
+    emit deviceIdChanged();
+    announceLink(before, getLinkedDeviceId());
+    recheckIfOwed();
+}
+
+void Vesko::setLinkedDevice(int id)
+{
+    const int shownBefore = getVeskoStatus();
+    const int linkedBefore = getLinkedDeviceId();
+    const bool otherKind = DeviceSession::family(id) != DeviceSession::family(session.linkedDevice);
+    session.linkedDevice = uint8_t(id);
+    if (otherKind) {
+        // What was under way with the device that held the link ends with it.
+        verdictOwed = false;
+        settingsSync.linkEnded();
+    }
+    if (id != session.deviceId) {
+        session.deviceId = uint8_t(id);
+        emit deviceIdChanged();
+    }
+    announceLink(shownBefore, linkedBefore);
+    recheckIfOwed();
+}
+
+void Vesko::announceLink(int shownBefore, int linkedBefore)
+{
+    if (getVeskoStatus() != shownBefore)
+        emit veskoStatusChangedSignal();
+    if (getLinkedDeviceId() != linkedBefore)
+        emit linkedDeviceIdChanged();
+}
+
+void Vesko::recheckIfOwed()
+{
+    if (!verdictOwed || session.otherDeviceShown() || session.status != VeskoEnums::veskoOnline)
+        return;
+    verdictOwed = false;
+    if (DeviceSession::family(session.linkedDevice) == VeskoEnums::Device_Ostrel)
+        sendToVeskoQueue(VeskoEnums::CommandMessage, VeskoEnums::CheckPdmSettingsSync, 0);
+    else
+        sendToVeskoQueue(VeskoEnums::CommandMessage, VeskoEnums::CheckSettingsSync, currentLocalTimeSeconds());
 }
 
 QVariantList Vesko::getLampsInfo() const
@@ -465,7 +530,8 @@ void Vesko::sendToVesko(uint action, uint dataOrCommand, uint i_parameter)
 
 void Vesko::sendToVeskoQueue(uint action, uint dataOrCommand, uint parameter)
 {
-    sendQueue.enqueue(uint8_t(action), uint8_t(dataOrCommand), parameter);
+    // A message whose kind names no device goes to the device whose screens asked for it.
+    sendQueue.enqueue(uint8_t(action), uint8_t(dataOrCommand), parameter, DeviceSession::family(session.deviceId));
 }
 
 void Vesko::goWifiOffline()

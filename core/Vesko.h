@@ -74,6 +74,8 @@ class Vesko : public QObject
     Q_PROPERTY(QStringList analogGroupsNames MEMBER analogGroupsNames CONSTANT)
     Q_PROPERTY(int veskoStatus READ getVeskoStatus WRITE writeVeskoStatus NOTIFY veskoStatusChangedSignal)
     Q_PROPERTY(int deviceId READ getDeviceId WRITE setDeviceId NOTIFY deviceIdChanged)
+    // The device whose answers arrive on the link (a DeviceModelId), 255 while none does.
+    Q_PROPERTY(int linkedDeviceId READ getLinkedDeviceId NOTIFY linkedDeviceIdChanged)
     Q_PROPERTY(QQmlListProperty<TheSensorConfig> circuit_sensors READ getCircuitSensors NOTIFY configChangedSignal)
     Q_PROPERTY(QVariantList availableFirmwares READ getAvailableFirmwares WRITE setAvailableFirmwares
                    NOTIFY availableFirmwaresChanged)
@@ -138,9 +140,12 @@ public:
     void setCurSkinMode(int v);
     QVariantList getLampsInfo() const;
     QStringList getUnits() const;
-    int getVeskoStatus() const { return session.status; }
+    // The link state as the screens shown see it: a device whose screens show while the
+    // other device holds the link is offline to its pages, title and home screen.
+    int getVeskoStatus() const { return session.otherDeviceShown() ? 0 : session.status; }
     void writeVeskoStatus(int v);
     int getDeviceId() const { return session.deviceId; }
+    int getLinkedDeviceId() const { return session.status == 0 ? 255 : session.linkedDevice; }
     QQmlListProperty<TheSensorConfig> getCircuitSensors();
     QVariantList getAvailableFirmwares() const;
     void setAvailableFirmwares(const QVariantList &v);
@@ -245,6 +250,7 @@ signals:
     void tripValueRecieved(uint trip);
     void accelerometerCalibrationDataRecieved();
     void deviceIdChanged();
+    void linkedDeviceIdChanged();
     void veskoSerialNumChanged();
     void pdmSerialNumChanged();
     void newRawAdcDataRecievedFromVesko(QVariantList rawAdcData);
@@ -272,6 +278,8 @@ public slots:
     void saveNewWifiData(QString ssid, QString pass, int parentDevice);
     void setVeskoStatus(uint8_t newStatus);
     void setDeviceId(uint newDeviceId);
+    // The device whose answers arrive on the link (and whose screens then show).
+    void setLinkedDevice(int id);
     void ios_stop_securityScope(QString inFilePath);
     TheSensorConfig *getSensor(uint8_t sensId);
     // incoming files
@@ -376,6 +384,13 @@ private:
     void setUpSettingsSync();
     // Image 0 of each kind in the description store follows the current blocks.
     void refreshLogicImages();
+    // After a change of the link state, the screens shown or the device on the link:
+    // announces the link state the pages see, and the device on the link, when they
+    // changed.
+    void announceLink(int shownBefore, int linkedBefore);
+    // The linked device's screens show again after a verdict was held back: its
+    // settings are checked anew, so that the verdict is given where it can be seen.
+    void recheckIfOwed();
 
     static inline bool s_startAfterFirstFrame = false;
     bool startUpComplete = false;
@@ -388,6 +403,9 @@ private:
     WifiCredentials wifi;
     bool isPdmRealtimeModeOn = false;
     DeviceSession session;
+    // A settings verdict (synchronised, the sync prompt) came while the other device's
+    // screens showed, and was not shown.
+    bool verdictOwed = false;
 
     // catalogues
     QVariantMap pdmDescriptionRev2, pdmDescriptionRev1;

@@ -34,6 +34,102 @@ bool pdmPasswordSet(const QByteArray &pdmBlock)
         && (uint8_t(pdmBlock.at(PdmBlock::PasswordFlagByte)) & 0x80) != 0;
 }
 
+int messageDevice(unsigned action, unsigned dataOrCommand)
+{
+    using E = VeskoEnums;
+    constexpr int Dash = E::Device_Vesko7;
+    constexpr int Pdm = E::Device_Ostrel;
+    if (action == E::FlashData) {
+        switch (dataOrCommand) {
+        case E::AllData:
+        case E::CommonSettingsData:
+        case E::AllSensorData:
+        case E::AllCustomSensorData:
+        case E::SkinsPosData:
+        case E::CustomAnalogSensorsData:
+        case E::DashExtraSettingsData:
+        case E::RefLapData:
+        case E::UserLogoData:
+            return Dash;
+        case E::PdmCommonSettings:
+        case E::PdmDEFAULTCommonSettings:
+            return Pdm;
+        default:
+            return AnyDevice;
+        }
+    }
+    if (action != E::CommandMessage)
+        return AnyDevice;
+    switch (dataOrCommand) {
+    case E::SerialHashRequest:
+    case E::SetLcdPwm:
+    case E::SetLedsPwm:
+    case E::CheckSettingsSync:
+    case E::AnalogCalibrationCommandMin:
+    case E::AnalogCalibrationCommandMax:
+    case E::ChangeScreen:
+    case E::ChangeSkin:
+    case E::GearCalibration:
+    case E::AllGearsCalibration:
+    case E::A20_Command_ResetPeaks:
+    case E::SpeedSensor_1_GpsCalibration:
+    case E::SpeedSensor_2_GpsCalibration:
+    case E::SpeedSensor_3_GpsCalibration:
+    case E::SpeedSensor_4_GpsCalibration:
+    case E::SetLightSensorSensivity:
+    case E::GetLogFilesList:
+    case E::GetLogFile:
+    case E::ClearLogs:
+    case E::LogPacketVerify:
+    case E::LogPacketCrcBAD:
+    case E::GetTrip:
+    case E::AccelerometerCalibration:
+    case E::StartLineCalibration:
+    case E::EraseRefLap:
+    case E::GetRefLap:
+    case E::RemoveUserLogo:
+    case E::GetVeskoADCRawData:
+        return Dash;
+    case E::DeviceSerialNum:
+    case E::CheckPdmSettingsSync:
+    case E::PdmStartRealTimeDataLoop:
+    case E::PdmCalibrateOutputNegative:
+    case E::PdmCalibrateOutputPositive:
+    case E::PdmCalibrateOutputReset:
+    case E::PdmResetBoardInfo:
+    case E::PdmSetVbatCorrectionValue:
+    case E::PdmSetSerialNum:
+    case E::PdmReadAdcRaw:
+    case E::PdmReadBoardInfo:
+    case E::PdmEnableAllOutputs:
+    case E::PdmSetCalibrateOutput:
+    case E::PdmSetOutputState:
+    case E::Pdm20ACalibrate:
+    case E::PdmAutoTestOutputs:
+    case E::PdmTestAndCalibrate:
+    case E::PdmTestEnableRelay:
+    case E::PdmTestDisableRelay:
+        return Pdm;
+    default:
+        return AnyDevice;
+    }
+}
+
+bool deviceMayReceive(int linkedDevice, int meantFor)
+{
+    // The dash and its boot loader are one device, and so are the PDM and its own.
+    auto kind = [](int id) {
+        if (id == VeskoEnums::Device_Vesko7 || id == VeskoEnums::Device_Vesko7Boot)
+            return int(VeskoEnums::Device_Vesko7);
+        if (id == VeskoEnums::Device_Ostrel || id == VeskoEnums::Device_OstrelBoot)
+            return int(VeskoEnums::Device_Ostrel);
+        return AnyDevice;
+    };
+    const int linked = kind(linkedDevice);
+    const int meant = kind(meantFor);
+    return linked == AnyDevice || meant == AnyDevice || linked == meant;
+}
+
 uint32_t currentLocalTimeSeconds()
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -46,6 +142,9 @@ OutgoingMessage buildOutgoingMessage(const OutgoingContext &ctx, unsigned action
     OutgoingMessage m;
     if (action == VeskoEnums::CommandMessage && dataOrCommand != VeskoEnums::KeepOnline
         && ctx.veskoStatus != VeskoEnums::veskoOnline && ctx.deviceId != VeskoEnums::Device_OstrelBoot)
+        return m;
+    // Nothing meant for one device goes on a link held by the other.
+    if (!deviceMayReceive(ctx.deviceId, messageDevice(action, dataOrCommand)))
         return m;
 
     m.send = true;

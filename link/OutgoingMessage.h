@@ -10,7 +10,7 @@
 struct OutgoingContext
 {
     int veskoStatus = 0;          // SocketStatus
-    int deviceId = 0;             // DeviceModelId
+    int deviceId = 0;             // DeviceModelId of the device on the link (255: none yet)
     uint8_t curSkinMode = 0;
     QString currFirmwareVersion;  // dash firmware, decides the short block
     QByteArray dashBlock;         // 28,876 bytes (shared, not copied)
@@ -21,9 +21,19 @@ struct OutgoingContext
     uint32_t localTimeSeconds = 0; // seconds since 1970 plus the local UTC offset
 };
 
+// The device a message is meant for by its kind alone: 0 the dash, 4 the PDM, AnyDevice
+// when the kind does not say (KeepOnline, resend requests, the boot loaders' commands,
+// GetSettings, which both devices answer).
+constexpr int AnyDevice = 255;
+int messageDevice(unsigned action, unsigned dataOrCommand);
+// Whether a message meant for this device (0, 4 or AnyDevice) may go on a link held by
+// linkedDevice (a DeviceModelId, boot loaders included; 255 when none has answered).
+bool deviceMayReceive(int linkedDevice, int meantFor);
+
 struct OutgoingMessage
 {
-    bool send = false;       // false: a command while the link is not online
+    bool send = false;       // false: a command while the link is not online, or a message
+                             // meant for the device that is not on the link
     bool isData = false;     // a payload follows the header (possibly empty)
     PacketHeader header;
     QByteArray payload;

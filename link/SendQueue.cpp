@@ -97,9 +97,15 @@ bool SendQueue::dataWaiting(const std::function<bool(uint8_t)> &isType) const
     return m_waitingReply && m_hasLastSent && m_lastSent.isData() && isType(m_lastSent.dataOrCommand);
 }
 
-void SendQueue::enqueue(uint8_t action, uint8_t dataOrCommand, uint32_t parameter)
+bool SendQueue::meantForOther(const SendQueueItem &item, int linkedDevice)
 {
-    const SendQueueItem item{action, dataOrCommand, parameter, 0};
+    return !deviceMayReceive(linkedDevice, item.device);
+}
+
+void SendQueue::enqueue(uint8_t action, uint8_t dataOrCommand, uint32_t parameter, uint8_t device)
+{
+    const int named = messageDevice(action, dataOrCommand);
+    const SendQueueItem item{action, dataOrCommand, parameter, 0, uint8_t(named != AnyDevice ? named : device)};
     const bool sameAsFirst = !m_items.isEmpty() && m_items.first() == item;
     if (!sameAsFirst) {
         if (item.isCommand(VeskoEnums::KeepOnline) && !m_items.isEmpty())
@@ -127,9 +133,10 @@ void SendQueue::tick()
     } else if (!m_items.isEmpty()) {
         const SendQueueItem item = m_items.takeFirst();
         const bool keepOnline = item.isCommand(VeskoEnums::KeepOnline);
-        if (s.veskoStatus != VeskoEnums::veskoOnline && !keepOnline
-            && s.deviceId != VeskoEnums::Device_OstrelBoot) {
-            // Not online: the item is dropped.
+        if ((s.veskoStatus != VeskoEnums::veskoOnline && !keepOnline
+             && s.deviceId != VeskoEnums::Device_OstrelBoot)
+            || meantForOther(item, s.deviceId)) {
+            // Not online, or meant for the other device: the item is dropped.
             m_waitingReply = false;
             m_replyWaitTicks = MaxWaitTicks;
         } else {

@@ -13,6 +13,10 @@ struct SendQueueItem
     uint8_t dataOrCommand = 0; // MessageDataTypes or CommandsEnum
     uint32_t parameter = 0;
     uint8_t flag = 0;          // always 0
+    // The device the message is meant for (0 the dash, 4 the PDM), 255 for whichever
+    // device is on the link. Not part of the message: two items that differ only here
+    // are the same message.
+    uint8_t device = 255;
 
     bool isCommand(uint8_t command) const { return action == 1 && dataOrCommand == command; }
     bool isData() const { return action == 0; }
@@ -38,7 +42,7 @@ public:
     struct LinkState
     {
         int veskoStatus = 0;      // SocketStatus
-        int deviceId = 255;       // DeviceModelId
+        int deviceId = 255;       // DeviceModelId of the device on the link
         bool socketConnected = false;
         bool logTransferRunning = false; // the log download's watchdog runs: nothing is sent
     };
@@ -51,7 +55,9 @@ public:
 
     // sendToVeskoQueue: appends unless the first item is the same message; KeepOnline
     // only into an empty queue (and then the timer is left alone). Starts the timer.
-    void enqueue(uint8_t action, uint8_t dataOrCommand, uint32_t parameter);
+    // device: whom a message whose kind names no device is meant for (0 the dash, 4 the
+    // PDM, 255 whoever is on the link); a kind that names its device overrides it.
+    void enqueue(uint8_t action, uint8_t dataOrCommand, uint32_t parameter, uint8_t device = 255);
     // One 400 ms step.
     void tick();
     // Empties the queue (connect and disconnect). The wait and lastSentItem stay.
@@ -67,6 +73,9 @@ public:
     SendQueueItem lastSentItem() const { return m_lastSent; }
     bool hasLastSentItem() const { return m_hasLastSent; }
 
+    // The item is meant for a device other than the one on the link: it is never sent
+    // there (dropped at its turn, as when offline).
+    static bool meantForOther(const SendQueueItem &item, int linkedDevice);
     // Items after which the queue does not wait for an answer.
     static bool isAwaited(const SendQueueItem &item);
     // Items for which the busy indicator is shown when they are sent.

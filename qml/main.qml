@@ -176,8 +176,9 @@ Window {
                     veskoKernel.applyNewVeskoSettings()
                 if (DevSettings.pdm && DevSettings.pdm.hasChanges)
                     veskoKernel.applyNewPdmSettings()
-                // the program ends only while no device is connected
-                if (veskoKernel.veskoStatus === VeskoEnums.VeskoOffline)
+                // the program ends only while no device is connected (the device shown
+                // may be offline while the other one, on the link, takes a write)
+                if (veskoKernel.veskoStatus === VeskoEnums.VeskoOffline && !veskoKernel.settingsWriting)
                     vesko.quitFunction()
             },
             canceled: function() { vesko.quitFunction() }

@@ -104,6 +104,9 @@ Item {
                 return
             selector.switchTo(deviceList.get(currentIndex).deviceId)
             selector.isActive = false
+            // a notice about the device shown so far does not stand over the next one's screens
+            if (popUpMessage)
+                popUpMessage.withdraw()
         }
         Component.onCompleted: selector.selectRow(AppSettings.lastDeviceIdSelected)
     }

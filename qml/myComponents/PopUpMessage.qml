@@ -158,6 +158,17 @@ Rectangle {
         popUpAnimationOnShow.start()
     }
 
+    // The screens it spoke over have gone (another device's are shown): a notice
+    // about the device shown so far leaves at once instead of standing over them.
+    function withdraw() {
+        // (a slide-in stopped starts the stand: stopped first, the stand after it)
+        if (popUpAnimationOnShow.running)
+            popUpAnimationOnShow.stop()
+        popUpDelay.stop()
+        if (anchors.topMargin !== restingTopMargin && !popUpAnimationOnHide.running)
+            popUpAnimationOnHide.start()
+    }
+
     Item {
         id: iconWrapper
         anchors.left: parent.left

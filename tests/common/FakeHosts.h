@@ -96,6 +96,7 @@ public:
         return logAsksAgain;
     }
     bool logBufferEmpty() const override { return true; }
+    bool messageLost(uint8_t) override { return false; }
     void showBusy() override { calls << QStringLiteral("showBusy"); }
     void hideBusy() override { calls << QStringLiteral("hideBusy"); }
     void progress(uint percent) override { log("progress", int(percent)); }

@@ -293,6 +293,7 @@ void TstCodec::outgoingDataTypes()
     OutgoingContext c = makeContext();
     c.currFirmwareVersion = firmware;
     c.veskoStatus = VeskoEnums::veskoOffline; // data messages pass regardless
+    c.deviceId = offset < 0 ? VeskoEnums::Device_Ostrel : VeskoEnums::Device_Vesko7;
     const OutgoingMessage m = buildOutgoingMessage(c, 0, unsigned(type), 7);
     QVERIFY(m.send);
     QVERIFY(m.isData);
@@ -319,9 +320,13 @@ void TstCodec::passwordDigest()
     QCOMPARE(none.header.payloadLength, 0u);
     QCOMPARE(none.header.payloadCrc, 0xFFFFFFFFu);
     QVERIFY(none.payload.isEmpty());
-    OutgoingMessage ref = buildOutgoingMessage(c, 0, VeskoEnums::RefLapData, 7);
+    OutgoingContext dash = c;
+    dash.deviceId = VeskoEnums::Device_Vesko7;
+    OutgoingMessage ref = buildOutgoingMessage(dash, 0, VeskoEnums::RefLapData, 7);
     QCOMPARE(ref.header.parameter, 7u);
     QCOMPARE(qUncompress(ref.payload), c.refLapData);
+    // The dash's data never goes on the PDM's link.
+    QVERIFY(!buildOutgoingMessage(c, 0, VeskoEnums::RefLapData, 7).send);
 
     QVERIFY(!pdmPasswordSet(c.pdmBlock));
     c.pdmBlock[PdmBlock::PasswordFlagByte] = char(0x80);

@@ -42,11 +42,17 @@ struct Msg
     uint8_t action;
     uint8_t type;
     uint32_t parameter;
+    uint8_t device = 255; // whom a message of a kind that names no device is meant for
 };
 using Msgs = QList<Msg>;
 
 Msg cmd(uint8_t c, uint32_t p = 0) { return {E::CommandMessage, c, p}; }
 Msg dat(uint8_t t, uint32_t p = 0) { return {E::FlashData, t, p}; }
+Msg forDevice(Msg m, uint8_t device)
+{
+    m.device = device;
+    return m;
+}
 
 } // namespace
 
@@ -139,8 +145,42 @@ void TstSendQueue::oneTick_data()
     QTest::newRow("settings to the PDM: busy, then its sync check")
         << pdm << dat(E::PdmCommonSettings) << QStringList{"busy 3000", "send 0/13/0", "keep", "check 6000"} << true
         << QStringList{"1/43/0"};
-    QTest::newRow("other data to the PDM: no sync check")
-        << pdm << dat(E::RefLapData) << QStringList{"send 0/22/0", "keep", "check 6000"} << true << QStringList{};
+    QTest::newRow("other data to the dash: no sync check from the PDM's rule")
+        << dash << dat(E::LogsFileListData) << QStringList{"send 0/6/0", "keep", "check 6000"} << true
+        << QStringList{"1/4/1700000000"};
+    QTest::newRow("data of no device to the PDM: no sync check")
+        << pdm << dat(E::LogsFileListData) << QStringList{"send 0/6/0", "keep", "check 6000"} << true
+        << QStringList{};
+    // Nothing meant for one device goes on a link held by the other: dropped at its turn.
+    QTest::newRow("dash settings on the PDM's link: dropped")
+        << pdm << dat(E::CommonSettingsData) << QStringList{} << false << QStringList{};
+    QTest::newRow("whole dash block on the PDM's link: dropped")
+        << pdm << dat(E::AllData) << QStringList{} << false << QStringList{};
+    QTest::newRow("reference lap on the PDM's link: dropped")
+        << pdm << dat(E::RefLapData) << QStringList{} << false << QStringList{};
+    QTest::newRow("dash check on the PDM's link: dropped")
+        << pdm << cmd(E::CheckSettingsSync, 5) << QStringList{} << false << QStringList{};
+    QTest::newRow("dash page command on the PDM's link: dropped")
+        << pdm << cmd(E::GetTrip) << QStringList{} << false << QStringList{};
+    QTest::newRow("PDM settings on the dash's link: dropped")
+        << dash << dat(E::PdmCommonSettings) << QStringList{} << false << QStringList{};
+    QTest::newRow("PDM check on the dash's link: dropped")
+        << dash << cmd(E::CheckPdmSettingsSync) << QStringList{} << false << QStringList{};
+    QTest::newRow("PDM serial request on the dash's link: dropped")
+        << dash << cmd(E::DeviceSerialNum) << QStringList{} << false << QStringList{};
+    QTest::newRow("PDM live loop on the dash's link: dropped")
+        << dash << cmd(E::PdmStartRealTimeDataLoop, 1) << QStringList{} << false << QStringList{};
+    QTest::newRow("settings request meant for the dash on the PDM's link: dropped")
+        << pdm << forDevice(cmd(E::GetSettings), E::Device_Vesko7) << QStringList{} << false << QStringList{};
+    QTest::newRow("settings request meant for the PDM on its link: sent")
+        << pdm << forDevice(cmd(E::GetSettings), E::Device_Ostrel)
+        << QStringList{"busy 3000", "send 1/5/0", "keep", "check 6000"} << true << QStringList{};
+    QTest::newRow("settings request for whoever is linked: sent")
+        << dash << cmd(E::GetSettings) << QStringList{"busy 3000", "send 1/5/0", "keep", "check 6000"} << true
+        << QStringList{};
+    QTest::newRow("resend request names no device: sent")
+        << pdm << cmd(E::AskResendPrevPacket) << QStringList{"busy 3000", "send 1/15/0", "keep", "check 6000"} << true
+        << QStringList{};
     QTest::newRow("offline: command dropped") << offline << cmd(E::GetTrip) << QStringList{} << false << QStringList{};
     QTest::newRow("offline: data dropped") << offline << dat(E::AllData) << QStringList{} << false << QStringList{};
     QTest::newRow("offline: KeepOnline sent, not awaited")
@@ -162,7 +202,7 @@ void TstSendQueue::oneTick()
     QFETCH(QStringList, left);
     Fixture f;
     f.state = state;
-    f.q.enqueue(item.action, item.type, item.parameter);
+    f.q.enqueue(item.action, item.type, item.parameter, item.device);
     f.q.tick();
     QCOMPARE(f.log, expectedLog);
     QCOMPARE(f.q.waitingReply(), waiting);

@@ -10,6 +10,7 @@
 #include "LinkEmulator.h"
 #include "PdmOutputSettings.h"
 #include "PdmSettings.h"
+#include "SyncFixture.h"
 #include "TestInstance.h"
 #include "ThePreferenceTransport.h"
 #include "Vesko.h"
@@ -23,72 +24,8 @@
 #include <memory>
 
 using namespace LinkTest;
+using namespace SyncFixture;
 using E = VeskoEnums;
-
-namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Points a running kernel at another emulator; its next reconnect goes there.
-void pointAt(const Emulator &emu)
-{
-    qputenv("VESKO_DEVICE_PORT", QByteArray::number(emu.port));
-    Endpoints::reload();
-}
-
-// The PC's copy is the emulator's block: the model is loaded from it.
-void holdSame(Vesko &k, const QByteArray &block, bool pdm)
-{
-    if (pdm) {
-        k.pdmBlock() = block;
-        k.getCurrentPdmSettings()->loadFromStruct(&k.pdmBlock());
-    } else {
-        k.dashBlock() = block;
-        k.getCurrentVeskoSettings()->loadFromStruct(&k.dashBlock());
-        k.getCurrentVeskoSettings()->setHasChanges(false);
-    }
-}
-
-// The dash's language, as the basic settings page changes it.
-void changeLanguage(Vesko &k)
-{
-    VeskoSettings *m = k.getCurrentVeskoSettings();
-    m->commonSettings()->setIsRu(m->commonSettings()->isRu() ? 0 : 1);
-    m->setCommonSettingsHasChanges(true);
-    k.applyNewVeskoSettings();
-}
-
-int synced(const QSignalSpy &popUps)
-{
-    return int(texts(popUps).count(Synced));
-}
-
-// A device holding `block` (what it stores is written to `saved`) and a kernel that
-// holds the same, linked and told that they agree.
-struct Linked
-{
-    Emulator emu;
-    QString saved;
-    std::unique_ptr<Vesko> k;
-    std::unique_ptr<QSignalSpy> popUps;
-
-    bool start(const QByteArray &block, bool pdm)
-    {
-        saved = emu.dir.filePath(QStringLiteral("saved.bin"));
-        if (!emu.start({"--mode", pdm ? "pdm" : "dash", "--block", emu.writeBlock(block), "--save-block", saved}))
-            return false;
-        k = kernelFor(emu);
-        holdSame(*k, block, pdm);
-        popUps = std::make_unique<QSignalSpy>(k.get(), &Vesko::popUpSignal);
-        return QTest::qWaitFor([this] { return synced(*popUps) == 1; }, 8000);
-    }
-};
-
-} // namespace
 
 class TstSyncE2e : public QObject
 {

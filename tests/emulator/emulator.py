@@ -20,7 +20,10 @@ Control lines on stdin (also usable by hand):
 
     fault NAME [FILTER] [COUNT]   one-shot fault on the next COUNT outgoing frames matching FILTER
                                   NAME: garbage splitMS pair bad-header-crc bad-payload-crc stall
-                                  (splitMS: the frame in two writes MS milliseconds apart, e.g. split30)
+                                  lateMS drop
+                                  (splitMS: the frame in two writes MS milliseconds apart, e.g. split30;
+                                  lateMS: the frame MS ms late, an unasked VerifiedOk every second
+                                  meanwhile so that the link stays busy; drop: the frame is never sent)
                                   FILTER: any (default), dN (data type N), cN (command N)
     close                         abrupt close (RST) of the current connection
     silence on|off                stop / resume sending anything
@@ -898,6 +901,7 @@ class Emulator:
         self.reader = StreamReader()
         self.outq = []          # [(not_before, bytes or None for close)]
         self.timers = []        # heap of (due, seq, callback)
+        self.late_until = 0.0   # a late frame is held until then (chatter meanwhile)
         self.seq = 0
         self.faults = []        # [name, filter, count]
         self.text_splits = []   # [at, prefix, count, gap, next sweep position]
@@ -1047,6 +1051,15 @@ class Emulator:
                 self.outq.append((last, wire[40:]))
             elif fault == "pair":
                 pair = wire
+            elif fault and fault.startswith("late") and fault[4:].isdigit():
+                delay = int(fault[4:]) / 1000.0
+                conn = self.conn
+                self.schedule(delay, lambda w=wire, c=conn: self._send_late(w, c))
+                self.late_until = max(self.late_until, now + delay)
+                self.schedule(1.0, self._chatter)
+                self.info("late frame t=%d by %d ms" % (frame.header.kind, int(delay * 1000)))
+            elif fault == "drop":
+                self.info("dropped frame t=%d" % frame.header.kind)
             elif fault == "stall":
                 cut = HEADER_SIZE + len(frame.filler) + len(payload) // 2
                 self.outq.append((last, wire[:cut]))
@@ -1059,6 +1072,17 @@ class Emulator:
             # The second frame of the pair has not come yet: hold the first one a while.
             self.held = pair
             self.schedule(0.2, self._release_held)
+
+    def _send_late(self, wire, conn):
+        if self.conn is not None and self.conn is conn and not self.silent:
+            self.outq.append((time.monotonic(), wire))
+
+    def _chatter(self):
+        """While a late frame is held: an unasked VerifiedOk every second."""
+        if self.conn is None or time.monotonic() >= self.late_until - 0.5:
+            return
+        self.send([self.device.command(VERIFIED_OK)])
+        self.schedule(1.0, self._chatter)
 
     def _release_held(self):
         if self.held is not None and self.conn is not None:

@@ -95,7 +95,8 @@ TestCase {
                 tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null }, 3000)
             }
         } else {
-            tryCompare(window.kernel, "veskoStatus", VeskoEnums.VeskoOffline, 10000)
+            // the link itself is down (the other device's screens see it offline at once)
+            tryCompare(window.kernel, "linkedDeviceId", 255, 10000)
         }
         tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
     }

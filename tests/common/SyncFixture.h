@@ -1,0 +1,83 @@
+#pragma once
+
+// What the settings sync tests against the device emulator share: a kernel that holds
+// the device's block, linked and told that they agree, and the user's usual steps.
+
+#include "Endpoints.h"
+#include "LinkEmulator.h"
+#include "PdmSettings.h"
+#include "ThePreferenceTransport.h"
+#include "Vesko.h"
+#include "VeskoSettings.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+namespace SyncFixture {
+
+using namespace LinkTest;
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Points a running kernel at another emulator; its next reconnect goes there.
+inline void pointAt(const Emulator &emu)
+{
+    qputenv("VESKO_DEVICE_PORT", QByteArray::number(emu.port));
+    Endpoints::reload();
+}
+
+// The PC's copy is the emulator's block: the model is loaded from it.
+inline void holdSame(Vesko &k, const QByteArray &block, bool pdm)
+{
+    if (pdm) {
+        k.pdmBlock() = block;
+        k.getCurrentPdmSettings()->loadFromStruct(&k.pdmBlock());
+    } else {
+        k.dashBlock() = block;
+        k.getCurrentVeskoSettings()->loadFromStruct(&k.dashBlock());
+        k.getCurrentVeskoSettings()->setHasChanges(false);
+    }
+}
+
+// The dash's language, as the basic settings page changes it.
+inline void changeLanguage(Vesko &k)
+{
+    VeskoSettings *m = k.getCurrentVeskoSettings();
+    m->commonSettings()->setIsRu(m->commonSettings()->isRu() ? 0 : 1);
+    m->setCommonSettingsHasChanges(true);
+    k.applyNewVeskoSettings();
+}
+
+inline int synced(const QSignalSpy &popUps)
+{
+    return int(texts(popUps).count(Synced));
+}
+
+// A device holding `block` (what it stores is written to `saved`) and a kernel that
+// holds the same, linked and told that they agree.
+struct Linked
+{
+    Emulator emu;
+    QString saved;
+    std::unique_ptr<Vesko> k;
+    std::unique_ptr<QSignalSpy> popUps;
+
+    bool start(const QByteArray &block, bool pdm)
+    {
+        saved = emu.dir.filePath(QStringLiteral("saved.bin"));
+        if (!emu.start({"--mode", pdm ? "pdm" : "dash", "--block", emu.writeBlock(block), "--save-block", saved}))
+            return false;
+        k = kernelFor(emu);
+        holdSame(*k, block, pdm);
+        popUps = std::make_unique<QSignalSpy>(k.get(), &Vesko::popUpSignal);
+        return QTest::qWaitFor([this] { return synced(*popUps) == 1; }, 8000);
+    }
+};
+
+} // namespace SyncFixture
