@@ -77,6 +77,7 @@ void TstSyncDevices::otherDevicePickedWhileLinked()
     Vesko *k = d.k.get();
     QSignalSpy prompts(k, &Vesko::showSyncDiaglog);
     QSignalSpy info(k, &Vesko::showInfoMessage);
+    QSignalSpy notWritten(k, &Vesko::settingsNotWritten);
     QCOMPARE(k->getVeskoStatus(), int(E::veskoOnline));
     const QByteArray before = kernelBlock(*k, pdmPicked);
     const int framesBefore = int(d.emu.frames().size());
@@ -103,7 +104,7 @@ void TstSyncDevices::otherDevicePickedWhileLinked()
                                 .arg(frames.at(i).type)));
     QCOMPARE(synced(*d.popUps), 1);
     QCOMPARE(prompts.count(), 0);
-    QVERIFY(!texts(info).contains(SettingsSync::notWrittenText()));
+    QCOMPARE(notWritten.count(), 0);
     QVERIFY(!k->isSettingsWriting());
     QVERIFY(k->settingsSyncRef().pending(pickedKind));
     QCOMPARE(k->getVeskoStatus(), int(E::veskoOffline));

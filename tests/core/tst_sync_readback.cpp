@@ -122,6 +122,7 @@ void TstSyncReadBack::lateReadBackJudgesTheWrite()
     QVERIFY(d.start(sealed(dashBlock(52), false), false));
     Vesko *k = d.k.get();
     QSignalSpy info(k, &Vesko::showInfoMessage);
+    QSignalSpy notWritten(k, &Vesko::settingsNotWritten);
     QSignalSpy downloads(k, &Vesko::newConfigDownloadedFromVesko);
     QSignalSpy prompts(k, &Vesko::showSyncDiaglog);
     d.emu.control("fault late40000 d0 1");
@@ -131,7 +132,7 @@ void TstSyncReadBack::lateReadBackJudgesTheWrite()
     QVERIFY(k->isSettingsWriting());
     QTRY_COMPARE_WITH_TIMEOUT(synced(*d.popUps), 2, 90000);
     QVERIFY(!k->isSettingsWriting());
-    QVERIFY(!texts(info).contains(SettingsSync::notWrittenText()));
+    QCOMPARE(notWritten.count(), 0);
     QCOMPARE(info.count(), 0);
     QCOMPARE(prompts.count(), 0);
     QCOMPARE(downloads.count(), 0);
