@@ -334,19 +334,11 @@ void UpdateService::webServerReply(QNetworkReply *reply)
     }
     const QUrl url = reply->request().url();
     const bool isProbe = url == pingUrl();
-    if (reply->error() != QNetworkReply::NoError || !NetGuard::isSuccessStatus(reply)) {
-        if (isProbe) {
-            probeFailed();
-            return;
-        }
-        if (url == catalogueUrl() || url == historyUrl() || url == pdmHistoryUrl())
-            listReplyCut(NetGuard::cutOf(reply));
-        emit availableFirmwaresChanged();
-        return;
-    }
-    const QString body = QString::fromUtf8(NetGuard::take(reply));
-    if (NetGuard::cutOf(reply) != NetGuard::Cut::None) {
-        // Past its limit at the end of a body without a length: nothing of it is read.
+    // A failed answer, or one past its limit at the end of a body without a length:
+    // nothing of it is read.
+    const bool failed = reply->error() != QNetworkReply::NoError || !NetGuard::isSuccessStatus(reply);
+    const QString body = failed ? QString() : QString::fromUtf8(NetGuard::take(reply));
+    if (failed || NetGuard::cutOf(reply) != NetGuard::Cut::None) {
         if (isProbe) {
             probeFailed();
             return;
