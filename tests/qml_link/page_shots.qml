@@ -57,6 +57,9 @@ TestCase {
         // the window's own overlays and those of the dashboard's cells and menu
         syncPrompt: { dash: true, url: dialogs + "SyncDialog.qml", props: { extra: false } },
         syncPromptReset: { dash: true, url: dialogs + "SyncDialog.qml", props: { extra: true } },
+        // the question when the program holds changes the device has not confirmed
+        syncPromptPending: { dash: true, open: function() {
+            var prompt = tc.window.showSyncOverlay(false); prompt.unwritten = true; return prompt } },
         // the longest notice on the toast, over the sync prompt
         syncPromptToast: { dash: true, open: function() { return tc.window.showSyncOverlay(false) },
                            toast: "все настройки загружены из vesko" },
