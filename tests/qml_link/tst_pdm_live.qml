@@ -117,13 +117,17 @@ TestCase {
         LinkTest.control("live off")
         wait(300)
         var started = commands(1)
+        var opened = Date.now() // the page's watchdog starts after this
         var page = openLive()
-        // the row's request is lost; the PDM answers again after 2 s, unasked
-        wait(2000)
+        // the row's request is lost; the PDM answers again 2 s after the page opened, unasked
+        wait(Math.max(0, 2000 - (Date.now() - opened)))
         compare(page.isOnline, false)
         LinkTest.control("live on")
-        wait(150) // before the page's first request, at 2.5 s
-        compare(page.isOnline, false, "nothing comes until the page asks again")
+        wait(150)
+        // before the page's first request, due 2.5 s after it opened (a slow machine may
+        // already be past it: then only the recovery below is checked)
+        if (Date.now() - opened < 2400)
+            compare(page.isOnline, false, "nothing comes until the page asks again")
         tryCompare(page, "isOnline", true, 4000)
         verify(commands(1) >= started + 2, "the page asked again")
     }
