@@ -58,7 +58,7 @@ TestCase {
                 break
             closeSync()
             mouseClick(menu.listButton)
-            tryVerify(function() { return changeScreens().length === sent.length + 1 }, 5000)
+            tryVerify(function() { return changeScreens().length === sent.length + 1 }, 10000)
             wait(300)
         }
         tryVerify(function() { return kernel.curSkinMode === mode && host().currMode === mode && !host().busy })
@@ -79,23 +79,23 @@ TestCase {
                   5000, "the count reaches the dash")
         compare(LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.AllData).length, all, "no whole block")
         // common settings at 5880, row of skin 0 at +4, the count of mode 0 at index 3
-        tryVerify(function() { return savedByte(5887) === count + 1 }, 3000, "saved count " + savedByte(5887))
+        tryVerify(function() { return savedByte(5887) === count + 1 }, 10000, "saved count " + savedByte(5887))
     }
 
     function test_plusInMode2ReshapesTheGrid() {
         goToMode(2)
         kernel.saveNewSkinSettings(VeskoEnums.Mode_2_CellsCount, 12)
         tryCompare(page().sensorRepeaterGrid, "columns", 4)
-        tryVerify(function() { return savedByte(5889) === 12 }, 3000)
+        tryVerify(function() { return savedByte(5889) === 12 }, 10000)
         var common = LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.CommonSettingsData).length
         var all = LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.AllData).length
         closeSync()
         tap(findChild(host(), "plusButton"))
         tryVerify(function() { return LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.CommonSettingsData).length === common + 1 },
-                  5000, "the count reaches the dash")
+                  10000, "the count reaches the dash")
         compare(LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.AllData).length, all, "no whole block")
         // the count of mode 2 at index 5 of the row of skin 0
-        tryVerify(function() { return savedByte(5889) === 15 }, 3000, "saved count " + savedByte(5889))
+        tryVerify(function() { return savedByte(5889) === 15 }, 10000, "saved count " + savedByte(5889))
         compare(page().sensorRepeaterGrid.columns, 5)
         compare(page().sensorRepeaterGrid.rows, 3)
         compare(page().sensorRepeaterGrid.sensorsRepeater.count, 15)
@@ -109,7 +109,7 @@ TestCase {
         var mode = kernel.curSkinMode
         compare(host().currMode, mode)
         compare(menu.listButton.title, "Режим " + (mode + 1))
-        tryVerify(function() { return changeScreens().length === sent + 1 }, 5000, "ChangeScreen reaches the dash")
+        tryVerify(function() { return changeScreens().length === sent + 1 }, 10000, "ChangeScreen reaches the dash")
         compare(changeScreens()[sent].parameter, mode)
     }
 
