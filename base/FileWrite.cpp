@@ -1,6 +1,7 @@
 #include "FileWrite.h"
 
 #include "OutsideFile.h"
+#include "ShownText.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -88,7 +89,7 @@ Entry entryAt(const QString &path)
 
 QString notAFileText(const QString &path)
 {
-    return QStringLiteral("на месте файла \"%1\" находится папка").arg(path);
+    return QStringLiteral("на месте файла \"%1\" находится папка").arg(ShownText::asWritten(path));
 }
 
 Result writeOwn(const QString &path, const QByteArray &data)

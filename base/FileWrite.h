@@ -64,6 +64,6 @@ Result claimOwn(const QString &path, qint64 limit);
 
 // What the user is told when a folder stands at the place of one of the program's
 // own files.
-QString notAFileText(const QString &path); // "на месте файла "…" находится папка"
+QString notAFileText(const QString &path); // "на месте файла "…" находится папка", the path marked as written
 
 } // namespace FileWrite

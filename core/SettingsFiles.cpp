@@ -14,6 +14,7 @@
 #include "RefLapRecord.h"
 #include "RefLapStore.h"
 #include "SettingsHost.h"
+#include "ShownText.h"
 #include "StartLineRecord.h"
 #include "ThePreferenceTransport.h"
 #include "VeskoEnums.h"
@@ -112,7 +113,7 @@ void SettingsFiles::exportFile(const QString &filePath, int deviceId, int fileTy
         return;
     }
     // Where it went, as written: the dialog may have added an extension.
-    host->showInfo(QStringLiteral("Файл сохранен успешно\n") + path);
+    host->showInfo(QStringLiteral("Файл сохранен успешно\n") + ShownText::asWritten(path));
 }
 
 // ---------------------------------------------------------------- import

@@ -10,6 +10,7 @@
 #include "LocalPath.h"
 #include "OutgoingMessage.h"
 #include "RunGuard.h"
+#include "ShownText.h"
 #include "Tools.h"
 #include "UpdateService.h"
 #include "VeskoEnums.h"
@@ -59,7 +60,7 @@ Vesko::Vesko(QObject *parent)
         // Said once the window listens: the settings live only until the program ends.
         const QString why = storeClaim == FileWrite::NotAFile ? FileWrite::notAFileText(settingsStore.fileName())
                             : storeClaim == FileWrite::NoRoom ? FileWrite::noRoomText()
-                                                              : settingsStore.fileName();
+                                                              : ShownText::asWritten(settingsStore.fileName());
         QTimer::singleShot(0, this, [this, why] { emit showInfoMessage(storeNotKeptText() + why); });
     }
 

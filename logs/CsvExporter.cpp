@@ -5,6 +5,7 @@
 #include "GpsFixRecord.h"
 #include "GzipStreamWriter.h"
 #include "PdmLogRecord.h"
+#include "ShownText.h"
 #include "Tools.h"
 #include "WriteBehind.h"
 
@@ -431,7 +432,7 @@ int CsvExporter::convertVlogToCSV(const QString &inputPath, const QString &outpu
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return fail(FileWrite::openFailure(file) == FileWrite::NoRoom
-                        ? QStringLiteral("Ошибка записи файла: ") + FileWrite::noRoomText() + u'\n' + target
+                        ? QStringLiteral("Ошибка записи файла: ") + FileWrite::noRoomText() + u'\n' + ShownText::asWritten(target)
                         : QStringLiteral("Похоже нет прав для создания файлов"));
 
     const auto progress = [this](uint p) { emit progressMoving(p); };
@@ -458,7 +459,7 @@ int CsvExporter::convertVlogToCSV(const QString &inputPath, const QString &outpu
     }
     if (!ok) {
         const QString cause = why == FileWrite::NoRoom ? QStringLiteral(": ") + FileWrite::noRoomText() : QString();
-        return fail(QStringLiteral("Ошибка записи файла") + cause + u'\n' + target);
+        return fail(QStringLiteral("Ошибка записи файла") + cause + u'\n' + ShownText::asWritten(target));
     }
     // Only the file written is touched: a plain file of the chosen name stays.
     emit hideBusy();

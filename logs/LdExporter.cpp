@@ -6,6 +6,7 @@
 #include "GPS.h"
 #include "GpsFixRecord.h"
 #include "LapFinder.h"
+#include "ShownText.h"
 #include "Tools.h"
 #include "TrackGeodesy.h"
 
@@ -388,7 +389,7 @@ int LdExporter::convertVlogToLD(const QString &inputPath, const QString &outputP
     QSaveFile file(outputPath);
     const auto cannotWrite = [&](FileWrite::Result why) {
         return fail({why == FileWrite::NoRoom
-                         ? QStringLiteral("Ошибка записи файла: ") + FileWrite::noRoomText() + u'\n' + outputPath
+                         ? QStringLiteral("Ошибка записи файла: ") + FileWrite::noRoomText() + u'\n' + ShownText::asWritten(outputPath)
                          : QStringLiteral("Похоже нет прав для создания файлов")});
     };
     if (!file.open(QIODevice::WriteOnly))

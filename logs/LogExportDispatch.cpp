@@ -2,6 +2,7 @@
 
 #include "LocalPath.h"
 #include "LogStore.h"
+#include "ShownText.h"
 
 #include <QFileInfo>
 
@@ -17,7 +18,7 @@ LogExportDispatch::LogExportDispatch(LogStore *store, QObject *parent) : QObject
 
 void LogExportDispatch::finishLogExport(const QString &outputPath)
 {
-    emit showInfoMessage(QStringLiteral("Успешно экспортирован лог\n") + outputPath);
+    emit showInfoMessage(QStringLiteral("Успешно экспортирован лог\n") + ShownText::asWritten(outputPath));
 }
 
 int LogExportDispatch::convertVlogToCSV(const QString &inputPath, const QString &outputPath, bool isNeedToCompress)
@@ -74,7 +75,7 @@ void LogExportDispatch::exportLog_mobile(const QString &inputPath, int format)
     const QString fileName = inputPath.split(u'/').last();
     const QString base = fileName.left(fileName.size() - 5);
     if (!fileName.contains(QLatin1String(".vlog")) || !LocalPath::isSafeFileName(base)) {
-        emit showInfoMessage(QStringLiteral("Упс, чтото пошло не так. Не допустимое имя файла ") + fileName);
+        emit showInfoMessage(QStringLiteral("Упс, чтото пошло не так. Не допустимое имя файла ") + ShownText::asWritten(fileName));
         return;
     }
     QString folder = m_mobileFolder;

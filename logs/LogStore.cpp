@@ -3,6 +3,7 @@
 #include "FileWrite.h"
 #include "LocalPath.h"
 #include "OutsideFile.h"
+#include "ShownText.h"
 #include "VlogReader.h"
 
 #include <QDateTime>
@@ -103,8 +104,8 @@ QString LogStore::importFailedText(const QString &source, int status)
 {
     const auto s = OutsideFile::Status(status);
     if (s == OutsideFile::Status::NoRoom)
-        return QStringLiteral("Не удалось импортировать файл: ") + FileWrite::noRoomText() + u'\n' + source;
-    QString text = QStringLiteral("Не удалось импортировать файл\n") + source;
+        return QStringLiteral("Не удалось импортировать файл: ") + FileWrite::noRoomText() + u'\n' + ShownText::asWritten(source);
+    QString text = QStringLiteral("Не удалось импортировать файл\n") + ShownText::asWritten(source);
     if (s != OutsideFile::Status::Missing)
         text += u'\n' + OutsideFile::message(s);
     return text;
@@ -132,7 +133,7 @@ bool LogStore::exportVlog(const QString &inputPath, const QString &outputPath)
         return false;
     }
     if (out.exists() && in.canonicalFilePath() == out.canonicalFilePath()) {
-        emit showInfoMessage(QStringLiteral("Нельзя экспортировать лог в тот же файл\n") + outputPath);
+        emit showInfoMessage(QStringLiteral("Нельзя экспортировать лог в тот же файл\n") + ShownText::asWritten(outputPath));
         return false;
     }
     // The folder's own file: no size limit but the file's.
@@ -142,7 +143,7 @@ bool LogStore::exportVlog(const QString &inputPath, const QString &outputPath)
                                                               : OutsideFile::message(OutsideFile::Status::WriteError));
         return false;
     }
-    emit showInfoMessage(QStringLiteral("Успешно экспортирован лог\n") + outputPath);
+    emit showInfoMessage(QStringLiteral("Успешно экспортирован лог\n") + ShownText::asWritten(outputPath));
     return true;
 }
 

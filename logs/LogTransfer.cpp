@@ -2,6 +2,7 @@
 
 #include "ByteIo.h"
 #include "LocalPath.h"
+#include "ShownText.h"
 #include "VeskoEnums.h"
 #include "VlogReader.h"
 
@@ -194,7 +195,7 @@ void LogTransfer::onStored()
         emit localLogsFileListUpdateSignal();
         if (stored.name != stored.asked)
             emit showInfoMessage(
-                QStringLiteral("Лог с именем %1 уже есть, новый лог сохранен как %2").arg(stored.asked, stored.name));
+                QStringLiteral("Лог с именем %1 уже есть, новый лог сохранен как %2").arg(ShownText::asWritten(stored.asked), ShownText::asWritten(stored.name)));
         break;
     case Stored::NotWritten:
         emit showInfoMessage(stored.why == FileWrite::NoRoom

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
 import "../utils/ShellRules.js" as Rules
+import "../utils/Capitals.js" as Capitals
 
 // The shared notice overlay: a message with "Ok", the busy indicator (no
 // message) or the offer of a newer client ("Скачать"). It closes itself
@@ -82,7 +83,8 @@ BasicDialog {
         font.capitalization: Font.MixedCase
         font.pixelSize: Math.max(1, Math.floor(infoDialog.infoMessageText.length > 500
                                                ? parent.width / 15 / 3.3 : parent.width / 15 / 2.5))
-        text: infoDialog.isAllUppercase ? Rules.capitalizedNotice(infoDialog.infoMessageText) : infoDialog.infoMessageText
+        text: infoDialog.isAllUppercase ? Rules.capitalizedNotice(infoDialog.infoMessageText)
+                                        : Capitals.plain(infoDialog.infoMessageText)
     }
 
     BasicButton {

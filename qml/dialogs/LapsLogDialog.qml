@@ -4,6 +4,7 @@ import Qt.labs.platform as Platform
 import VESKO 1.0
 import "../utils/LapsRules.js" as Rules
 import "../utils/LogsRules.js" as LogsRules
+import "../utils/Capitals.js" as Capitals
 
 // Page "laps of a log": the laps the lap search found in one log, with the best
 // lap and every other complete lap's gap to it, and a side bar that exports or
@@ -120,7 +121,7 @@ BasicDialog {
         var target = Rules.exportTarget(fileUrl, format)
         if (Rules.exportNeedsOwnQuestion(fileUrl, format) && veskoKernel.fileExists(written)) {
             createDialog({ dialogTitle: "Внимание", isCancelBtnVisible: true,
-                           dialogText: "Файл уже существует. Заменить его?\n" + LogsRules.fileNameOfUrl(written) },
+                           dialogText: "Файл уже существует. Заменить его?\n" + Capitals.asWritten(LogsRules.fileNameOfUrl(written)) },
                          function() { veskoKernel.exportLog_x64(page.logFilePath, target, format) })
             return
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import "../utils/ShellRules.js" as ShellRules
+import "../utils/Capitals.js" as Capitals
 
 // The modal message box: a notice, a question (with cancel), a text prompt
 // or an integer/decimal prompt. It opens itself once created and removes
@@ -300,7 +301,8 @@ Popup {
     }
 
     Component.onCompleted: {
-        textInput.text = dialogText
+        // an entry is edited as written: no mark reaches what the user types
+        textInput.text = Capitals.plain(dialogText)
         open()
         if (acceptBtnDelay > 0) {
             delayRunning = true

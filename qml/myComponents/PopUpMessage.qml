@@ -1,6 +1,7 @@
 import QtQuick
 import VESKO 1.0
 import "../utils/ShellRules.js" as Rules
+import "../utils/Capitals.js" as Capitals
 
 // The toast: a dark plate with a Wi-Fi icon that slides into the top right
 // corner, stands two seconds and slides back up. The kernel's popUpSignal
@@ -18,7 +19,8 @@ Rectangle {
 
     // the size unit: the plate's height while its text takes one or two lines
     readonly property real h: width / 6
-    property alias text: popUpLabel.text
+    // the text as given; shown in capitals but for the names marked in it
+    property string text: "нет связи c\nустройством"
     property alias showAnimation: popUpAnimationOnShow
     property alias hideAnimation: popUpAnimationOnHide
     property alias delayTimer: popUpDelay
@@ -141,7 +143,7 @@ Rectangle {
     }
 
     onPopUp: function(popUpText) {
-        popUpLabel.text = popUpText
+        toast.text = popUpText
         place()
         // a text arriving while the toast leaves brings it back
         if (popUpAnimationOnHide.running)
@@ -196,14 +198,14 @@ Rectangle {
         color: "white"
         font.pixelSize: Math.max(1, Math.floor(toast.h / 2.5))
         font.family: cFontLoaderMediumItalic.name
-        font.capitalization: Font.AllUppercase
+        font.capitalization: Font.MixedCase
         // two lines of the display font's natural spacing would stand out of the plate
         lineHeight: 0.85
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         horizontalAlignment: Text.AlignLeft
         verticalAlignment: Text.AlignVCenter
         smooth: true
-        text: "нет связи c\nустройством"
+        text: Capitals.shown(toast.text)
     }
 
     NumberAnimation {

@@ -1,3 +1,4 @@
+.import "Capitals.js" as Capitals
 .pragma library
 
 // The rules of the logs window and of the logging settings window: the tiles'
@@ -171,9 +172,10 @@ function isLogFileName(name) {
 function importNotice(duplicates, notLogs) {
     var parts = []
     if (duplicates.length > 0)
-        parts.push("Файлы\n" + duplicates.join("\n") + "\nуже присутсвуют, их импорт отменен")
+        parts.push("Файлы\n" + duplicates.map(Capitals.asWritten).join("\n") + "\nуже присутсвуют, их импорт отменен")
     if (notLogs.length > 0)
-        parts.push("Файлы\n" + notLogs.join("\n") + "\nне являются логами Vesko (*.vlog), их импорт отменен")
+        parts.push("Файлы\n" + notLogs.map(Capitals.asWritten).join("\n")
+                   + "\nне являются логами Vesko (*.vlog), их импорт отменен")
     return parts.join("\n\n")
 }
 

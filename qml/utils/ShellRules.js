@@ -109,7 +109,7 @@ function folderKey(fileType) {
 
 // The question asked before a file handed to the program is loaded.
 function incomingPromptText(info) {
-    var name = info && info.fileName !== undefined ? String(info.fileName) : ""
+    var name = Capitals.asWritten(info && info.fileName !== undefined ? String(info.fileName) : "")
     var type = info ? info.fileType : undefined
     switch (type) {
     case Settings_FileType:
@@ -269,58 +269,9 @@ function menuSpacing(H, w, s) {
 
 // ---- notices ----
 
-// The kernel's notices that quote a file's name or path, as it puts them
-// together: the fixed parts of each; the quoted texts lie between them and after
-// the last. (The texts the pages put together mark their names themselves,
-// Capitals.asWritten.)
-var quotingNotices = [
-    ["Успешно экспортирован лог\n"],
-    ["Файл сохранен успешно\n"],
-    ["Файл уже существует. Заменить его?\n"],
-    ["Не удалось сохранить лучший круг на компьютере: на месте файла \"", "\" находится папка"],
-    ["Настройки программы не будут сохранены: на месте файла \"", "\" находится папка"],
-    ["Не удалось импортировать файл\n"],
-    ["Нельзя экспортировать лог в тот же файл\n"],
-    ["Упс, чтото пошло не так. Не допустимое имя файла "],
-    ["Лог с именем ", " уже есть, новый лог сохранен как "],
-    ["Настройки Vesko будут загружены из файла\n "],
-    ["Настройки OSTREL будут загружены из файла\n "],
-    ["Настройки  будут загружены из файла\n "],
-    ["Координаты стартовой линии будут загружены из файла\n "],
-    ["Лучший круг будет загружен из файла\n "],
-    ["Изображение будет загружено из файла\n "],
-    ["Лог будет загружен из файла\n "],
-    ["Загрузить файл ", "?"]
-]
-
-// The quoted names of such a notice marked as names; any other text as it is.
-function markQuoted(t) {
-    for (var i = 0; i < quotingNotices.length; ++i) {
-        var parts = quotingNotices[i]
-        if (t.indexOf(parts[0]) !== 0)
-            continue
-        var out = parts[0]
-        var at = parts[0].length
-        var whole = true
-        for (var k = 1; k < parts.length; ++k) {
-            // the last fixed part is the last of its kind: a name may hold its words
-            var next = k === parts.length - 1 ? t.lastIndexOf(parts[k]) : t.indexOf(parts[k], at)
-            if (next < at) {
-                whole = false
-                break
-            }
-            out += Capitals.asWritten(t.substring(at, next)) + parts[k]
-            at = next + parts[k].length
-        }
-        if (whole)
-            return out + Capitals.asWritten(t.substring(at))
-    }
-    return t
-}
-
 // A notice or question as the window shows it in capitals: the program's words
-// upper-cased, a marked name (or a path the kernel quotes) as it is written.
+// upper-cased, a name marked where the text was put together (Capitals.asWritten
+// here, ShownText::asWritten in the kernel) as it is written, the marks dropped.
 function capitalizedNotice(text) {
-    var t = String(text)
-    return Capitals.shown(t.indexOf(Capitals.nameStart) >= 0 ? t : markQuoted(t))
+    return Capitals.shown(text)
 }

@@ -7,6 +7,7 @@
 #include "BoardRecords.h"
 #include "RefLapRecord.h"
 #include "RefLapStore.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 #include "TrackGenerator.h"
 #include "Vesko.h"
@@ -54,7 +55,7 @@ QStringList texts(const QSignalSpy &spy)
 {
     QStringList out;
     for (const auto &args : spy)
-        out << args.at(0).toString();
+        out << ShownText::plain(args.at(0).toString());
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "RefLapStore.h"
 #include "RunGuard.h"
 #include "SettingsFiles.h"
+#include "ShownText.h"
 #include "StartLineRecord.h"
 #include "TestInstance.h"
 #include "TestSupport.h"
@@ -48,7 +49,7 @@ QStringList messages(const QSignalSpy &spy)
 {
     QStringList r;
     for (const QList<QVariant> &args : spy)
-        r << args.at(0).toString();
+        r << ShownText::plain(args.at(0).toString());
     return r;
 }
 

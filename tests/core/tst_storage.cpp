@@ -12,6 +12,7 @@
 #include "PdmStorage.h"
 #include "RefLapRecord.h"
 #include "RefLapStore.h"
+#include "ShownText.h"
 #include "PacketHeader.h"
 #include "ReplyHandler.h"
 #include "TestInstance.h"
@@ -589,7 +590,7 @@ void TstStorage::refLapMoveThatFailsLosesNothing()
         QSignalSpy info(&k, &Vesko::showInfoMessage);
         k.dataHandlerRef().handle(qCompress(refLap(5)), E::RefLapData, 0, 0);
         QCOMPARE(info.count(), 1);
-        QCOMPARE(info.at(0).at(0).toString(), RefLapStore::saveFailedText()
+        QCOMPARE(ShownText::plain(info.at(0).at(0).toString()), RefLapStore::saveFailedText()
                                                   + QStringLiteral(": на месте файла \"%1\" находится папка").arg(path));
         QCOMPARE(k.refLapStoreRef().value(), lap);
     }
@@ -670,7 +671,7 @@ void TstStorage::refLapFileIsWrittenOnlyAsAFile()
         QCOMPARE(Vesko().refLapStoreRef().value(), lap);
     } else {
         QCOMPARE(info.count(), 1);
-        QCOMPARE(info.at(0).at(0).toString(),
+        QCOMPARE(ShownText::plain(info.at(0).at(0).toString()),
                  QStringLiteral("Не удалось сохранить лучший круг на компьютере: на месте файла \"%1\" находится папка")
                      .arg(path));
         QCOMPARE(entryKind(path), QStringLiteral("folder"));
@@ -818,7 +819,7 @@ void TstStorage::storeFileIsWrittenOnlyAsAFile()
         Vesko k;
         QSignalSpy info(&k, &Vesko::showInfoMessage);
         QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 10000);
-        QCOMPARE(info.at(0).at(0).toString(),
+        QCOMPARE(ShownText::plain(info.at(0).at(0).toString()),
                  Vesko::storeNotKeptText() + QStringLiteral("на месте файла \"%1\" находится папка").arg(path));
         QCOMPARE(entryKind(path), QStringLiteral("folder"));
         QVERIFY(QDir(path).removeRecursively());

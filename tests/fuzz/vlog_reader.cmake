@@ -6,7 +6,7 @@ unset(_have_fuzzer)
 # folder, seeded from seeds/.
 set(_fuzz_sources ${CMAKE_CURRENT_LIST_DIR}/fuzz_vlog_reader.cpp ${CMAKE_SOURCE_DIR}/logs/VlogReader.cpp
     ${CMAKE_SOURCE_DIR}/logs/LargeBuffer.cpp ${CMAKE_SOURCE_DIR}/base/OutsideFile.cpp
-    ${CMAKE_SOURCE_DIR}/base/FileWrite.cpp)
+    ${CMAKE_SOURCE_DIR}/base/FileWrite.cpp ${CMAKE_SOURCE_DIR}/base/ShownText.cpp)
 set(_fuzz_bin ${CMAKE_CURRENT_BINARY_DIR}/fuzz_vlog_reader)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -4,6 +4,7 @@
 #include "CsvFormat.h"
 #include "Gzip.h"
 #include "GzipStreamWriter.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 
 #include "VlogBuilder.h"
@@ -121,7 +122,7 @@ struct Endings
     {
         QStringList out;
         for (const auto &a : info)
-            out << a.at(0).toString();
+            out << ShownText::plain(a.at(0).toString());
         return out;
     }
     uint lastProgress() const { return progress.isEmpty() ? 0 : progress.last().at(0).toUInt(); }

@@ -6,6 +6,7 @@
 #include "LdExporter.h"
 #include "LdLaps.h"
 #include "LogLapSearch.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 #include "TrackGenerator.h"
 #include "TrackGeodesy.h"
@@ -506,7 +507,7 @@ void TstLdExport::failures()
     QCOMPARE(result, 0);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(shown.count(), 1);
-    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Ошибка записи файла: недостаточно места на диске\n") + out);
+    QCOMPARE(ShownText::plain(shown.at(0).at(0).toString()), QStringLiteral("Ошибка записи файла: недостаточно места на диске\n") + out);
     QVERIFY(earlierFileKept());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"in.vlog", "old.ld"}));
 }

@@ -2,6 +2,7 @@
 // own name, the pool task on a snapshot taken at the start, and the notices.
 #include "LogExportDispatch.h"
 #include "LogStore.h"
+#include "ShownText.h"
 
 #include "VlogBuilder.h"
 
@@ -108,13 +109,13 @@ void TstLogExport::desktop()
     if (format == 2) {
         QCOMPARE(readAll(path(written)), smallLog());
         QCOMPARE(store_info.count(), 1);
-        QCOMPARE(store_info.at(0).at(0).toString(), QStringLiteral("Успешно экспортирован лог\n") + path(written));
+        QCOMPARE(ShownText::plain(store_info.at(0).at(0).toString()), QStringLiteral("Успешно экспортирован лог\n") + path(written));
     } else if (format == 3) {
         QCOMPARE(ldIn, path(QStringLiteral("run.vlog")));
         QCOMPARE(ldOut, path(written));
     } else {
         QTRY_COMPARE(info.count(), 1);
-        QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Успешно экспортирован лог\n") + path(written));
+        QCOMPARE(ShownText::plain(info.at(0).at(0).toString()), QStringLiteral("Успешно экспортирован лог\n") + path(written));
     }
 }
 
@@ -143,7 +144,7 @@ void TstLogExport::exportsTouchOnlyWhatTheyWrite()
                     format);
     m_pool.waitForDone();
     QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 30000);
-    QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Успешно экспортирован лог\n") + path(written));
+    QCOMPARE(ShownText::plain(info.at(0).at(0).toString()), QStringLiteral("Успешно экспортирован лог\n") + path(written));
     QCOMPARE(readAll(path(kept)), QByteArray("an earlier export"));
     QVERIFY(!readAll(path(written)).isEmpty());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 3);
@@ -193,9 +194,9 @@ void TstLogExport::mobile()
 
     QStringList texts;
     for (const auto &a : info)
-        texts << a.at(0).toString();
+        texts << ShownText::plain(a.at(0).toString());
     for (const auto &a : storeInfo)
-        texts << a.at(0).toString();
+        texts << ShownText::plain(a.at(0).toString());
     QCOMPARE(texts, message.isEmpty() ? QStringList() : QStringList{message.replace(QStringLiteral("%O"), out + u'/' + written)});
     QCOMPARE(QDir(out).entryList(QDir::Files), written.isEmpty() ? QStringList() : QStringList{written});
 }
@@ -229,7 +230,7 @@ void TstLogExport::finishNotice()
     LogExportDispatch d(nullptr);
     QSignalSpy info(&d, &LogExportDispatch::showInfoMessage);
     d.finishLogExport(QStringLiteral("C:/x.ld"));
-    QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("Успешно экспортирован лог\nC:/x.ld"));
+    QCOMPARE(ShownText::plain(info.at(0).at(0).toString()), QStringLiteral("Успешно экспортирован лог\nC:/x.ld"));
 }
 
 QTEST_GUILESS_MAIN(TstLogExport)

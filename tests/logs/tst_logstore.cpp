@@ -3,6 +3,7 @@
 #include "LocalPath.h"
 #include "LogStore.h"
 #include "OutsideFile.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>
@@ -37,7 +38,7 @@ QStringList messages(const QSignalSpy &spy)
 {
     QStringList out;
     for (const auto &a : spy)
-        out << a.at(0).toString();
+        out << ShownText::plain(a.at(0).toString());
     return out;
 }
 

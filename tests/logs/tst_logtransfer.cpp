@@ -2,6 +2,7 @@
 // would: acknowledgements sent, progress, the stored bytes, retries and endings.
 #include "LogTransfer.h"
 #include "ProgressStory.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 #include "VeskoEnums.h"
 
@@ -35,7 +36,7 @@ QStringList messages(const QSignalSpy &spy)
 {
     QStringList out;
     for (const auto &args : spy)
-        out.append(args.at(0).toString());
+        out.append(ShownText::plain(args.at(0).toString()));
     return out;
 }
 

@@ -107,13 +107,13 @@ StandInWindow {
             win.height = d.height
             fuzzyCompare(toast.h, d.width * 0.3 / 6, 1e-6)
             compare(label.font.pixelSize, d.font)
-            compare(label.font.capitalization, Font.AllUppercase)
+            compare(label.font.capitalization, Font.MixedCase)
             compare(label.wrapMode, Text.WrapAtWordBoundaryOrAnywhere)
             fuzzyCompare(label.width, toast.width - 1.6 * toast.h, 1e-6)
             var longest = 0
             for (var i = 0; i < notices.length; ++i) {
                 toast.popUp(notices[i])
-                compare(label.text, notices[i])
+                compare(label.text, notices[i].toUpperCase(), "the program's words in capitals")
                 verify(!label.truncated, notices[i])
                 compare(label.font.pixelSize, d.font, "no notice shrinks")
                 verify(label.lineCount <= 2, notices[i] + ": " + label.lineCount + " lines")

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import VeskoTest 1.0
+import "../../qml/utils/Capitals.js" as Capitals
 
 // The laps page on generated logs (rows, best row, header, error texts, the side
 // bar's buttons, exports, delete, two pages at once) and the GPS module page
@@ -72,7 +73,7 @@ StandInWindow {
         function noticeTexts() {
             var out = []
             for (var i = 0; i < notices.count; ++i)
-                out.push(notices.signalArguments[i][0])
+                out.push(Capitals.plain(notices.signalArguments[i][0]))
             return out
         }
 
@@ -320,7 +321,10 @@ StandInWindow {
             page.exportChosen("file://" + folder + "/" + data.chosen, "file://" + folder)
             if (data.asked) {
                 verify(win.lastDialog)
-                compare(win.lastDialog.dialogText, "Файл уже существует. Заменить его?\n" + data.base + ".csv.gzip")
+                compare(Capitals.plain(win.lastDialog.dialogText), "Файл уже существует. Заменить его?\n" + data.base + ".csv.gzip")
+                // the file's name as written among the question's capitals
+                compare(findChild(win.lastDialog, "dialogTextLabel").text,
+                        "ФАЙЛ УЖЕ СУЩЕСТВУЕТ. ЗАМЕНИТЬ ЕГО?\n" + data.base + ".csv.gzip")
                 accept()
             }
             var expected = "Успешно экспортирован лог\n" + folder + "/" + data.base + ".csv.gzip"

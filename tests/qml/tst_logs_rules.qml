@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import "../../qml/utils/LogsRules.js" as Rules
+import "../../qml/utils/Capitals.js" as Capitals
 
 // The rules of the logs window and the logging settings window, without a
 // window: the estimate, the masks, the tiles' texts, the download name check,
@@ -128,11 +129,12 @@ TestCase {
         verify(!Rules.isLogFileName("notes.txt"))
         verify(!Rules.isLogFileName("run.vlog.bak"))
         compare(Rules.importNotice([], []), "")
-        compare(Rules.importNotice(["a.vlog", "b.vlog"], []),
+        compare(Capitals.plain(Rules.importNotice(["a.vlog", "b.vlog"], [])),
                 "Файлы\na.vlog\nb.vlog\nуже присутсвуют, их импорт отменен")
-        compare(Rules.importNotice(["a.vlog"], ["notes.txt"]),
-                "Файлы\na.vlog\nуже присутсвуют, их импорт отменен\n\n"
-                + "Файлы\nnotes.txt\nне являются логами Vesko (*.vlog), их импорт отменен")
+        // the notice box shows the files' names as written
+        compare(Capitals.shown(Rules.importNotice(["Заезд a.vlog"], ["Notes.txt"])),
+                "ФАЙЛЫ\nЗаезд a.vlog\nУЖЕ ПРИСУТСВУЮТ, ИХ ИМПОРТ ОТМЕНЕН\n\n"
+                + "ФАЙЛЫ\nNotes.txt\nНЕ ЯВЛЯЮТСЯ ЛОГАМИ VESKO (*.VLOG), ИХ ИМПОРТ ОТМЕНЕН")
     }
 
     // ---- settings form ----

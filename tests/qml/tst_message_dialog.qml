@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import "../../qml/utils/Capitals.js" as Capitals
 
 StandInWindow {
     id: win
@@ -55,7 +56,7 @@ StandInWindow {
         // every kind of box against every way of answering it
         // the question about a file handed to the program keeps its name as written
         function test_quotedFileNameKeepsItsCase() {
-            var box = open({ dialogTitle: "Внимание", dialogText: "Лог будет загружен из файла\n Race1.vlog" })
+            var box = open({ dialogTitle: "Внимание", dialogText: "Лог будет загружен из файла\n " + Capitals.asWritten("Race1.vlog") })
             var label = findChild(box.contentItem, "dialogTextLabel")
             compare(label.text, "ЛОГ БУДЕТ ЗАГРУЖЕН ИЗ ФАЙЛА\n Race1.vlog")
             compare(label.font.capitalization, Font.MixedCase)

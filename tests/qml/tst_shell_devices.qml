@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import "shellprefs.js" as ShellPrefs
+import "../../qml/utils/Capitals.js" as Capitals
 
 // Switching between the dash and the PDM, the selector following the kernel,
 // the disabled-mode mask and the toast.
@@ -151,6 +152,10 @@ TestCase {
         fuzzyCompare(toast.anchors.topMargin, toast.height / 2, 1e-6)
         toast.popUp("Файл пуст")
         compare(toast.text, "Файл пуст")
+        compare(findChild(toast, "popUpLabel").text, "ФАЙЛ ПУСТ")
+        // a name marked in a text stays as written among the capitals, without its marks
+        toast.popUp("Лог " + Capitals.asWritten("Заезд 1") + " пуст")
+        compare(findChild(toast, "popUpLabel").text, "ЛОГ Заезд 1 ПУСТ")
         verify(!toast.showAnimation.running, "standing, the toast does not move")
         tryVerify(function() { return toast.hideAnimation.running }, 3000)
         toast.popUp("отключен")

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import "shellprefs.js" as ShellPrefs
+import "../../qml/utils/Capitals.js" as Capitals
 
 // What the window makes of the kernel's notices: busy and sync overlays kept
 // single, incoming-file prompts, the update offer and the window services.
@@ -126,7 +127,7 @@ TestCase {
         var list = boxes()
         compare(list.length, 1)
         compare(list[0].dialogTitle, "Внимание")
-        compare(list[0].dialogText, d.text)
+        compare(Capitals.plain(list[0].dialogText), d.text)
         compare(list[0].isCancelBtnVisible, true)
         compare(window.incomingFileInfo.fileName, d.info.fileName)
         compare(window.isBlockImportDialog, false)

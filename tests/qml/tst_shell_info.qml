@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import "shellprefs.js" as ShellPrefs
+import "../../qml/utils/Capitals.js" as Capitals
 
 // The info overlay's faces against every way of closing it.
 TestCase {
@@ -160,19 +161,31 @@ TestCase {
         verify(overlay.visible)
     }
 
-    // a kernel notice in capitals keeps the path it quotes as written
-    function test_noticeKeepsAPath() {
-        window.kernel.showInfoMessage("Не удалось импортировать файл\n/tmp/Race1.vlog")
+    // a kernel notice in capitals keeps the path it quotes (marked where the kernel
+    // put it in) as written; a notice drawn as written shows no mark
+    function test_noticeKeepsAPath_data() {
+        return [
+            { tag: "in capitals", upper: true, shown: "НЕ УДАЛОСЬ ИМПОРТИРОВАТЬ ФАЙЛ\n/tmp/Мой Лог/Race1.vlog" },
+            { tag: "as written", upper: false, shown: "Не удалось импортировать файл\n/tmp/Мой Лог/Race1.vlog" }
+        ]
+    }
+    function test_noticeKeepsAPath(d) {
+        var text = "Не удалось импортировать файл\n" + Capitals.asWritten("/tmp/Мой Лог/Race1.vlog")
         var notice = null
-        tryVerify(function() {
-            var items = window.contentItem.children
-            for (var i = 0; i < items.length; ++i)
-                if (items[i].objectName === "infoDialog" && items[i].infoMessageText.indexOf("Race1") > 0)
-                    notice = items[i]
-            return notice !== null
-        })
+        if (d.upper) {
+            window.kernel.showInfoMessage(text)
+            tryVerify(function() {
+                var items = window.contentItem.children
+                for (var i = 0; i < items.length; ++i)
+                    if (items[i].objectName === "infoDialog" && items[i].infoMessageText.indexOf("Race1") > 0)
+                        notice = items[i]
+                return notice !== null
+            })
+        } else {
+            notice = window.createOverlay(window.infoDialogUrl, { infoMessageText: text, isAllUppercase: false })
+        }
         var label = findChild(notice, "titleText")
-        compare(label.text, "НЕ УДАЛОСЬ ИМПОРТИРОВАТЬ ФАЙЛ\n/tmp/Race1.vlog")
+        compare(label.text, d.shown)
         compare(label.font.capitalization, Font.MixedCase)
         notice.destroyBasicDialog()
     }

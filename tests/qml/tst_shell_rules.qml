@@ -66,20 +66,34 @@ TestCase {
         compare(Rules.folderKey(d.type), d.key)
     }
 
+    // the prompt's words, and as the question box shows them: in capitals, the file's name as written
     function test_incomingPrompt_data() {
         return [
-            { tag: "dash settings", info: { fileType: 1, deviceId: 0, fileName: "a.vesko7" }, text: "Настройки Vesko будут загружены из файла\n a.vesko7" },
-            { tag: "pdm settings", info: { fileType: 1, deviceId: 4, fileName: "b.ostrel" }, text: "Настройки OSTREL будут загружены из файла\n b.ostrel" },
-            { tag: "settings of no known device", info: { fileType: 1, deviceId: 9, fileName: "c" }, text: "Настройки  будут загружены из файла\n c" },
-            { tag: "start line", info: { fileType: 3, fileName: "s.vsl" }, text: "Координаты стартовой линии будут загружены из файла\n s.vsl" },
-            { tag: "reference lap", info: { fileType: 5, fileName: "r.vrl" }, text: "Лучший круг будет загружен из файла\n r.vrl" },
-            { tag: "logo", info: { fileType: 7, fileName: "l.svg" }, text: "Изображение будет загружено из файла\n l.svg" },
-            { tag: "log", info: { fileType: 2, fileName: "x.vlog" }, text: "Лог будет загружен из файла\n x.vlog" },
-            { tag: "other type", info: { fileType: 4, fileName: "y" }, text: "Загрузить файл y?" }
+            { tag: "dash settings", info: { fileType: 1, deviceId: 0, fileName: "Мой a.vesko7" },
+              text: "Настройки Vesko будут загружены из файла\n Мой a.vesko7",
+              shown: "НАСТРОЙКИ VESKO БУДУТ ЗАГРУЖЕНЫ ИЗ ФАЙЛА\n Мой a.vesko7" },
+            { tag: "pdm settings", info: { fileType: 1, deviceId: 4, fileName: "b.ostrel" },
+              text: "Настройки OSTREL будут загружены из файла\n b.ostrel",
+              shown: "НАСТРОЙКИ OSTREL БУДУТ ЗАГРУЖЕНЫ ИЗ ФАЙЛА\n b.ostrel" },
+            { tag: "settings of no known device", info: { fileType: 1, deviceId: 9, fileName: "c" },
+              text: "Настройки  будут загружены из файла\n c", shown: "НАСТРОЙКИ  БУДУТ ЗАГРУЖЕНЫ ИЗ ФАЙЛА\n c" },
+            { tag: "start line", info: { fileType: 3, fileName: "Трасса s.vsl" },
+              text: "Координаты стартовой линии будут загружены из файла\n Трасса s.vsl",
+              shown: "КООРДИНАТЫ СТАРТОВОЙ ЛИНИИ БУДУТ ЗАГРУЖЕНЫ ИЗ ФАЙЛА\n Трасса s.vsl" },
+            { tag: "reference lap", info: { fileType: 5, fileName: "r.vrl" },
+              text: "Лучший круг будет загружен из файла\n r.vrl", shown: "ЛУЧШИЙ КРУГ БУДЕТ ЗАГРУЖЕН ИЗ ФАЙЛА\n r.vrl" },
+            { tag: "logo", info: { fileType: 7, fileName: "l.svg" },
+              text: "Изображение будет загружено из файла\n l.svg", shown: "ИЗОБРАЖЕНИЕ БУДЕТ ЗАГРУЖЕНО ИЗ ФАЙЛА\n l.svg" },
+            { tag: "log", info: { fileType: 2, fileName: "x.vlog" },
+              text: "Лог будет загружен из файла\n x.vlog", shown: "ЛОГ БУДЕТ ЗАГРУЖЕН ИЗ ФАЙЛА\n x.vlog" },
+            { tag: "other type", info: { fileType: 4, fileName: "Кто?.y" },
+              text: "Загрузить файл Кто?.y?", shown: "ЗАГРУЗИТЬ ФАЙЛ Кто?.y?" }
         ]
     }
     function test_incomingPrompt(d) {
-        compare(Rules.incomingPromptText(d.info), d.text)
+        var prompt = Rules.incomingPromptText(d.info)
+        compare(Capitals.plain(prompt), d.text)
+        compare(Rules.capitalizedNotice(prompt), d.shown)
     }
 
     function test_deviceName_data() {
@@ -260,32 +274,31 @@ TestCase {
         compare(Rules.syncPromptText(d.mobile, d.unwritten, "OSTREL"), d.out)
     }
 
+    // the notices as the kernel and the pages put them together, each name marked
+    // where it is put in, and as the window shows them
     function test_capitalizedNotice_data() {
+        var n = Capitals.asWritten
         return [
-            { tag: "export", text: "Успешно экспортирован лог\n/home/Racer/Race1.csv",
-              shown: "УСПЕШНО ЭКСПОРТИРОВАН ЛОГ\n/home/Racer/Race1.csv" },
-            { tag: "import of a missing file", text: "Не удалось импортировать файл\n/tmp/Нет.vlog",
+            { tag: "export", text: "Успешно экспортирован лог\n" + n("/home/Racer/Мой Лог/Race1.csv"),
+              shown: "УСПЕШНО ЭКСПОРТИРОВАН ЛОГ\n/home/Racer/Мой Лог/Race1.csv" },
+            { tag: "import of a missing file", text: "Не удалось импортировать файл\n" + n("/tmp/Нет.vlog"),
               shown: "НЕ УДАЛОСЬ ИМПОРТИРОВАТЬ ФАЙЛ\n/tmp/Нет.vlog" },
-            { tag: "two names", text: "Лог с именем Race1 уже есть, новый лог сохранен как Race1 (2).vlog",
-              shown: "ЛОГ С ИМЕНЕМ Race1 УЖЕ ЕСТЬ, НОВЫЙ ЛОГ СОХРАНЕН КАК Race1 (2).vlog" },
-            { tag: "a name holding the words", text: "Загрузить файл Кто?.vlog?", shown: "ЗАГРУЗИТЬ ФАЙЛ Кто?.vlog?" },
-            { tag: "incoming settings", text: Rules.incomingPromptText({ fileType: Rules.Settings_FileType, deviceId: 0, fileName: "Мой.vesko7" }),
-              shown: "НАСТРОЙКИ VESKO БУДУТ ЗАГРУЖЕНЫ ИЗ ФАЙЛА\n Мой.vesko7" },
-            { tag: "settings file saved", text: "Файл сохранен успешно\n/home/Racer/Desktop/Vesko_.vesko7",
+            { tag: "two names", text: "Лог с именем " + n("Race1.vlog") + " уже есть, новый лог сохранен как " + n("Race1 (2).vlog"),
+              shown: "ЛОГ С ИМЕНЕМ Race1.vlog УЖЕ ЕСТЬ, НОВЫЙ ЛОГ СОХРАНЕН КАК Race1 (2).vlog" },
+            { tag: "a name holding the words", text: "Загрузить файл " + n("Кто?.vlog") + "?", shown: "ЗАГРУЗИТЬ ФАЙЛ Кто?.vlog?" },
+            { tag: "settings file saved", text: "Файл сохранен успешно\n" + n("/home/Racer/Desktop/Vesko_.vesko7"),
               shown: "ФАЙЛ СОХРАНЕН УСПЕШНО\n/home/Racer/Desktop/Vesko_.vesko7" },
-            { tag: "replace question", text: "Файл уже существует. Заменить его?\nRace2.csv.gzip",
-              shown: "ФАЙЛ УЖЕ СУЩЕСТВУЕТ. ЗАМЕНИТЬ ЕГО?\nRace2.csv.gzip" },
             { tag: "a folder at the lap's file",
-              text: "Не удалось сохранить лучший круг на компьютере: на месте файла \"/home/Racer/.config/Vesko/refLapData.bin\" находится папка",
+              text: "Не удалось сохранить лучший круг на компьютере: на месте файла \"" + n("/home/Racer/.config/Vesko/refLapData.bin") + "\" находится папка",
               shown: "НЕ УДАЛОСЬ СОХРАНИТЬ ЛУЧШИЙ КРУГ НА КОМПЬЮТЕРЕ: НА МЕСТЕ ФАЙЛА \"/home/Racer/.config/Vesko/refLapData.bin\" НАХОДИТСЯ ПАПКА" },
             { tag: "no quote", text: "Файл сохранен успешно", shown: "ФАЙЛ СОХРАНЕН УСПЕШНО" },
-            // the pages' notices mark the names they quote
-            { tag: "an output's name", text: "Вы действительно хотите удалить настройки выхода 3 " + Capitals.asWritten("Pump") + " ?",
+            // a name the text leaves unmarked is a word of the program's: the window guesses nothing
+            { tag: "an unmarked path", text: "Успешно экспортирован лог\n/home/racer/a.csv",
+              shown: "УСПЕШНО ЭКСПОРТИРОВАН ЛОГ\n/HOME/RACER/A.CSV" },
+            { tag: "an output's name", text: "Вы действительно хотите удалить настройки выхода 3 " + n("Pump") + " ?",
               shown: "ВЫ ДЕЙСТВИТЕЛЬНО ХОТИТЕ УДАЛИТЬ НАСТРОЙКИ ВЫХОДА 3 Pump ?" },
-            { tag: "a function's name", text: "Вы действительно хотите удалить Функцию '" + Capitals.asWritten("myFunc") + "' ?",
-              shown: "ВЫ ДЕЙСТВИТЕЛЬНО ХОТИТЕ УДАЛИТЬ ФУНКЦИЮ 'myFunc' ?" },
-            { tag: "a marked name that reads like a kernel notice", text: "Загрузить файл " + Capitals.asWritten("мой?") + "?",
-              shown: "ЗАГРУЗИТЬ ФАЙЛ мой??" }
+            { tag: "a function's name", text: "Вы действительно хотите удалить Функцию '" + n("myFunc") + "' ?",
+              shown: "ВЫ ДЕЙСТВИТЕЛЬНО ХОТИТЕ УДАЛИТЬ ФУНКЦИЮ 'myFunc' ?" }
         ]
     }
 

@@ -1,4 +1,5 @@
 .pragma library
+.import "../../qml/utils/Capitals.js" as Capitals
 
 // The window's info notices (kernel results, page notices): their texts, and
 // closing them with "Ok" as the racer does, for they cover the page beneath.
@@ -12,8 +13,13 @@ function list(window) {
     return found
 }
 
+// a notice's words, the marks around the names it quotes dropped
+function textOf(notice) {
+    return Capitals.plain(notice.infoMessageText)
+}
+
 function texts(window) {
-    return list(window).map(function(n) { return n.infoMessageText })
+    return list(window).map(textOf)
 }
 
 // closes every notice with a message (not the busy indicator), top one first,

@@ -363,7 +363,7 @@ TestCase {
         var ldDone = "Успешно экспортирован лог\n" + folder + "/race1.ld"
         tryVerify(function() { return Notices.texts(window).indexOf(ldDone) >= 0 }, 15000, String(Notices.texts(window)))
         // the notice shows the path as it is written
-        var notice = Notices.list(window).filter(function(n) { return n.infoMessageText === ldDone })[0]
+        var notice = Notices.list(window).filter(function(n) { return Notices.textOf(n) === ldDone })[0]
         compare(findChild(notice, "titleText").text, "УСПЕШНО ЭКСПОРТИРОВАН ЛОГ\n" + folder + "/race1.ld")
         Notices.closeAll(tc, window)
         verify(LinkTest.readFile(folder + "/race1.ld").byteLength > 0, "the LD file")

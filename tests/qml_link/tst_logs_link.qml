@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import VeskoTest 1.0
+import "../../qml/utils/Capitals.js" as Capitals
 
 // The logs window and the logging settings window against the dash emulator:
 // the list request that pauses the dash's logging, downloads (clean, with a bad
@@ -89,7 +90,7 @@ TestCase {
         var notices = named("infoDialog")
         for (var i = 0; i < notices.length; ++i) {
             if (notices[i].infoMessageText !== "")
-                texts.push(notices[i].infoMessageText)
+                texts.push(Capitals.plain(notices[i].infoMessageText))
             notices[i].objectName = ""
             notices[i].destroy()
         }

@@ -14,6 +14,7 @@
 #include "LdExporter.h"
 #include "LogLapSearch.h"
 #include "PdmStorage.h"
+#include "ShownText.h"
 #include "TheSensorConfig.h"
 #include "VeskoSettings.h"
 #include "VlogReader.h"
@@ -108,7 +109,7 @@ int csv(const QString &in, const QString &out, bool gzip)
     const LogExportSnapshot snap = defaultSettingsSnapshot();
     CsvExporter e;
     QObject::connect(&e, &CsvExporter::showInfoMessage, [](const QString &t) {
-        std::fprintf(stderr, "%s\n", t.toUtf8().constData());
+        std::fprintf(stderr, "%s\n", ShownText::plain(t).toUtf8().constData());
     });
     QObject::connect(&e, &CsvExporter::exportFinished, [](const QString &p) {
         std::fprintf(stdout, "%s\n", p.toUtf8().constData());
@@ -138,7 +139,7 @@ int ld(const QString &in, const QString &out, const LogLapSearch::StoredStart &s
     const LogExportSnapshot snap = defaultSettingsSnapshot(start);
     LdExporter e;
     QObject::connect(&e, &LdExporter::showInfoMessage, [](const QString &t) {
-        std::fprintf(stderr, "%s\n", t.toUtf8().constData());
+        std::fprintf(stderr, "%s\n", ShownText::plain(t).toUtf8().constData());
     });
     QObject::connect(&e, &LdExporter::exportFinished, [](const QString &p) {
         std::fprintf(stdout, "%s\n", p.toUtf8().constData());
