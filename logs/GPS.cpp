@@ -517,6 +517,10 @@ public:
     double exact(qsizetype i)
     {
         Entry &e = entry(i);
+        if (!e.haveExact && same(i)) {
+            e.exact = 0; // the geodesic's value between equal positions
+            e.haveExact = true;
+        }
         if (!e.haveExact) {
             if (!m_haveHere) {
                 m_here = Geodesy::GeoPoint::of(m_pos.lat, m_pos.lon);
@@ -533,6 +537,8 @@ public:
     // distance itself when it is known); false when there are none.
     bool range(qsizetype i, double &lo, double &hi)
     {
+        if (same(i))
+            exact(i);
         const Entry &e = bounded(i);
         if (e.haveExact) {
             lo = hi = e.exact;
@@ -562,6 +568,17 @@ public:
     bool farther(qsizetype i, qsizetype k) { return compare(i, k) == 1; }
 
 private:
+    // Whether the position is point i's (a lap driven again over the same fixes).
+    bool same(qsizetype i) const
+    {
+        return double(m_pos.lat) == m_ref.lats.at(i) && double(m_pos.lon) == m_ref.lons.at(i);
+    }
+    // Whether points i and k have the very same coordinates, signs of zeros included.
+    bool samePoint(qsizetype i, qsizetype k) const
+    {
+        const double ai = m_ref.lats.at(i), ak = m_ref.lats.at(k), oi = m_ref.lons.at(i), ok = m_ref.lons.at(k);
+        return ai == ak && oi == ok && std::signbit(ai) == std::signbit(ak) && std::signbit(oi) == std::signbit(ok);
+    }
     struct Entry
     {
         qsizetype index = -1;
@@ -595,6 +612,10 @@ private:
                 return -1;
             if (a.lo > b.hi)
                 return 1;
+            // Two points at one position (the lap ran on without moving a whole
+            // step of the coordinates) are as far as each other.
+            if (samePoint(i, k))
+                return 0;
         }
         const double x = exact(i), y = exact(k);
         if (x < y)
@@ -671,7 +692,7 @@ bool gainLossOnBounds(const GPS::RefLapPoints &ref, RefDistances &d, qsizetype j
     }
     if (!d.range(j, pLo, pHi))
         return false;
-    if (pLo >= 300) {
+    if (pHi == 0 || pLo >= 300) {
         out = gainLossFor(elapsed, ref.times.at(j));
         return true;
     }
