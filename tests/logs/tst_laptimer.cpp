@@ -892,9 +892,8 @@ void TstLapTimer::gainLossOnChordsIsTheGeodesicsAnswer()
             angle += spacing / 60.0;
             continue; // the same position in single precision
         }
-        ref.distances.append(ref.lats.isEmpty() ? 0.0
-                                                : ref.distances.last()
-                                                      + GPS::vincentyDistance(la, lo, ref.lats.last(), ref.lons.last()));
+        const double step = ref.lats.isEmpty() ? 0.0 : GPS::vincentyDistance(la, lo, ref.lats.last(), ref.lons.last());
+        ref.distances.append(ref.lats.isEmpty() ? 0.0 : ref.distances.last() + step);
         ref.times.append(uint32_t(elapsed));
         ref.lats.append(la);
         ref.lons.append(lo);
@@ -905,6 +904,10 @@ void TstLapTimer::gainLossOnChordsIsTheGeodesicsAnswer()
     }
     const GPS::RefLapPoints bounded = ref.withGeoPoints();
     QVERIFY(ref.distances.size() > 40);
+    // A position on a reference point is taken to be 0 m from it without the
+    // geodesic, which gives 0 there too.
+    for (qsizetype i = 0; i < ref.lats.size(); ++i)
+        QCOMPARE(GPS::vincentyDistance(ref.lats.at(i), ref.lons.at(i), ref.lats.at(i), ref.lons.at(i)), 0.0);
 
     int compared = 0, differing = 0;
     QString first;
@@ -953,6 +956,7 @@ void TstLapTimer::gainLossOnChordsIsTheGeodesicsAnswer()
     }
     // A fix without a position.
     check({float(NAN), float(NAN), 100.0, 3000.0, true}, 0);
-    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 of %2 differ, first %3").arg(differing).arg(compared).arg(first)));
+    QVERIFY2(differing == 0,
+             qPrintable(QStringLiteral("%1 of %2 differ, first %3").arg(differing).arg(compared).arg(first)));
     QVERIFY(compared > 10000);
 }
