@@ -648,8 +648,8 @@ double gainLossFor(double elapsed, double r)
 
 // Bounds of footDistance(p, heronHeight(g, p, q)) as worked out in floating point,
 // for any p in pLo..pHi and q in qLo..qHi (g > 0, all at least 0). Without
-// rounding the value is min(p, |p² + g² - q²| / 2g), which moves one way with
-// each of p and q. Rounding in Heron's product is at most a few units of the last
+// rounding the value is min(p, |p² + g² - q²| / 2g), and p² + g² - q² grows with
+// p and falls with q. Rounding in Heron's product is at most a few units of the last
 // place of s⁴, which the height squared carries divided by g²/4, plus as much
 // of p² in the difference under the root: the bounds allow more than ten times
 // that.
@@ -714,6 +714,8 @@ bool gainLossOnBounds(const GPS::RefLapPoints &ref, RefDistances &d, qsizetype j
     const double step = uint32_t(ref.times.at(a + 1) - ref.times.at(a));
     const double rLo = ref.times.at(a) + step * xLo / g;
     const double rHi = ref.times.at(a) + step * xHi / g;
+    if (!(std::isfinite(rLo) && std::isfinite(rHi)))
+        return false; // a side too short for the bounds to mean anything
     const double v = gainLossFor(elapsed, rHi);
     if (v != gainLossFor(elapsed, rLo))
         return false;
