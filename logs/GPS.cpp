@@ -505,24 +505,50 @@ class RefDistances
 {
 public:
     RefDistances(const GPS::RefLapPoints &ref, const GPS::LapPosition &pos)
-        : m_ref(ref), m_here(Geodesy::GeoPoint::of(pos.lat, pos.lon)),
-          m_pointsKept(ref.points.size() == ref.distances.size()),
+        : m_ref(ref), m_pos(pos), m_pointsKept(ref.points.size() == ref.distances.size()),
           m_bounded(m_pointsKept && ref.ecef.size() == ref.distances.size())
     {
+        // The Earth-centred point straight from the degrees: the reduced latitude
+        // the geodesic works from is worked out only if a geodesic is needed.
         if (m_bounded)
-            m_hereXyz = Geodesy::EcefPoint::of(m_here);
+            m_hereXyz = Geodesy::EcefPoint::of(double(pos.lat), double(pos.lon));
     }
 
     double exact(qsizetype i)
     {
         Entry &e = entry(i);
+        if (!e.haveExact && same(i)) {
+            e.exact = 0; // the geodesic's value between equal positions
+            e.haveExact = true;
+        }
         if (!e.haveExact) {
+            if (!m_haveHere) {
+                m_here = Geodesy::GeoPoint::of(m_pos.lat, m_pos.lon);
+                m_haveHere = true;
+            }
             e.exact = Geodesy::vincentyDistance(m_here, m_pointsKept ? m_ref.points.at(i)
                                                                       : Geodesy::GeoPoint::of(m_ref.lats.at(i),
                                                                                               m_ref.lons.at(i)));
             e.haveExact = true;
         }
         return e.exact;
+    }
+    // Bounds of the distance to point i without working out its geodesic (the
+    // distance itself when it is known); false when there are none.
+    bool range(qsizetype i, double &lo, double &hi)
+    {
+        if (same(i))
+            exact(i);
+        const Entry &e = bounded(i);
+        if (e.haveExact) {
+            lo = hi = e.exact;
+            return !std::isnan(e.exact);
+        }
+        if (!e.haveBounds)
+            return false;
+        lo = std::max(0.0, e.lo);
+        hi = e.hi;
+        return true;
     }
     // Whether the distance to point i is at most `limit`.
     bool atMost(qsizetype i, double limit)
@@ -542,6 +568,17 @@ public:
     bool farther(qsizetype i, qsizetype k) { return compare(i, k) == 1; }
 
 private:
+    // Whether the position is point i's (a lap driven again over the same fixes).
+    bool same(qsizetype i) const
+    {
+        return double(m_pos.lat) == m_ref.lats.at(i) && double(m_pos.lon) == m_ref.lons.at(i);
+    }
+    // Whether points i and k have the very same coordinates, signs of zeros included.
+    bool samePoint(qsizetype i, qsizetype k) const
+    {
+        const double ai = m_ref.lats.at(i), ak = m_ref.lats.at(k), oi = m_ref.lons.at(i), ok = m_ref.lons.at(k);
+        return ai == ak && oi == ok && std::signbit(ai) == std::signbit(ak) && std::signbit(oi) == std::signbit(ok);
+    }
     struct Entry
     {
         qsizetype index = -1;
@@ -575,6 +612,10 @@ private:
                 return -1;
             if (a.lo > b.hi)
                 return 1;
+            // Two points at one position (the lap ran on without moving a whole
+            // step of the coordinates) are as far as each other.
+            if (samePoint(i, k))
+                return 0;
         }
         const double x = exact(i), y = exact(k);
         if (x < y)
@@ -585,11 +626,102 @@ private:
     }
 
     const GPS::RefLapPoints &m_ref;
-    const Geodesy::GeoPoint m_here;
+    const GPS::LapPosition &m_pos;
+    Geodesy::GeoPoint m_here;
+    bool m_haveHere = false;
     Geodesy::EcefPoint m_hereXyz;
     const bool m_pointsKept, m_bounded;
     std::array<Entry, 8> m_entries;
 };
+
+// The gain or loss read against reference time r: the difference truncated to the
+// millisecond, or the limit beyond ±9000 ms. Never decreasing as the difference
+// grows, so a range of reference times that gives one value at both ends gives it
+// throughout.
+double gainLossFor(double elapsed, double r)
+{
+    const double delta = elapsed - r;
+    if (std::fabs(delta) < 9000)
+        return truncToInt16(delta);
+    return delta < 0 ? -9000 : 9000;
+}
+
+// Bounds of footDistance(p, heronHeight(g, p, q)) as worked out in floating point,
+// for any p in pLo..pHi and q in qLo..qHi (g > 0, all at least 0). Without
+// rounding the value is min(p, |p² + g² - q²| / 2g), and p² + g² - q² grows with
+// p and falls with q. Rounding in Heron's product is at most a few units of the last
+// place of s⁴, which the height squared carries divided by g²/4, plus as much
+// of p² in the difference under the root: the bounds allow more than ten times
+// that.
+void footRange(double g, double pLo, double pHi, double qLo, double qHi, double &lo, double &hi)
+{
+    const double aLo = pLo * pLo + g * g - qHi * qHi;
+    const double aHi = pHi * pHi + g * g - qLo * qLo;
+    double fLo = 0, fHi = 0;
+    if (aLo >= 0) {
+        fLo = aLo / (2 * g);
+        fHi = aHi / (2 * g);
+    } else if (aHi <= 0) {
+        fLo = -aHi / (2 * g);
+        fHi = -aLo / (2 * g);
+    } else {
+        fHi = std::max(-aLo, aHi) / (2 * g);
+    }
+    // The rounding of the lines above.
+    const double own = 1e-15 * (pHi * pHi + g * g + qHi * qHi) / g + 1e-12;
+    fLo = std::min(pLo, std::max(0.0, fLo - own));
+    fHi = std::min(pHi, fHi + own);
+    const double s = (g + pHi + qHi) / 2;
+    const double heron = 1e-13 * (s * s * s * s / (g * g) + pHi * pHi);
+    lo = std::sqrt(std::max(0.0, fLo * fLo - heron)) * (1 - 1e-14);
+    hi = std::sqrt(fHi * fHi + heron) * (1 + 1e-14);
+}
+
+// The gain or loss at reference point j (the nearest one found), decided on the
+// chord bounds of the distances to j and to its neighbour where every distance
+// within them gives the same value; false when they leave it open, and the
+// geodesics decide. The arithmetic after the distances is the exact reading's, in
+// the same order, and never decreases as the position along the side grows.
+bool gainLossOnBounds(const GPS::RefLapPoints &ref, RefDistances &d, qsizetype j, double elapsed, double &out)
+{
+    const qsizetype n = ref.distances.size();
+    double pLo = 0, pHi = 0;
+    if (!(j > 0 && j < n - 1)) {
+        out = gainLossFor(elapsed, ref.times.at(j));
+        return true;
+    }
+    if (!d.range(j, pLo, pHi))
+        return false;
+    if (pHi == 0 || pLo >= 300) {
+        out = gainLossFor(elapsed, ref.times.at(j));
+        return true;
+    }
+    if (!(pLo > 0 && pHi < 300))
+        return false;
+    const bool before = d.farther(j + 1, j - 1);
+    const qsizetype a = before ? j - 1 : j; // the side runs from point a to a + 1
+    const double g = ref.distances.at(a + 1) - ref.distances.at(a);
+    if (!(g > 0)) {
+        out = gainLossFor(elapsed, ref.times.at(j));
+        return true;
+    }
+    double qLo = 0, qHi = 0, fLo = 0, fHi = 0;
+    if (!d.range(before ? j - 1 : j + 1, qLo, qHi))
+        return false;
+    footRange(g, pLo, pHi, qLo, qHi, fLo, fHi);
+    const double xLo = before ? g - fHi : fLo;
+    const double xHi = before ? g - fLo : fHi;
+    const double step = uint32_t(ref.times.at(a + 1) - ref.times.at(a));
+    const double rLo = ref.times.at(a) + step * xLo / g;
+    const double rHi = ref.times.at(a) + step * xHi / g;
+    if (!(std::isfinite(rLo) && std::isfinite(rHi)))
+        return false; // a side too short for the bounds to mean anything
+    const double v = gainLossFor(elapsed, rHi);
+    if (v != gainLossFor(elapsed, rLo))
+        return false;
+    out = v;
+    return true;
+}
 
 } // namespace
 
@@ -622,6 +754,9 @@ double GPS::RefLapPoints::gainLossAt(const LapPosition &pos, uint32_t &nearestIn
         return 0;
 
     const qsizetype j = nearestIndex;
+    double decided = 0;
+    if (nearest >= 0 && gainLossOnBounds(*this, d, j, pos.elapsed, decided))
+        return decided;
     const double best = nearest >= 0 ? d.exact(j) : 1000000.0;
     double r = times.at(j);
     if (best != 0 && best < 300 && j > 0 && j < n - 1) {
@@ -650,10 +785,7 @@ double GPS::RefLapPoints::gainLossAt(const LapPosition &pos, uint32_t &nearestIn
         }
     }
 
-    const double delta = pos.elapsed - r;
-    if (std::fabs(delta) < 9000)
-        return truncToInt16(delta);
-    return delta < 0 ? -9000 : 9000;
+    return gainLossFor(pos.elapsed, r);
 }
 
 int GPS::currentLapNumber() const

@@ -132,6 +132,8 @@ private slots:
     void lapTimeTexts();
     void bestLapAmongCompleteLaps_data();
     void bestLapAmongCompleteLaps();
+    void gainLossOnChordsIsTheGeodesicsAnswer_data();
+    void gainLossOnChordsIsTheGeodesicsAnswer();
 };
 
 void TstLapTimer::lapTimesOnCircuit_data()
@@ -839,4 +841,122 @@ void TstLapTimer::bestLapAmongCompleteLaps()
         QVERIFY(bestLap.value("lapTimeMsecs").toUInt() > 3600000u);
         QVERIFY(QRegularExpression("^1:\\d\\d:\\d\\d\\.\\d{3}$").match(map.value("bestLapString").toString()).hasMatch());
     }
+}
+
+void TstLapTimer::gainLossOnChordsIsTheGeodesicsAnswer_data()
+{
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("spacing"); // metres between reference points, about
+    QTest::addColumn<int>("stepMs");     // between reference points
+    QTest::newRow("mid latitude, 50 Hz") << 55.7517 << 37.6 << 1.0 << 20;
+    QTest::newRow("mid latitude, slow") << 55.7517 << 37.6 << 0.3 << 100;
+    QTest::newRow("mid latitude, 10 Hz fast") << 55.7517 << 37.6 << 8.0 << 100;
+    QTest::newRow("south, 25 Hz") << -33.9 << 151.2 << 2.0 << 40;
+    QTest::newRow("centimetres apart at 0, 0") << 0.00001 << -0.00002 << 0.01 << 20;
+    QTest::newRow("across the antimeridian") << 0.5 << 179.9995 << 3.0 << 20;
+    QTest::newRow("far north") << 69.9 << 18.9 << 1.5 << 20;
+}
+
+// The LD export reads the gain or loss off a reference lap whose Earth-centred
+// points are kept, deciding on chord bounds where they settle the value; a lap
+// timer reads it off the geodesics. Both give the same value, also for positions
+// where the bounds are closest to a millisecond's edge: abreast of a point, on the
+// reference line, far off it, around the 300 m beyond which no interpolation is
+// done, and at differences within a microsecond of a whole millisecond.
+void TstLapTimer::gainLossOnChordsIsTheGeodesicsAnswer()
+{
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    QFETCH(double, spacing);
+    QFETCH(int, stepMs);
+    constexpr double kMetresPerDegree = 111320.0;
+    const double cosLat = std::cos(lat * M_PI / 180.0);
+    // A position `north` and `east` metres from the centre, single precision as a fix's.
+    const auto at = [&](double north, double east) {
+        double lo = lon + east / (kMetresPerDegree * cosLat);
+        if (lo >= 180.0)
+            lo -= 360.0;
+        return std::pair<float, float>(float(lat + north / kMetresPerDegree), float(lo));
+    };
+    // The reference lap: a bend of 60 m radius, points a varying distance apart,
+    // some at the same time stamp.
+    QRandomGenerator rng(52);
+    GPS::RefLapPoints ref;
+    std::vector<std::pair<double, double>> local; // north, east of each point
+    double angle = 0, elapsed = 0;
+    for (int i = 0; i < 80; ++i) {
+        const double north = 60.0 * std::sin(angle), east = 60.0 * (1 - std::cos(angle));
+        const auto [la, lo] = at(north, east);
+        if (!ref.lats.isEmpty() && double(la) == ref.lats.last() && double(lo) == ref.lons.last()) {
+            angle += spacing / 60.0;
+            continue; // the same position in single precision
+        }
+        const double step = ref.lats.isEmpty() ? 0.0 : GPS::vincentyDistance(la, lo, ref.lats.last(), ref.lons.last());
+        ref.distances.append(ref.lats.isEmpty() ? 0.0 : ref.distances.last() + step);
+        ref.times.append(uint32_t(elapsed));
+        ref.lats.append(la);
+        ref.lons.append(lo);
+        ref.speeds.append(0);
+        local.push_back({north, east});
+        angle += spacing * (0.5 + rng.generateDouble()) / 60.0;
+        elapsed += i % 7 == 3 ? 0 : stepMs;
+    }
+    const GPS::RefLapPoints bounded = ref.withGeoPoints();
+    QVERIFY(ref.distances.size() > 40);
+    // A position on a reference point is taken to be 0 m from it without the
+    // geodesic, which gives 0 there too.
+    for (qsizetype i = 0; i < ref.lats.size(); ++i)
+        QCOMPARE(GPS::vincentyDistance(ref.lats.at(i), ref.lons.at(i), ref.lats.at(i), ref.lons.at(i)), 0.0);
+
+    int compared = 0, differing = 0;
+    QString first;
+    const auto check = [&](const GPS::LapPosition &pos, uint32_t from) {
+        uint32_t exactIndex = from, boundedIndex = from;
+        const double exact = ref.gainLossAt(pos, exactIndex);
+        const double onChords = bounded.gainLossAt(pos, boundedIndex);
+        ++compared;
+        if ((exact != onChords || exactIndex != boundedIndex) && differing++ == 0)
+            first = (QStringLiteral("at %1 %2, %3 ms into the lap: %4 (point %5) on the geodesics, "
+                                            "%6 (point %7) on chords")
+                                 .arg(double(pos.lat), 0, 'g', 9).arg(double(pos.lon), 0, 'g', 9)
+                                 .arg(pos.elapsed, 0, 'g', 17).arg(exact).arg(exactIndex).arg(onChords)
+                                 .arg(boundedIndex));
+    };
+    const double offsets[] = {0.0, 0.05, -0.4, 1.0, -2.5, 7.0, 40.0, -150.0, 299.0, 301.0, -1000.0};
+    for (qsizetype i = 1; i + 1 < ref.distances.size(); ++i) {
+        const auto [north, east] = local[size_t(i)];
+        const auto [nNext, eNext] = local[size_t(i + 1)];
+        // Unit normal to the reference line at point i.
+        const double dn = nNext - north, de = eNext - east, len = std::hypot(dn, de);
+        for (double offset : offsets) {
+            for (double along : {0.0, 0.02, 0.5, -0.3}) {
+                const auto [la, lo] = at(north + along * dn - offset * de / len, east + along * de + offset * dn / len);
+                GPS::LapPosition pos{la, lo, ref.distances.at(i), 0, true};
+                const uint32_t from = uint32_t(qMax<qsizetype>(0, i - 3));
+                // The elapsed time at which the value steps from one millisecond
+                // to the next, found on the geodesics, and times around it.
+                pos.elapsed = ref.times.at(i) + 500.25;
+                uint32_t k = from;
+                const double v = ref.gainLossAt(pos, k);
+                double below = pos.elapsed - 2, above = pos.elapsed + 2; // values v - 1 or less, v + 1 or more
+                for (int b = 0; b < 60; ++b) {
+                    GPS::LapPosition mid = pos;
+                    mid.elapsed = (below + above) / 2;
+                    k = from;
+                    (ref.gainLossAt(mid, k) > v ? above : below) = mid.elapsed;
+                }
+                for (double dt : {0.0, -1e-9, 1e-9, -1e-6, 1e-6, -1e-4, 1e-4, -0.01, 0.01, 0.37}) {
+                    GPS::LapPosition p = pos;
+                    p.elapsed = above + dt;
+                    check(p, from);
+                }
+            }
+        }
+    }
+    // A fix without a position.
+    check({float(NAN), float(NAN), 100.0, 3000.0, true}, 0);
+    QVERIFY2(differing == 0,
+             qPrintable(QStringLiteral("%1 of %2 differ, first %3").arg(differing).arg(compared).arg(first)));
+    QVERIFY(compared > 10000);
 }
