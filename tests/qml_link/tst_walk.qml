@@ -63,10 +63,11 @@ WalkCase {
                     ? overlay.applyButtonRight : null
         var faults = []
         var check = function(size) {
-            // a list still placing its rows after a resize settles first:
-            // only what stays is a slip
+            // a list still placing its rows after a resize settles first (up to
+            // 5 s: seconds on a loaded machine or the sanitizer build): only what
+            // stays is a slip
             var f = LayoutCheck.faults(item, tag, Layout.allowed)
-            for (var t = 0; t < 10 && f.length > 0; ++t) {
+            for (var t = 0; t < 50 && f.length > 0; ++t) {
                 wait(100)
                 f = LayoutCheck.faults(item, tag, Layout.allowed)
             }
