@@ -26,12 +26,33 @@ T.TextField {
     placeholderTextColor: control.palette.placeholderText
     verticalAlignment: TextInput.AlignVCenter
 
+    // the size its text is written at; while the field is not being edited a
+    // text a little too long for it shrinks to fit (to 0.8 of that size) and
+    // is shown from its start
+    readonly property int writtenPixelSize: Math.floor(height / 2)
+
     height: AppStyle.textInputHeight
     width: 200 * AppStyle.pixelScale
-    font.pixelSize: Math.floor(height / 2)
+    font.pixelSize: {
+        var room = width - leftPadding - rightPadding
+        var wide = written.advanceWidth
+        if (activeFocus || wide <= room || room <= 0)
+            return writtenPixelSize
+        return Math.max(Math.floor(0.8 * writtenPixelSize), Math.floor(writtenPixelSize * room / wide))
+    }
     selectByMouse: true
     color: "#1a1a1a"
     opacity: enabled ? 1 : 0.7
+
+    TextMetrics {
+        id: written
+        font.family: control.font.family
+        font.bold: control.font.bold
+        font.italic: control.font.italic
+        font.capitalization: control.font.capitalization
+        font.pixelSize: control.writtenPixelSize
+        text: control.text
+    }
 
     PlaceholderText {
         id: placeholder
@@ -70,5 +91,11 @@ T.TextField {
     onActiveFocusChanged: {
         if (activeFocus && autoSelectAll && AppStyle.isMobile)
             selectAll()
+        if (!activeFocus)
+            cursorPosition = 0
+    }
+    onTextChanged: {
+        if (!activeFocus)
+            cursorPosition = 0
     }
 }
