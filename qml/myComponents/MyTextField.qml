@@ -26,33 +26,12 @@ T.TextField {
     placeholderTextColor: control.palette.placeholderText
     verticalAlignment: TextInput.AlignVCenter
 
-    // the size its text is written at; while the field is not being edited a
-    // text a little too long for it shrinks to fit (to 0.8 of that size) and
-    // is shown from its start
-    readonly property int writtenPixelSize: Math.floor(height / 2)
-
     height: AppStyle.textInputHeight
     width: 200 * AppStyle.pixelScale
-    font.pixelSize: {
-        var room = width - leftPadding - rightPadding
-        var wide = written.advanceWidth
-        if (activeFocus || wide <= room || room <= 0)
-            return writtenPixelSize
-        return Math.max(Math.floor(0.8 * writtenPixelSize), Math.floor(writtenPixelSize * room / wide))
-    }
+    font.pixelSize: Math.floor(height / 2)
     selectByMouse: true
     color: "#1a1a1a"
     opacity: enabled ? 1 : 0.7
-
-    TextMetrics {
-        id: written
-        font.family: control.font.family
-        font.bold: control.font.bold
-        font.italic: control.font.italic
-        font.capitalization: control.font.capitalization
-        font.pixelSize: control.writtenPixelSize
-        text: control.text
-    }
 
     PlaceholderText {
         id: placeholder
@@ -88,6 +67,8 @@ T.TextField {
 
     // the frame around it takes the keys back (Tab, Escape still reach it)
     onAccepted: FocusChain.release(control)
+    // a name longer than the field is shown from its start while the field
+    // is not being edited
     onActiveFocusChanged: {
         if (activeFocus && autoSelectAll && AppStyle.isMobile)
             selectAll()

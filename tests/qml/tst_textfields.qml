@@ -44,37 +44,24 @@ StandInWindow {
             compare(f.width, 200)
         }
 
-        // a name longer than the field: shrunk (not below 0.8 of the written
-        // size) and shown from its start while the field is not edited,
-        // written at full size while it is
-        function test_text_field_long_name_data() {
-            return [
-                { tag: "a little too long", over: 1.1, fits: true },
-                { tag: "far too long", over: 2, fits: false }
-            ]
-        }
-        function test_text_field_long_name(d) {
-            var name = "Вентилятор радиатора"
-            var f = make(textComp, { height: 50, text: name })
-            f.forceActiveFocus()
-            compare(f.font.pixelSize, 25)
-            var full = f.contentWidth
-            f.width = full / d.over + f.leftPadding + f.rightPadding
-            elsewhere.forceActiveFocus()
-            var room = f.width - f.leftPadding - f.rightPadding
-            verify(f.font.pixelSize < 25, "shrunk: " + f.font.pixelSize)
-            verify(f.font.pixelSize >= 20, "not below 0.8: " + f.font.pixelSize)
-            compare(f.contentWidth <= room + 0.5, d.fits, "width " + f.contentWidth + " in " + room)
+        // a name longer than the field is shown from its start while the field
+        // is not edited: after editing, and when a new text is given
+        function test_text_field_long_name_shows_its_start() {
+            var name = "Вентилятор радиатора и кондиционера"
+            var f = make(textComp, { height: 50, width: 150, text: name })
             compare(f.cursorPosition, 0)
             verify(f.positionToRectangle(0).x >= -0.5, "the start in view")
-            // a new text given while the field is not edited starts at its start too
             f.forceActiveFocus()
-            f.text = "Кнопка"
+            f.cursorPosition = name.length
+            verify(f.positionToRectangle(0).x < 0, "while edited the end may be in view")
             elsewhere.forceActiveFocus()
-            compare(f.font.pixelSize, 25)
+            compare(f.cursorPosition, 0)
+            verify(f.positionToRectangle(0).x >= -0.5, "the start in view after editing")
+            f.text = "Кнопка"
             f.text = name
             compare(f.cursorPosition, 0)
             verify(f.positionToRectangle(0).x >= -0.5, "the start in view after a new text")
+            compare(f.font.pixelSize, 25)
         }
 
         function test_text_field_enter_drops_focus() {
