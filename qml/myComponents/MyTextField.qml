@@ -67,8 +67,16 @@ T.TextField {
 
     // the frame around it takes the keys back (Tab, Escape still reach it)
     onAccepted: FocusChain.release(control)
+    // a name longer than the field is shown from its start while the field
+    // is not being edited
     onActiveFocusChanged: {
         if (activeFocus && autoSelectAll && AppStyle.isMobile)
             selectAll()
+        if (!activeFocus)
+            cursorPosition = 0
+    }
+    onTextChanged: {
+        if (!activeFocus)
+            cursorPosition = 0
     }
 }

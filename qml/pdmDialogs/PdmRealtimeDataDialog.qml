@@ -609,16 +609,23 @@ BasicDialog {
             opacity: 0.5
             visible: !page.isOnline
         }
-        // a plate under the words keeps them clear of the rows' texts
+        // a band under the words keeps them clear of the rows' texts; it runs
+        // across the whole width and fades out above and below, so that no
+        // edge of it ends across a row's figure
         Rectangle {
-            anchors.centerIn: offlineText
+            objectName: "offlineBand"
+            anchors.verticalCenter: offlineText.verticalCenter
+            width: parent.width
+            height: 2.2 * offlineText.contentHeight
             z: 10
-            width: offlineText.contentWidth + 2 * page.f
-            height: offlineText.contentHeight + page.f
-            radius: height / 4
-            color: "#d2d2d2"
             opacity: 0.9
             visible: offlineText.visible
+            gradient: Gradient {
+                GradientStop { position: 0; color: "#00d2d2d2" }
+                GradientStop { position: 0.25; color: "#d2d2d2" }
+                GradientStop { position: 0.75; color: "#d2d2d2" }
+                GradientStop { position: 1; color: "#00d2d2d2" }
+            }
         }
         BasicLabel {
             id: offlineText

@@ -96,7 +96,18 @@ void linesOf(QQuickItem *item, const QRectF &own, const QRectF &shown, QList<Lin
             add(own);
         return;
     }
-    const QObject *border = item->property("border").value<QObject *>();
+    // A rectangle makes its border object the first time anything asks for
+    // it, with a width of 1 and black, and draws it only once it is set; so
+    // the border is read from the rectangle's children, and one that was
+    // never made is none (asking for it here would make one).
+    const QObject *border = nullptr;
+    const auto parts = item->children();
+    for (const QObject *part : parts) {
+        if (part->inherits("QQuickPen")) {
+            border = part;
+            break;
+        }
+    }
     if (!border)
         return;
     const qreal w = border->property("width").toReal();

@@ -146,6 +146,35 @@ Item {
                   want: ["crossed"] }
             ]
         }
+        // a plate laid over a list (no border of its own) ends across a figure
+        // without drawing a line there; a plate with a border does draw one,
+        // and the check, run again as the walk does at each size, still tells
+        // the two apart
+        function test_aPlatesEdgeIsALineOnlyWhenBordered_data() {
+            return [
+                { tag: "plain plate", border: 0, want: [] },
+                { tag: "bordered plate", border: 2, want: ["crossed"] }
+            ]
+        }
+        function test_aPlatesEdgeIsALineOnlyWhenBordered(d) {
+            var row = createTemporaryObject(sceneComponent, scene, { x: 10, y: 100, width: 300, height: 40 })
+            var figure = text(row, { text: "B-22", x: 100, y: 8 })
+            var plate = Qt.createQmlObject(d.border
+                    ? 'import QtQuick; Rectangle { color: "#d2d2d2"; opacity: 0.9; border.width: ' + d.border
+                      + '; border.color: "#333" }'
+                    : 'import QtQuick; Rectangle { color: "#d2d2d2"; opacity: 0.9 }', scene)
+            plate.x = 0
+            plate.y = 80
+            plate.width = 100 + figure.contentWidth / 2
+            plate.height = 80
+            for (var run = 0; run < 2; ++run) {
+                var f = faults()
+                var found = kinds(f).filter(function(k) { return k === "crossed" })
+                compare(found, d.want, "run " + run + ": " + f.join("\n"))
+            }
+            plate.destroy()
+        }
+
         function test_textCrossingARowLine(d) {
             var row = createTemporaryObject(d.row ? rowComponent : sceneComponent, scene,
                                             { x: 10, y: 100, width: 300, height: 40 })

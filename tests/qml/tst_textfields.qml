@@ -44,6 +44,26 @@ StandInWindow {
             compare(f.width, 200)
         }
 
+        // a name longer than the field is shown from its start while the field
+        // is not edited: after editing, and when a new text is given
+        function test_text_field_long_name_shows_its_start() {
+            var name = "Вентилятор радиатора и кондиционера"
+            var f = make(textComp, { height: 50, width: 150, text: name })
+            compare(f.cursorPosition, 0)
+            verify(f.positionToRectangle(0).x >= -0.5, "the start in view")
+            f.forceActiveFocus()
+            f.cursorPosition = name.length
+            verify(f.positionToRectangle(0).x < 0, "while edited the end may be in view")
+            elsewhere.forceActiveFocus()
+            compare(f.cursorPosition, 0)
+            verify(f.positionToRectangle(0).x >= -0.5, "the start in view after editing")
+            f.text = "Кнопка"
+            f.text = name
+            compare(f.cursorPosition, 0)
+            verify(f.positionToRectangle(0).x >= -0.5, "the start in view after a new text")
+            compare(f.font.pixelSize, 25)
+        }
+
         function test_text_field_enter_drops_focus() {
             var f = make(textComp)
             f.forceActiveFocus()

@@ -10,8 +10,5 @@ var allowed = [
     { page: "pdmLiveData|pdmRealtimeView", path: "outputName|NameCell|functionLabel", text: "",
       reason: "the live lists show every output, input and condition at once in fixed columns: a long name " +
               "the user gave is shortened there (the settings pages show it whole) rather than pushing the " +
-              "values out of the window" },
-    { page: "pdmLiveData|pdmRealtimeView", path: "listOfInputs/.*/Cell|loadBar", text: "",
-      reason: "the live lists' input numbers and load figures stand in fixed columns of rows a third of a " +
-              "settings row high; where a column's line meets them the figures stay readable (not yet redrawn)" }
+              "values out of the window" }
 ]
