@@ -26,7 +26,8 @@ Window {
     property var menuWidth: isMobile ? Screen.width * (isNarrowScreen ? 0.10 : (isTablet ? 0.08 : 0.11)) : 75
     property int dialogsWidth: isNarrowScreen ? Math.min(height * 1.6, width) : width
     property int dialogsHeight: Math.min((width - menuWidth) / 1.6, height)
-    readonly property real scaleX: AppStyle.pixelScale
+    // AppStyle's pixel scale; the window's own width until the style is reached (shellStyled)
+    readonly property real scaleX: shellStyled ? AppStyle.pixelScale : width / 1280
     readonly property real skinScale: mainScreenLoader.width / 1280
     readonly property real menuX: isIPhoneX ? 30 : 0
     readonly property var contentRect: Rules.contentGeometry(width, height, menuWidth, menuX)
@@ -49,6 +50,9 @@ Window {
     // the home screen follow it (firstFrameShown), so that the window shows without
     // waiting for them.
     property bool homeAfterFirstFrame: false
+    // The style (AppStyle) and the display face are reached with the shell: the first
+    // frame draws no text, and the first face loaded starts the whole font system.
+    property bool shellStyled: !homeAfterFirstFrame
 
     // The menu column, the mask over the content area (for pages and the dash
     // preview), the device selector and the toast (ShellParts.qml), under the names
@@ -82,7 +86,10 @@ Window {
     color: "black"
     title: veskoKernel.veskoStatus === VeskoEnums.VeskoOnline ? "Подключен " + wifi_device_name : "Оффлайн "
 
-    onWidthChanged: AppStyle.appWindowWidth = width
+    onWidthChanged: {
+        if (shellStyled)
+            AppStyle.appWindowWidth = width
+    }
     onHeightChanged: windowUtils.saveWindowLater()
     onXChanged: windowUtils.saveWindowLater()
     onYChanged: windowUtils.saveWindowLater()
@@ -96,7 +103,8 @@ Window {
         if (started)
             return
         started = true
-        AppStyle.appWindowWidth = width
+        if (shellStyled)
+            AppStyle.appWindowWidth = width
         DevSettings.pdm = veskoKernel.currentPdmSettings
         DevSettings.dash = veskoKernel.currentVeskoSettings
         windowUtils.restoreWindow()
@@ -126,13 +134,15 @@ Window {
     }
 
     // Called by the program once the window has drawn its first frame: the kernel's
-    // stored settings, device link and update check, the menu, the mask, the device
-    // selector and the toast, then the selected device's home screen, unless a switch
-    // of device has put one there already.
+    // stored settings, device link and update check, the style and the display face,
+    // the menu, the mask, the device selector and the toast, then the selected
+    // device's home screen, unless a switch of device has put one there already.
     function firstFrameShown() {
         if (mainMenuLeft)
             return
         veskoKernel.completeStartUp()
+        shellStyled = true
+        AppStyle.appWindowWidth = width
         makeShellParts()
         if (deviceSelector) {
             // What the selector would have done had it heard the kernel's device at start-up.
@@ -472,7 +482,7 @@ Window {
 
     FontLoader {
         id: cFontLoaderMediumItalic
-        source: "qrc:/VESKO/fonts/Roboto-MediumItalic.ttf"
+        source: vesko.shellStyled ? "qrc:/VESKO/fonts/Roboto-MediumItalic.ttf" : ""
     }
 
     Connections {
