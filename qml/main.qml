@@ -124,6 +124,14 @@ Window {
             veskoKernel.showLogWarningMessage()
     }
 
+    // The style and the display face, before anything that shows text is made.
+    function reachStyle() {
+        if (shellStyled)
+            return
+        shellStyled = true
+        AppStyle.appWindowWidth = width
+    }
+
     // The menu, the mask, the device selector and the toast, once.
     function makeShellParts() {
         if (mainMenuLeft)
@@ -141,8 +149,7 @@ Window {
         if (mainMenuLeft)
             return
         veskoKernel.completeStartUp()
-        shellStyled = true
-        AppStyle.appWindowWidth = width
+        reachStyle()
         makeShellParts()
         if (deviceSelector) {
             // What the selector would have done had it heard the kernel's device at start-up.
@@ -208,6 +215,7 @@ Window {
     }
 
     function createDialog(props, handlers) {
+        reachStyle()
         var box = MessageBoxes.open(vesko.contentItem, props, handlers)
         if (!box && MessageBoxes.lastError !== "")
             console.warn(AppLog.ui, MessageBoxes.lastError)
@@ -217,6 +225,7 @@ Window {
     // Creates a page or overlay on the window from its resource path; it
     // destroys itself when it closes. Null when it cannot be created.
     function createOverlay(url, props) {
+        reachStyle()
         var component = Qt.createComponent(url)
         if (component.status !== Component.Ready) {
             if (component.status === Component.Error)

@@ -125,6 +125,16 @@ TestCase {
         compare(findChild(window.contentItem, "popUpMessage"), toast)
     }
 
+    // a message box made before the first frame is drawn at the window's scale
+    function test_boxBeforeTheFirstFrameHasTheStyle() {
+        AppSettings.lastDeviceIdSelected = 0
+        AppStyle.appWindowWidth = 0 // left by an earlier window
+        window = createWindow(false, { homeAfterFirstFrame: true })
+        verify(window.createDialog({ dialogTitle: "Внимание", dialogText: "Файл получен" }))
+        compare(AppStyle.appWindowWidth, window.width)
+        compare(window.scaleX, AppStyle.pixelScale)
+    }
+
     function test_titleFollowsTheLink() {
         AppSettings.lastDeviceIdSelected = 0
         window = createWindow(false)
