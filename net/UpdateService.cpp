@@ -179,6 +179,9 @@ bool UpdateService::isValidClientVersion(const QString &text)
 
 QString UpdateService::sanitizeHistoryHtml(const QString &html)
 {
+    // Nothing stored is the common start: the expressions are built on first use.
+    if (html.isEmpty())
+        return html;
     using RE = QRegularExpression;
     const auto opts = RE::CaseInsensitiveOption | RE::DotMatchesEverythingOption;
     static const RE blocks(QStringLiteral(

@@ -26,7 +26,8 @@ Window {
     property var menuWidth: isMobile ? Screen.width * (isNarrowScreen ? 0.10 : (isTablet ? 0.08 : 0.11)) : 75
     property int dialogsWidth: isNarrowScreen ? Math.min(height * 1.6, width) : width
     property int dialogsHeight: Math.min((width - menuWidth) / 1.6, height)
-    readonly property real scaleX: AppStyle.pixelScale
+    // AppStyle's pixel scale; the window's own width until the style is reached (shellStyled)
+    readonly property real scaleX: shellStyled ? AppStyle.pixelScale : width / 1280
     readonly property real skinScale: mainScreenLoader.width / 1280
     readonly property real menuX: isIPhoneX ? 30 : 0
     readonly property var contentRect: Rules.contentGeometry(width, height, menuWidth, menuX)
@@ -49,6 +50,9 @@ Window {
     // the home screen follow it (firstFrameShown), so that the window shows without
     // waiting for them.
     property bool homeAfterFirstFrame: false
+    // The style (AppStyle) and the display face are reached with the shell: the first
+    // frame draws no text, and the first face loaded starts the whole font system.
+    property bool shellStyled: !homeAfterFirstFrame
 
     // The menu column, the mask over the content area (for pages and the dash
     // preview), the device selector and the toast (ShellParts.qml), under the names
@@ -82,7 +86,10 @@ Window {
     color: "black"
     title: veskoKernel.veskoStatus === VeskoEnums.VeskoOnline ? "Подключен " + wifi_device_name : "Оффлайн "
 
-    onWidthChanged: AppStyle.appWindowWidth = width
+    onWidthChanged: {
+        if (shellStyled)
+            AppStyle.appWindowWidth = width
+    }
     onHeightChanged: windowUtils.saveWindowLater()
     onXChanged: windowUtils.saveWindowLater()
     onYChanged: windowUtils.saveWindowLater()
@@ -96,7 +103,8 @@ Window {
         if (started)
             return
         started = true
-        AppStyle.appWindowWidth = width
+        if (shellStyled)
+            AppStyle.appWindowWidth = width
         DevSettings.pdm = veskoKernel.currentPdmSettings
         DevSettings.dash = veskoKernel.currentVeskoSettings
         windowUtils.restoreWindow()
@@ -116,6 +124,14 @@ Window {
             veskoKernel.showLogWarningMessage()
     }
 
+    // The style and the display face, before anything that shows text is made.
+    function reachStyle() {
+        if (shellStyled)
+            return
+        shellStyled = true
+        AppStyle.appWindowWidth = width
+    }
+
     // The menu, the mask, the device selector and the toast, once.
     function makeShellParts() {
         if (mainMenuLeft)
@@ -126,13 +142,14 @@ Window {
     }
 
     // Called by the program once the window has drawn its first frame: the kernel's
-    // stored settings, device link and update check, the menu, the mask, the device
-    // selector and the toast, then the selected device's home screen, unless a switch
-    // of device has put one there already.
+    // stored settings, device link and update check, the style and the display face,
+    // the menu, the mask, the device selector and the toast, then the selected
+    // device's home screen, unless a switch of device has put one there already.
     function firstFrameShown() {
         if (mainMenuLeft)
             return
         veskoKernel.completeStartUp()
+        reachStyle()
         makeShellParts()
         if (deviceSelector) {
             // What the selector would have done had it heard the kernel's device at start-up.
@@ -198,6 +215,7 @@ Window {
     }
 
     function createDialog(props, handlers) {
+        reachStyle()
         var box = MessageBoxes.open(vesko.contentItem, props, handlers)
         if (!box && MessageBoxes.lastError !== "")
             console.warn(AppLog.ui, MessageBoxes.lastError)
@@ -207,6 +225,7 @@ Window {
     // Creates a page or overlay on the window from its resource path; it
     // destroys itself when it closes. Null when it cannot be created.
     function createOverlay(url, props) {
+        reachStyle()
         var component = Qt.createComponent(url)
         if (component.status !== Component.Ready) {
             if (component.status === Component.Error)
@@ -472,7 +491,7 @@ Window {
 
     FontLoader {
         id: cFontLoaderMediumItalic
-        source: "qrc:/VESKO/fonts/Roboto-MediumItalic.ttf"
+        source: vesko.shellStyled ? "qrc:/VESKO/fonts/Roboto-MediumItalic.ttf" : ""
     }
 
     Connections {

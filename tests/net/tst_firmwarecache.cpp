@@ -65,6 +65,7 @@ private slots:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing stored") << QString() << QString();
         QTest::newRow("plain markup stays") << QStringLiteral("<h2>История изменений</h2><ul><li><b>1.20</b></li></ul>")
                                             << QStringLiteral("<h2>История изменений</h2><ul><li><b>1.20</b></li></ul>");
         QTest::newRow("image") << QStringLiteral("a<IMG SRC='http://h/x.png' width=1>b") << QStringLiteral("ab");

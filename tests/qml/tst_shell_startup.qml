@@ -55,13 +55,13 @@ TestCase {
 
     function test_startup(d) {
         AppSettings.lastDeviceIdSelected = d.dev
+        AppStyle.appWindowWidth = 0 // left by an earlier window
         window = createWindow(d.incubate, { homeAfterFirstFrame: d.later })
         verify(window)
         var kernel = window.kernel
         compare(kernel.deviceId, d.kernel)
         verify(DevSettings.dash === kernel.currentVeskoSettings)
         verify(DevSettings.pdm === kernel.currentPdmSettings)
-        compare(AppStyle.appWindowWidth, window.width)
         compare(window.scaleX, window.width / 1280)
 
         var loader = findChild(window.contentItem, "mainScreenLoader")
@@ -80,6 +80,9 @@ TestCase {
             verify(window.deviceSelector === findChild(window.contentItem, "deviceSelector"))
             verify(window.popUpMessage === findChild(window.contentItem, "popUpMessage"))
         }
+        // the style the pages read follows the window, the first frame's or not
+        compare(AppStyle.appWindowWidth, window.width)
+        compare(window.scaleX, AppStyle.pixelScale)
         compare(AppSettings.lastDeviceIdSelected, d.stored)
         verify(String(loader.source).endsWith(d.home), String(loader.source))
         tryCompare(loader, "status", Loader.Ready)
@@ -120,6 +123,16 @@ TestCase {
         verify(toast.showAnimation.running)
         window.firstFrameShown() // once only
         compare(findChild(window.contentItem, "popUpMessage"), toast)
+    }
+
+    // a message box made before the first frame is drawn at the window's scale
+    function test_boxBeforeTheFirstFrameHasTheStyle() {
+        AppSettings.lastDeviceIdSelected = 0
+        AppStyle.appWindowWidth = 0 // left by an earlier window
+        window = createWindow(false, { homeAfterFirstFrame: true })
+        verify(window.createDialog({ dialogTitle: "Внимание", dialogText: "Файл получен" }))
+        compare(AppStyle.appWindowWidth, window.width)
+        compare(window.scaleX, AppStyle.pixelScale)
     }
 
     function test_titleFollowsTheLink() {
