@@ -558,7 +558,8 @@ Item {
         width: basicDialog.fullScreen ? basicDialog.width : 0
         height: basicDialog.fullScreen ? basicDialog.height - headerBar.height : 0
         anchors.top: parent.top
-        anchors.topMargin: headerBar.visible ? headerBar.height : (mainMenuLeft.height - height) / 2
+        // centred on the menu's height, the window's (a notice may come before the menu)
+        anchors.topMargin: headerBar.visible ? headerBar.height : (vesko.height - height) / 2
         anchors.horizontalCenter: parent.horizontalCenter
 
         MouseArea {

@@ -133,6 +133,8 @@ TestCase {
         verify(window.createDialog({ dialogTitle: "Внимание", dialogText: "Файл получен" }))
         compare(AppStyle.appWindowWidth, window.width)
         compare(window.scaleX, AppStyle.pixelScale)
+        // a kernel notice made before the menu exists is placed without it (no warning)
+        verify(window.createOverlay(window.infoDialogUrl, { infoMessageText: "Файл получен" }))
     }
 
     function test_titleFollowsTheLink() {
