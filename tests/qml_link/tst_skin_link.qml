@@ -26,6 +26,10 @@ TestCase {
         tryVerify(function() { return LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.CommonSettingsData).length > 0 },
                   5000, "the enabled modes reach the dash")
         tryCompare(findChild(window.contentItem, "disabledModeMask"), "visible", false, 2000)
+        // the dash's settings differ from the PC's: the question comes once the check is
+        // answered (seconds on a slow build) and would take the first click of a test
+        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") !== null }, 20000,
+                  "the window asks which settings to keep")
     }
     function cleanupTestCase() {
         if (window)
