@@ -276,11 +276,13 @@ GPS::RunState GPS::runState() const
     s.fixLat = m_fixLat;
     s.fixLon = m_fixLon;
     s.lapEvent = m_lapEvent;
-    s.curDistances = m_curDistances;
-    s.curTimes = m_curTimes;
-    s.curLats = m_curLats;
-    s.curLons = m_curLons;
-    s.curSpeeds = m_curSpeeds;
+    // Copies of their own, just as long: a shared list would keep the whole
+    // capacity the running lap's list grew to, and be copied again when it grows.
+    s.curDistances = QList<double>(m_curDistances.cbegin(), m_curDistances.cend());
+    s.curTimes = QList<uint32_t>(m_curTimes.cbegin(), m_curTimes.cend());
+    s.curLats = QList<double>(m_curLats.cbegin(), m_curLats.cend());
+    s.curLons = QList<double>(m_curLons.cbegin(), m_curLons.cend());
+    s.curSpeeds = QList<int16_t>(m_curSpeeds.cbegin(), m_curSpeeds.cend());
     s.rememberedMonth = m_rememberedMonth;
     s.rememberedDay = m_rememberedDay;
     s.rememberedYear = m_rememberedYear;
