@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <vector>
 
-
 namespace LdLaps {
 
 struct LapBeacon
