@@ -122,40 +122,21 @@ GpsFixRecord plainGpsFields(int channel, const char *raw)
 }
 
 // The eight channels of the track's fixes as they are (satellites to speed), each
-// written in pieces to `out`. The pieces are worked out on a few threads a little
-// ahead of the one being written, in a ring of buffers.
+// written in pieces straight to `out`.
 bool writePlainGpsChannels(const GpsTrackView &track, QIODevice &out)
 {
     constexpr qsizetype kPiece = 16384;
-    const qsizetype perChannel = (track.count() + kPiece - 1) / kPiece;
-    const qsizetype total = 8 * perChannel;
-    const int threads = exportThreads();
-    const size_t ring = size_t(2 * threads);
-    std::vector<std::vector<char>> buffers(ring);
-    std::vector<QFuture<qint64>> pieces(ring);
-    QThreadPool pool; // last: destroyed first, waiting for the work
-    pool.setMaxThreadCount(threads);
-    const auto launch = [&](qsizetype k) {
-        std::vector<char> &buf = buffers[size_t(k) % ring];
-        pieces[size_t(k) % ring] = QtConcurrent::run(&pool, [&track, &buf, k, perChannel] {
-            buf.resize(size_t(kPiece) * 4);
-            const int c = int(k / perChannel);
-            const qsizetype i0 = (k % perChannel) * kPiece;
+    std::vector<char> buf(size_t(kPiece) * 4);
+    for (int c = 0; c < 8; ++c) {
+        for (qsizetype i0 = 0; i0 < track.count(); i0 += kPiece) {
             const qsizetype i1 = qMin(track.count(), i0 + kPiece);
             char *p = buf.data();
             for (qsizetype i = i0; i < i1; ++i, p += 4)
                 ByteIo::put<int32_t>(p, 0, plainGpsValue(c, plainGpsFields(c, track.rawFix(i))));
-            return qint64(p - buf.data());
-        });
-    };
-    for (qsizetype k = 0; k < total && size_t(k) < ring; ++k)
-        launch(k);
-    for (qsizetype k = 0; k < total; ++k) {
-        const qint64 bytes = pieces[size_t(k) % ring].result();
-        if (out.write(buffers[size_t(k) % ring].data(), bytes) != bytes)
-            return false;
-        if (k + qsizetype(ring) < total)
-            launch(k + qsizetype(ring));
+            const qint64 bytes = qint64(p - buf.data());
+            if (out.write(buf.data(), bytes) != bytes)
+                return false;
+        }
     }
     return true;
 }
