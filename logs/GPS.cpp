@@ -8,6 +8,7 @@
 #include <QTimeZone>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -221,6 +222,136 @@ void GPS::eraseRefLap()
     const QString path = QStringLiteral("/logs/refLap.vrl");
     if (QFile::exists(path))
         QFile::remove(path);
+}
+
+namespace {
+
+template <typename T>
+bool sameBits(const T &a, const T &b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+template <typename T>
+bool sameBits(const QList<T> &a, const QList<T> &b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.constData(), b.constData(), sizeof(T) * size_t(a.size())) == 0);
+}
+
+} // namespace
+
+bool GPS::RunState::same(const RunState &o) const
+{
+    return bestLapMs == o.bestLapMs && bestLapIndex == o.bestLapIndex && bestLapText == o.bestLapText
+           && bestLapString == o.bestLapString && lastLapString == o.lastLapString
+           && sameBits(lapStartTime, o.lapStartTime) && sameBits(prevFixTime, o.prevFixTime)
+           && sameBits(lastFixTime, o.lastFixTime) && sameBits(prevSignedDistance, o.prevSignedDistance)
+           && sameBits(lapDistance, o.lapDistance) && gainLoss == o.gainLoss && laps == o.laps
+           && hadLapStart == o.hadLapStart && sameBits(fixLat, o.fixLat) && sameBits(fixLon, o.fixLon)
+           && sameBits(lapEvent, o.lapEvent) && sameBits(curDistances, o.curDistances) && curTimes == o.curTimes
+           && sameBits(curLats, o.curLats) && sameBits(curLons, o.curLons) && curSpeeds == o.curSpeeds
+           && rememberedMonth == o.rememberedMonth && rememberedDay == o.rememberedDay
+           && rememberedYear == o.rememberedYear && firstDay == o.firstDay && dayYear == o.dayYear
+           && dayMonth == o.dayMonth && dayDay == o.dayDay && dayValid == o.dayValid && julianDay == o.julianDay
+           && sameBits(pseudoTime, o.pseudoTime) && sameBits(standingSince, o.standingSince)
+           && sameBits(prevLat, o.prevLat) && sameBits(prevLon, o.prevLon) && nearestIndex == o.nearestIndex;
+}
+
+GPS::RunState GPS::runState() const
+{
+    RunState s;
+    s.bestLapMs = m_bestLapMs;
+    s.bestLapIndex = m_bestLapIndex;
+    s.bestLapText = m_bestLapText;
+    s.bestLapString = m_bestLapString;
+    s.lastLapString = m_lastLapString;
+    s.lapStartTime = m_lapStartTime;
+    s.prevFixTime = m_prevFixTime;
+    s.lastFixTime = m_lastFixTime;
+    s.prevSignedDistance = m_prevSignedDistance;
+    s.lapDistance = m_lapDistance;
+    s.gainLoss = m_gainLoss;
+    s.laps = m_laps;
+    s.hadLapStart = m_hadLapStart;
+    s.fixLat = m_fixLat;
+    s.fixLon = m_fixLon;
+    s.lapEvent = m_lapEvent;
+    // Copies of their own, just as long: a shared list would keep the whole
+    // capacity the running lap's list grew to, and be copied again when it grows.
+    s.curDistances = QList<double>(m_curDistances.cbegin(), m_curDistances.cend());
+    s.curTimes = QList<uint32_t>(m_curTimes.cbegin(), m_curTimes.cend());
+    s.curLats = QList<double>(m_curLats.cbegin(), m_curLats.cend());
+    s.curLons = QList<double>(m_curLons.cbegin(), m_curLons.cend());
+    s.curSpeeds = QList<int16_t>(m_curSpeeds.cbegin(), m_curSpeeds.cend());
+    s.rememberedMonth = m_rememberedMonth;
+    s.rememberedDay = m_rememberedDay;
+    s.rememberedYear = m_rememberedYear;
+    s.firstDay = m_firstDay;
+    s.dayYear = m_dayYear;
+    s.dayMonth = m_dayMonth;
+    s.dayDay = m_dayDay;
+    s.dayValid = m_dayValid;
+    s.julianDay = m_julianDay;
+    s.pseudoTime = m_pseudoTime;
+    s.standingSince = m_standingSince;
+    s.prevLat = m_prevLat;
+    s.prevLon = m_prevLon;
+    s.nearestIndex = m_nearestIndex;
+    return s;
+}
+
+void GPS::setRunState(const RunState &s)
+{
+    m_bestLapMs = s.bestLapMs;
+    m_bestLapIndex = s.bestLapIndex;
+    m_bestLapText = s.bestLapText;
+    m_bestLapString = s.bestLapString;
+    m_lastLapString = s.lastLapString;
+    m_lapStartTime = s.lapStartTime;
+    m_prevFixTime = s.prevFixTime;
+    m_lastFixTime = s.lastFixTime;
+    m_prevSignedDistance = s.prevSignedDistance;
+    m_lapDistance = s.lapDistance;
+    m_gainLoss = s.gainLoss;
+    m_laps = s.laps;
+    m_hadLapStart = s.hadLapStart;
+    m_fixLat = s.fixLat;
+    m_fixLon = s.fixLon;
+    m_lapEvent = s.lapEvent;
+    m_curDistances = s.curDistances;
+    m_curTimes = s.curTimes;
+    m_curLats = s.curLats;
+    m_curLons = s.curLons;
+    m_curSpeeds = s.curSpeeds;
+    m_rememberedMonth = s.rememberedMonth;
+    m_rememberedDay = s.rememberedDay;
+    m_rememberedYear = s.rememberedYear;
+    m_firstDay = s.firstDay;
+    m_dayYear = s.dayYear;
+    m_dayMonth = s.dayMonth;
+    m_dayDay = s.dayDay;
+    m_dayValid = s.dayValid;
+    m_julianDay = s.julianDay;
+    m_pseudoTime = s.pseudoTime;
+    m_standingSince = s.standingSince;
+    m_prevLat = s.prevLat;
+    m_prevLon = s.prevLon;
+    m_nearestIndex = s.nearestIndex;
+}
+
+void GPS::copySetup(const GPS &other)
+{
+    m_lineValid = other.m_lineValid;
+    m_startLineLat = other.m_startLineLat;
+    m_startLineLon = other.m_startLineLon;
+    m_startLineCourse = other.m_startLineCourse;
+    m_line = other.m_line;
+    m_lineCentre = other.m_lineCentre;
+    m_utcOffset = other.m_utcOffset;
+    m_ref = other.m_ref;
+    m_refLapTimeMs = other.m_refLapTimeMs;
+    m_refLapKept = other.m_refLapKept;
+    m_refFinishStamp = other.m_refFinishStamp;
 }
 
 StartCircle GPS::startCircle() const

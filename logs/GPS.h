@@ -111,6 +111,42 @@ public:
     // Time of the reference lap in ms; 0 while there is none.
     uint32_t refLapMs() const { return m_refLapTimeMs; }
 
+    // Everything a run carries from one fix to the next besides the start line, the
+    // time zone, the reference lap and the counters. A timer with the same line and
+    // reference lap that takes over the state a run had after some fix goes on from
+    // the next fix exactly as that run did, so a replay can be cut into pieces that
+    // are worked out side by side.
+    struct RunState
+    {
+        uint32_t bestLapMs = 0;
+        int bestLapIndex = -1;
+        QString bestLapText, bestLapString, lastLapString;
+        double lapStartTime = 0, prevFixTime = 0, lastFixTime = 0, prevSignedDistance = 0, lapDistance = 0;
+        int16_t gainLoss = 0;
+        QList<QVariantMap> laps;
+        bool hadLapStart = false;
+        double fixLat = 0, fixLon = 0, lapEvent = 0;
+        QList<double> curDistances;
+        QList<uint32_t> curTimes;
+        QList<double> curLats, curLons;
+        QList<int16_t> curSpeeds;
+        uint8_t rememberedMonth = 0, rememberedDay = 0;
+        int rememberedYear = 0;
+        qint64 firstDay = 0;
+        int dayYear = -1, dayMonth = -1, dayDay = -1;
+        bool dayValid = false;
+        qint64 julianDay = 0;
+        double pseudoTime = 0, standingSince = 0, prevLat = 0, prevLon = 0;
+        uint32_t nearestIndex = 0;
+
+        // Equal to the last bit (a zero of either sign and NaNs are told apart).
+        bool same(const RunState &o) const;
+    };
+    RunState runState() const;
+    void setRunState(const RunState &s);
+    // Takes the start line, the time zone and the reference lap of `other`.
+    void copySetup(const GPS &other);
+
     QList<QVariantMap> lapsList() const { return m_laps; }
     QString bestLapString() const { return m_bestLapString; }
     double lapDistance() const { return m_lapDistance; }

@@ -268,6 +268,7 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
     // while the header, the sensors and the plain GPS channels are written.
     QList<LdLaps::LapSegment> segments;
     std::vector<uint32_t> kept;
+    LdLaps::LapStarts starts;
     GpsTrackView track;
     GPS timer;
     TrackGeodesy geodesy;
@@ -285,7 +286,11 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
         timer.clearRefLap();
         const GpsTrackView whole(log.channelData.at(gpsIndex), qsizetype(s));
         geodesy = TrackGeodesy::compute(whole, exportThreads(), timer.startCircle());
-        kept = LdLaps::segmentLaps(timer, whole, geodesy, rate, segments);
+        kept = LdLaps::segmentLaps(timer, whole, geodesy, rate, segments, &starts);
+        // The lap search's states at the lap starts hold for the channels' replay
+        // only when it replays the very same fixes.
+        if (!kept.empty() && kept.size() != size_t(s))
+            starts.clear();
         if (kept.empty()) {
             segments.clear();
             track = whole;
@@ -293,8 +298,8 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
             n = uint32_t(kept.size());
             track = GpsTrackView(log.channelData.at(gpsIndex), kept.data(), qsizetype(kept.size()));
         }
-        lapChannels = QtConcurrent::run(&lapThread, [&timer, track, &geodesy, rate] {
-            return LdLaps::lapChannels(timer, track, geodesy, rate, exportThreads());
+        lapChannels = QtConcurrent::run(&lapThread, [&timer, track, &geodesy, rate, &starts] {
+            return LdLaps::lapChannels(timer, track, geodesy, rate, exportThreads(), {}, {&starts});
         });
     }
 

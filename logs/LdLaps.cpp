@@ -108,9 +108,11 @@ std::vector<uint32_t> keptIndices(const QList<LapSegment> &segments, uint32_t co
 }
 
 std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate,
-                                  QList<LapSegment> &segments)
+                                  QList<LapSegment> &segments, LapStarts *starts)
 {
     segments.clear();
+    if (starts)
+        starts->clear();
     timer.setHadLapStart(false);
     timer.clearRefLap();
     timer.resetCurrentLap();
@@ -120,7 +122,10 @@ std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const T
     const qsizetype s = track.count();
     for (qsizetype i = 0; i < s; ++i) {
         timer.processFix(track, i, geodesy);
+        const qsizetype had = beacons.size();
         takeLapBeacon(timer, i, beacons);
+        if (starts && beacons.size() != had)
+            starts->push_back({i, timer.runState()});
     }
 
     const QList<QVariantMap> laps = timer.lapsList();
@@ -287,16 +292,158 @@ bool replayWithGainLoss(GPS &timer, const GpsTrackView &track, const TrackGeodes
     return timer.refLapReplacements() == before;
 }
 
+// A piece of the first replay, from fix `first` to `end` - 1, replayed on a timer
+// of its own from the state the timer had after the fix before.
+struct Piece
+{
+    qsizetype first = 0, end = 0;
+    const GPS::RunState *from = nullptr;
+    QList<LapBeacon> beacons;
+    GPS::RunState last; // the state after the last fix
+    bool failed = false; // replaced the reference lap, or too many positions waited
+    // The search of the reference point: its index once it is known in the piece
+    // (from the start of the first piece, or from a fix that starts the search
+    // afresh), and the positions before that, worked out once the piece before is.
+    bool known = false;
+    uint32_t nearest = 0;
+    std::vector<std::pair<qsizetype, GPS::LapPosition>> waiting;
+};
+
+// Positions a piece may hold back before the search's index is known: a lap's
+// first fixes, in any log a lap timer can time.
+constexpr size_t kMostWaiting = 8192;
+
+void replayPiece(const GPS &setup, const GPS::RefLapPoints &ref, const GpsTrackView &track,
+                 const TrackGeodesy &geodesy, int16_t *gainLoss, int16_t *lapDistance, Piece &p)
+{
+    GPS timer;
+    timer.copySetup(setup);
+    timer.setRunState(*p.from);
+    const quint64 replacements = timer.refLapReplacements();
+    for (qsizetype i = p.first; i < p.end; ++i) {
+        const quint64 resets = timer.lapResets();
+        timer.processFix(track, i, geodesy);
+        takeLapBeacon(timer, i, p.beacons);
+        lapDistance[i] = truncToInt16(timer.lapDistance());
+        if (timer.refLapReplacements() != replacements) {
+            p.failed = true;
+            return;
+        }
+        const GPS::LapPosition pos = timer.lapPosition();
+        if (timer.lapResets() != resets) {
+            p.known = true;
+            p.nearest = 0;
+        }
+        if (!p.known) {
+            if (!ref.comparable(pos)) {
+                gainLoss[i] = 0; // whatever the index, and it stays as it is
+                continue;
+            }
+            if (!ref.restartsSearch(pos)) {
+                if (p.waiting.size() >= kMostWaiting) {
+                    p.failed = true;
+                    return;
+                }
+                p.waiting.emplace_back(i, pos);
+                continue;
+            }
+            p.known = true;
+        }
+        gainLoss[i] = truncToInt16(ref.gainLossAt(pos, p.nearest));
+    }
+    p.last = timer.runState();
+}
+
+// The first replay cut into pieces at the lap starts of an earlier replay of the
+// same track; false when a piece fails or does not end where the next one starts.
+bool replayInPieces(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int threads,
+                    const ReplayPieces &pieces, LapChannels &c, QList<LapBeacon> &beacons, QList<QVariantMap> &laps)
+{
+    const qsizetype n = track.count();
+    if (!pieces.starts || pieces.starts->empty() || n == 0)
+        return false;
+    timer.resetCurrentLap();
+    timer.clearLaps();
+    const GPS::RunState fresh = timer.runState();
+    const qsizetype size = pieces.fixes > 0 ? pieces.fixes : qMax<qsizetype>(1, n / (2 * qMax(1, threads)));
+
+    std::vector<Piece> parts(1);
+    parts[0].from = &fresh;
+    parts[0].known = true;
+    for (const LapStart &s : *pieces.starts) {
+        const qsizetype at = s.after + 1;
+        if (at <= parts.back().first || at >= n)
+            continue;
+        if (at - parts.back().first < size)
+            continue;
+        parts.back().end = at;
+        Piece next;
+        next.first = at;
+        next.from = &s.state;
+        parts.push_back(std::move(next));
+    }
+    parts.back().end = n;
+    if (parts.size() < 2)
+        return false;
+
+    const GPS::RefLapPoints ref = timer.refLapPoints().withGeoPoints();
+    int16_t *gainLoss = c.gainLoss.data();
+    int16_t *lapDistance = c.lapDistance.data();
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(qMax(1, threads));
+        std::vector<QFuture<void>> running;
+        running.reserve(parts.size());
+        for (Piece &p : parts)
+            running.push_back(QtConcurrent::run(
+                &pool, [&, pp = &p] { replayPiece(timer, ref, track, geodesy, gainLoss, lapDistance, *pp); }));
+        for (QFuture<void> &f : running)
+            f.waitForFinished();
+    }
+
+    for (size_t k = 0; k < parts.size(); ++k)
+        if (parts[k].failed || (k + 1 < parts.size() && !parts[k].last.same(*parts[k + 1].from)))
+            return false;
+
+    // The positions held back, in order, each piece going on from the index the
+    // one before ended with.
+    uint32_t nearest = parts[0].nearest;
+    for (size_t k = 1; k < parts.size(); ++k) {
+        for (const auto &[i, pos] : parts[k].waiting)
+            gainLoss[i] = truncToInt16(ref.gainLossAt(pos, nearest));
+        if (parts[k].known)
+            nearest = parts[k].nearest;
+    }
+    for (const Piece &p : parts)
+        beacons.append(p.beacons);
+    laps = parts.back().last.laps;
+    timer.setRunState(parts.back().last);
+    c.replayPieces = qsizetype(parts.size());
+    return true;
+}
+
 } // namespace
 
 LapChannels lapChannels(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate, int threads,
-                        const GainLossBatching &batching)
+                        const GainLossBatching &batching, const ReplayPieces &pieces)
 {
     const qsizetype n = track.count();
     LapChannels c;
     c.beacon = QList<int16_t>(n, 2);
     c.gainLoss = QList<int16_t>(n, 0);
     c.lapDistance = QList<int16_t>(n, 0);
+
+    // When the laps were found on this very track, the first replay is worked out
+    // in pieces side by side; its reference lap stays.
+    {
+        QList<LapBeacon> beacons;
+        QList<QVariantMap> laps;
+        if (replayInPieces(timer, track, geodesy, threads, pieces, c, beacons, laps)) {
+            injectLapBeacons(beacons, rate, c.beacon);
+            recomputeGainLoss(beacons, rate, laps, c.beacon);
+            return c;
+        }
+    }
 
     // The replay of the first channel that drives the timer (satellites). Its
     // markers and distances are those of any replay, and unless it replaces the

@@ -5,15 +5,13 @@
 // writes the lap markers into the beacon channel. Plain functions over one run's
 // own lap timer, so several exports can run at once.
 
+#include "GPS.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QVariantMap>
 #include <cstdint>
 #include <vector>
-
-class GPS;
-class GpsTrackView;
-class TrackGeodesy;
 
 namespace LdLaps {
 
@@ -33,12 +31,22 @@ struct LapSegment
     int32_t dropCount = 0;
 };
 
+// The state of the lap timer after a fix at which a lap started, as a replay of a
+// track left it.
+struct LapStart
+{
+    qsizetype after = 0; // the fix
+    GPS::RunState state;
+};
+using LapStarts = std::vector<LapStart>;
+
 // Replays `track` on `timer` (which keeps the start line it has) and fills
-// `segments` with one entry per lap. Returns the indices of the fixes the thinned
-// track keeps, in order; empty, with no segments, when there are no laps or the lap
+// `segments` with one entry per lap, and `starts`, when given, with the timer's
+// state at each lap start. Returns the indices of the fixes the thinned track
+// keeps, in order; empty, with no segments, when there are no laps or the lap
 // starts do not match the laps.
 std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate,
-                                  QList<LapSegment> &segments);
+                                  QList<LapSegment> &segments, LapStarts *starts = nullptr);
 
 // Samples start..end-1 of `samples` (`sampleSize` bytes each), thinned: with
 // dropCount k > 0 and q = (end - start) / k >= 2, the samples whose index i in the
@@ -75,6 +83,7 @@ inline int16_t truncToInt16(double v) { return int16_t(uint16_t(uint32_t(truncTo
 struct LapChannels
 {
     QList<int16_t> beacon, gainLoss, lapDistance;
+    qsizetype replayPieces = 1; // the pieces the first replay was worked out in
 };
 // How the gain or loss is cut into work for the threads: a batch of fixes ends
 // where the search of the reference point starts afresh once it holds `batch`
@@ -83,8 +92,19 @@ struct GainLossBatching
 {
     size_t batch = 2048, longest = 16384;
 };
+// The lap starts of an earlier replay of the same track (segmentLaps of a track
+// that is not thinned) let the replay be cut at lap starts into pieces of about
+// `fixes` fixes (0: as many pieces as threads, twice over), which are replayed side
+// by side, each from the state the earlier replay had there. A piece that does not
+// end in the state the next one starts from, or that replaces the reference lap,
+// sends the whole work back to one replay after another.
+struct ReplayPieces
+{
+    const LapStarts *starts = nullptr;
+    qsizetype fixes = 0;
+};
 LapChannels lapChannels(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate,
-                        int threads, const GainLossBatching &batching = {});
+                        int threads, const GainLossBatching &batching = {}, const ReplayPieces &pieces = {});
 
 // Lap markers into the beacon channel's 16-bit samples. Writes that would fall past
 // the channel's end are skipped.

@@ -742,11 +742,17 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel_data()
     QTest::addColumn<QByteArray>("vlog");
     QTest::addColumn<QByteArray>("earlier"); // the log whose laps set the reference lap
     QTest::addColumn<QList<int>>("changedIn"); // replays that replace the reference lap
+    QTest::addColumn<bool>("inPieces"); // the first replay can be cut at the lap search's lap starts
     const QByteArray laps = lapLog(25, 25, {25, 28, 26, 24});
-    QTest::newRow("laps") << laps << laps << QList<int>{};
+    QTest::newRow("laps") << laps << laps << QList<int>{} << true;
     const QByteArray thinned = lapLog(25, 24, {25, 28, 26, 24});
-    QTest::newRow("thinned laps") << thinned << thinned << QList<int>{};
-    QTest::newRow("a lap faster than the reference") << laps << lapLog(25, 25, {20, 21}) << QList<int>{0};
+    QTest::newRow("thinned laps") << thinned << thinned << QList<int>{} << false;
+    QTest::newRow("a lap faster than the reference") << laps << lapLog(25, 25, {20, 21}) << QList<int>{0} << false;
+    // Fixes half a second apart: the first ones of a lap are farther than the search's
+    // fresh start from the line, so a piece learns the reference point it goes on
+    // from only from the piece before.
+    const QByteArray slow = lapLog(2, 2, {25, 28, 26, 24});
+    QTest::newRow("two fixes a second") << slow << slow << QList<int>{} << true;
     // Over an hour at 25 Hz, thinned: several windows of the gain/loss replay.
     VlogBuilder::Log drive;
     drive.rate = 25;
@@ -756,7 +762,33 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel_data()
     drive.startCourse = 90.0f;
     drive.channels = {{202, VlogBuilder::gpsDrive(drive.samples, 25, 3, 0.97), {}, 0, {}}};
     const QByteArray long_ = VlogBuilder::file(drive);
-    QTest::newRow("an hour, thinned") << long_ << long_ << QList<int>{};
+    QTest::newRow("an hour, thinned") << long_ << long_ << QList<int>{} << false;
+    // The same hour on a true clock: nothing thinned, many laps.
+    drive.channels = {{202, VlogBuilder::gpsDrive(drive.samples, 25, 3, 1.0), {}, 0, {}}};
+    const QByteArray hour = VlogBuilder::file(drive);
+    QTest::newRow("an hour") << hour << hour << QList<int>{} << true;
+    // Dated fixes that run across midnight into the next month, and a drop of the
+    // running lap in the middle of the drive (a minute without fixes).
+    VlogBuilder::Log night = drive;
+    night.samples = 25 * 1800;
+    QByteArray track = VlogBuilder::gpsDrive(night.samples, 25, 3, 1.0);
+    for (qsizetype i = 0; i < night.samples; ++i) {
+        char *r = track.data() + i * GpsFixRecord::kSize;
+        GpsFixRecord f = GpsFixRecord::fromBytes(r);
+        const qint64 ms = qint64(i) * 40 + (i > night.samples / 2 ? 61000 : 0) + (23 * 3600 + 50 * 60) * 1000LL;
+        const QDateTime at = QDateTime(QDate(2024, 1, 31), QTime(0, 0), QTimeZone::utc()).addMSecs(ms);
+        f.year = at.date().year() - 2000;
+        f.month = at.date().month();
+        f.day = at.date().day();
+        f.hour = at.time().hour();
+        f.minute = at.time().minute();
+        f.second = at.time().second();
+        f.microsecond = at.time().msec() * 1000;
+        std::memcpy(r, f.toBytes().constData(), GpsFixRecord::kSize);
+    }
+    night.channels = {{202, track, {}, 0, {}}};
+    const QByteArray nightLog = VlogBuilder::file(night);
+    QTest::newRow("across midnight, with a gap") << nightLog << nightLog << QList<int>{} << true;
 }
 
 void TstLdExport::lapChannelsAsOneReplayPerChannel()
@@ -767,6 +799,7 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
     QFETCH(QByteArray, vlog);
     QFETCH(QByteArray, earlier);
     QFETCH(QList<int>, changedIn);
+    QFETCH(bool, inPieces);
     struct Parsed
     {
         QByteArray content;
@@ -797,7 +830,9 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
     GPS segmenter;
     StartLineChoice::choose(log.version, log.startLat, log.startLon, log.startCourse, 0, 0, 0).applyTo(segmenter);
     QList<LdLaps::LapSegment> segments;
-    const std::vector<uint32_t> kept = LdLaps::segmentLaps(segmenter, now.whole, now.geodesy, log.rate, segments);
+    LdLaps::LapStarts starts;
+    const std::vector<uint32_t> kept =
+        LdLaps::segmentLaps(segmenter, now.whole, now.geodesy, log.rate, segments, &starts);
     QVERIFY(!kept.empty());
     const GpsTrackView t(log.channelData.at(log.channelIds.indexOf(char(202))), kept.data(), qsizetype(kept.size()));
     const qsizetype n = t.count();
@@ -849,6 +884,35 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
             QCOMPARE(got.beacon, expected.beacon);
             QCOMPARE(got.gainLoss, expected.gainLoss);
             QCOMPARE(got.lapDistance, expected.lapDistance);
+            QCOMPARE(got.replayPieces, 1);
+        }
+    }
+    // The first replay in pieces cut at the lap search's lap starts: as many as the
+    // threads make (twice over), and a piece per lap, each edge a lap start. A
+    // thinned track is not the one the lap starts were found on, and a replay that
+    // replaces the reference lap cannot keep it: both go back to one replay.
+    QVERIFY(starts.size() > 2);
+    for (int threads : {1, 3}) {
+        for (qsizetype fixes : {qsizetype(0), qsizetype(1)}) {
+            GPS timer;
+            prepared(timer);
+            const LdLaps::LapChannels got =
+                LdLaps::lapChannels(timer, t, now.geodesy, log.rate, threads, {}, {&starts, fixes});
+            QCOMPARE(got.beacon, expected.beacon);
+            QCOMPARE(got.gainLoss, expected.gainLoss);
+            QCOMPARE(got.lapDistance, expected.lapDistance);
+            if (!inPieces)
+                QCOMPARE(got.replayPieces, 1);
+            else if (fixes == 1)
+                QCOMPARE(got.replayPieces, qsizetype(starts.size()) + 1);
+            else
+                QVERIFY(got.replayPieces > 1);
+            // The timer is left as the one replay leaves it.
+            GPS serial;
+            prepared(serial);
+            LdLaps::lapChannels(serial, t, now.geodesy, log.rate, threads);
+            QVERIFY(timer.runState().same(serial.runState()));
+            QCOMPARE(timer.lapsList(), laps);
         }
     }
 }
