@@ -90,37 +90,37 @@ QString GPS::lapTimeText(uint32_t ms)
 
 double GPS::fixTime(const GpsFixRecord &fix)
 {
-    int month = m_rememberedMonth;
-    int day = m_rememberedDay;
-    int year = m_rememberedYear;
+    int month = m_run.rememberedMonth;
+    int day = m_run.rememberedDay;
+    int year = m_run.rememberedYear;
     if (fix.month >= 1) {
         month = fix.month;
         year = fix.year;
-        m_rememberedMonth = uint8_t(fix.month);
-        m_rememberedYear = fix.year;
+        m_run.rememberedMonth = uint8_t(fix.month);
+        m_run.rememberedYear = fix.year;
     }
     if (fix.day >= 1) {
         day = fix.day;
-        m_rememberedDay = uint8_t(fix.day);
+        m_run.rememberedDay = uint8_t(fix.day);
     }
     const double timeOfDay = fix.hour * 3.6e6 + fix.minute * 6e4 + fix.second * 1e3 + fix.microsecond / 1e3;
-    m_pseudoTime = month * kMonthMs + day * kDayMs + timeOfDay;
+    m_run.pseudoTime = month * kMonthMs + day * kDayMs + timeOfDay;
     // The calendar day of the fix before is the day of most fixes.
-    if (year != m_dayYear || month != m_dayMonth || day != m_dayDay) {
+    if (year != m_run.dayYear || month != m_run.dayMonth || day != m_run.dayDay) {
         const QDate date(2000 + year, month, day);
-        m_dayYear = year;
-        m_dayMonth = month;
-        m_dayDay = day;
-        m_dayValid = date.isValid();
-        m_julianDay = m_dayValid ? date.toJulianDay() : 0;
+        m_run.dayYear = year;
+        m_run.dayMonth = month;
+        m_run.dayDay = day;
+        m_run.dayValid = date.isValid();
+        m_run.julianDay = m_run.dayValid ? date.toJulianDay() : 0;
     }
-    if (!m_dayValid)
-        return m_pseudoTime; // no calendar date
+    if (!m_run.dayValid)
+        return m_run.pseudoTime; // no calendar date
     // Days counted from the run's first dated fix keep the numbers small (and their
     // sub-millisecond precision) and apart from any pseudo-time.
-    if (m_firstDay == 0)
-        m_firstDay = m_julianDay;
-    return kDatedBaseMs + double(m_julianDay - m_firstDay) * kDayMs + timeOfDay;
+    if (m_run.firstDay == 0)
+        m_run.firstDay = m_run.julianDay;
+    return kDatedBaseMs + double(m_run.julianDay - m_run.firstDay) * kDayMs + timeOfDay;
 }
 
 void GPS::setStartLine(double lat, double lon, double width, double course)
@@ -141,40 +141,40 @@ void GPS::setStartLine(double lat, double lon, double width, double course)
 void GPS::resetCurrentLap()
 {
     ++m_lapResets;
-    m_lapStartTime = 0;
-    m_prevFixTime = 0;
-    m_prevSignedDistance = 0;
-    m_lapDistance = 0;
-    m_curDistances.clear();
-    m_curTimes.clear();
-    m_curLats.clear();
-    m_curLons.clear();
-    m_curSpeeds.clear();
+    m_run.lapStartTime = 0;
+    m_run.prevFixTime = 0;
+    m_run.prevSignedDistance = 0;
+    m_run.lapDistance = 0;
+    m_run.curDistances.clear();
+    m_run.curTimes.clear();
+    m_run.curLats.clear();
+    m_run.curLons.clear();
+    m_run.curSpeeds.clear();
     // A new lap owes nothing to the one dropped.
-    m_standingSince = 0;
-    m_prevLat = 0;
-    m_prevLon = 0;
-    m_nearestIndex = 0;
+    m_run.standingSince = 0;
+    m_run.prevLat = 0;
+    m_run.prevLon = 0;
+    m_run.nearestIndex = 0;
     emit lapRunningStateChanged(false);
 }
 
 void GPS::clearLaps()
 {
-    m_hadLapStart = false;
-    m_laps.clear();
-    m_bestLapMs = 0;
-    m_bestLapIndex = -1;
-    m_bestLapText = QStringLiteral("0:0.00");
-    m_lastLapString = QStringLiteral("0:0.00");
-    m_bestLapString.clear();
+    m_run.hadLapStart = false;
+    m_run.laps.clear();
+    m_run.bestLapMs = 0;
+    m_run.bestLapIndex = -1;
+    m_run.bestLapText = QStringLiteral("0:0.00");
+    m_run.lastLapString = QStringLiteral("0:0.00");
+    m_run.bestLapString.clear();
     // The run starts afresh: no previous fix and no remembered date.
-    m_lastFixTime = 0;
-    m_rememberedMonth = 0;
-    m_rememberedDay = 0;
-    m_rememberedYear = 0;
-    m_firstDay = 0;
-    m_lapEvent = kNoEvent;
-    m_gainLoss = 0;
+    m_run.lastFixTime = 0;
+    m_run.rememberedMonth = 0;
+    m_run.rememberedDay = 0;
+    m_run.rememberedYear = 0;
+    m_run.firstDay = 0;
+    m_run.lapEvent = kNoEvent;
+    m_run.gainLoss = 0;
     resetCurrentLap();
 }
 
@@ -259,84 +259,20 @@ bool GPS::RunState::same(const RunState &o) const
 
 GPS::RunState GPS::runState() const
 {
-    RunState s;
-    s.bestLapMs = m_bestLapMs;
-    s.bestLapIndex = m_bestLapIndex;
-    s.bestLapText = m_bestLapText;
-    s.bestLapString = m_bestLapString;
-    s.lastLapString = m_lastLapString;
-    s.lapStartTime = m_lapStartTime;
-    s.prevFixTime = m_prevFixTime;
-    s.lastFixTime = m_lastFixTime;
-    s.prevSignedDistance = m_prevSignedDistance;
-    s.lapDistance = m_lapDistance;
-    s.gainLoss = m_gainLoss;
-    s.laps = m_laps;
-    s.hadLapStart = m_hadLapStart;
-    s.fixLat = m_fixLat;
-    s.fixLon = m_fixLon;
-    s.lapEvent = m_lapEvent;
+    RunState s = m_run;
     // Copies of their own, just as long: a shared list would keep the whole
     // capacity the running lap's list grew to, and be copied again when it grows.
-    s.curDistances = QList<double>(m_curDistances.cbegin(), m_curDistances.cend());
-    s.curTimes = QList<uint32_t>(m_curTimes.cbegin(), m_curTimes.cend());
-    s.curLats = QList<double>(m_curLats.cbegin(), m_curLats.cend());
-    s.curLons = QList<double>(m_curLons.cbegin(), m_curLons.cend());
-    s.curSpeeds = QList<int16_t>(m_curSpeeds.cbegin(), m_curSpeeds.cend());
-    s.rememberedMonth = m_rememberedMonth;
-    s.rememberedDay = m_rememberedDay;
-    s.rememberedYear = m_rememberedYear;
-    s.firstDay = m_firstDay;
-    s.dayYear = m_dayYear;
-    s.dayMonth = m_dayMonth;
-    s.dayDay = m_dayDay;
-    s.dayValid = m_dayValid;
-    s.julianDay = m_julianDay;
-    s.pseudoTime = m_pseudoTime;
-    s.standingSince = m_standingSince;
-    s.prevLat = m_prevLat;
-    s.prevLon = m_prevLon;
-    s.nearestIndex = m_nearestIndex;
+    s.curDistances = QList<double>(m_run.curDistances.cbegin(), m_run.curDistances.cend());
+    s.curTimes = QList<uint32_t>(m_run.curTimes.cbegin(), m_run.curTimes.cend());
+    s.curLats = QList<double>(m_run.curLats.cbegin(), m_run.curLats.cend());
+    s.curLons = QList<double>(m_run.curLons.cbegin(), m_run.curLons.cend());
+    s.curSpeeds = QList<int16_t>(m_run.curSpeeds.cbegin(), m_run.curSpeeds.cend());
     return s;
 }
 
 void GPS::setRunState(const RunState &s)
 {
-    m_bestLapMs = s.bestLapMs;
-    m_bestLapIndex = s.bestLapIndex;
-    m_bestLapText = s.bestLapText;
-    m_bestLapString = s.bestLapString;
-    m_lastLapString = s.lastLapString;
-    m_lapStartTime = s.lapStartTime;
-    m_prevFixTime = s.prevFixTime;
-    m_lastFixTime = s.lastFixTime;
-    m_prevSignedDistance = s.prevSignedDistance;
-    m_lapDistance = s.lapDistance;
-    m_gainLoss = s.gainLoss;
-    m_laps = s.laps;
-    m_hadLapStart = s.hadLapStart;
-    m_fixLat = s.fixLat;
-    m_fixLon = s.fixLon;
-    m_lapEvent = s.lapEvent;
-    m_curDistances = s.curDistances;
-    m_curTimes = s.curTimes;
-    m_curLats = s.curLats;
-    m_curLons = s.curLons;
-    m_curSpeeds = s.curSpeeds;
-    m_rememberedMonth = s.rememberedMonth;
-    m_rememberedDay = s.rememberedDay;
-    m_rememberedYear = s.rememberedYear;
-    m_firstDay = s.firstDay;
-    m_dayYear = s.dayYear;
-    m_dayMonth = s.dayMonth;
-    m_dayDay = s.dayDay;
-    m_dayValid = s.dayValid;
-    m_julianDay = s.julianDay;
-    m_pseudoTime = s.pseudoTime;
-    m_standingSince = s.standingSince;
-    m_prevLat = s.prevLat;
-    m_prevLon = s.prevLon;
-    m_nearestIndex = s.nearestIndex;
+    m_run = s;
 }
 
 void GPS::copySetup(const GPS &other)
@@ -368,14 +304,14 @@ void GPS::processFix(const GpsFixRecord &fix, const TrackGeodesy::Step *step, in
     m_step = step;
     m_inCircle = inCircle;
     const double t = fixTime(fix);
-    if (t == m_lastFixTime)
+    if (t == m_run.lastFixTime)
         return; // the same fix repeated at the log's sample rate
-    if (t - m_lastFixTime > kGapMs)
+    if (t - m_run.lastFixTime > kGapMs)
         resetCurrentLap();
-    m_lastFixTime = t;
-    m_fixLat = fix.latitude();
-    m_fixLon = fix.longitude();
-    if (m_lapStartTime == 0)
+    m_run.lastFixTime = t;
+    m_run.fixLat = fix.latitude();
+    m_run.fixLon = fix.longitude();
+    if (m_run.lapStartTime == 0)
         startSearch(fix, t);
     else
         lapRunning(fix, t);
@@ -385,7 +321,7 @@ bool GPS::nearStartLine() const
 {
     if (m_inCircle >= 0)
         return m_inCircle == 1;
-    return Geodesy::withinDistance(m_fixLat, m_fixLon, m_startLineLat, m_startLineLon, m_lineCentre, kCircleMetres);
+    return Geodesy::withinDistance(m_run.fixLat, m_run.fixLon, m_startLineLat, m_startLineLon, m_lineCentre, kCircleMetres);
 }
 
 void GPS::startSearch(const GpsFixRecord &fix, double t)
@@ -400,29 +336,29 @@ void GPS::startSearch(const GpsFixRecord &fix, double t)
         return;
     if (courseDifference(m_startLineCourse, course) >= 100.0)
         return;
-    if (std::isnan(m_prevSignedDistance) || m_prevSignedDistance > 0)
+    if (std::isnan(m_run.prevSignedDistance) || m_run.prevSignedDistance > 0)
         return;
-    const double s = distanceToStartLine(m_fixLat, m_fixLon);
+    const double s = distanceToStartLine(m_run.fixLat, m_run.fixLon);
     if (std::isnan(s))
         return;
-    if (m_prevSignedDistance == 0 || s < 0) {
+    if (m_run.prevSignedDistance == 0 || s < 0) {
         if (s < 0) {
-            m_prevSignedDistance = s;
-            m_prevFixTime = t;
+            m_run.prevSignedDistance = s;
+            m_run.prevFixTime = t;
         }
         return;
     }
 
     // Armed, and this fix is at or past the line: the lap starts at the
     // interpolated crossing.
-    const double offset = std::fabs(m_prevSignedDistance) * 1000.0 / (kMetresPerSecondPerKnot * speed);
-    m_lapStartTime = m_prevFixTime + offset;
+    const double offset = std::fabs(m_run.prevSignedDistance) * 1000.0 / (kMetresPerSecondPerKnot * speed);
+    m_run.lapStartTime = m_run.prevFixTime + offset;
     emit lapRunningStateChanged(true);
-    m_prevSignedDistance = 0;
-    if (m_hadLapStart)
-        m_laps.append(incompleteLapMap()); // the lap before was cut off
-    m_hadLapStart = true;
-    m_lapEvent = int(offset) == 2 ? 3.0 : offset;
+    m_run.prevSignedDistance = 0;
+    if (m_run.hadLapStart)
+        m_run.laps.append(incompleteLapMap()); // the lap before was cut off
+    m_run.hadLapStart = true;
+    m_run.lapEvent = int(offset) == 2 ? 3.0 : offset;
     beginLapPoints(t, s, speed);
 }
 
@@ -430,37 +366,37 @@ void GPS::lapRunning(const GpsFixRecord &fix, double t)
 {
     const float speed = fix.speedDiv == 0 ? 0.0f : fix.speedKnots();
     if (fix.speedDiv == 0 || speed < 0.5f) {
-        if (m_standingSince == 0) {
-            m_standingSince = t;
-        } else if (t - m_standingSince > kGapMs) {
-            m_standingSince = 0;
+        if (m_run.standingSince == 0) {
+            m_run.standingSince = t;
+        } else if (t - m_run.standingSince > kGapMs) {
+            m_run.standingSince = 0;
             resetCurrentLap();
         }
-        m_prevFixTime = t;
+        m_run.prevFixTime = t;
         return;
     }
-    m_standingSince = 0;
+    m_run.standingSince = 0;
 
     if (!nearStartLine()) {
         if (speed < 1.0f) {
-            m_prevFixTime = t;
+            m_run.prevFixTime = t;
             return;
         }
         accumulate(t, speed);
         return;
     }
     if (speed < 1.0f) {
-        m_prevFixTime = t;
+        m_run.prevFixTime = t;
         return;
     }
-    if (t - m_lapStartTime <= kMinLapMs || std::isnan(m_prevSignedDistance) || m_prevSignedDistance > 0) {
+    if (t - m_run.lapStartTime <= kMinLapMs || std::isnan(m_run.prevSignedDistance) || m_run.prevSignedDistance > 0) {
         accumulate(t, speed);
         return;
     }
-    const double s = distanceToStartLine(m_fixLat, m_fixLon);
-    if (m_prevSignedDistance == 0) {
+    const double s = distanceToStartLine(m_run.fixLat, m_run.fixLon);
+    if (m_run.prevSignedDistance == 0) {
         if (s < 0)
-            m_prevSignedDistance = s;
+            m_run.prevSignedDistance = s;
         accumulate(t, speed);
         return;
     }
@@ -469,82 +405,82 @@ void GPS::lapRunning(const GpsFixRecord &fix, double t)
         return;
     }
     if (!std::isnan(s))
-        m_prevSignedDistance = s;
+        m_run.prevSignedDistance = s;
     accumulate(t, speed);
 }
 
 void GPS::completeLap(const GpsFixRecord &fix, double t, double s, float speed)
 {
-    const double offset = std::fabs(m_prevSignedDistance) * 1000.0 / (kMetresPerSecondPerKnot * speed);
-    const double lapTime = m_prevFixTime + offset - m_lapStartTime;
+    const double offset = std::fabs(m_run.prevSignedDistance) * 1000.0 / (kMetresPerSecondPerKnot * speed);
+    const double lapTime = m_run.prevFixTime + offset - m_run.lapStartTime;
     const uint32_t lapMs = truncToUint32(lapTime);
     const QString text = lapTimeText(lapMs);
 
-    m_lapStartTime = m_prevFixTime + offset;
+    m_run.lapStartTime = m_run.prevFixTime + offset;
     emit lapRunningStateChanged(true);
-    m_prevSignedDistance = 0;
-    m_lapEvent = int(offset) == 2 ? 3.0 : offset;
-    m_lastLapString = text;
+    m_run.prevSignedDistance = 0;
+    m_run.lapEvent = int(offset) == 2 ? 3.0 : offset;
+    m_run.lastLapString = text;
 
-    if (m_bestLapMs == 0 || m_bestLapMs > lapTime) {
-        m_bestLapMs = lapMs;
-        m_bestLapIndex = int(m_laps.size());
-        m_bestLapText = text;
-        m_bestLapString = text;
+    if (m_run.bestLapMs == 0 || m_run.bestLapMs > lapTime) {
+        m_run.bestLapMs = lapMs;
+        m_run.bestLapIndex = int(m_run.laps.size());
+        m_run.bestLapText = text;
+        m_run.bestLapString = text;
     }
-    m_laps.append(completedLapMap(fix, lapMs, text));
+    m_run.laps.append(completedLapMap(fix, lapMs, text));
 
-    if (m_refLapTimeMs == 0 || m_refLapTimeMs > m_bestLapMs) {
-        m_ref.distances = m_curDistances;
-        m_ref.times = m_curTimes;
-        m_ref.lats = m_curLats;
-        m_ref.lons = m_curLons;
-        m_ref.speeds = m_curSpeeds;
-        m_refLapTimeMs = m_bestLapMs;
+    if (m_refLapTimeMs == 0 || m_refLapTimeMs > m_run.bestLapMs) {
+        m_ref.distances = m_run.curDistances;
+        m_ref.times = m_run.curTimes;
+        m_ref.lats = m_run.curLats;
+        m_ref.lons = m_run.curLons;
+        m_ref.speeds = m_run.curSpeeds;
+        m_refLapTimeMs = m_run.bestLapMs;
         ++m_refLapReplacements;
 
         m_refLapKept = true;
-        m_refFinishStamp = truncToUint32(m_pseudoTime / 1000.0); // the stamp's format is the pseudo-time
+        m_refFinishStamp = truncToUint32(m_run.pseudoTime / 1000.0); // the stamp's format is the pseudo-time
     }
 
     beginLapPoints(t, s, speed);
-    m_prevFixTime = t;
+    m_run.prevFixTime = t;
 }
 
 void GPS::beginLapPoints(double t, double s, float speed)
 {
-    m_lapDistance = s;
-    m_prevLat = m_fixLat;
-    m_prevLon = m_fixLon;
-    m_curDistances.clear();
-    m_curTimes.clear();
-    m_curLats.clear();
-    m_curLons.clear();
-    m_curSpeeds.clear();
-    appendPoint(m_lapDistance, t - m_lapStartTime, speed);
+    m_run.lapDistance = s;
+    m_run.prevLat = m_run.fixLat;
+    m_run.prevLon = m_run.fixLon;
+    m_run.curDistances.clear();
+    m_run.curTimes.clear();
+    m_run.curLats.clear();
+    m_run.curLons.clear();
+    m_run.curSpeeds.clear();
+    appendPoint(m_run.lapDistance, t - m_run.lapStartTime, speed);
 }
 
 void GPS::accumulate(double t, float speed)
 {
     // A fix without a position adds neither distance nor a point.
-    if (!std::isnan(m_fixLat) && !std::isnan(m_fixLon)) {
-        m_lapDistance += m_step && m_step->from(m_prevLat, m_prevLon)
+    if (!std::isnan(m_run.fixLat) && !std::isnan(m_run.fixLon)) {
+        m_run.lapDistance += m_step && m_step->from(m_run.prevLat, m_run.prevLon)
                              ? m_step->distance
-                             : vincentyDistance(m_fixLat, m_fixLon, m_prevLat, m_prevLon);
-        m_prevLat = m_fixLat;
-        m_prevLon = m_fixLon;
-        appendPoint(m_lapDistance, t - m_lapStartTime, speed);
+                             : vincentyDistance(m_run.fixLat, m_run.fixLon, m_run.prevLat, m_run.prevLon);
+        m_run.prevLat = m_run.fixLat;
+        m_run.prevLon = m_run.fixLon;
+        appendPoint(m_run.lapDistance, t - m_run.lapStartTime, speed);
     }
-    m_prevFixTime = t;
+    m_run.prevFixTime = t;
 }
 
 void GPS::appendPoint(double distance, double elapsedMs, float speed)
 {
-    m_curDistances.append(distance);
-    m_curTimes.append(truncToUint32(elapsedMs));
-    m_curLats.append(m_fixLat);
-    m_curLons.append(m_fixLon);
-    m_curSpeeds.append(truncToInt16(speed * 18.52));
+    m_run.curDistances.append(distance);
+    m_run.curTimes.append(truncToUint32(elapsedMs));
+    m_run.curLats.append(m_run.fixLat);
+    m_run.curLons.append(m_run.fixLon);
+    m_run.curSpeeds.append(truncToInt16(speed * 18.52));
 }
 
 QVariantMap GPS::completedLapMap(const GpsFixRecord &fix, uint32_t lapMs, const QString &text) const
@@ -580,24 +516,24 @@ QVariantMap GPS::incompleteLapMap()
 
 int GPS::takeLapEvent()
 {
-    if (!m_hadLapStart) {
-        m_lapEvent = kNoEvent;
+    if (!m_run.hadLapStart) {
+        m_run.lapEvent = kNoEvent;
         return 2;
     }
-    const int e = int(m_lapEvent);
-    m_lapEvent = kNoEvent;
+    const int e = int(m_run.lapEvent);
+    m_run.lapEvent = kNoEvent;
     return e;
 }
 
 GPS::LapPosition GPS::lapPosition() const
 {
-    return {float(m_fixLat), float(m_fixLon), m_lapDistance, m_lastFixTime - m_lapStartTime, m_lapStartTime != 0};
+    return {float(m_run.fixLat), float(m_run.fixLon), m_run.lapDistance, m_run.lastFixTime - m_run.lapStartTime, m_run.lapStartTime != 0};
 }
 
 double GPS::deltaToRefLap()
 {
-    m_gainLoss = int16_t(m_ref.gainLossAt(lapPosition(), m_nearestIndex));
-    return m_gainLoss;
+    m_run.gainLoss = int16_t(m_ref.gainLossAt(lapPosition(), m_run.nearestIndex));
+    return m_run.gainLoss;
 }
 
 GPS::RefLapPoints GPS::RefLapPoints::withGeoPoints() const
@@ -921,9 +857,9 @@ double GPS::RefLapPoints::gainLossAt(const LapPosition &pos, uint32_t &nearestIn
 
 int GPS::currentLapNumber() const
 {
-    if (!m_laps.isEmpty())
-        return int(m_laps.size()) + 1;
-    return m_lapStartTime != 0 ? 1 : -1;
+    if (!m_run.laps.isEmpty())
+        return int(m_run.laps.size()) + 1;
+    return m_run.lapStartTime != 0 ? 1 : -1;
 }
 
 QString GPS::currentLapNumberString() const
@@ -934,8 +870,8 @@ QString GPS::currentLapNumberString() const
 
 QString GPS::currentLapString() const
 {
-    if (m_lapStartTime > 0 && m_prevFixTime > 0 && m_prevFixTime > m_lapStartTime) {
-        QString text = lapTimeText(truncToUint32(m_prevFixTime - m_lapStartTime));
+    if (m_run.lapStartTime > 0 && m_run.prevFixTime > 0 && m_run.prevFixTime > m_run.lapStartTime) {
+        QString text = lapTimeText(truncToUint32(m_run.prevFixTime - m_run.lapStartTime));
         text.chop(2);
         return text;
     }
@@ -946,9 +882,9 @@ QString GPS::gainLossString()
 {
     if (m_ref.distances.isEmpty())
         return QStringLiteral("-?");
-    if (m_lapStartTime == 0)
+    if (m_run.lapStartTime == 0)
         return QStringLiteral("--");
-    if (m_lapDistance < m_ref.distances.first() || m_lapDistance > m_ref.distances.last()
+    if (m_run.lapDistance < m_ref.distances.first() || m_run.lapDistance > m_ref.distances.last()
         || m_ref.times.size() != m_ref.distances.size())
         return QStringLiteral("-.-");
     const double d = deltaToRefLap();

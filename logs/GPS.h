@@ -125,17 +125,17 @@ public:
         int16_t gainLoss = 0;
         QList<QVariantMap> laps;
         bool hadLapStart = false;
-        double fixLat = 0, fixLon = 0, lapEvent = 0;
+        double fixLat = 0, fixLon = 0, lapEvent = 2;
         QList<double> curDistances;
         QList<uint32_t> curTimes;
         QList<double> curLats, curLons;
         QList<int16_t> curSpeeds;
         uint8_t rememberedMonth = 0, rememberedDay = 0;
         int rememberedYear = 0;
-        qint64 firstDay = 0;
-        int dayYear = -1, dayMonth = -1, dayDay = -1;
-        bool dayValid = false;
-        qint64 julianDay = 0;
+        qint64 firstDay = 0;                          // Julian day of the run's first dated fix; 0 = none yet
+        int dayYear = -1, dayMonth = -1, dayDay = -1; // the last date looked up...
+        bool dayValid = false;                        // ...whether it is a calendar date...
+        qint64 julianDay = 0;                         // ...and its Julian day
         double pseudoTime = 0, standingSince = 0, prevLat = 0, prevLon = 0;
         uint32_t nearestIndex = 0;
 
@@ -147,20 +147,20 @@ public:
     // Takes the start line, the time zone and the reference lap of `other`.
     void copySetup(const GPS &other);
 
-    QList<QVariantMap> lapsList() const { return m_laps; }
-    QString bestLapString() const { return m_bestLapString; }
-    double lapDistance() const { return m_lapDistance; }
+    QList<QVariantMap> lapsList() const { return m_run.laps; }
+    QString bestLapString() const { return m_run.bestLapString; }
+    double lapDistance() const { return m_run.lapDistance; }
     // qCompress of the reference lap record; empty when no lap has completed
     // since the reference lap was last cleared.
     QByteArray compressedRefLap() const;
     // The uncompressed reference lap record; empty likewise.
     QByteArray refLapBytes() const;
-    uint32_t bestLapMs() const { return m_bestLapMs; }
+    uint32_t bestLapMs() const { return m_run.bestLapMs; }
     // Index in lapsList() of the best lap, the first complete lap of the smallest
     // time; -1 while no lap is complete.
-    int bestLapIndex() const { return m_bestLapIndex; }
-    bool hadLapStart() const { return m_hadLapStart; }
-    void setHadLapStart(bool value) { m_hadLapStart = value; }
+    int bestLapIndex() const { return m_run.bestLapIndex; }
+    bool hadLapStart() const { return m_run.hadLapStart; }
+    void setHadLapStart(bool value) { m_run.hadLapStart = value; }
     bool lineValid() const { return m_lineValid; }
 
     // Laps and the best lap of the run (and the running lap) are dropped.
@@ -171,12 +171,12 @@ public:
     void resetCurrentLap();
 
     // Display getters.
-    QString bestLapText() const { return m_bestLapText; }
-    QString lastLapString() const { return m_lastLapString; }
+    QString bestLapText() const { return m_run.bestLapText; }
+    QString lastLapString() const { return m_run.lastLapString; }
     int currentLapNumber() const;
     QString currentLapNumberString() const;
     QString currentLapString() const;
-    int16_t gainLoss() const { return m_gainLoss; }
+    int16_t gainLoss() const { return m_run.gainLoss; }
     QString gainLossString();
 
     // Lap time in ms as "m:ss.zzz", from one hour on "h:mm:ss.zzz"; empty from 24
@@ -190,7 +190,7 @@ public:
     double fixTime(const GpsFixRecord &fix);
     // Pseudo-time in ms of the last fix given to fixTime(): month x 2.629746e9 +
     // day x 8.64e7 + time of day. Only the finish stamp of a reference lap keeps it.
-    double lastPseudoTime() const { return m_pseudoTime; }
+    double lastPseudoTime() const { return m_run.pseudoTime; }
 
 public slots:
     void loadRefLap() {}
@@ -219,27 +219,7 @@ private:
     int m_inCircle = -1;                         // likewise
     uint32_t m_utcOffset = 0;
 
-    uint32_t m_bestLapMs = 0;
-    int m_bestLapIndex = -1;
-    QString m_bestLapText;
-    QString m_bestLapString;
-    QString m_lastLapString;
-
-    double m_lapStartTime = 0;
-    double m_prevFixTime = 0;
-    double m_lastFixTime = 0;
-    double m_prevSignedDistance = 0;
-    double m_lapDistance = 0;
-    int16_t m_gainLoss = 0;
-    QList<QVariantMap> m_laps;
-    bool m_hadLapStart = false;
-    double m_fixLat = 0, m_fixLon = 0;
-    double m_lapEvent = 2;
-
-    QList<double> m_curDistances;
-    QList<uint32_t> m_curTimes;
-    QList<double> m_curLats, m_curLons;
-    QList<int16_t> m_curSpeeds;
+    RunState m_run; // what the timer carries from fix to fix
 
     RefLapPoints m_ref;
     uint32_t m_refLapTimeMs = 0; // header of the reference lap; 0 = none
@@ -247,15 +227,4 @@ private:
     quint64 m_lapResets = 0;
     bool m_refLapKept = false;     // a lap became the reference lap since it was last cleared
     uint32_t m_refFinishStamp = 0; // of the reference lap record
-
-    uint8_t m_rememberedMonth = 0, m_rememberedDay = 0;
-    int m_rememberedYear = 0;
-    qint64 m_firstDay = 0;     // Julian day of the run's first dated fix; 0 = none yet
-    int m_dayYear = -1, m_dayMonth = -1, m_dayDay = -1; // the last date looked up...
-    bool m_dayValid = false;                            // ...whether it is a calendar date...
-    qint64 m_julianDay = 0;                             // ...and its Julian day
-    double m_pseudoTime = 0;
-    double m_standingSince = 0;
-    double m_prevLat = 0, m_prevLon = 0;
-    uint32_t m_nearestIndex = 0;
 };
