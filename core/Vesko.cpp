@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTimer>
+#include <future>
 
 FileWrite::Result Vesko::claimStoreFile()
 {
@@ -101,6 +102,35 @@ Vesko::Vesko(QObject *parent)
 void Vesko::startAfterFirstFrame(bool later)
 {
     s_startAfterFirstFrame = later;
+}
+
+namespace {
+std::future<FileWrite::Result> &storeReadAhead()
+{
+    static std::future<FileWrite::Result> claim;
+    return claim;
+}
+} // namespace
+
+void Vesko::readStoreAhead()
+{
+    storeReadAhead() = std::async(std::launch::async, [] {
+        const FileWrite::Result claim = claimStoreFile();
+        if (claim == FileWrite::Written) {
+            // QSettings parses its file at the first read and keeps the parse for the
+            // next QSettings of the same file (the kernel's and the pages' own), as long
+            // as the file is unchanged.
+            QSettings store;
+            store.contains(QStringLiteral("currFirmwareVersion"));
+        }
+        return claim;
+    });
+}
+
+FileWrite::Result Vesko::takeStoreClaim()
+{
+    std::future<FileWrite::Result> &ahead = storeReadAhead();
+    return ahead.valid() ? ahead.get() : claimStoreFile();
 }
 
 // The stored settings, the device link and the update server's probe, catalogue and

@@ -124,6 +124,10 @@ public:
     // settings, device link and update check to completeStartUp, which the window calls
     // once its first frame is drawn. Unset (tests, tools), a kernel is whole when made.
     static void startAfterFirstFrame(bool later);
+    // Set by the program once the application's names are set: the store's file is
+    // claimed and read on a worker thread while the window loads, and the kernel made
+    // next takes the claim from it instead of making its own.
+    static void readStoreAhead();
     // Loads the stored settings into the models, starts the device link and the
     // update check; once, whatever the number of calls.
     Q_INVOKABLE void completeStartUp();
@@ -419,11 +423,13 @@ private:
     // The store's file is made a regular file before QSettings opens it (QSettings
     // would read a FIFO forever and write through a link).
     static FileWrite::Result claimStoreFile();
+    // The read-ahead's claim when one was started (waiting for it), else one made now.
+    static FileWrite::Result takeStoreClaim();
 public:
     // What the user is told at start when the store's file cannot be written.
     static QString storeNotKeptText() { return QStringLiteral("Настройки программы не будут сохранены: "); }
 private:
-    const FileWrite::Result storeClaim = claimStoreFile();
+    const FileWrite::Result storeClaim = takeStoreClaim();
     QSettings settingsStore;
     RefLapStore refLapStore{settingsStore};
     QString dataFolder;

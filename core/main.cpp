@@ -34,6 +34,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
     setVeskoDefaultLocale();
     installQtTranslations();
+    Vesko::readStoreAhead();
 
     int result = 0;
     {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import VESKO 1.0
 import NetHelpers 1.0
 import "utils/ShellRules.js" as Rules
@@ -79,12 +78,10 @@ Window {
     minimumHeight: isMobile ? height : (width - menuWidth) / 1.6
     maximumHeight: isMobile ? height : Screen.height
     visibility: isMobile ? Window.FullScreen : Window.AutomaticVisibility
-    // the width is fixed: no maximise button, which would only add a black band
-    flags: isMobile ? Qt.Window : Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
-                                  | Qt.WindowMinimizeButtonHint | Qt.WindowCloseButtonHint
+    flags: Rules.windowFlags(isMobile)
     visible: true
     color: "black"
-    title: veskoKernel.veskoStatus === VeskoEnums.VeskoOnline ? "Подключен " + wifi_device_name : "Оффлайн "
+    title: Rules.windowTitle(veskoKernel.veskoStatus, wifi_device_name)
 
     onWidthChanged: {
         if (shellStyled)
@@ -115,8 +112,7 @@ Window {
             makeShellParts()
             mainScreenLoader.source = Rules.homeScreen(selected)
         }
-        veskoKernel.setDeviceId(selected === VeskoEnums.Device_Ostrel ? VeskoEnums.Device_Ostrel
-                                                                       : VeskoEnums.Device_Vesko7)
+        veskoKernel.setDeviceId(selected === Rules.Device_Ostrel ? Rules.Device_Ostrel : Rules.Device_Vesko7)
         veskoKernel.IsMobile = isMobile
         if (disabledModeMask)
             disabledModeMask.updateMask()

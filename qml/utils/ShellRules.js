@@ -19,6 +19,30 @@ var RefLapInLog_FileType = 6
 var UserLogoSvg_FileType = 7
 
 var ModesEnabled = 1
+var VeskoOnline = 1
+
+// The main window's flags (Qt.WindowFlags), as numbers: the window's first frame
+// would otherwise read Qt's enumerations, and the first read of them builds the
+// table of all of Qt's names. On the desktop: a window with a title, the system
+// menu, minimise and close buttons, and no maximise button (the width is fixed,
+// maximising would only add a black band).
+var QtWindow = 0x00000001
+var QtWindowTitleHint = 0x00001000
+var QtWindowSystemMenuHint = 0x00002000
+var QtWindowMinimizeButtonHint = 0x00004000
+var QtCustomizeWindowHint = 0x02000000
+var QtWindowCloseButtonHint = 0x08000000
+
+function windowFlags(isMobile) {
+    return isMobile ? QtWindow
+                    : QtWindow | QtCustomizeWindowHint | QtWindowTitleHint | QtWindowSystemMenuHint
+                      | QtWindowMinimizeButtonHint | QtWindowCloseButtonHint
+}
+
+// The main window's title: the connected device's network name, or offline.
+function windowTitle(linkStatus, deviceName) {
+    return linkStatus === VeskoOnline ? "Подключен " + deviceName : "Оффлайн "
+}
 
 var dashHomeScreen = "qrc:/VESKO/qml/skins/dashVesko/DashVeskoSkin.qml"
 var pdmHomeScreen = "qrc:/VESKO/qml/ostrel_logo.qml"

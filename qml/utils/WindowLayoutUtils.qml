@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import "WindowGeometry.js" as Geometry
 
 // Restores, saves and raises the main window. The geometry (x, y and height;

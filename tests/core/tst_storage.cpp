@@ -790,16 +790,23 @@ void TstStorage::storeFileIsWrittenOnlyAsAFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<uint>("serial"); // the serial number read at start
-    QTest::newRow("link to a file") << "link to a file" << 4321u;
-    QTest::newRow("FIFO") << "FIFO" << 0u;
-    QTest::newRow("link to a FIFO") << "link to a FIFO" << 0u;
-    QTest::newRow("folder") << "folder" << 0u;
+    // The program claims and reads the store on a worker thread before the kernel
+    // exists; the kernel then takes that claim.
+    QTest::addColumn<bool>("readAhead");
+    for (const bool ahead : {false, true}) {
+        const char *how = ahead ? ", read ahead" : "";
+        QTest::addRow("link to a file%s", how) << "link to a file" << 4321u << ahead;
+        QTest::addRow("FIFO%s", how) << "FIFO" << 0u << ahead;
+        QTest::addRow("link to a FIFO%s", how) << "link to a FIFO" << 0u << ahead;
+        QTest::addRow("folder%s", how) << "folder" << 0u << ahead;
+    }
 }
 
 void TstStorage::storeFileIsWrittenOnlyAsAFile()
 {
     QFETCH(QString, kind);
     QFETCH(uint, serial);
+    QFETCH(bool, readAhead);
     QString path;
     {
         QSettings s;
@@ -814,6 +821,8 @@ void TstStorage::storeFileIsWrittenOnlyAsAFile()
         writeBytes(target, "[General]\nserialNum=4321\n");
     const QString targetKind = entryKind(target);
     const QByteArray targetBytes = targetKind == QLatin1String("file") ? fileBytes(target) : QByteArray();
+    if (readAhead)
+        Vesko::readStoreAhead();
     if (kind == QLatin1String("folder")) {
         // Left alone, and the user is told that the settings will not be kept.
         Vesko k;

@@ -17,11 +17,22 @@ TestCase {
     function test_enumValues() {
         var names = ["Device_Vesko7", "Device_Vesko7Boot", "Device_Ostrel", "Device_OstrelBoot",
                      "Settings_FileType", "Vlog_FileType", "StartLine_FileType", "StartLineInLog_FileType",
-                     "RefLap_FileType", "RefLapInLog_FileType", "UserLogoSvg_FileType", "ModesEnabled"]
+                     "RefLap_FileType", "RefLapInLog_FileType", "UserLogoSvg_FileType", "ModesEnabled",
+                     "VeskoOnline"]
         for (var i = 0; i < names.length; ++i) {
             verify(VeskoEnums[names[i]] !== undefined, names[i])
             compare(Rules[names[i]], VeskoEnums[names[i]], names[i])
         }
+    }
+
+    // The window's flags and title: the flags against Qt's own names.
+    function test_windowFlagsAndTitle() {
+        compare(Rules.windowFlags(false), Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint
+                | Qt.WindowSystemMenuHint | Qt.WindowMinimizeButtonHint | Qt.WindowCloseButtonHint)
+        compare(Rules.windowFlags(true), Qt.Window)
+        compare(Rules.windowTitle(VeskoEnums.VeskoOnline, "VESKO-12"), "Подключен VESKO-12")
+        compare(Rules.windowTitle(VeskoEnums.VeskoOffline, "VESKO-12"), "Оффлайн ")
+        compare(Rules.windowTitle(VeskoEnums.VeskoBootOnline, "VESKO-12"), "Оффлайн ")
     }
 
     function test_exportName_data() {
