@@ -287,9 +287,12 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
         const GpsTrackView whole(log.channelData.at(gpsIndex), qsizetype(s));
         geodesy = TrackGeodesy::compute(whole, exportThreads(), timer.startCircle());
         kept = LdLaps::segmentLaps(timer, whole, geodesy, rate, segments, &starts);
+        // No lap thinned: every channel is written as it is, without a copy.
+        if (kept.size() == size_t(s))
+            kept.clear();
         // The lap search's states at the lap starts hold for the channels' replay
         // only when it replays the very same fixes.
-        if (!kept.empty() && kept.size() != size_t(s))
+        if (!kept.empty())
             starts.clear();
         if (kept.empty()) {
             segments.clear();
