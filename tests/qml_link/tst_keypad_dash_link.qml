@@ -49,6 +49,13 @@ TestCase {
         wait(0)
     }
 
+    // The busy notice of the link's own exchanges (the trip and the log list, asked
+    // for a while after connecting) takes clicks: a click waits for it to go.
+    function clickWhenFree(item) {
+        tryVerify(function() { return !window.isBusyOnScreen }, 20000, "the busy notice goes")
+        mouseClick(item)
+    }
+
     function settled(page) {
         tryVerify(function() { return !stack.busy && page.opacity === 1 && page.width > 0 }, 3000)
         waitForRendering(page)
@@ -70,10 +77,10 @@ TestCase {
     function test_1_grayHillKeptAcrossReload() {
         var keypadPage = settled(stack.push(stack.pages.keypadSettinsDialog, { parentDev: VeskoEnums.Device_Vesko7 }))
         findChild(keypadPage, "modelCombo").currentIndex = 6 // GrayHill-J1939
-        mouseClick(findChild(keypadPage, "keypadSlaveEnableCheckbox"))
+        clickWhenFree(findChild(keypadPage, "keypadSlaveEnableCheckbox"))
         var k = dash.extra.keypads[0]
         compare(k.keypadConfigBits & 0x05, 0x04)
-        mouseClick(findChild(keypadPage, "buttonsButton"))
+        clickWhenFree(findChild(keypadPage, "buttonsButton"))
         var buttons = settled(stack.currentItem)
         compare(buttons.isCanControlLeds, true)
         var list = findChild(buttons, "listOfButtons")
@@ -81,9 +88,7 @@ TestCase {
         findChild(rowAt(list, 0), "buttonNameField").text = "Свет"
         findChild(rowAt(list, 15), "buttonNameField").text = "Horn"
 
-        // the busy notice of the link's own exchanges takes clicks
-        tryVerify(function() { return !window.isBusyOnScreen }, 20000, "the busy notice goes")
-        mouseClick(buttons.applyButtonRight)
+        clickWhenFree(buttons.applyButtonRight)
         tryVerify(function() { return LinkTest.frames(VeskoEnums.FlashData, VeskoEnums.DashExtraSettingsData).length === 1 }, 10000)
         tryVerify(function() { var saved = LinkTest.savedBlock(); return saved && saved.byteLength > record + 576 }, 30000)
         wait(300)
