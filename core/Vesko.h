@@ -124,7 +124,7 @@ public:
     // settings, device link and update check to completeStartUp, which the window calls
     // once its first frame is drawn. Unset (tests, tools), a kernel is whole when made.
     static void startAfterFirstFrame(bool later);
-    // Set by the program once the application's names are set: the store's file is
+    // Called by the program once the application's names are set: the store's file is
     // claimed and read on a worker thread while the window loads, and the kernel made
     // next takes the claim from it instead of making its own.
     static void readStoreAhead();
