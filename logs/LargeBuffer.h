@@ -14,6 +14,14 @@ namespace LargeBuffer {
 // memory must not have been touched yet to gain anything.
 void adviseHugePages(void *data, size_t size);
 
+// Faults the whole pages of [data, data + size) in with one call (Linux 5.14 on),
+// instead of a fault at each first touch, which costs the most where page faults
+// are dear (virtual machines); for memory about to be written throughout.
+void populate(void *data, size_t size);
+
+// Advised for huge pages and faulted in.
+void prepare(void *data, size_t size);
+
 // `size` uninitialised bytes, advised as above.
 QByteArray allocate(qsizetype size);
 

@@ -17,6 +17,7 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace LdFormat {
@@ -143,6 +144,8 @@ bool writePlainGpsChannels(const GpsTrackView &track, QIODevice &out)
 
 bool writeSamples(QIODevice &out, const QList<int16_t> &samples)
 {
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) // the file's order: written as they are
+        return out.write(reinterpret_cast<const char *>(samples.constData()), samples.size() * 2) == samples.size() * 2;
     QByteArray bytes(samples.size() * 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < samples.size(); ++i)
         ByteIo::put<int16_t>(bytes.data(), 2 * i, samples[i]);
@@ -286,14 +289,22 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
         timer.clearRefLap();
         const GpsTrackView whole(log.channelData.at(gpsIndex), qsizetype(s));
         geodesy = TrackGeodesy::compute(whole, exportThreads(), timer.startCircle());
-        kept = LdLaps::segmentLaps(timer, whole, geodesy, rate, segments, &starts);
+        // The thinned track's lap starts are found beside the search.
+        std::optional<LdLaps::ThinnedStarts> thinnedStarts;
+        if (rate > 0)
+            thinnedStarts.emplace(timer, log.channelData.at(gpsIndex), s, geodesy);
+        kept = LdLaps::segmentLaps(timer, whole, geodesy, rate, segments, &starts,
+                                   thinnedStarts ? &*thinnedStarts : nullptr);
         // No lap thinned: every channel is written as it is, without a copy.
         if (kept.size() == size_t(s))
             kept.clear();
         // The lap search's states at the lap starts hold for the channels' replay
-        // only when it replays the very same fixes.
-        if (!kept.empty())
+        // only when it replays the very same fixes; a thinned track has its own.
+        if (!kept.empty()) {
             starts.clear();
+            if (thinnedStarts)
+                thinnedStarts->finish(segments, kept, starts);
+        }
         if (kept.empty()) {
             segments.clear();
             track = whole;

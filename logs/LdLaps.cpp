@@ -2,6 +2,7 @@
 
 #include "GPS.h"
 #include "GpsFixRecord.h"
+#include "LargeBuffer.h"
 #include "TrackGeodesy.h"
 
 #include <QThreadPool>
@@ -16,6 +17,16 @@ void appendRange(QByteArray &out, const char *samples, uint32_t from, uint32_t t
 {
     if (from < to)
         out.append(samples + qsizetype(from) * sampleSize, qsizetype(to - from) * sampleSize);
+}
+
+// `n` samples of `value`, faulted in at once.
+QList<int16_t> preparedSamples(qsizetype n, int16_t value)
+{
+    QList<int16_t> samples;
+    samples.reserve(n);
+    LargeBuffer::prepare(samples.data(), sizeof(int16_t) * size_t(n));
+    samples.fill(value, n);
+    return samples;
 }
 
 void setSample(QList<int16_t> &samples, quint64 index, int16_t value)
@@ -100,6 +111,7 @@ std::vector<uint32_t> keptIndices(const QList<LapSegment> &segments, uint32_t co
 {
     std::vector<uint32_t> kept;
     kept.reserve(count);
+    LargeBuffer::prepare(kept.data(), sizeof(uint32_t) * count);
     forEachKeptRun(segments, count, [&](uint32_t from, uint32_t to) {
         for (uint32_t i = from; i < to; ++i)
             kept.push_back(i);
@@ -107,8 +119,28 @@ std::vector<uint32_t> keptIndices(const QList<LapSegment> &segments, uint32_t co
     return kept;
 }
 
+// Lap j's segment: from its start to the next lap's, with the samples to drop when
+// they outnumber what its GPS lap time accounts for (by less than a tenth).
+static LapSegment lapSegment(const QList<LapBeacon> &beacons, const QList<QVariantMap> &laps, qsizetype j, int rate)
+{
+    const quint64 r = quint64(rate);
+    const uint32_t t = beacons.at(j).sampleIndex;
+    const uint32_t u = beacons.at(j + 1).sampleIndex;
+    const quint64 lapMs = laps.at(j).value(QStringLiteral("lapTimeMsecs")).toUInt();
+    quint64 d = quint64(u - t) * 1000 / r;
+    d = d / 1000 * 1000;
+    int32_t drop = 0;
+    if (lapMs != 0 && lapMs < d) {
+        const quint64 k = (d - lapMs) / (1000 / r);
+        const quint64 p = k * 100 / quint64(u - t);
+        if (p < 10)
+            drop = int32_t(k);
+    }
+    return {t, u, drop};
+}
+
 std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate,
-                                  QList<LapSegment> &segments, LapStarts *starts)
+                                  QList<LapSegment> &segments, LapStarts *starts, ThinnedStarts *thinned)
 {
     segments.clear();
     if (starts)
@@ -124,31 +156,126 @@ std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const T
         timer.processFix(track, i, geodesy);
         const qsizetype had = beacons.size();
         takeLapBeacon(timer, i, beacons);
-        if (starts && beacons.size() != had)
+        if (beacons.size() == had)
+            continue;
+        if (starts)
             starts->push_back({i, timer.runState()});
+        // The lap before this start closed.
+        const qsizetype j = beacons.size() - 2;
+        if (thinned && j >= 0 && rate > 0 && timer.lapsList().size() > j)
+            thinned->addSegment(lapSegment(beacons, timer.lapsList(), j, rate));
     }
 
     const QList<QVariantMap> laps = timer.lapsList();
     if (laps.isEmpty() || laps.size() + 1 != beacons.size() || rate <= 0)
         return {};
 
-    const quint64 r = quint64(rate);
-    for (qsizetype j = 0; j < laps.size(); ++j) {
-        const uint32_t t = beacons.at(j).sampleIndex;
-        const uint32_t u = beacons.at(j + 1).sampleIndex;
-        const quint64 lapMs = laps.at(j).value(QStringLiteral("lapTimeMsecs")).toUInt();
-        quint64 d = quint64(u - t) * 1000 / r;
-        d = d / 1000 * 1000;
-        int32_t drop = 0;
-        if (lapMs != 0 && lapMs < d) {
-            const quint64 k = (d - lapMs) / (1000 / r);
-            const quint64 p = k * 100 / quint64(u - t);
-            if (p < 10)
-                drop = int32_t(k);
-        }
-        segments.append({t, u, drop});
-    }
+    for (qsizetype j = 0; j < laps.size(); ++j)
+        segments.append(lapSegment(beacons, laps, j, rate));
     return keptIndices(segments, uint32_t(s));
+}
+
+ThinnedStarts::ThinnedStarts(const GPS &setup, const char *block, uint32_t count, const TrackGeodesy &geodesy)
+    : m_block(block), m_count(count), m_geodesy(geodesy), m_timer(new GPS)
+{
+    m_timer->copySetup(setup);
+    m_timer->resetCurrentLap();
+    m_timer->clearLaps();
+    m_kept.reserve(count); // faulted in on the replay's thread
+    m_thread.setMaxThreadCount(1);
+    m_done = QtConcurrent::run(&m_thread, [this] { run(); });
+}
+
+ThinnedStarts::~ThinnedStarts()
+{
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_cancelled = true;
+    }
+    m_more.notify_all();
+    m_done.waitForFinished();
+    delete m_timer;
+}
+
+void ThinnedStarts::addSegment(const LapSegment &s)
+{
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_added.push_back(s);
+    }
+    m_more.notify_one();
+}
+
+void ThinnedStarts::run()
+{
+    LargeBuffer::prepare(m_kept.data(), sizeof(uint32_t) * m_count);
+    const GpsTrackView track(m_block, m_kept.data(), qsizetype(m_count));
+    bool overflow = false; // more kept than fixes: the segments are no laps of this track
+    const auto keep = [this, &overflow](uint32_t from, uint32_t to) {
+        for (uint32_t i = from; i < to; ++i) {
+            if (m_kept.size() == m_count) {
+                overflow = true;
+                return;
+            }
+            m_kept.push_back(i);
+        }
+    };
+    size_t taken = 0;
+    qsizetype replayed = 0;
+    std::vector<LapSegment> fresh;
+    while (true) {
+        bool ended = false;
+        {
+            std::unique_lock<std::mutex> hold(m_lock);
+            m_more.wait(hold, [&] { return m_added.size() > taken || m_ended || m_cancelled; });
+            if (m_cancelled)
+                return;
+            fresh.assign(m_added.begin() + qsizetype(taken), m_added.end());
+            taken = m_added.size();
+            ended = m_ended;
+        }
+        // What thinChannel keeps: up to the first segment as it is, each segment
+        // thinned, after the last as it is.
+        for (const LapSegment &s : fresh) {
+            if (&s == fresh.data() && taken == fresh.size())
+                keep(0, qMin(s.start, m_count));
+            forEachKeptRun(s.start, qMin(s.end, m_count), s.dropCount, keep);
+        }
+        if (ended && taken > 0)
+            keep(m_added.back().end, m_count);
+        if (overflow) {
+            m_kept.clear();
+            return;
+        }
+        for (; replayed < qsizetype(m_kept.size()); ++replayed) {
+            if ((replayed & 1023) == 0 && m_cancelled.load(std::memory_order_relaxed))
+                return;
+            m_timer->processFix(track, replayed, m_geodesy);
+            if (m_timer->takeLapEvent() != 2)
+                m_starts.push_back({replayed, m_timer->runState()});
+        }
+        if (ended)
+            return;
+    }
+}
+
+bool ThinnedStarts::finish(const QList<LapSegment> &segments, const std::vector<uint32_t> &kept, LapStarts &starts)
+{
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_ended = true;
+    }
+    m_more.notify_all();
+    m_done.waitForFinished();
+    if (m_cancelled || size_t(segments.size()) != m_added.size() || m_kept != kept)
+        return false;
+    for (qsizetype j = 0; j < segments.size(); ++j) {
+        const LapSegment &a = segments.at(j), &b = m_added[size_t(j)];
+        if (a.start != b.start || a.end != b.end || a.dropCount != b.dropCount)
+            return false;
+    }
+    starts = std::move(m_starts);
+    return true;
 }
 
 int32_t truncToInt32(double v)
@@ -429,9 +556,9 @@ LapChannels lapChannels(GPS &timer, const GpsTrackView &track, const TrackGeodes
 {
     const qsizetype n = track.count();
     LapChannels c;
-    c.beacon = QList<int16_t>(n, 2);
-    c.gainLoss = QList<int16_t>(n, 0);
-    c.lapDistance = QList<int16_t>(n, 0);
+    c.beacon = preparedSamples(n, 2);
+    c.gainLoss = preparedSamples(n, 0);
+    c.lapDistance = preparedSamples(n, 0);
 
     // When the laps were found on this very track, the first replay is worked out
     // in pieces side by side; its reference lap stays.

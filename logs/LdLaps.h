@@ -8,9 +8,14 @@
 #include "GPS.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QList>
+#include <QThreadPool>
 #include <QVariantMap>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace LdLaps {
@@ -40,13 +45,56 @@ struct LapStart
 };
 using LapStarts = std::vector<LapStart>;
 
+class ThinnedStarts;
+
 // Replays `track` on `timer` (which keeps the start line it has) and fills
 // `segments` with one entry per lap, and `starts`, when given, with the timer's
 // state at each lap start. Returns the indices of the fixes the thinned track
 // keeps, in order; empty, with no segments, when there are no laps or the lap
-// starts do not match the laps.
+// starts do not match the laps. `thinned`, when given, is handed each lap's
+// segment as the lap closes.
 std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate,
-                                  QList<LapSegment> &segments, LapStarts *starts = nullptr);
+                                  QList<LapSegment> &segments, LapStarts *starts = nullptr,
+                                  ThinnedStarts *thinned = nullptr);
+
+// The lap starts of the thinned track (what lapChannels cuts its replay at), found
+// while the lap search runs: a replay of the thinned track on a thread of its own,
+// a lap behind the search, since a lap's thinning is known once the lap closes.
+// The replay's timer starts as lapChannels' replay does (fresh laps, the start line
+// and time zone of `setup`); the states it records are checked against the pieces
+// replayed from them, so one that differs only costs the pieces.
+class ThinnedStarts
+{
+public:
+    // `setup` as the lap search starts on it; `block` the whole track's `count`
+    // fixes, and `geodesy` its geodesics, outlive the object.
+    ThinnedStarts(const GPS &setup, const char *block, uint32_t count, const TrackGeodesy &geodesy);
+    ~ThinnedStarts(); // stops the replay
+
+    // The segment of the lap the search closed last (segmentLaps calls it, in order).
+    void addSegment(const LapSegment &s);
+    // After the search: when `segments` are those added and `kept` the fixes they
+    // keep, replays the rest of the track and moves its lap starts into `starts`.
+    // False, with `starts` untouched, otherwise.
+    bool finish(const QList<LapSegment> &segments, const std::vector<uint32_t> &kept, LapStarts &starts);
+
+private:
+    void run();
+
+    const char *const m_block;
+    const uint32_t m_count;
+    const TrackGeodesy &m_geodesy;
+    GPS *m_timer;
+    std::vector<uint32_t> m_kept; // reserved whole: the replay's view of it never moves
+    LapStarts m_starts;
+    std::mutex m_lock;
+    std::condition_variable m_more;
+    std::vector<LapSegment> m_added; // under m_lock
+    bool m_ended = false;            // under m_lock
+    std::atomic<bool> m_cancelled{false};
+    QThreadPool m_thread;
+    QFuture<void> m_done;
+};
 
 // Samples start..end-1 of `samples` (`sampleSize` bytes each), thinned: with
 // dropCount k > 0 and q = (end - start) / k >= 2, the samples whose index i in the

@@ -2,6 +2,7 @@
 
 #include "ByteIo.h"
 #include "Geodesy.h"
+#include "LargeBuffer.h"
 
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -44,6 +45,7 @@ TrackGeodesy TrackGeodesy::compute(const GpsTrackView &track, int threads, const
     const qsizetype n = track.count();
     g.m_count = n;
     g.m_steps.reset(static_cast<Step *>(std::malloc(sizeof(Step) * size_t(qMax<qsizetype>(1, n)))));
+    LargeBuffer::prepare(g.m_steps.get(), sizeof(Step) * size_t(n));
     const bool circled = !std::isnan(circle.lat) && !std::isnan(circle.lon);
     if (circled) {
         g.m_circle = circle;

@@ -831,9 +831,32 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
     StartLineChoice::choose(log.version, log.startLat, log.startLon, log.startCourse, 0, 0, 0).applyTo(segmenter);
     QList<LdLaps::LapSegment> segments;
     LdLaps::LapStarts starts;
+    // The lap starts of the thinned track, found beside the search.
+    LdLaps::LapStarts thinnedStarts;
+    LdLaps::ThinnedStarts beside(segmenter, now.log.channelData.at(now.log.channelIds.indexOf(char(202))),
+                                 now.log.samplesCount, now.geodesy);
     const std::vector<uint32_t> kept =
-        LdLaps::segmentLaps(segmenter, now.whole, now.geodesy, log.rate, segments, &starts);
+        LdLaps::segmentLaps(segmenter, now.whole, now.geodesy, log.rate, segments, &starts, &beside);
     QVERIFY(!kept.empty());
+    const bool thinned = kept.size() != size_t(now.log.samplesCount);
+    QCOMPARE(beside.finish(segments, kept, thinnedStarts), true);
+    QCOMPARE(thinnedStarts.size(), starts.size());
+    // Segments other than those the search handed over give nothing.
+    {
+        LdLaps::ThinnedStarts other(segmenter, now.log.channelData.at(now.log.channelIds.indexOf(char(202))),
+                                    now.log.samplesCount, now.geodesy);
+        for (const LdLaps::LapSegment &seg : segments)
+            other.addSegment(seg);
+        const QList<LdLaps::LapSegment> fewer = segments.mid(0, segments.size() - 1);
+        LdLaps::LapStarts untouched;
+        QCOMPARE(other.finish(fewer, LdLaps::keptIndices(fewer, now.log.samplesCount), untouched), false);
+        QVERIFY(untouched.empty());
+    }
+    // Nothing thinned: the search's own lap starts.
+    for (size_t k = 0; !thinned && k < starts.size(); ++k) {
+        QCOMPARE(thinnedStarts[k].after, starts[k].after);
+        QVERIFY(thinnedStarts[k].state.same(starts[k].state));
+    }
     const GpsTrackView t(log.channelData.at(log.channelIds.indexOf(char(202))), kept.data(), qsizetype(kept.size()));
     const qsizetype n = t.count();
 
@@ -907,6 +930,17 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
                 QCOMPARE(got.replayPieces, qsizetype(starts.size()) + 1);
             else
                 QVERIFY(got.replayPieces > 1);
+            // Cut at the thinned track's own lap starts instead, the replay of any
+            // track is worked out in pieces, unless it replaces the reference lap.
+            GPS cut;
+            prepared(cut);
+            const LdLaps::LapChannels pieces =
+                LdLaps::lapChannels(cut, t, now.geodesy, log.rate, threads, {}, {&thinnedStarts, fixes});
+            QCOMPARE(pieces.beacon, expected.beacon);
+            QCOMPARE(pieces.gainLoss, expected.gainLoss);
+            QCOMPARE(pieces.lapDistance, expected.lapDistance);
+            QCOMPARE(pieces.replayPieces > 1, changedIn.isEmpty());
+            QVERIFY(cut.runState().same(timer.runState()));
             // The timer is left as the one replay leaves it.
             GPS serial;
             prepared(serial);
