@@ -3,12 +3,10 @@
 #include "ByteIo.h"
 #include "ExportThreads.h"
 #include "FileWrite.h"
-#include "GPS.h"
 #include "GpsFixRecord.h"
-#include "LapFinder.h"
+#include "InflateProgress.h"
 #include "ShownText.h"
 #include "Tools.h"
-#include "TrackGeodesy.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,7 +15,6 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace LdFormat {
@@ -213,7 +210,7 @@ QString LdExporter::sessionText(const QString &outputPath)
 }
 
 bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snapshot, const QString &session,
-                         const QDateTime &now, QIODevice &out)
+                         const QDateTime &now, QIODevice &out, TrackSearch *ahead)
 {
     const uint32_t s = log.samplesCount;
     const uint16_t rate = log.rate;
@@ -269,51 +266,27 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
     // The GPS part: laps on a timer of this run only, thinning, derived channels.
     // The channels that replay the laps are worked out on a thread of their own
     // while the header, the sensors and the plain GPS channels are written.
-    QList<LdLaps::LapSegment> segments;
-    std::vector<uint32_t> kept;
-    LdLaps::LapStarts starts;
+    TrackSearch search;
     GpsTrackView track;
-    GPS timer;
-    TrackGeodesy geodesy;
     QThreadPool lapThread;
     lapThread.setMaxThreadCount(1);
     QFuture<LdLaps::LapChannels> lapChannels;
     uint32_t n = s;
     if (gpsIndex >= 0) {
-        timer.setUtcOffset(snapshot.utcOffset);
-        timer.resetCurrentLap();
-        timer.clearLaps();
-        StartLineChoice::choose(log.version, log.startLat, log.startLon, log.startCourse, snapshot.startPointLat,
-                                snapshot.startPointLon, snapshot.startPointCourse)
-            .applyTo(timer);
-        timer.clearRefLap();
-        const GpsTrackView whole(log.channelData.at(gpsIndex), qsizetype(s));
-        geodesy = TrackGeodesy::compute(whole, exportThreads(), timer.startCircle());
-        // The thinned track's lap starts are found beside the search.
-        std::optional<LdLaps::ThinnedStarts> thinnedStarts;
-        if (rate > 0)
-            thinnedStarts.emplace(timer, log.channelData.at(gpsIndex), s, geodesy);
-        kept = LdLaps::segmentLaps(timer, whole, geodesy, rate, segments, &starts,
-                                   thinnedStarts ? &*thinnedStarts : nullptr);
-        // No lap thinned: every channel is written as it is, without a copy.
-        if (kept.size() == size_t(s))
-            kept.clear();
-        // The lap search's states at the lap starts hold for the channels' replay
-        // only when it replays the very same fixes; a thinned track has its own.
-        if (!kept.empty()) {
-            starts.clear();
-            if (thinnedStarts)
-                thinnedStarts->finish(segments, kept, starts);
-        }
-        if (kept.empty()) {
-            segments.clear();
-            track = whole;
+        const TrackSearchInput in = TrackSearchInput::of(log, gpsIndex);
+        if (ahead && ahead->input == in)
+            search = std::move(*ahead);
+        else
+            search = TrackSearch::run(in, snapshot);
+        if (search.kept.empty()) {
+            track = GpsTrackView(in.block, qsizetype(s));
         } else {
-            n = uint32_t(kept.size());
-            track = GpsTrackView(log.channelData.at(gpsIndex), kept.data(), qsizetype(kept.size()));
+            n = uint32_t(search.kept.size());
+            track = GpsTrackView(in.block, search.kept.data(), qsizetype(search.kept.size()));
         }
-        lapChannels = QtConcurrent::run(&lapThread, [&timer, track, &geodesy, rate, &starts] {
-            return LdLaps::lapChannels(timer, track, geodesy, rate, exportThreads(), {}, {&starts});
+        lapChannels = QtConcurrent::run(&lapThread, [&search, track, rate] {
+            return LdLaps::lapChannels(*search.timer, track, search.geodesy, rate, exportThreads(), {},
+                                       {&search.starts});
         });
     }
 
@@ -359,6 +332,7 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
     }
 
     bool ok = out.write(header) == header.size() && out.write(records) == records.size();
+    const QList<LdLaps::LapSegment> &segments = search.segments;
     const auto writeChannel = [&](qsizetype index) {
         const char *data = log.channelData.at(index);
         if (segments.isEmpty())
@@ -395,7 +369,10 @@ int LdExporter::convertVlogToLD(const QString &inputPath, const QString &outputP
 
     QByteArray content;
     VlogContents log;
-    VlogReader::Result r = VlogReader::read(inputPath, content, log, snapshot.moduleSampleSizes);
+    // The lap search follows the reader over the log's GPS track as it is inflated.
+    InflateProgress progress;
+    TrackSearchAhead searchAhead(progress, snapshot);
+    VlogReader::Result r = VlogReader::read(inputPath, content, log, snapshot.moduleSampleSizes, &progress);
     // Every channel's samples must be what the header counts.
     if (r == VlogReader::Ok)
         r = VlogReader::checkSamples(log);
@@ -414,7 +391,8 @@ int LdExporter::convertVlogToLD(const QString &inputPath, const QString &outputP
     if (!file.open(QIODevice::WriteOnly))
         return cannotWrite(FileWrite::openFailure(file));
     emit progressMoving(1);
-    if (!writeLd(log, snapshot, sessionText(outputPath), now, file)) {
+    if (!writeLd(log, snapshot, sessionText(outputPath), now, file,
+                 progress.finished() ? searchAhead.result() : nullptr)) {
         const FileWrite::Result why = FileWrite::failure(file);
         file.cancelWriting();
         return cannotWrite(why);

@@ -11,6 +11,7 @@
 // and reads only its arguments; it reports through its signals.
 
 #include "LdLaps.h"
+#include "LdTrackSearch.h"
 #include "LogExportSnapshot.h"
 #include "VlogReader.h"
 
@@ -63,8 +64,10 @@ public:
 
     // The whole file for parsed contents, written to `out`; `session` is the text
     // of the session field, `now` the export time. False when writing fails.
+    // `ahead`, when given, is a search of the track worked out while the log was
+    // read: taken over when it was run over this very track.
     static bool writeLd(const VlogContents &log, const LogExportSnapshot &snapshot, const QString &session,
-                        const QDateTime &now, QIODevice &out);
+                        const QDateTime &now, QIODevice &out, TrackSearch *ahead = nullptr);
 
     // The session field's text for an output path: the file name, transliterated.
     static QString sessionText(const QString &outputPath);

@@ -140,7 +140,8 @@ static LapSegment lapSegment(const QList<LapBeacon> &beacons, const QList<QVaria
 }
 
 std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate,
-                                  QList<LapSegment> &segments, LapStarts *starts, ThinnedStarts *thinned)
+                                  QList<LapSegment> &segments, LapStarts *starts, ThinnedStarts *thinned,
+                                  const FixesReady &ready)
 {
     segments.clear();
     if (starts)
@@ -152,7 +153,16 @@ std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const T
 
     QList<LapBeacon> beacons;
     const qsizetype s = track.count();
+    qsizetype readable = ready ? 0 : s;
     for (qsizetype i = 0; i < s; ++i) {
+        if (ready && (i >= readable || (i & 1023) == 0)) {
+            readable = ready(i + 1);
+            if (readable < 0) {
+                if (starts)
+                    starts->clear();
+                return {};
+            }
+        }
         timer.processFix(track, i, geodesy);
         const qsizetype had = beacons.size();
         takeLapBeacon(timer, i, beacons);

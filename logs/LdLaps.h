@@ -52,10 +52,11 @@ class ThinnedStarts;
 // state at each lap start. Returns the indices of the fixes the thinned track
 // keeps, in order; empty, with no segments, when there are no laps or the lap
 // starts do not match the laps. `thinned`, when given, is handed each lap's
-// segment as the lap closes.
+// segment as the lap closes. With `ready`, each fix is waited for (and asked after
+// now and then); when one never comes, the search stops there with no segments.
 std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate,
                                   QList<LapSegment> &segments, LapStarts *starts = nullptr,
-                                  ThinnedStarts *thinned = nullptr);
+                                  ThinnedStarts *thinned = nullptr, const FixesReady &ready = {});
 
 // The lap starts of the thinned track (what lapChannels cuts its replay at), found
 // while the lap search runs: a replay of the thinned track on a thread of its own,

@@ -39,7 +39,8 @@ Position positionOf(const GpsTrackView &track, qsizetype i)
 
 } // namespace
 
-TrackGeodesy TrackGeodesy::compute(const GpsTrackView &track, int threads, const StartCircle &circle)
+TrackGeodesy TrackGeodesy::compute(const GpsTrackView &track, int threads, const StartCircle &circle,
+                                   const FixesReady &ready)
 {
     TrackGeodesy g;
     const qsizetype n = track.count();
@@ -92,9 +93,21 @@ TrackGeodesy TrackGeodesy::compute(const GpsTrackView &track, int threads, const
                     Geodesy::withinDistance(p.lat, p.lon, circle.lat, circle.lon, centre, circle.metres) ? 1 : 0;
         }
     };
+    // A piece whose fixes never come: none of its steps is known.
+    const auto piece = [work, ready, steps, inCircle](qsizetype begin, qsizetype end) {
+        if (!ready || ready(end) >= 0) {
+            work(begin, end);
+            return;
+        }
+        for (qsizetype i = begin; i < end; ++i) {
+            new (&steps[i]) Step;
+            if (inCircle)
+                inCircle[i] = -1;
+        }
+    };
     const qsizetype pieces = (n + kPiece - 1) / kPiece;
     if (threads <= 1 || pieces <= 1) {
-        work(0, n);
+        piece(0, n);
         return g;
     }
     g.m_pending = std::make_unique<Pending>();
@@ -104,8 +117,8 @@ TrackGeodesy TrackGeodesy::compute(const GpsTrackView &track, int threads, const
     std::atomic<bool> *const done = p.done.get();
     for (qsizetype k = 0; k < pieces; ++k) {
         done[k].store(false, std::memory_order_relaxed);
-        p.pieces.push_back(QtConcurrent::run(&p.pool, [work, done, k, n] {
-            work(k * kPiece, qMin(n, (k + 1) * kPiece));
+        p.pieces.push_back(QtConcurrent::run(&p.pool, [piece, done, k, n] {
+            piece(k * kPiece, qMin(n, (k + 1) * kPiece));
             done[k].store(true, std::memory_order_release);
         }));
     }

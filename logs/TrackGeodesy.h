@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct StartCircle
     double lat = NAN, lon = NAN, metres = 0;
     bool operator==(const StartCircle &o) const { return lat == o.lat && lon == o.lon && metres == o.metres; }
 };
+
+// How many of a track's first fixes can be read: at least `need`, waiting until
+// they can, or -1 when they never will. Empty: the whole track can.
+using FixesReady = std::function<qsizetype(qsizetype need)>;
 
 class TrackGeodesy
 {
@@ -64,8 +69,10 @@ public:
     }
     // The steps of every fix of `track` and whether it lies in `circle` (none for a
     // circle with a NaN centre), on up to `threads` threads; returns while the work
-    // goes on. The track's bytes must outlive the object.
-    static TrackGeodesy compute(const GpsTrackView &track, int threads, const StartCircle &circle = StartCircle());
+    // goes on. The track's bytes must outlive the object. With `ready`, each piece
+    // waits for its fixes; a piece whose fixes never come holds no geodesics.
+    static TrackGeodesy compute(const GpsTrackView &track, int threads, const StartCircle &circle = StartCircle(),
+                                const FixesReady &ready = {});
 
     // The step of fix i (by its index in the whole track), or null; waits until the
     // fix is worked out.
@@ -85,8 +92,10 @@ public:
         return m_inCircle[size_t(i)];
     }
 
-private:
+    // The fixes worked out together, in track order.
     static constexpr qsizetype kPiece = 8192;
+
+private:
 
     // The work still going on: a flag per piece, raised when it is done.
     struct Pending

@@ -1,6 +1,7 @@
 #include "VlogReader.h"
 
 #include "ByteIo.h"
+#include "InflateProgress.h"
 #include "LargeBuffer.h"
 #include "OutsideFile.h"
 
@@ -139,8 +140,10 @@ enum class Inflated { Complete, Longer, TooLong, Failed };
 // `maxSize`; TooLong beyond (inflating stops there), Failed for a damaged or cut
 // stream. Whatever follows the stream is ignored.
 Inflated inflateInto(QIODevice &file, qint64 maxRead, char *buf, qsizetype capacity, qsizetype maxSize,
-                     qint64 *total)
+                     qint64 *total, InflateProgress *progress = nullptr)
 {
+    // Followers see the bytes half a megabyte at a time.
+    const qint64 most = progress ? qint64(512 * 1024) : qint64(1 << 30);
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
         return Inflated::Failed;
@@ -162,7 +165,7 @@ Inflated inflateInto(QIODevice &file, qint64 maxRead, char *buf, qsizetype capac
         }
         if (produced < capacity) {
             zs.next_out = reinterpret_cast<Bytef *>(buf + produced);
-            zs.avail_out = uInt(qMin<qint64>(capacity - produced, 1 << 30));
+            zs.avail_out = uInt(qMin<qint64>(capacity - produced, most));
         } else {
             if (!scratch)
                 scratch.reset(new char[kScratch]);
@@ -172,6 +175,8 @@ Inflated inflateInto(QIODevice &file, qint64 maxRead, char *buf, qsizetype capac
         const uInt room = zs.avail_out;
         const int r = inflate(&zs, Z_NO_FLUSH);
         produced += qint64(room - zs.avail_out);
+        if (progress && produced <= capacity)
+            progress->publish(qsizetype(produced));
         if (produced > maxSize) {
             result = Inflated::TooLong;
             break;
@@ -206,7 +211,7 @@ VlogReader::Inflation judgeLargePrefix(QIODevice &in, qsizetype maxSize)
 // when the prefix under-states the content, the rest is only counted and the file
 // inflated again into a buffer of the length found, so the memory taken is never
 // more than the content (and a stream inflating past `maxSize` takes none).
-VlogReader::Inflation inflateFile(QIODevice &file, QByteArray &out, qsizetype maxSize)
+VlogReader::Inflation inflateFile(QIODevice &file, QByteArray &out, qsizetype maxSize, InflateProgress *progress)
 {
     using I = VlogReader::Inflation;
     out.clear();
@@ -222,10 +227,15 @@ VlogReader::Inflation inflateFile(QIODevice &file, QByteArray &out, qsizetype ma
     const quint64 bound = quint64(size) * 1032 + 64;
     const qsizetype capacity = qsizetype(qMax<quint64>(1, qMin(expected, bound)));
     out = LargeBuffer::allocate(capacity);
+    if (progress)
+        progress->begin(out.constData());
     // More input than any log of the limit needs is not read, on either pass.
     const qint64 maxRead = VlogReader::maxContainerSize(maxSize) - 4;
     qint64 total = 0;
-    Inflated r = inflateInto(file, maxRead, out.data(), capacity, maxSize, &total);
+    Inflated r = inflateInto(file, maxRead, out.data(), capacity, maxSize, &total, progress);
+    // Followers go before their buffer does; the second pass has none.
+    if (progress && r != Inflated::Complete)
+        progress->abandon();
     if (r == Inflated::Longer) {
         out = QByteArray();
         if (!file.seek(4))
@@ -240,7 +250,9 @@ VlogReader::Inflation inflateFile(QIODevice &file, QByteArray &out, qsizetype ma
         out.clear();
         return r == Inflated::TooLong ? I::TooLarge : I::Damaged;
     }
-    out.resize(qsizetype(total));
+    out.resize(qsizetype(total)); // never smaller in memory: the followers' bytes stay where they are
+    if (progress)
+        progress->finish();
     return I::Within;
 }
 
@@ -278,8 +290,18 @@ VlogReader::Inflation VlogReader::inflation(const QByteArray &container, qsizety
 }
 
 VlogReader::Result VlogReader::read(const QString &path, QByteArray &content, VlogContents &out,
-                                    const ModuleSampleSizes &sizes)
+                                    const ModuleSampleSizes &sizes, InflateProgress *progress)
 {
+    // However the read ends, followers waiting for a buffer learn of it.
+    struct Ending
+    {
+        InflateProgress *progress;
+        ~Ending()
+        {
+            if (progress && !progress->finished())
+                progress->abandon();
+        }
+    } ending{progress};
     content.clear();
     QFile file;
     switch (OutsideFile::openRegular(file, path)) {
@@ -291,7 +313,7 @@ VlogReader::Result VlogReader::read(const QString &path, QByteArray &content, Vl
         return FileNotFound;
     }
     out.logFileName = QFileInfo(path).fileName();
-    const Inflation inflated = inflateFile(file, content, MaxContentSize);
+    const Inflation inflated = inflateFile(file, content, MaxContentSize, progress);
     if (inflated == Inflation::TooLarge)
         return TooLarge;
     if (inflated != Inflation::Within || content.isEmpty())

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 
+class InflateProgress;
+
 // Bytes per sample of the module channels 200..215; 0 = the channel is refused.
 using ModuleSampleSizes = std::array<uint16_t, 16>;
 
@@ -82,9 +84,11 @@ public:
     static constexpr qint64 MaxContainerSize = MaxContentSize + MaxContentSize / 1000 + 64;
 
     // Reads, decompresses and parses the file. `content` receives the decompressed
-    // bytes, `out` (created empty by the caller) the record.
+    // bytes, `out` (created empty by the caller) the record. `progress`, when given,
+    // is told of the bytes as they are inflated into `content`, and of the end.
     static Result read(const QString &path, QByteArray &content, VlogContents &out,
-                       const ModuleSampleSizes &sizes = defaultModuleSampleSizes());
+                       const ModuleSampleSizes &sizes = defaultModuleSampleSizes(),
+                       InflateProgress *progress = nullptr);
 
     // Parses decompressed content already in memory (sets no file name).
     static Result parse(const QByteArray &content, VlogContents &out,

@@ -3,6 +3,7 @@
 // sensor names, the GPS channels, lap beacons and thinning, failures, and the same
 // bytes whatever ran before or beside an export.
 #include "GPS.h"
+#include "InflateProgress.h"
 #include "LdExporter.h"
 #include "LdLaps.h"
 #include "LogLapSearch.h"
@@ -263,6 +264,8 @@ private slots:
     void sameBytesAsBefore();
     void lapsAcrossMidnight_data();
     void lapsAcrossMidnight();
+    void searchWhileReading_data();
+    void searchWhileReading();
 };
 
 void TstLdExport::layout_data()
@@ -1088,3 +1091,84 @@ void TstLdExport::lapsAcrossMidnight()
 
 QTEST_GUILESS_MAIN(TstLdExport)
 #include "tst_ldexport.moc"
+
+void TstLdExport::searchWhileReading_data()
+{
+    // The export of a file searches the track's laps while the file is inflated:
+    // whatever the file, its bytes are those of the export of the parsed log.
+    QTest::addColumn<QByteArray>("vlog");
+    QTest::addColumn<bool>("exported");
+    QTest::addColumn<bool>("followed"); // the search ran while reading, and to the end
+    const QByteArray thinned = lapLog(25, 24, {25, 28, 26, 24});
+    QTest::newRow("thinned laps") << thinned << true << true;
+    QTest::newRow("laps") << lapLog(25, 25, {25, 28, 26}) << true << true;
+    // The size prefix is only a hint: a stream longer than it says is inflated
+    // again into a buffer of its length, one shorter leaves the buffer's end unused.
+    QByteArray under = thinned;
+    const quint32 size = qFromBigEndian<quint32>(thinned.constData());
+    qToBigEndian<quint32>(size / 3, under.data());
+    QTest::newRow("prefix says less") << under << true << false;
+    QByteArray over = thinned;
+    qToBigEndian<quint32>(size + 100000, over.data());
+    QTest::newRow("prefix says more") << over << true << true;
+    // A stream cut short: no file, whatever the search had seen.
+    QTest::newRow("cut short") << thinned.left(thinned.size() * 2 / 3) << false << false;
+    // Logs the search cannot follow: the old layout, a GPS block of another length
+    // than the samples, two GPS channels (the first is the track).
+    VlogBuilder::Log log;
+    log.rate = 25;
+    log.samples = 25 * 600;
+    log.startLat = float(55.75 + 190 / 111320.0);
+    log.startLon = 37.6f;
+    log.startCourse = 90.0f;
+    const QByteArray drive = VlogBuilder::gpsDrive(log.samples, 25, 3, 0.97);
+    log.channels = {sensor(1, log.samples), {202, drive, {}, 0, {}}};
+    VlogBuilder::Log old = log;
+    old.version = 0;
+    QTest::newRow("old layout") << VlogBuilder::file(old) << true << false;
+    VlogBuilder::Log shortBlock = log;
+    shortBlock.channels[1].block.chop(80);
+    QTest::newRow("GPS block short of the samples") << VlogBuilder::file(shortBlock) << true << false;
+    VlogBuilder::Log twice = log;
+    twice.channels.append({202, VlogBuilder::gpsDrive(log.samples, 25, 5, 1.0), {}, 0, {}});
+    QTest::newRow("two GPS channels") << VlogBuilder::file(twice) << true << true;
+    QTest::newRow("a drive") << VlogBuilder::file(log) << true << true;
+}
+
+void TstLdExport::searchWhileReading()
+{
+    QFETCH(QByteArray, vlog);
+    QFETCH(bool, exported);
+    QFETCH(bool, followed);
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("in.vlog")));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(vlog) == vlog.size());
+        f.close();
+        QByteArray content;
+        VlogContents log;
+        InflateProgress progress;
+        const LogExportSnapshot snap = snapshot();
+        TrackSearchAhead ahead(progress, snap);
+        VlogReader::read(f.fileName(), content, log, snap.moduleSampleSizes, &progress);
+        QCOMPARE(progress.finished() && ahead.result() != nullptr, followed);
+    }
+    const Written w = exportLog(vlog, QStringLiteral("run.ld"));
+    QCOMPARE(w.result, exported ? 1 : 0);
+    if (!exported) {
+        QVERIFY(w.file.isEmpty());
+        QVERIFY(!w.messages.isEmpty());
+        return;
+    }
+    // The parsed log's export, at another moment: the date and time differ.
+    QByteArray content;
+    QVERIFY(VlogReader::uncompress(vlog, content, VlogReader::MaxContentSize));
+    QByteArray expected = buildLd(qCompress(content));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(w.file.size(), expected.size());
+    QByteArray got = w.file;
+    for (QByteArray *b : {&got, &expected})
+        b->replace(LdFormat::H::Date, LdFormat::H::Driver - LdFormat::H::Date,
+                   QByteArray(LdFormat::H::Driver - LdFormat::H::Date, '\0'));
+    QVERIFY(got == expected);
+}
