@@ -232,9 +232,13 @@ void ThinnedStarts::run()
     };
     size_t taken = 0;
     qsizetype replayed = 0;
+    // The replay waits for a lap that loses fixes: until then the search's own lap
+    // starts are the track's.
+    bool thinning = false;
     std::vector<LapSegment> fresh;
     while (true) {
         bool ended = false;
+        uint32_t lastEnd = 0;
         {
             std::unique_lock<std::mutex> hold(m_lock);
             m_more.wait(hold, [&] { return m_added.size() > taken || m_ended || m_cancelled; });
@@ -243,6 +247,8 @@ void ThinnedStarts::run()
             fresh.assign(m_added.begin() + qsizetype(taken), m_added.end());
             taken = m_added.size();
             ended = m_ended;
+            if (taken > 0)
+                lastEnd = m_added.back().end;
         }
         // What thinChannel keeps: up to the first segment as it is, each segment
         // thinned, after the last as it is.
@@ -250,22 +256,25 @@ void ThinnedStarts::run()
             if (&s == fresh.data() && taken == fresh.size())
                 keep(0, qMin(s.start, m_count));
             forEachKeptRun(s.start, qMin(s.end, m_count), s.dropCount, keep);
+            thinning = thinning || (s.dropCount > 0 && (s.end - s.start) / uint32_t(s.dropCount) >= 2);
         }
         if (ended && taken > 0)
-            keep(m_added.back().end, m_count);
+            keep(lastEnd, m_count);
         if (overflow) {
             m_kept.clear();
             return;
         }
-        for (; replayed < qsizetype(m_kept.size()); ++replayed) {
+        for (; thinning && replayed < qsizetype(m_kept.size()); ++replayed) {
             if ((replayed & 1023) == 0 && m_cancelled.load(std::memory_order_relaxed))
                 return;
             m_timer->processFix(track, replayed, m_geodesy);
             if (m_timer->takeLapEvent() != 2)
                 m_starts.push_back({replayed, m_timer->runState()});
         }
-        if (ended)
+        if (ended) {
+            m_complete = replayed == qsizetype(m_kept.size());
             return;
+        }
     }
 }
 
@@ -277,7 +286,7 @@ bool ThinnedStarts::finish(const QList<LapSegment> &segments, const std::vector<
     }
     m_more.notify_all();
     m_done.waitForFinished();
-    if (m_cancelled || size_t(segments.size()) != m_added.size() || m_kept != kept)
+    if (!m_complete || size_t(segments.size()) != m_added.size() || m_kept != kept)
         return false;
     for (qsizetype j = 0; j < segments.size(); ++j) {
         const LapSegment &a = segments.at(j), &b = m_added[size_t(j)];

@@ -93,6 +93,7 @@ private:
     std::vector<LapSegment> m_added; // under m_lock
     bool m_ended = false;            // under m_lock
     std::atomic<bool> m_cancelled{false};
+    bool m_complete = false; // the replay ran to the end of the track
     QThreadPool m_thread;
     QFuture<void> m_done;
 };

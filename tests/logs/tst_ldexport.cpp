@@ -842,8 +842,6 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
         LdLaps::segmentLaps(segmenter, now.whole, now.geodesy, log.rate, segments, &starts, &beside);
     QVERIFY(!kept.empty());
     const bool thinned = kept.size() != size_t(now.log.samplesCount);
-    QCOMPARE(beside.finish(segments, kept, thinnedStarts), true);
-    QCOMPARE(thinnedStarts.size(), starts.size());
     // Segments other than those the search handed over give nothing.
     {
         LdLaps::ThinnedStarts other(segmenter, now.log.channelData.at(now.log.channelIds.indexOf(char(202))),
@@ -855,11 +853,12 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
         QCOMPARE(other.finish(fewer, LdLaps::keptIndices(fewer, now.log.samplesCount), untouched), false);
         QVERIFY(untouched.empty());
     }
-    // Nothing thinned: the search's own lap starts.
-    for (size_t k = 0; !thinned && k < starts.size(); ++k) {
-        QCOMPARE(thinnedStarts[k].after, starts[k].after);
-        QVERIFY(thinnedStarts[k].state.same(starts[k].state));
-    }
+    // A track none of whose laps loses a fix is cut at the search's own lap starts.
+    QCOMPARE(beside.finish(segments, kept, thinnedStarts), thinned);
+    if (thinned)
+        QCOMPARE(thinnedStarts.size(), starts.size());
+    else
+        thinnedStarts = starts;
     const GpsTrackView t(log.channelData.at(log.channelIds.indexOf(char(202))), kept.data(), qsizetype(kept.size()));
     const qsizetype n = t.count();
 
