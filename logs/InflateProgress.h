@@ -17,10 +17,11 @@ class InflateProgress
 {
 public:
     // ---- the reader ----
-    void begin(const char *data)
+    void begin(const char *data, qsizetype capacity)
     {
         const std::lock_guard<std::mutex> hold(m_lock);
         m_data = data;
+        m_capacity = capacity;
         m_state = Begun;
         m_changed.notify_all();
     }
@@ -64,16 +65,19 @@ public:
 
     // ---- a follower ----
     // Holds the buffer until release; null when the reader has stopped or ends
-    // without one.
-    const char *hold()
+    // without one. `capacity` receives the buffer's length, beyond which nothing
+    // is ever published.
+    const char *hold(qsizetype *capacity)
     {
         std::unique_lock<std::mutex> hold(m_lock);
         if (m_stopped)
             return nullptr;
         ++m_holders;
         m_changed.wait(hold, [this] { return m_state != Idle || m_stopped; });
-        if (m_state == Begun || m_state == Finished)
+        if (m_state == Begun || m_state == Finished) {
+            *capacity = m_capacity;
             return m_data;
+        }
         --m_holders;
         m_changed.notify_all();
         return nullptr;
@@ -111,6 +115,7 @@ private:
     std::condition_variable m_changed;
     State m_state = Idle;
     const char *m_data = nullptr;
+    qsizetype m_capacity = 0;
     int m_holders = 0;
     std::atomic<bool> m_stopped{false};
     static constexpr qsizetype kNone = std::numeric_limits<qsizetype>::max();

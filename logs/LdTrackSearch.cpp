@@ -80,7 +80,8 @@ TrackSearch *TrackSearchAhead::result()
 
 void TrackSearchAhead::follow()
 {
-    const char *const data = m_progress.hold();
+    qsizetype capacity = 0;
+    const char *const data = m_progress.hold(&capacity);
     if (!data)
         return;
     struct Release
@@ -92,7 +93,7 @@ void TrackSearchAhead::follow()
     // The header: the current format only (an old log's blocks are known only
     // once the whole content is).
     constexpr qsizetype kHeader = 20;
-    if (m_progress.waitFor(kHeader) < 0)
+    if (capacity < kHeader || m_progress.waitFor(kHeader) < 0)
         return;
     TrackSearchInput in;
     in.version = ByteIo::get<uint8_t>(data, 0);
@@ -102,7 +103,7 @@ void TrackSearchAhead::follow()
     in.startLon = ByteIo::get<float>(data, 8);
     in.startCourse = ByteIo::get<float>(data, 12);
     in.samples = ByteIo::get<uint32_t>(data, 16);
-    if (in.version == 0 || m_progress.waitFor(kHeader + 5 * n) < 0)
+    if (in.version == 0 || capacity < kHeader + 5 * n || m_progress.waitFor(kHeader + 5 * n) < 0)
         return;
     // The first GPS channel, when every GPS channel holds the header's samples.
     qint64 offset = kHeader + 5 * n, gps = -1;
@@ -122,12 +123,12 @@ void TrackSearchAhead::follow()
         }
         offset += length;
     }
-    if (gps < 0)
-        return;
+    const qint64 end = gps + qint64(in.samples) * fixSize;
+    if (gps < 0 || end > capacity)
+        return; // more than the buffer holds: the reader will find the log damaged
     in.block = data + gps;
 
     std::atomic<bool> cut{false};
-    const qint64 end = gps + qint64(in.samples) * fixSize;
     const FixesReady ready = [this, gps, end, &cut](qsizetype need) -> qsizetype {
         // Asked for in the pieces the geodesics are worked out in: the search
         // waits for those anyway, and fewer waits wake fewer threads.

@@ -228,7 +228,7 @@ VlogReader::Inflation inflateFile(QIODevice &file, QByteArray &out, qsizetype ma
     const qsizetype capacity = qsizetype(qMax<quint64>(1, qMin(expected, bound)));
     out = LargeBuffer::allocate(capacity);
     if (progress)
-        progress->begin(out.constData());
+        progress->begin(out.constData(), capacity);
     // More input than any log of the limit needs is not read, on either pass.
     const qint64 maxRead = VlogReader::maxContainerSize(maxSize) - 4;
     qint64 total = 0;
