@@ -917,31 +917,31 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
     // thinned track is not the one the lap starts were found on, and a replay that
     // replaces the reference lap cannot keep it: both go back to one replay.
     QVERIFY(starts.size() > 2);
+    qsizetype pieces = 0;
+    const auto cutAt = [&](GPS &timer, const LdLaps::LapStarts &at, int threads, qsizetype fixes) {
+        prepared(timer);
+        const LdLaps::LapChannels got =
+            LdLaps::lapChannels(timer, t, now.geodesy, log.rate, threads, {}, {&at, fixes});
+        QCOMPARE(got.beacon, expected.beacon);
+        QCOMPARE(got.gainLoss, expected.gainLoss);
+        QCOMPARE(got.lapDistance, expected.lapDistance);
+        pieces = got.replayPieces;
+    };
     for (int threads : {1, 3}) {
         for (qsizetype fixes : {qsizetype(0), qsizetype(1)}) {
             GPS timer;
-            prepared(timer);
-            const LdLaps::LapChannels got =
-                LdLaps::lapChannels(timer, t, now.geodesy, log.rate, threads, {}, {&starts, fixes});
-            QCOMPARE(got.beacon, expected.beacon);
-            QCOMPARE(got.gainLoss, expected.gainLoss);
-            QCOMPARE(got.lapDistance, expected.lapDistance);
+            cutAt(timer, starts, threads, fixes);
             if (!inPieces)
-                QCOMPARE(got.replayPieces, 1);
+                QCOMPARE(pieces, 1);
             else if (fixes == 1)
-                QCOMPARE(got.replayPieces, qsizetype(starts.size()) + 1);
+                QCOMPARE(pieces, qsizetype(starts.size()) + 1);
             else
-                QVERIFY(got.replayPieces > 1);
+                QVERIFY(pieces > 1);
             // Cut at the thinned track's own lap starts instead, the replay of any
             // track is worked out in pieces, unless it replaces the reference lap.
             GPS cut;
-            prepared(cut);
-            const LdLaps::LapChannels pieces =
-                LdLaps::lapChannels(cut, t, now.geodesy, log.rate, threads, {}, {&thinnedStarts, fixes});
-            QCOMPARE(pieces.beacon, expected.beacon);
-            QCOMPARE(pieces.gainLoss, expected.gainLoss);
-            QCOMPARE(pieces.lapDistance, expected.lapDistance);
-            QCOMPARE(pieces.replayPieces > 1, changedIn.isEmpty());
+            cutAt(cut, thinnedStarts, threads, fixes);
+            QCOMPARE(pieces > 1, changedIn.isEmpty());
             QVERIFY(cut.runState().same(timer.runState()));
             // The timer is left as the one replay leaves it.
             GPS serial;
