@@ -511,7 +511,7 @@ bool replayInPieces(GPS &timer, const GpsTrackView &track, const TrackGeodesy &g
     timer.resetCurrentLap();
     timer.clearLaps();
     const GPS::RunState fresh = timer.runState();
-    const qsizetype size = pieces.fixes > 0 ? pieces.fixes : qMax<qsizetype>(1, n / (2 * qMax(1, threads)));
+    const qsizetype size = pieces.fixes > 0 ? pieces.fixes : qMax<qsizetype>(1, n / (4 * qMax(1, threads)));
 
     std::vector<Piece> parts(1);
     parts[0].from = &fresh;

@@ -144,7 +144,7 @@ struct GainLossBatching
 };
 // The lap starts of an earlier replay of the same track (segmentLaps of a track
 // that is not thinned) let the replay be cut at lap starts into pieces of about
-// `fixes` fixes (0: as many pieces as threads, twice over), which are replayed side
+// `fixes` fixes (0: as many pieces as threads, four times over), which are replayed side
 // by side, each from the state the earlier replay had there. A piece that does not
 // end in the state the next one starts from, or that replaces the reference lap,
 // sends the whole work back to one replay after another.

@@ -37,7 +37,10 @@ TrackSearch TrackSearch::run(const TrackSearchInput &in, const LogExportSnapshot
     timer.clearRefLap();
     const uint32_t s = in.samples;
     const GpsTrackView whole(in.block, qsizetype(s));
-    t.geodesy = TrackGeodesy::compute(whole, exportThreads(), timer.startCircle(), ready);
+    // Following the reader, two threads keep up with the inflating (about as fast
+    // as one works geodesics out), and more would only take cores from it.
+    t.geodesy = TrackGeodesy::compute(whole, ready ? qMin(2, exportThreads()) : exportThreads(), timer.startCircle(),
+                                      ready);
     // The thinned track's lap starts are found beside the search.
     std::optional<LdLaps::ThinnedStarts> thinned;
     if (in.rate > 0)

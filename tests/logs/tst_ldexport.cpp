@@ -913,7 +913,7 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
         }
     }
     // The first replay in pieces cut at the lap search's lap starts: as many as the
-    // threads make (twice over), and a piece per lap, each edge a lap start. A
+    // threads make (four times over), and a piece per lap, each edge a lap start. A
     // thinned track is not the one the lap starts were found on, and a replay that
     // replaces the reference lap cannot keep it: both go back to one replay.
     QVERIFY(starts.size() > 2);
