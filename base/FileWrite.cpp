@@ -8,6 +8,9 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +45,16 @@ bool writeAll(QFileDevice &file, const char *data, qint64 size, Result *why)
     if (why)
         *why = failure(file);
     return false;
+}
+
+void startDiskWrite(QFileDevice &file)
+{
+#ifdef Q_OS_LINUX
+    if (file.flush() && file.handle() >= 0)
+        ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(file);
+#endif
 }
 
 Result commit(QSaveFile &file)

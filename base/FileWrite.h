@@ -37,6 +37,11 @@ Result openFailure(const QFileDevice &file);
 // Writes all of `data` (false and `*why` set on failure).
 bool writeAll(QFileDevice &file, const char *data, qint64 size, Result *why);
 
+// Starts the disk writing of what `file` holds so far without waiting for it, so
+// that the sync of a later commit has less left to wait for (Linux; elsewhere
+// nothing). A failed flush is left for the commit to find.
+void startDiskWrite(QFileDevice &file);
+
 // Flushes and commits an open QSaveFile; on failure the temporary is dropped and the
 // old file, if any, stays as it was. commit() alone does not see a failed final flush.
 Result commit(QSaveFile &file);

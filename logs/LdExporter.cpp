@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileDevice>
 #include <QLocale>
 #include <QSaveFile>
 #include <QThreadPool>
@@ -344,6 +345,10 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
         ok = ok && writeChannel(c.index);
     if (gpsIndex >= 0) {
         ok = ok && writePlainGpsChannels(track, out);
+        // Most of the file is written: the disk may start on it while the lap
+        // channels are worked out.
+        if (auto *file = qobject_cast<QFileDevice *>(&out); ok && file)
+            FileWrite::startDiskWrite(*file);
         const LdLaps::LapChannels &laps = lapChannels.result();
         ok = ok && writeSamples(out, laps.beacon) && writeSamples(out, laps.gainLoss)
              && writeSamples(out, laps.lapDistance);
