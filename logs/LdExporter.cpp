@@ -285,10 +285,7 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
             n = uint32_t(search.kept.size());
             track = GpsTrackView(in.block, search.kept.data(), qsizetype(search.kept.size()));
         }
-        lapChannels = QtConcurrent::run(&lapThread, [&search, track, rate] {
-            return LdLaps::lapChannels(*search.timer, track, search.geodesy, rate, exportThreads(), {},
-                                       {&search.starts});
-        });
+        lapChannels = QtConcurrent::run(&lapThread, [&search, track] { return search.lapChannels(track); });
     }
 
     const uint32_t count = uint32_t(sensors.size()) + (gpsIndex >= 0 ? kGpsChannelCount : 0)

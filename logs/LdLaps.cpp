@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 #include <cstring>
+#include <deque>
 
 namespace LdLaps {
 
@@ -140,9 +141,10 @@ static LapSegment lapSegment(const QList<LapBeacon> &beacons, const QList<QVaria
 }
 
 std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate,
-                                  QList<LapSegment> &segments, LapStarts *starts, ThinnedStarts *thinned,
-                                  const FixesReady &ready)
+                                  QList<LapSegment> &segments, LapStarts *starts, const SearchBeside &beside)
 {
+    const FixesReady &ready = beside.ready;
+    PiecesAhead *pieces = beside.pieces;
     segments.clear();
     if (starts)
         starts->clear();
@@ -154,6 +156,9 @@ std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const T
     QList<LapBeacon> beacons;
     const qsizetype s = track.count();
     qsizetype readable = ready ? 0 : s;
+    quint64 reference = timer.refLapReplacements();
+    if (pieces)
+        pieces->setReference(timer);
     for (qsizetype i = 0; i < s; ++i) {
         if (ready && (i >= readable || (i & 1023) == 0)) {
             readable = ready(i + 1);
@@ -168,12 +173,27 @@ std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const T
         takeLapBeacon(timer, i, beacons);
         if (beacons.size() == had)
             continue;
-        if (starts)
-            starts->push_back({i, timer.runState()});
+        // A lap that closes may become the reference lap.
+        if (pieces && timer.refLapReplacements() != reference) {
+            reference = timer.refLapReplacements();
+            pieces->setReference(timer);
+        }
+        if (starts || pieces) {
+            LapStart start{i, timer.runState()};
+            if (pieces)
+                pieces->addStart(start);
+            if (starts)
+                starts->push_back(std::move(start));
+        }
         // The lap before this start closed.
         const qsizetype j = beacons.size() - 2;
-        if (thinned && j >= 0 && rate > 0 && timer.lapsList().size() > j)
-            thinned->addSegment(lapSegment(beacons, timer.lapsList(), j, rate));
+        if (j >= 0 && rate > 0 && timer.lapsList().size() > j) {
+            const LapSegment segment = lapSegment(beacons, timer.lapsList(), j, rate);
+            if (beside.thinned)
+                beside.thinned->addSegment(segment);
+            if (pieces && segment.dropCount > 0 && (segment.end - segment.start) / uint32_t(segment.dropCount) >= 2)
+                pieces->stop();
+        }
     }
 
     const QList<QVariantMap> laps = timer.lapsList();
@@ -500,6 +520,33 @@ void replayPiece(const GPS &setup, const GPS::RefLapPoints &ref, const GpsTrackV
     p.last = timer.runState();
 }
 
+// The pieces of the first replay, each replayed, joined: false when a piece
+// failed or does not end where the next one starts.
+template <typename Parts>
+bool joinPieces(GPS &timer, Parts &parts, const GPS::RefLapPoints &ref, int16_t *gainLoss, LapChannels &c,
+                QList<LapBeacon> &beacons, QList<QVariantMap> &laps)
+{
+    for (size_t k = 0; k < parts.size(); ++k)
+        if (parts[k].failed || (k + 1 < parts.size() && !parts[k].last.same(*parts[k + 1].from)))
+            return false;
+
+    // The positions held back, in order, each piece going on from the index the
+    // one before ended with.
+    uint32_t nearest = parts[0].nearest;
+    for (size_t k = 1; k < parts.size(); ++k) {
+        for (const auto &[i, pos] : parts[k].waiting)
+            gainLoss[i] = truncToInt16(ref.gainLossAt(pos, nearest));
+        if (parts[k].known)
+            nearest = parts[k].nearest;
+    }
+    for (const Piece &p : parts)
+        beacons.append(p.beacons);
+    laps = parts.back().last.laps;
+    timer.setRunState(parts.back().last);
+    c.replayPieces = qsizetype(parts.size());
+    return true;
+}
+
 // The first replay cut into pieces at the lap starts of an earlier replay of the
 // same track; false when a piece fails or does not end where the next one starts.
 bool replayInPieces(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int threads,
@@ -511,7 +558,7 @@ bool replayInPieces(GPS &timer, const GpsTrackView &track, const TrackGeodesy &g
     timer.resetCurrentLap();
     timer.clearLaps();
     const GPS::RunState fresh = timer.runState();
-    const qsizetype size = pieces.fixes > 0 ? pieces.fixes : qMax<qsizetype>(1, n / (4 * qMax(1, threads)));
+    const qsizetype size = pieces.fixes > 0 ? pieces.fixes : pieceFixes(n, threads);
 
     std::vector<Piece> parts(1);
     parts[0].from = &fresh;
@@ -547,24 +594,178 @@ bool replayInPieces(GPS &timer, const GpsTrackView &track, const TrackGeodesy &g
             f.waitForFinished();
     }
 
-    for (size_t k = 0; k < parts.size(); ++k)
-        if (parts[k].failed || (k + 1 < parts.size() && !parts[k].last.same(*parts[k + 1].from)))
-            return false;
+    return joinPieces(timer, parts, ref, gainLoss, c, beacons, laps);
+}
 
-    // The positions held back, in order, each piece going on from the index the
-    // one before ended with.
-    uint32_t nearest = parts[0].nearest;
-    for (size_t k = 1; k < parts.size(); ++k) {
-        for (const auto &[i, pos] : parts[k].waiting)
-            gainLoss[i] = truncToInt16(ref.gainLossAt(pos, nearest));
-        if (parts[k].known)
-            nearest = parts[k].nearest;
+// A reference lap as a piece reads it: the timer's setup (its line, time zone and
+// reference lap time) and points, and which of the search's reference laps it is.
+struct Reference
+{
+    GPS setup;
+    GPS::RefLapPoints points;
+    quint64 version = 0;
+
+    explicit Reference(const GPS &search)
+        : points(search.refLapPoints().withGeoPoints()), version(search.refLapReplacements())
+    {
+        setup.copySetup(search);
     }
-    for (const Piece &p : parts)
-        beacons.append(p.beacons);
-    laps = parts.back().last.laps;
-    timer.setRunState(parts.back().last);
-    c.replayPieces = qsizetype(parts.size());
+    // The same lap on the same line, to the last bit: a piece replayed against one
+    // is what it would be against the other.
+    bool same(const Reference &o) const
+    {
+        const auto bits = [](const auto &a, const auto &b) {
+            return a.size() == b.size()
+                   && (a.isEmpty() || std::memcmp(a.constData(), b.constData(), sizeof(a[0]) * size_t(a.size())) == 0);
+        };
+        return version == o.version && setup.refLapMs() == o.setup.refLapMs()
+               && setup.startCircle() == o.setup.startCircle() && bits(points.distances, o.points.distances)
+               && bits(points.times, o.points.times) && bits(points.lats, o.points.lats)
+               && bits(points.lons, o.points.lons) && bits(points.speeds, o.points.speeds);
+    }
+};
+
+} // namespace
+
+struct PiecesAhead::State
+{
+    GpsTrackView track;
+    const TrackGeodesy &geodesy;
+    qsizetype size = 1;
+    std::mutex lock;
+    std::shared_ptr<const Reference> reference; // under lock
+    bool stopped = false;                       // under lock
+    // Each piece starts from the state of the one before it; the first from a
+    // fresh run. Both lists only grow, so their entries stay where they are.
+    std::deque<GPS::RunState> froms;
+    std::deque<Piece> parts;
+    std::vector<std::shared_ptr<const Reference>> used; // the reference lap of each piece replayed
+    std::vector<QFuture<void>> running;
+    QList<int16_t> gainLoss, lapDistance; // the track's whole length, once a piece is replayed
+    QThreadPool pool; // last: destroyed first, waiting for the pieces
+
+    State(const GpsTrackView &t, const TrackGeodesy &g) : track(t), geodesy(g) {}
+
+    // Replays part k against `ref` on the pool.
+    void start(size_t k, std::shared_ptr<const Reference> ref)
+    {
+        if (gainLoss.isEmpty()) {
+            gainLoss = preparedSamples(track.count(), 0);
+            lapDistance = preparedSamples(track.count(), 0);
+        }
+        if (used.size() <= k)
+            used.resize(k + 1);
+        used[k] = ref;
+        Piece &p = parts[k];
+        int16_t *gl = gainLoss.data(), *ld = lapDistance.data();
+        running.push_back(QtConcurrent::run(&pool, [this, &p, ref, gl, ld] {
+            replayPiece(ref->setup, ref->points, track, geodesy, gl, ld, p);
+        }));
+    }
+};
+
+PiecesAhead::PiecesAhead(const GPS &setup, const GpsTrackView &track, const TrackGeodesy &geodesy, qsizetype fixes,
+                         int threads)
+    : d(std::make_unique<State>(track, geodesy))
+{
+    d->size = qMax<qsizetype>(1, fixes);
+    d->pool.setMaxThreadCount(qMax(1, threads));
+    GPS fresh;
+    fresh.copySetup(setup);
+    fresh.resetCurrentLap();
+    fresh.clearLaps();
+    d->froms.push_back(fresh.runState());
+    Piece first;
+    first.from = &d->froms.back();
+    first.known = true;
+    d->parts.push_back(std::move(first));
+}
+
+PiecesAhead::~PiecesAhead()
+{
+    stop();
+    d->pool.waitForDone();
+}
+
+void PiecesAhead::setReference(const GPS &search)
+{
+    auto ref = std::make_shared<const Reference>(search);
+    const std::lock_guard<std::mutex> hold(d->lock);
+    d->reference = std::move(ref);
+}
+
+void PiecesAhead::addStart(const LapStart &s)
+{
+    std::shared_ptr<const Reference> ref;
+    {
+        const std::lock_guard<std::mutex> hold(d->lock);
+        if (d->stopped)
+            return;
+        ref = d->reference;
+    }
+    const qsizetype at = s.after + 1;
+    Piece &last = d->parts.back();
+    if (!ref || at <= last.first || at - last.first < d->size || at >= d->track.count())
+        return;
+    last.end = at;
+    d->start(d->parts.size() - 1, ref);
+    d->froms.push_back(s.state);
+    Piece next;
+    next.first = at;
+    next.from = &d->froms.back();
+    d->parts.push_back(std::move(next));
+}
+
+void PiecesAhead::stop()
+{
+    const std::lock_guard<std::mutex> hold(d->lock);
+    d->stopped = true;
+}
+
+namespace {
+
+// The pieces worked out ahead, the last one and those replayed against another
+// reference lap than the timer's (worked out now, on `threads` threads), joined.
+bool finishAhead(PiecesAhead::State &a, GPS &timer, const GpsTrackView &track, int threads, LapChannels &c,
+                 QList<LapBeacon> &beacons, QList<QVariantMap> &laps)
+{
+    {
+        const std::lock_guard<std::mutex> hold(a.lock);
+        a.stopped = true;
+    }
+    const qsizetype n = track.count();
+    if (a.parts.size() < 2 || n != a.track.count() || n == 0 || a.parts.back().first >= n) {
+        a.pool.waitForDone();
+        return false;
+    }
+    timer.resetCurrentLap();
+    timer.clearLaps();
+    const auto final = std::make_shared<const Reference>(timer);
+    a.pool.setMaxThreadCount(qMax(1, threads));
+    a.parts.back().end = n;
+    a.start(a.parts.size() - 1, final);
+    for (QFuture<void> &f : a.running)
+        f.waitForFinished();
+    a.running.clear();
+    for (size_t k = 0; k < a.parts.size(); ++k) {
+        if (a.used[k]->same(*final))
+            continue;
+        Piece &p = a.parts[k];
+        p.beacons.clear();
+        p.waiting.clear();
+        p.failed = false;
+        p.known = k == 0;
+        p.nearest = 0;
+        a.start(k, final);
+        ++c.piecesAgain;
+    }
+    for (QFuture<void> &f : a.running)
+        f.waitForFinished();
+    a.running.clear();
+    if (!joinPieces(timer, a.parts, final->points, a.gainLoss.data(), c, beacons, laps))
+        return false;
+    c.gainLoss = std::move(a.gainLoss);
+    c.lapDistance = std::move(a.lapDistance);
     return true;
 }
 
@@ -576,15 +777,20 @@ LapChannels lapChannels(GPS &timer, const GpsTrackView &track, const TrackGeodes
     const qsizetype n = track.count();
     LapChannels c;
     c.beacon = preparedSamples(n, 2);
-    c.gainLoss = preparedSamples(n, 0);
-    c.lapDistance = preparedSamples(n, 0);
 
-    // When the laps were found on this very track, the first replay is worked out
-    // in pieces side by side; its reference lap stays.
+    // The first replay worked out in pieces side by side, when the laps were found
+    // on this very track (ahead of this call, or from the lap starts); its
+    // reference lap stays.
     {
         QList<LapBeacon> beacons;
         QList<QVariantMap> laps;
-        if (replayInPieces(timer, track, geodesy, threads, pieces, c, beacons, laps)) {
+        bool inPieces = pieces.ahead && finishAhead(*pieces.ahead->d, timer, track, threads, c, beacons, laps);
+        if (!inPieces) {
+            c.gainLoss = preparedSamples(n, 0);
+            c.lapDistance = preparedSamples(n, 0);
+            inPieces = !pieces.ahead && replayInPieces(timer, track, geodesy, threads, pieces, c, beacons, laps);
+        }
+        if (inPieces) {
             injectLapBeacons(beacons, rate, c.beacon);
             recomputeGainLoss(beacons, rate, laps, c.beacon);
             return c;

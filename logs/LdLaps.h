@@ -15,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -46,17 +47,28 @@ struct LapStart
 using LapStarts = std::vector<LapStart>;
 
 class ThinnedStarts;
+class PiecesAhead;
+
+// What works beside a lap search, each when given: `thinned` is handed each lap's
+// segment as the lap closes; `pieces` each lap start and each change of the
+// reference lap, and is stopped once a lap loses fixes (the lap channels then
+// replay another track). With `ready`, each fix is waited for (and asked after
+// now and then); when one never comes, the search stops there with no segments.
+struct SearchBeside
+{
+    ThinnedStarts *thinned = nullptr;
+    PiecesAhead *pieces = nullptr;
+    FixesReady ready;
+};
 
 // Replays `track` on `timer` (which keeps the start line it has) and fills
 // `segments` with one entry per lap, and `starts`, when given, with the timer's
 // state at each lap start. Returns the indices of the fixes the thinned track
 // keeps, in order; empty, with no segments, when there are no laps or the lap
-// starts do not match the laps. `thinned`, when given, is handed each lap's
-// segment as the lap closes. With `ready`, each fix is waited for (and asked after
-// now and then); when one never comes, the search stops there with no segments.
+// starts do not match the laps.
 std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate,
                                   QList<LapSegment> &segments, LapStarts *starts = nullptr,
-                                  ThinnedStarts *thinned = nullptr, const FixesReady &ready = {});
+                                  const SearchBeside &beside = {});
 
 // The lap starts of the thinned track (what lapChannels cuts its replay at), found
 // while the lap search runs: a replay of the thinned track on a thread of its own,
@@ -134,6 +146,7 @@ struct LapChannels
 {
     QList<int16_t> beacon, gainLoss, lapDistance;
     qsizetype replayPieces = 1; // the pieces the first replay was worked out in
+    qsizetype piecesAgain = 0;  // of those worked out ahead, the ones worked out again
 };
 // How the gain or loss is cut into work for the threads: a batch of fixes ends
 // where the search of the reference point starts afresh once it holds `batch`
@@ -148,13 +161,51 @@ struct GainLossBatching
 // by side, each from the state the earlier replay had there. A piece that does not
 // end in the state the next one starts from, or that replaces the reference lap,
 // sends the whole work back to one replay after another.
+// The fixes of a piece of a replay of `count` fixes on `threads` threads: as many
+// pieces as threads, four times over.
+inline qsizetype pieceFixes(qsizetype count, int threads) { return qMax<qsizetype>(1, count / (4 * qMax(1, threads))); }
+
 struct ReplayPieces
 {
     const LapStarts *starts = nullptr;
     qsizetype fixes = 0;
+    // Pieces already worked out while the lap starts were found, in place of
+    // `starts`: those replayed against another reference lap than the timer's
+    // are worked out again.
+    PiecesAhead *ahead = nullptr;
 };
 LapChannels lapChannels(GPS &timer, const GpsTrackView &track, const TrackGeodesy &geodesy, int rate,
                         int threads, const GainLossBatching &batching = {}, const ReplayPieces &pieces = {});
+
+// The pieces of lapChannels' first replay, worked out while the lap search (or
+// the replay that finds the lap starts) runs on: a piece, from a lap start to the
+// first one at least `fixes` fixes on, is replayed on `threads` threads as soon as
+// both are known, against the reference lap the search has then. lapChannels keeps
+// the pieces whose reference lap is the final one and works the others out again.
+// The track (the same fixes lapChannels is given later) and the geodesics outlive
+// the object; `setup` gives the start line and the time zone.
+class PiecesAhead
+{
+public:
+    PiecesAhead(const GPS &setup, const GpsTrackView &track, const TrackGeodesy &geodesy, qsizetype fixes,
+                int threads);
+    ~PiecesAhead(); // waits for the pieces
+
+    // The search's reference lap, from now on (its thread, at the start and each
+    // time the lap changes).
+    void setReference(const GPS &search);
+    // A lap start of the track (the thread that finds them, in order).
+    void addStart(const LapStart &s);
+    // No more pieces: the lap channels will not replay this track.
+    void stop();
+
+    struct State;
+
+private:
+    friend LapChannels lapChannels(GPS &, const GpsTrackView &, const TrackGeodesy &, int, int,
+                                   const GainLossBatching &, const ReplayPieces &);
+    std::unique_ptr<State> d;
+};
 
 // Lap markers into the beacon channel's 16-bit samples. Writes that would fall past
 // the channel's end are skipped.

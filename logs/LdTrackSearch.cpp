@@ -37,16 +37,21 @@ TrackSearch TrackSearch::run(const TrackSearchInput &in, const LogExportSnapshot
     timer.clearRefLap();
     const uint32_t s = in.samples;
     const GpsTrackView whole(in.block, qsizetype(s));
+    const int threads = exportThreads();
     // Following the reader, two threads keep up with the inflating (about as fast
     // as one works geodesics out), and more would only take cores from it.
-    t.geodesy = TrackGeodesy::compute(whole, ready ? qMin(2, exportThreads()) : exportThreads(), timer.startCircle(),
-                                      ready);
-    // The thinned track's lap starts are found beside the search.
+    t.geodesy = std::make_unique<TrackGeodesy>(
+        TrackGeodesy::compute(whole, ready ? qMin(2, threads) : threads, timer.startCircle(), ready));
+    // Beside the search: the thinned track's lap starts, and the pieces of the
+    // whole track's lap channels, on two threads while the search runs.
     std::optional<LdLaps::ThinnedStarts> thinned;
-    if (in.rate > 0)
-        thinned.emplace(timer, in.block, s, t.geodesy);
-    t.kept = LdLaps::segmentLaps(timer, whole, t.geodesy, in.rate, t.segments, &t.starts,
-                                 thinned ? &*thinned : nullptr, ready);
+    if (in.rate > 0) {
+        thinned.emplace(timer, in.block, s, *t.geodesy);
+        t.pieces = std::make_unique<LdLaps::PiecesAhead>(timer, whole, *t.geodesy, LdLaps::pieceFixes(s, threads),
+                                                         qMin(2, threads));
+    }
+    t.kept = LdLaps::segmentLaps(timer, whole, *t.geodesy, in.rate, t.segments, &t.starts,
+                                 {thinned ? &*thinned : nullptr, t.pieces.get(), ready});
     // No lap thinned: every channel is written as it is, without a copy.
     if (t.kept.size() == size_t(s))
         t.kept.clear();
@@ -54,12 +59,19 @@ TrackSearch TrackSearch::run(const TrackSearchInput &in, const LogExportSnapshot
     // when it replays the very same fixes; a thinned track has its own.
     if (!t.kept.empty()) {
         t.starts.clear();
+        t.pieces.reset();
         if (thinned)
             thinned->finish(t.segments, t.kept, t.starts);
     }
     if (t.kept.empty())
         t.segments.clear();
     return t;
+}
+
+LdLaps::LapChannels TrackSearch::lapChannels(const GpsTrackView &track) const
+{
+    return LdLaps::lapChannels(*timer, track, *geodesy, input.rate, exportThreads(), {},
+                               {&starts, LdLaps::pieceFixes(track.count(), exportThreads()), pieces.get()});
 }
 
 TrackSearchAhead::TrackSearchAhead(InflateProgress &progress, const LogExportSnapshot &snapshot)

@@ -36,11 +36,17 @@ struct TrackSearchInput
 struct TrackSearch
 {
     TrackSearchInput input;
+    // Each where it stays when the search moves: the pieces worked out ahead read
+    // the timer's setup and the geodesics.
     std::unique_ptr<GPS> timer;
-    TrackGeodesy geodesy;
+    std::unique_ptr<TrackGeodesy> geodesy;
     QList<LdLaps::LapSegment> segments; // empty when no lap is thinned
     std::vector<uint32_t> kept;         // the fixes of the thinned track; empty: the whole track
     LdLaps::LapStarts starts;           // the lap starts of the track the channels replay
+    std::unique_ptr<LdLaps::PiecesAhead> pieces; // of the lap channels' replay, when it is the whole track's
+
+    // The lap channels of the track (`track`: the whole track or the kept fixes).
+    LdLaps::LapChannels lapChannels(const GpsTrackView &track) const;
 
     static TrackSearch run(const TrackSearchInput &in, const LogExportSnapshot &snapshot, const FixesReady &ready = {});
 };

@@ -838,8 +838,11 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
     LdLaps::LapStarts thinnedStarts;
     LdLaps::ThinnedStarts beside(segmenter, now.log.channelData.at(now.log.channelIds.indexOf(char(202))),
                                  now.log.samplesCount, now.geodesy);
+    // The pieces of the whole track's lap channels, a lap each, worked out while
+    // the search runs, each against the reference lap of its time.
+    LdLaps::PiecesAhead ahead(segmenter, now.whole, now.geodesy, 1, 2);
     const std::vector<uint32_t> kept =
-        LdLaps::segmentLaps(segmenter, now.whole, now.geodesy, log.rate, segments, &starts, &beside);
+        LdLaps::segmentLaps(segmenter, now.whole, now.geodesy, log.rate, segments, &starts, {&beside, &ahead});
     QVERIFY(!kept.empty());
     const bool thinned = kept.size() != size_t(now.log.samplesCount);
     // Segments other than those the search handed over give nothing.
@@ -951,6 +954,20 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
             QCOMPARE(timer.lapsList(), laps);
         }
     }
+    // The pieces worked out during the search: those against a reference lap that
+    // a later lap replaced are worked out again; a thinned track is not theirs.
+    GPS timer;
+    prepared(timer);
+    const LdLaps::LapChannels got =
+        LdLaps::lapChannels(timer, t, now.geodesy, log.rate, 3, {}, {&starts, 1, &ahead});
+    QCOMPARE(got.beacon, expected.beacon);
+    QCOMPARE(got.gainLoss, expected.gainLoss);
+    QCOMPARE(got.lapDistance, expected.lapDistance);
+    QCOMPARE(got.replayPieces, inPieces ? qsizetype(starts.size()) + 1 : 1);
+    // The reference lap changed while the search ran: some pieces, not all.
+    if (inPieces)
+        QVERIFY(got.piecesAgain > 0 && got.piecesAgain < got.replayPieces);
+    QCOMPARE(timer.lapsList(), laps);
 }
 
 void TstLdExport::sameBytesWhateverRanBefore()
