@@ -159,6 +159,8 @@ std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const T
     quint64 reference = timer.refLapReplacements();
     if (pieces)
         pieces->setReference(timer);
+    if (beside.thinned)
+        beside.thinned->setReference(timer);
     for (qsizetype i = 0; i < s; ++i) {
         if (ready && (i >= readable || (i & 1023) == 0)) {
             readable = ready(i + 1);
@@ -174,9 +176,12 @@ std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const T
         if (beacons.size() == had)
             continue;
         // A lap that closes may become the reference lap.
-        if (pieces && timer.refLapReplacements() != reference) {
+        if (timer.refLapReplacements() != reference) {
             reference = timer.refLapReplacements();
-            pieces->setReference(timer);
+            if (pieces)
+                pieces->setReference(timer);
+            if (beside.thinned)
+                beside.thinned->setReference(timer);
         }
         if (starts || pieces) {
             LapStart start{i, timer.runState()};
@@ -205,13 +210,17 @@ std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const T
     return keptIndices(segments, uint32_t(s));
 }
 
-ThinnedStarts::ThinnedStarts(const GPS &setup, const char *block, uint32_t count, const TrackGeodesy &geodesy)
+ThinnedStarts::ThinnedStarts(const GPS &setup, const char *block, uint32_t count, const TrackGeodesy &geodesy,
+                             qsizetype pieceFixes, int pieceThreads)
     : m_block(block), m_count(count), m_geodesy(geodesy), m_timer(new GPS)
 {
     m_timer->copySetup(setup);
     m_timer->resetCurrentLap();
     m_timer->clearLaps();
     m_kept.reserve(count); // faulted in on the replay's thread
+    if (pieceFixes > 0)
+        m_pieces = std::make_unique<PiecesAhead>(setup, GpsTrackView(block, m_kept.data(), qsizetype(count)),
+                                                 geodesy, pieceFixes, pieceThreads);
     m_thread.setMaxThreadCount(1);
     m_done = QtConcurrent::run(&m_thread, [this] { run(); });
 }
@@ -288,14 +297,28 @@ void ThinnedStarts::run()
             if ((replayed & 1023) == 0 && m_cancelled.load(std::memory_order_relaxed))
                 return;
             m_timer->processFix(track, replayed, m_geodesy);
-            if (m_timer->takeLapEvent() != 2)
+            if (m_timer->takeLapEvent() != 2) {
                 m_starts.push_back({replayed, m_timer->runState()});
+                if (m_pieces)
+                    m_pieces->addStart(m_starts.back());
+            }
         }
         if (ended) {
             m_complete = replayed == qsizetype(m_kept.size());
             return;
         }
     }
+}
+
+void ThinnedStarts::setReference(const GPS &search)
+{
+    if (m_pieces)
+        m_pieces->setReference(search);
+}
+
+std::unique_ptr<PiecesAhead> ThinnedStarts::takePieces()
+{
+    return std::move(m_pieces);
 }
 
 bool ThinnedStarts::finish(const QList<LapSegment> &segments, const std::vector<uint32_t> &kept, LapStarts &starts)
@@ -646,8 +669,9 @@ struct PiecesAhead::State
 
     State(const GpsTrackView &t, const TrackGeodesy &g) : track(t), geodesy(g) {}
 
-    // Replays part k against `ref` on the pool.
-    void start(size_t k, std::shared_ptr<const Reference> ref)
+    // Replays part k of `over` (the track or one as long as its part) against
+    // `ref` on the pool.
+    void start(size_t k, std::shared_ptr<const Reference> ref, const GpsTrackView &over)
     {
         if (gainLoss.isEmpty()) {
             gainLoss = preparedSamples(track.count(), 0);
@@ -658,8 +682,8 @@ struct PiecesAhead::State
         used[k] = ref;
         Piece &p = parts[k];
         int16_t *gl = gainLoss.data(), *ld = lapDistance.data();
-        running.push_back(QtConcurrent::run(&pool, [this, &p, ref, gl, ld] {
-            replayPiece(ref->setup, ref->points, track, geodesy, gl, ld, p);
+        running.push_back(QtConcurrent::run(&pool, [this, &p, ref, over, gl, ld] {
+            replayPiece(ref->setup, ref->points, over, geodesy, gl, ld, p);
         }));
     }
 };
@@ -708,7 +732,7 @@ void PiecesAhead::addStart(const LapStart &s)
     if (!ref || at <= last.first || at - last.first < d->size || at >= d->track.count())
         return;
     last.end = at;
-    d->start(d->parts.size() - 1, ref);
+    d->start(d->parts.size() - 1, ref, d->track);
     d->froms.push_back(s.state);
     Piece next;
     next.first = at;
@@ -733,8 +757,10 @@ bool finishAhead(PiecesAhead::State &a, GPS &timer, const GpsTrackView &track, i
         const std::lock_guard<std::mutex> hold(a.lock);
         a.stopped = true;
     }
+    // The track may be shorter than the one the pieces were cut on (a thinned
+    // track whose length was not known), never longer.
     const qsizetype n = track.count();
-    if (a.parts.size() < 2 || n != a.track.count() || n == 0 || a.parts.back().first >= n) {
+    if (a.parts.size() < 2 || n > a.track.count() || n == 0 || a.parts.back().first >= n) {
         a.pool.waitForDone();
         return false;
     }
@@ -743,7 +769,7 @@ bool finishAhead(PiecesAhead::State &a, GPS &timer, const GpsTrackView &track, i
     const auto final = std::make_shared<const Reference>(timer);
     a.pool.setMaxThreadCount(qMax(1, threads));
     a.parts.back().end = n;
-    a.start(a.parts.size() - 1, final);
+    a.start(a.parts.size() - 1, final, track);
     for (QFuture<void> &f : a.running)
         f.waitForFinished();
     a.running.clear();
@@ -756,7 +782,7 @@ bool finishAhead(PiecesAhead::State &a, GPS &timer, const GpsTrackView &track, i
         p.failed = false;
         p.known = k == 0;
         p.nearest = 0;
-        a.start(k, final);
+        a.start(k, final, track);
         ++c.piecesAgain;
     }
     for (QFuture<void> &f : a.running)
@@ -766,6 +792,8 @@ bool finishAhead(PiecesAhead::State &a, GPS &timer, const GpsTrackView &track, i
         return false;
     c.gainLoss = std::move(a.gainLoss);
     c.lapDistance = std::move(a.lapDistance);
+    c.gainLoss.resize(n);
+    c.lapDistance.resize(n);
     return true;
 }
 

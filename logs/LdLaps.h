@@ -80,16 +80,26 @@ class ThinnedStarts
 {
 public:
     // `setup` as the lap search starts on it; `block` the whole track's `count`
-    // fixes, and `geodesy` its geodesics, outlive the object.
-    ThinnedStarts(const GPS &setup, const char *block, uint32_t count, const TrackGeodesy &geodesy);
+    // fixes, and `geodesy` its geodesics, outlive the object. With `pieceFixes`,
+    // the pieces of the thinned track's lap channels are worked out ahead too, on
+    // `pieceThreads` threads (PiecesAhead).
+    ThinnedStarts(const GPS &setup, const char *block, uint32_t count, const TrackGeodesy &geodesy,
+                  qsizetype pieceFixes = 0, int pieceThreads = 1);
     ~ThinnedStarts(); // stops the replay
 
     // The segment of the lap the search closed last (segmentLaps calls it, in order).
     void addSegment(const LapSegment &s);
+    // The search's reference lap, for the pieces (segmentLaps calls it).
+    void setReference(const GPS &search);
     // After the search: when `segments` are those added and `kept` the fixes they
     // keep, replays the rest of the track and moves its lap starts into `starts`.
     // False, with `starts` untouched, otherwise.
     bool finish(const QList<LapSegment> &segments, const std::vector<uint32_t> &kept, LapStarts &starts);
+    // After a finish that held: the kept fixes (equal to those given it) and the
+    // pieces worked out over them. The pieces read the fixes' list: it must
+    // outlive them.
+    std::vector<uint32_t> takeKept() { return std::move(m_kept); }
+    std::unique_ptr<PiecesAhead> takePieces();
 
 private:
     void run();
@@ -106,6 +116,7 @@ private:
     bool m_ended = false;            // under m_lock
     std::atomic<bool> m_cancelled{false};
     bool m_complete = false; // the replay ran to the end of the track
+    std::unique_ptr<PiecesAhead> m_pieces; // after m_kept: gone before the list they read
     QThreadPool m_thread;
     QFuture<void> m_done;
 };

@@ -43,10 +43,10 @@ TrackSearch TrackSearch::run(const TrackSearchInput &in, const LogExportSnapshot
     t.geodesy = std::make_unique<TrackGeodesy>(
         TrackGeodesy::compute(whole, ready ? qMin(2, threads) : threads, timer.startCircle(), ready));
     // Beside the search: the thinned track's lap starts, and the pieces of the
-    // whole track's lap channels, on two threads while the search runs.
+    // lap channels of both tracks, each on two threads while the search runs.
     std::optional<LdLaps::ThinnedStarts> thinned;
     if (in.rate > 0) {
-        thinned.emplace(timer, in.block, s, *t.geodesy);
+        thinned.emplace(timer, in.block, s, *t.geodesy, LdLaps::pieceFixes(s, threads), qMin(2, threads));
         t.pieces = std::make_unique<LdLaps::PiecesAhead>(timer, whole, *t.geodesy, LdLaps::pieceFixes(s, threads),
                                                          qMin(2, threads));
     }
@@ -60,8 +60,11 @@ TrackSearch TrackSearch::run(const TrackSearchInput &in, const LogExportSnapshot
     if (!t.kept.empty()) {
         t.starts.clear();
         t.pieces.reset();
-        if (thinned)
-            thinned->finish(t.segments, t.kept, t.starts);
+        if (thinned && thinned->finish(t.segments, t.kept, t.starts)) {
+            // The very list the pieces worked out ahead read, and the pieces.
+            t.kept = thinned->takeKept();
+            t.pieces = thinned->takePieces();
+        }
     }
     if (t.kept.empty())
         t.segments.clear();

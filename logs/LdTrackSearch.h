@@ -43,7 +43,7 @@ struct TrackSearch
     QList<LdLaps::LapSegment> segments; // empty when no lap is thinned
     std::vector<uint32_t> kept;         // the fixes of the thinned track; empty: the whole track
     LdLaps::LapStarts starts;           // the lap starts of the track the channels replay
-    std::unique_ptr<LdLaps::PiecesAhead> pieces; // of the lap channels' replay, when it is the whole track's
+    std::unique_ptr<LdLaps::PiecesAhead> pieces; // of the lap channels' replay; after `kept`, which it reads
 
     // The lap channels of the track (`track`: the whole track or the kept fixes).
     LdLaps::LapChannels lapChannels(const GpsTrackView &track) const;

@@ -837,7 +837,7 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
     // The lap starts of the thinned track, found beside the search.
     LdLaps::LapStarts thinnedStarts;
     LdLaps::ThinnedStarts beside(segmenter, now.log.channelData.at(now.log.channelIds.indexOf(char(202))),
-                                 now.log.samplesCount, now.geodesy);
+                                 now.log.samplesCount, now.geodesy, 1, 2);
     // The pieces of the whole track's lap channels, a lap each, worked out while
     // the search runs, each against the reference lap of its time.
     LdLaps::PiecesAhead ahead(segmenter, now.whole, now.geodesy, 1, 2);
@@ -968,6 +968,24 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
     if (inPieces)
         QVERIFY(got.piecesAgain > 0 && got.piecesAgain < got.replayPieces);
     QCOMPARE(timer.lapsList(), laps);
+    // Those of the thinned track, over the very list they read.
+    if (thinned) {
+        const std::vector<uint32_t> own = beside.takeKept();
+        QVERIFY(own == kept);
+        const std::unique_ptr<LdLaps::PiecesAhead> thinnedAhead = beside.takePieces();
+        QVERIFY(thinnedAhead);
+        GPS other;
+        prepared(other);
+        const GpsTrackView overOwn(log.channelData.at(log.channelIds.indexOf(char(202))), own.data(),
+                                   qsizetype(own.size()));
+        const LdLaps::LapChannels fromThinned =
+            LdLaps::lapChannels(other, overOwn, now.geodesy, log.rate, 3, {}, {&thinnedStarts, 1, thinnedAhead.get()});
+        QCOMPARE(fromThinned.beacon, expected.beacon);
+        QCOMPARE(fromThinned.gainLoss, expected.gainLoss);
+        QCOMPARE(fromThinned.lapDistance, expected.lapDistance);
+        QCOMPARE(fromThinned.replayPieces, changedIn.isEmpty() ? qsizetype(thinnedStarts.size()) + 1 : 1);
+        QVERIFY(fromThinned.piecesAgain < fromThinned.replayPieces || !changedIn.isEmpty());
+    }
 }
 
 void TstLdExport::sameBytesWhateverRanBefore()
