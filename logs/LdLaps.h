@@ -73,6 +73,7 @@ std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const T
 // The lap starts of the thinned track (what lapChannels cuts its replay at), found
 // while the lap search runs: a replay of the thinned track on a thread of its own,
 // a lap behind the search, since a lap's thinning is known once the lap closes.
+// The replay waits for a lap that loses fixes: until then the track is the search's.
 // The replay's timer starts as lapChannels' replay does (fresh laps, the start line
 // and time zone of `setup`); the states it records are checked against the pieces
 // replayed from them, so one that differs only costs the pieces.
@@ -166,16 +167,16 @@ struct GainLossBatching
 {
     size_t batch = 2048, longest = 16384;
 };
-// The lap starts of an earlier replay of the same track (segmentLaps of a track
-// that is not thinned) let the replay be cut at lap starts into pieces of about
-// `fixes` fixes (0: as many pieces as threads, four times over), which are replayed side
-// by side, each from the state the earlier replay had there. A piece that does not
-// end in the state the next one starts from, or that replaces the reference lap,
-// sends the whole work back to one replay after another.
 // The fixes of a piece of a replay of `count` fixes on `threads` threads: as many
 // pieces as threads, four times over.
 inline qsizetype pieceFixes(qsizetype count, int threads) { return qMax<qsizetype>(1, count / (4 * qMax(1, threads))); }
 
+// The lap starts of an earlier replay of the same track (segmentLaps of a track
+// that is not thinned) let the replay be cut at lap starts into pieces of about
+// `fixes` fixes (0: pieceFixes), which are replayed side by side, each from the
+// state the earlier replay had there. A piece that does not end in the state the
+// next one starts from, or that replaces the reference lap, sends the whole work
+// back to one replay after another.
 struct ReplayPieces
 {
     const LapStarts *starts = nullptr;
