@@ -3,6 +3,7 @@
 #include "Vesko.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -24,8 +25,11 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    QPixmap splashImage(QStringLiteral(":/images/splash_desktop.png"));
-    QSplashScreen splash(splashImage);
+    // Read as the PNG it is: a reader left to find the format itself first asks every
+    // image-format plugin, loading them all (and the libraries they use).
+    QImageReader splashReader(QStringLiteral(":/images/splash_desktop.png"), "png");
+    splashReader.setAutoDetectImageFormat(false);
+    QSplashScreen splash(QPixmap::fromImage(splashReader.read()));
     splash.show();
     app->processEvents();
 
