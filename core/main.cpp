@@ -1,5 +1,6 @@
 #include "QmlRegistration.h"
 #include "RunGuard.h"
+#include "SvgImages.h"
 #include "Vesko.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     {
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
+        SvgImages::addProvider(&engine);
         registerVeskoQmlTypes();
         // The window's first frame shows only the splash screen: the kernel's stored
         // settings, device link and update check follow it, with the window's menu.
