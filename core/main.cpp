@@ -1,6 +1,7 @@
 #include "QmlRegistration.h"
 #include "RunGuard.h"
 #include "SvgImages.h"
+#include "ThreadHeap.h"
 #include "Vesko.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QQuickWindow>
 #include <QSplashScreen>
 #include <memory>
+#include <thread>
 
 int main(int argc, char *argv[])
 {
@@ -40,6 +42,9 @@ int main(int argc, char *argv[])
     setVeskoDefaultLocale();
     installQtTranslations();
     Vesko::readStoreAhead();
+    // The heap the QML loader thread starts with (ThreadHeap.h): this thread's, or
+    // the read-ahead's if that ends later.
+    std::thread(ThreadHeap::growForTheNextThread).join();
 
     int result = 0;
     {
