@@ -3,14 +3,16 @@
 // The back-end types the QML pages use declare themselves in their own headers
 // (QML_ELEMENT, QML_NAMED_ELEMENT, QML_UNCREATABLE). The QML module targets gather
 // them: "VESKO" 1.0 (vesko_qml: base, model, logic and core) and "NetHelpers" 1.0
-// (vesko_nethelpers: net); each generates its registration function below.
+// (vesko_nethelpers: net); "VeskoStore" 1.0 (vesko_store) holds AppSettings' store.
+// Each generates its registration function below.
 void qml_register_types_VESKO();
 void qml_register_types_NetHelpers();
+void qml_register_types_VeskoStore();
 
 // The value types the pages receive through signals and list properties.
 void registerVeskoMetaTypes();
 
-// Registers both modules and the value types, once. Called by the program before it
+// Registers the modules and the value types, once. Called by the program before it
 // loads main.qml and by the Qt Quick Test runners; a program that calls it links
 // vesko_qml.
 inline void registerVeskoQmlTypes()
@@ -18,6 +20,7 @@ inline void registerVeskoQmlTypes()
     static const bool registered = [] {
         qml_register_types_VESKO();
         qml_register_types_NetHelpers();
+        qml_register_types_VeskoStore();
         registerVeskoMetaTypes();
         return true;
     }();

@@ -11,6 +11,7 @@
 #include "OutgoingMessage.h"
 #include "RunGuard.h"
 #include "ShownText.h"
+#include "ThreadHeap.h"
 #include "Tools.h"
 #include "UpdateService.h"
 #include "VeskoEnums.h"
@@ -123,6 +124,7 @@ void Vesko::readStoreAhead()
             QSettings store;
             store.contains(QStringLiteral("currFirmwareVersion"));
         }
+        ThreadHeap::growForTheNextThread();
         return claim;
     });
 }

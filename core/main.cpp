@@ -1,13 +1,17 @@
 #include "QmlRegistration.h"
 #include "RunGuard.h"
+#include "SvgImages.h"
+#include "ThreadHeap.h"
 #include "Vesko.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSplashScreen>
 #include <memory>
+#include <thread>
 
 int main(int argc, char *argv[])
 {
@@ -24,8 +28,11 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    QPixmap splashImage(QStringLiteral(":/images/splash_desktop.png"));
-    QSplashScreen splash(splashImage);
+    // Read as the PNG it is: a reader left to find the format itself first asks every
+    // image-format plugin, loading them all (and the libraries they use).
+    QImageReader splashReader(QStringLiteral(":/images/splash_desktop.png"), "png");
+    splashReader.setAutoDetectImageFormat(false);
+    QSplashScreen splash(QPixmap::fromImage(splashReader.read()));
     splash.show();
     app->processEvents();
 
@@ -35,11 +42,15 @@ int main(int argc, char *argv[])
     setVeskoDefaultLocale();
     installQtTranslations();
     Vesko::readStoreAhead();
+    // The heap the QML loader thread starts with (ThreadHeap.h): this thread's, or
+    // the read-ahead's if that ends later.
+    std::thread(ThreadHeap::growForTheNextThread).join();
 
     int result = 0;
     {
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
+        SvgImages::addProvider(&engine);
         registerVeskoQmlTypes();
         // The window's first frame shows only the splash screen: the kernel's stored
         // settings, device link and update check follow it, with the window's menu.

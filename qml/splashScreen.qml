@@ -9,7 +9,7 @@ Rectangle {
     Image {
         objectName: "splashImage"
         anchors.centerIn: parent
-        source: "qrc:/VESKO/images/splash.svg"
+        source: "image://svg/qrc:/VESKO/images/splash.svg"
         sourceSize.width: Math.max(1, Math.floor(parent.width / 4))
         smooth: true
         antialiasing: true

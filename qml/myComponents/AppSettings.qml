@@ -1,6 +1,6 @@
 pragma Singleton
 import QtQuick
-import Qt.labs.settings as LabsSettings
+import VeskoStore 1.0
 import "SettingsLists.js" as SettingsLists
 
 // The user-interface preferences that survive a restart. They live at the
@@ -67,7 +67,7 @@ QtObject {
     onCanInputMessagesIdFormatIsHexDashChanged: storeList("canInputMessagesIdFormatIsHexDash")
     onCanOutputMessagesIdFormatIsHexDashChanged: storeList("canOutputMessagesIdFormatIsHexDash")
 
-    property LabsSettings.Settings store: LabsSettings.Settings {
+    property PreferenceStore store: PreferenceStore {
         id: store
 
         property int deviceSelectorStartupShowCount: 0

@@ -3,6 +3,7 @@
 #include "LayoutCheck.h"
 #include "QmlLinkHelper.h"
 #include "QmlRegistration.h"
+#include "SvgImages.h"
 #include "TestInstance.h"
 #include "VeskoSettings.h"
 
@@ -54,6 +55,7 @@ void QuickTestSetup::applicationAvailable()
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     engine->addImportPath(QStringLiteral("qrc:/"));
+    SvgImages::addProvider(engine);
     // Qt Test replaces the message handler while test functions run, so the
     // engine's own warnings (reference and type errors, failed assignments)
     // are counted here as well.

@@ -111,6 +111,42 @@ TestCase {
         compare(selector.isActive, true)
     }
 
+    // The SVG of the splash screen as Qt's own image reader draws it from the resources.
+    Component {
+        id: readerPicture
+        Image {
+            source: "qrc:/VESKO/images/splash.svg"
+            smooth: true
+            antialiasing: true
+        }
+    }
+
+    // the first frame's splash screen shows its picture at once, at a quarter of the
+    // content area's width, as large as Qt's own reader draws it (tst_svgimages: with
+    // the same pixels)
+    function test_splashPicture() {
+        AppSettings.lastDeviceIdSelected = 0
+        window = createWindow(false, { homeAfterFirstFrame: true })
+        var loader = findChild(window.contentItem, "mainScreenLoader")
+        var picture = findChild(loader.item, "splashImage")
+        verify(picture)
+        compare(picture.status, Image.Ready)
+        var side = Math.floor(loader.width / 4)
+        compare(picture.width, side)
+        compare(picture.height, side)
+        var at = picture.mapToItem(loader, 0, 0)
+        // in the middle of the content area (anchors keep it on whole pixels)
+        fuzzyCompare(at.x + side / 2, loader.width / 2, 0.5)
+        fuzzyCompare(at.y + side / 2, loader.height / 2, 0.5)
+        var reference = readerPicture.createObject(window.contentItem, { "sourceSize.width": side })
+        tryCompare(reference, "status", Image.Ready)
+        compare(picture.implicitWidth, reference.implicitWidth)
+        compare(picture.implicitHeight, reference.implicitHeight)
+        compare(picture.sourceSize, reference.sourceSize)
+        compare(picture.paintedWidth, reference.paintedWidth)
+        reference.destroy()
+    }
+
     // a text the kernel pops up before the toast is made shows once it is
     function test_earlyPopUpShowsAfterTheFirstFrame() {
         AppSettings.lastDeviceIdSelected = 0
