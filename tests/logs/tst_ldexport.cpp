@@ -209,6 +209,20 @@ QByteArray buildLd(const QByteArray &vlog, const LogExportSnapshot &snap = snaps
     return buf.data();
 }
 
+// A drive at 25 Hz round a circle, `seconds` long, its start line in the header;
+// `clock`: the GPS clock's pace against the samples' (below 1: laps are thinned).
+VlogBuilder::Log circleDrive(uint32_t seconds, double clock)
+{
+    VlogBuilder::Log log;
+    log.rate = 25;
+    log.samples = 25 * seconds;
+    log.startLat = float(55.75 + 190 / 111320.0);
+    log.startLon = 37.6f;
+    log.startCourse = 90.0f;
+    log.channels = {{202, VlogBuilder::gpsDrive(log.samples, 25, 3, clock), {}, 0, {}}};
+    return log;
+}
+
 using TrackGenerator::Circuit;
 
 // A log of a lapping car at `rate` Hz whose header holds the start line, with a
@@ -757,13 +771,7 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel_data()
     const QByteArray slow = lapLog(2, 2, {25, 28, 26, 24});
     QTest::newRow("two fixes a second") << slow << slow << QList<int>{} << true;
     // Over an hour at 25 Hz, thinned: several windows of the gain/loss replay.
-    VlogBuilder::Log drive;
-    drive.rate = 25;
-    drive.samples = 25 * 3600;
-    drive.startLat = float(55.75 + 190 / 111320.0);
-    drive.startLon = 37.6f;
-    drive.startCourse = 90.0f;
-    drive.channels = {{202, VlogBuilder::gpsDrive(drive.samples, 25, 3, 0.97), {}, 0, {}}};
+    VlogBuilder::Log drive = circleDrive(3600, 0.97);
     const QByteArray long_ = VlogBuilder::file(drive);
     QTest::newRow("an hour, thinned") << long_ << long_ << QList<int>{} << false;
     // The same hour on a true clock: nothing thinned, many laps.
@@ -1149,14 +1157,8 @@ void TstLdExport::searchWhileReading_data()
     QTest::newRow("cut short") << thinned.left(thinned.size() * 2 / 3) << false << false;
     // Logs the search cannot follow: the old layout, a GPS block of another length
     // than the samples, two GPS channels (the first is the track).
-    VlogBuilder::Log log;
-    log.rate = 25;
-    log.samples = 25 * 600;
-    log.startLat = float(55.75 + 190 / 111320.0);
-    log.startLon = 37.6f;
-    log.startCourse = 90.0f;
-    const QByteArray drive = VlogBuilder::gpsDrive(log.samples, 25, 3, 0.97);
-    log.channels = {sensor(1, log.samples), {202, drive, {}, 0, {}}};
+    VlogBuilder::Log log = circleDrive(600, 0.97);
+    log.channels.prepend(sensor(1, log.samples));
     VlogBuilder::Log old = log;
     old.version = 0;
     QTest::newRow("old layout") << VlogBuilder::file(old) << true << false;
