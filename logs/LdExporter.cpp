@@ -1,7 +1,6 @@
 #include "LdExporter.h"
 
 #include "ByteIo.h"
-#include "ExportThreads.h"
 #include "FileWrite.h"
 #include "GpsFixRecord.h"
 #include "InflateProgress.h"
