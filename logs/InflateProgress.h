@@ -64,6 +64,15 @@ public:
     }
 
     // ---- a follower ----
+    // Waits for the reader's end: true when it finished (the buffer stays as it
+    // is from then on), false when it abandoned or the followers were stopped.
+    bool waitForEnd()
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_changed.wait(hold, [this] { return m_state == Finished || m_state == Abandoned || m_stopped; });
+        return m_state == Finished && !m_stopped;
+    }
+
     // Holds the buffer until release; null when the reader has stopped or ends
     // without one. `capacity` receives the buffer's length, beyond which nothing
     // is ever published.

@@ -159,8 +159,9 @@ void TrackSearchAhead::follow()
         return qsizetype((qMin<qint64>(have, end) - gps) / GpsFixRecord::kSize);
     };
     TrackSearch t = TrackSearch::run(in, m_snapshot, ready);
-    if (!cut && !m_progress.stopped())
+    // The pieces worked out ahead may still be reading the track: the buffer is
+    // let go only once the reader has finished with it for good, or, when it
+    // abandons it, once the search and all its work are gone.
+    if (!cut && m_progress.waitForEnd())
         m_result.emplace(std::move(t));
-    // Otherwise the search ends here, its geodesics' work with it, before the
-    // buffer is released.
 }

@@ -1169,6 +1169,15 @@ void TstLdExport::searchWhileReading_data()
     twice.channels.append({202, VlogBuilder::gpsDrive(log.samples, 25, 5, 1.0), {}, 0, {}});
     QTest::newRow("two GPS channels") << VlogBuilder::file(twice) << true << true;
     QTest::newRow("a drive") << VlogBuilder::file(log) << true << true;
+    // A size prefix short of the content by less than the channel after the track:
+    // the search runs to its end (pieces of the lap channels worked out ahead of
+    // it), then the buffer is inflated again; the search lets it go first.
+    VlogBuilder::Log trackFirst = circleDrive(600, 1.0);
+    trackFirst.channels.append(sensor(1, trackFirst.samples));
+    QByteArray shortPrefix = VlogBuilder::file(trackFirst);
+    const quint32 whole = qFromBigEndian<quint32>(shortPrefix.constData());
+    qToBigEndian<quint32>(whole - trackFirst.samples, shortPrefix.data());
+    QTest::newRow("prefix short of the channel after the track") << shortPrefix << true << false;
 }
 
 void TstLdExport::searchWhileReading()
