@@ -36,6 +36,13 @@ void setSample(QList<int16_t> &samples, quint64 index, int16_t value)
         samples[qsizetype(index)] = value;
 }
 
+// Whether thinning leaves fixes out of start..end - 1: dropCount k > 0 and
+// (end - start) / k >= 2.
+bool losesFixes(uint32_t start, uint32_t end, int32_t dropCount)
+{
+    return dropCount > 0 && (end - start) / uint32_t(dropCount) >= 2;
+}
+
 // The runs of indices from start to end - 1 that thinning keeps, in order: with
 // dropCount k > 0 and q = (end - start) / k >= 2, every index i with
 // i % (q - 1) == 0 is left out.
@@ -45,7 +52,7 @@ void forEachKeptRun(uint32_t start, uint32_t end, int32_t dropCount, F &&run)
     if (start >= end)
         return;
     const uint32_t span = end - start;
-    if (dropCount <= 0 || span / uint32_t(dropCount) < 2) {
+    if (!losesFixes(start, end, dropCount)) {
         run(start, end);
         return;
     }
@@ -196,7 +203,7 @@ std::vector<uint32_t> segmentLaps(GPS &timer, const GpsTrackView &track, const T
             const LapSegment segment = lapSegment(beacons, timer.lapsList(), j, rate);
             if (beside.thinned)
                 beside.thinned->addSegment(segment);
-            if (pieces && segment.dropCount > 0 && (segment.end - segment.start) / uint32_t(segment.dropCount) >= 2)
+            if (pieces && losesFixes(segment.start, segment.end, segment.dropCount))
                 pieces->stop();
         }
     }
@@ -285,7 +292,7 @@ void ThinnedStarts::run()
             if (&s == fresh.data() && taken == fresh.size())
                 keep(0, qMin(s.start, m_count));
             forEachKeptRun(s.start, qMin(s.end, m_count), s.dropCount, keep);
-            thinning = thinning || (s.dropCount > 0 && (s.end - s.start) / uint32_t(s.dropCount) >= 2);
+            thinning = thinning || losesFixes(s.start, s.end, s.dropCount);
         }
         if (ended && taken > 0)
             keep(lastEnd, m_count);
