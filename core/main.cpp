@@ -1,5 +1,6 @@
 #include "QmlRegistration.h"
 #include "RunGuard.h"
+#include "SplashPicture.h"
 #include "SvgImages.h"
 #include "ThreadHeap.h"
 #include "Vesko.h"
@@ -28,11 +29,15 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    // Read as the PNG it is: a reader left to find the format itself first asks every
-    // image-format plugin, loading them all (and the libraries they use).
-    QImageReader splashReader(QStringLiteral(":/images/splash_desktop.png"), "png");
-    splashReader.setAutoDetectImageFormat(false);
-    QSplashScreen splash(QPixmap::fromImage(splashReader.read()));
+    QImage splashPicture = SplashPicture::read(QStringLiteral(":/images/splash_desktop.png"));
+    if (splashPicture.isNull()) {
+        // Read as the PNG it is: a reader left to find the format itself first asks
+        // every image-format plugin, loading them all (and the libraries they use).
+        QImageReader reader(QStringLiteral(":/images/splash_desktop.png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        splashPicture = reader.read();
+    }
+    QSplashScreen splash(QPixmap::fromImage(std::move(splashPicture)));
     splash.show();
     app->processEvents();
 
