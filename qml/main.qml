@@ -3,9 +3,6 @@ import VESKO 1.0
 import NetHelpers 1.0
 import "utils/ShellRules.js" as Rules
 import "utils/Capitals.js" as Capitals
-import "utils/PdmRules.js" as PdmRules
-import "myComponents/MessageBoxes.js" as MessageBoxes
-import "utils/Keypads.js" as Keypads
 
 // The main window: the selected device's home screen in a 16:10 content
 // area beside the menu column, the device selector, the toast and the
@@ -109,6 +106,7 @@ Window {
             variableHeightDemoAnim.start()
         var selected = AppSettings.lastDeviceIdSelected
         if (!homeAfterFirstFrame) {
+            services()
             makeShellParts()
             mainScreenLoader.source = Rules.homeScreen(selected)
         }
@@ -146,6 +144,7 @@ Window {
             return
         veskoKernel.completeStartUp()
         reachStyle()
+        services()
         makeShellParts()
         if (deviceSelector) {
             // What the selector would have done had it heard the kernel's device at start-up.
@@ -212,10 +211,23 @@ Window {
 
     function createDialog(props, handlers) {
         reachStyle()
-        var box = MessageBoxes.open(vesko.contentItem, props, handlers)
-        if (!box && MessageBoxes.lastError !== "")
-            console.warn(AppLog.ui, MessageBoxes.lastError)
-        return keepDeviceScreen(box)
+        return keepDeviceScreen(services().openMessageBox(vesko.contentItem, props, handlers))
+    }
+
+    // The services whose scripts the first frame does not need (WindowServices.qml),
+    // made once; the keypad models' list is filled then.
+    property var windowServices: null
+    function services() {
+        if (!windowServices) {
+            var component = Qt.createComponent("qrc:/VESKO/qml/utils/WindowServices.qml")
+            windowServices = component.createObject(vesko)
+            if (!windowServices) {
+                console.warn(AppLog.ui, "window services: " + component.errorString())
+                return null
+            }
+            windowServices.keypadCatalogue.forEach(function(row) { keypadTypeModel.append(row) })
+        }
+        return windowServices
     }
 
     // Creates a page or overlay on the window from its resource path; it
@@ -467,7 +479,7 @@ Window {
 
     // ---- keypads ----
     // The suffix naming keypad k of a keypad list (" -> Vesko 1x7", " -> нет", "").
-    function getKeypadName(k, settings) { return Keypads.keypadName(k, settings) }
+    function getKeypadName(k, settings) { return services().keypadName(k, settings) }
 
     // ==== children ====
 
@@ -638,7 +650,7 @@ Window {
         repeat: true
         onRunningChanged: errors = 0
         onTriggered: {
-            var tick = PdmRules.watchdogTick(errors, veskoKernel.veskoStatus !== VeskoEnums.VeskoOffline, interval)
+            var tick = vesko.services().watchdogTick(errors, veskoKernel.veskoStatus !== VeskoEnums.VeskoOffline, interval)
             if (tick.send)
                 veskoKernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.PdmStartRealTimeDataLoop, 1)
             errors = tick.errors
@@ -667,9 +679,10 @@ Window {
         visible: width > 0
     }
 
-    // The keypad models a user can choose (roles text, shortName, idd, defaultCanId, defaultSerial).
+    // The keypad models a user can choose (roles text, shortName, idd, defaultCanId,
+    // defaultSerial), filled with the window's services.
     ListModel {
         id: keypadTypeModel
-        Component.onCompleted: Keypads.catalogue.forEach(function(row) { append(row) })
+        objectName: "keypadTypeModel"
     }
 }

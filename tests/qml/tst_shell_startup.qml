@@ -74,6 +74,9 @@ TestCase {
                 compare(findChild(window.contentItem, name), null, name)
             compare(window.mainMenuLeft, null)
             compare(AppSettings.lastDeviceIdSelected, d.dev)
+            // nor the scripts of the services it does not use
+            compare(window.windowServices, null)
+            compare(findChild(window, "keypadTypeModel").count, 0)
             window.firstFrameShown()
             verify(window.mainMenuLeft === findChild(window.contentItem, "mainMenu"))
             verify(window.disabledModeMask === findChild(window.contentItem, "disabledModeMask"))
@@ -86,6 +89,10 @@ TestCase {
         compare(AppSettings.lastDeviceIdSelected, d.stored)
         verify(String(loader.source).endsWith(d.home), String(loader.source))
         tryCompare(loader, "status", Loader.Ready)
+        // the keypad models the keypad pages choose from
+        var keypadModels = findChild(window, "keypadTypeModel")
+        verify(keypadModels.count > 0)
+        compare(keypadModels.get(0).text, "Vesko 1x7")
 
         var menu = findChild(window.contentItem, "mainMenu")
         compare(menu.settingsButton.title, d.caption)
