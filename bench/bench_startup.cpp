@@ -156,7 +156,9 @@ public:
                 return false;
             const int wait = int(std::max(1.0, untilMs - m_clock.nsecsElapsed() / 1e6));
             m_proc.waitForReadyRead(std::min(wait, 50));
-            m_err += m_proc.readAllStandardError();
+            const QByteArray got = m_proc.readAllStandardError();
+            m_err += got;
+            m_written = (m_written + got).right(600);
             int at;
             while ((at = m_err.indexOf('\n')) >= 0) {
                 const QByteArray line = m_err.left(at);
@@ -207,10 +209,24 @@ public:
         return s;
     }
 
+    // How a process that showed no frame ended, with the last lines it wrote.
+    QString ending()
+    {
+        QString how = m_proc.state() != QProcess::NotRunning ? QStringLiteral("still running after 30 s")
+                      : m_proc.error() == QProcess::FailedToStart
+                          ? QStringLiteral("not started (%1)").arg(m_proc.errorString())
+                      : m_proc.exitStatus() == QProcess::CrashExit
+                          ? QStringLiteral("crashed")
+                          : QStringLiteral("ended with %1").arg(m_proc.exitCode());
+        m_written = (m_written + m_proc.readAllStandardError()).right(600);
+        return how + QStringLiteral("; its last words: ") + QString::fromLocal8Bit(m_written);
+    }
+
 private:
     QProcess m_proc;
     QElapsedTimer m_clock;
     QByteArray m_err;
+    QByteArray m_written; // the end of what it wrote, for a start that showed no frame
     double m_firstFrameMs = -1;
     double m_firstFrameCpu = -1;
     int m_frames = 0;
@@ -277,16 +293,21 @@ int main(int argc, char **argv)
         e.insert(QStringLiteral("XDG_CONFIG_HOME"), round + QStringLiteral("/config"));
         seedSettings(round + QStringLiteral("/config"));
         Sample b, m;
+        QString why;
         {
             Child c(self, {QStringLiteral("--child"), QStringLiteral("bare")}, e);
             b = c.measure(span);
+            if (b.firstFrameMs < 0)
+                why = QStringLiteral("the bare window: ") + c.ending();
         }
-        {
+        if (why.isEmpty()) {
             Child c(program, {}, e);
             m = c.measure(span);
+            if (m.firstFrameMs < 0)
+                why = QStringLiteral("the program: ") + c.ending();
         }
-        if (b.firstFrameMs < 0 || m.firstFrameMs < 0) {
-            std::fprintf(stderr, "round %d: a window showed no frame\n", i + 1);
+        if (!why.isEmpty()) {
+            std::fprintf(stderr, "round %d: no frame from %s\n", i + 1, qPrintable(why));
             return 1;
         }
         if (i < 0)
