@@ -1,6 +1,7 @@
 #include "SplashPicture.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QRgb>
 #include <cstdlib>
 #include <cstring>
@@ -188,5 +189,14 @@ QImage SplashPicture::read(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024)
         return {};
-    return decodePng(file.readAll());
+    QImage picture = decodePng(file.readAll());
+    if (picture.isNull()) {
+        // Another layout: read as the PNG it is. A reader left to find the format
+        // itself first asks every image-format plugin, loading them all (and the
+        // libraries they use).
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        picture = reader.read();
+    }
+    return picture;
 }

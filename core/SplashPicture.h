@@ -8,8 +8,8 @@
 // layout the splash screen's pixmap keeps, so that nothing is converted or copied
 // before it shows and no image-format plugin is looked for: the splash screen
 // shows sooner than with Qt's reader. Only the layouts a splash picture has are
-// read here (8-bit RGBA or RGB, not interlaced); anything else, and any damage,
-// gives a null image, and the caller reads the file the usual way.
+// decoded here (8-bit RGBA or RGB, not interlaced); read() leaves any other to Qt's
+// PNG reader.
 namespace SplashPicture {
 
 // The picture as Qt's PNG reader gives it once made a pixmap: pictures with
@@ -17,7 +17,8 @@ namespace SplashPicture {
 // another layout or a damaged file.
 QImage decodePng(QByteArrayView png);
 
-// The same, of a file or resource (":/...").
+// The picture of a PNG file or resource (":/..."): decoded as above, or read by
+// Qt's PNG reader when decodePng() gives none; null when neither can read it.
 QImage read(const QString &path);
 
 } // namespace SplashPicture

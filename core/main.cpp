@@ -6,7 +6,6 @@
 #include "Vesko.h"
 
 #include <QApplication>
-#include <QImageReader>
 #include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -29,15 +28,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    QImage splashPicture = SplashPicture::read(QStringLiteral(":/images/splash_desktop.png"));
-    if (splashPicture.isNull()) {
-        // Read as the PNG it is: a reader left to find the format itself first asks
-        // every image-format plugin, loading them all (and the libraries they use).
-        QImageReader reader(QStringLiteral(":/images/splash_desktop.png"), "png");
-        reader.setAutoDetectImageFormat(false);
-        splashPicture = reader.read();
-    }
-    QSplashScreen splash(QPixmap::fromImage(std::move(splashPicture)));
+    QSplashScreen splash(QPixmap::fromImage(SplashPicture::read(QStringLiteral(":/images/splash_desktop.png"))));
     splash.show();
     app->processEvents();
 

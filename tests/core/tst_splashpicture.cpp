@@ -243,6 +243,25 @@ private slots:
         QVERIFY(SplashPicture::decodePng(png).isNull());
     }
 
+    // a layout decodePng leaves alone (a palette) comes from Qt's reader
+    void readsOtherLayoutsWithQtsReader()
+    {
+        QImage palette(12, 7, QImage::Format_Indexed8);
+        palette.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 0), qRgb(0, 255, 40)});
+        for (int y = 0; y < palette.height(); ++y)
+            for (int x = 0; x < palette.width(); ++x)
+                palette.setPixel(x, y, uint((x + y) % 3));
+        const QByteArray png = written(palette);
+        QVERIFY(SplashPicture::decodePng(png).isNull());
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("palette.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+        file.close();
+        const QImage picture = SplashPicture::read(file.fileName());
+        QVERIFY(!picture.isNull());
+        QCOMPARE(drawn(picture), drawn(readerPicture(png)));
+    }
+
     void readsFilesAndTellsAMissingOne()
     {
         QVERIFY(!SplashPicture::read(QStringLiteral(VESKO_TESTS_DIR "/../images/splash_desktop.png")).isNull());
