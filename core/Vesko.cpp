@@ -11,7 +11,7 @@
 #include "OutgoingMessage.h"
 #include "RunGuard.h"
 #include "ShownText.h"
-#include "ThreadHeap.h"
+#include "StartHeap.h"
 #include "Tools.h"
 #include "UpdateService.h"
 #include "VeskoEnums.h"
@@ -124,7 +124,7 @@ void Vesko::readStoreAhead()
             QSettings store;
             store.contains(QStringLiteral("currFirmwareVersion"));
         }
-        ThreadHeap::growForTheNextThread();
+        StartHeap::growAhead();
         return claim;
     });
 }

@@ -1,8 +1,8 @@
 #include "QmlRegistration.h"
 #include "RunGuard.h"
 #include "SplashPicture.h"
+#include "StartHeap.h"
 #include "SvgImages.h"
-#include "ThreadHeap.h"
 #include "Vesko.h"
 
 #include <QApplication>
@@ -15,6 +15,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The start's allocations on large pages (StartHeap.h).
+    StartHeap::growAhead();
     RunGuard &guard = RunGuard::global();
 
     qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
@@ -38,9 +40,9 @@ int main(int argc, char *argv[])
     setVeskoDefaultLocale();
     installQtTranslations();
     Vesko::readStoreAhead();
-    // The heap the QML loader thread starts with (ThreadHeap.h): this thread's, or
+    // The heap the QML loader thread starts with (StartHeap.h): this thread's, or
     // the read-ahead's if that ends later.
-    std::thread(ThreadHeap::growForTheNextThread).join();
+    std::thread(StartHeap::growAhead).join();
 
     int result = 0;
     {
