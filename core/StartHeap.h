@@ -4,14 +4,14 @@
 // frame: its own heap (the window's thread) and that of the QML loader thread. The
 // kernel maps fresh memory a 4 KB page at a time, one fault per page at the first
 // touch, and on a virtual machine a fault costs several microseconds: some thousands
-// of them before the first frame. These grow a heap ahead by a few MB and ask the
+// of them before the first frame. `growAhead` grows a heap by a few MB and asks the
 // kernel for 2 MB pages there (Linux transparent huge pages, on request or always):
 // one fault then maps 2 MB. The part below the heap's first 2 MB boundary is set
 // aside, untouched, so that what follows is allocated on the large pages.
 //
 // With glibc each thread that allocates takes a heap of its own; a heap outlives its
 // thread and goes to the next thread that starts allocating. Elsewhere (another C
-// library, a sanitizer's allocator) these do nothing.
+// library, a sanitizer's allocator) `growAhead` does nothing.
 namespace StartHeap {
 
 // Grows the calling thread's heap ahead. The window's thread calls it first thing in
