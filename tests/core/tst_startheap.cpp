@@ -62,6 +62,9 @@ private slots:
 #else
         if (!QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
             QSKIP("this kernel has no transparent huge pages");
+        int onStack = 0;
+        if (flagsOfMappingAt(&onStack).isEmpty())
+            QSKIP("this system tells no mapping's flags");
 #endif
     }
 
