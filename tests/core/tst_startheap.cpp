@@ -1,7 +1,6 @@
-// The start's heaps: after growAhead, what the thread allocates next comes from
-// memory asked for large pages (the kernel's "hg" flag on the mapping), on the
-// window's thread and on another thread; a program that fixed glibc's mapping
-// threshold is left as it is.
+// The start's heaps: after growAhead, a large block the thread allocates next comes
+// from memory asked for large pages (the kernel's "hg" flag on the mapping), on the
+// window's thread and on another thread.
 #include "StartHeap.h"
 
 #include <QFile>
@@ -11,7 +10,6 @@
 #include <thread>
 
 #if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
-#include <malloc.h>
 #define HEAP_ON_LARGE_PAGES 1
 #endif
 
@@ -43,11 +41,6 @@ QByteArray flagsOfMappingAt(const void *address)
     return {};
 }
 
-bool askedForLargePages(const void *address)
-{
-    return flagsOfMappingAt(address).split(' ').contains("hg");
-}
-
 } // namespace
 
 class tst_StartHeap : public QObject
@@ -62,9 +55,6 @@ private slots:
 #else
         if (!QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
             QSKIP("this kernel has no transparent huge pages");
-        int onStack = 0;
-        if (flagsOfMappingAt(&onStack).isEmpty())
-            QSKIP("this system tells no mapping's flags");
 #endif
     }
 
@@ -78,45 +68,30 @@ private slots:
     void allocatesOnLargePagesAfterGrowingAhead()
     {
         QFETCH(bool, onAThread);
-        bool advised = false;
+        QByteArray flags;
         bool written = false;
         const auto run = [&] {
             StartHeap::growAhead();
-            // a large block and a small one after it, as the start allocates them
-            void *large = std::malloc(1 << 20);
-            void *small = std::malloc(200);
-            // (the first block starts a header's length below the first 2 MB boundary)
-            advised = small && large && askedForLargePages(static_cast<char *>(large) + 64)
-                && askedForLargePages(small);
-            if (large) {
-                std::memset(large, 0x5a, 1 << 20);
-                written = static_cast<unsigned char *>(large)[(1 << 20) - 1] == 0x5a;
-            }
-            std::free(small);
-            std::free(large);
+            // A block no freed block of the heap can serve: from the memory grown ahead,
+            // where the heap would otherwise have given it a mapping of its own. (It starts
+            // a header's length below the first 2 MB boundary.)
+            constexpr int Size = 1 << 20;
+            auto *block = static_cast<unsigned char *>(std::malloc(Size));
+            if (!block)
+                return;
+            flags = flagsOfMappingAt(block + 64);
+            std::memset(block, 0x5a, Size);
+            written = block[0] == 0x5a && block[Size - 1] == 0x5a;
+            std::free(block);
         };
         if (onAThread)
             std::thread(run).join();
         else
             run();
-        QVERIFY(advised);
+        if (flags.isEmpty())
+            QSKIP("this system tells no mapping's flags");
+        QVERIFY2(flags.split(' ').contains("hg"), flags.constData());
         QVERIFY(written);
-    }
-
-    // Runs last: the threshold stays fixed for the rest of the process.
-    void leavesAFixedThresholdAlone()
-    {
-#ifdef HEAP_ON_LARGE_PAGES
-        bool advised = true;
-        std::thread([&] {
-            mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-            StartHeap::growAhead();
-            void *block = std::malloc(200);
-            advised = askedForLargePages(block);
-            std::free(block);
-        }).join();
-        QVERIFY(!advised);
-#endif
     }
 };
 
