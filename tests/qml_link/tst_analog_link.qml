@@ -99,6 +99,28 @@ TestCase {
         combo.currentIndex = index
         combo.activated(index)
     }
+    // The texts of the notices that close from now on, until stop().
+    function watchClosingNotices() {
+        var watch = { texts: [], seen: [] }
+        var watchOne = function(item) {
+            if (watch.seen.indexOf(item) >= 0 || item.closingChanged === undefined)
+                return
+            watch.seen.push(item)
+            item.closingChanged.connect(function() {
+                if (item.closing && item.objectName === "infoDialog")
+                    watch.texts.push(item.infoMessageText)
+            })
+        }
+        var look = function() {
+            var kids = window.contentItem.children
+            for (var i = 0; i < kids.length; ++i)
+                watchOne(kids[i])
+        }
+        look()
+        window.contentItem.childrenChanged.connect(look)
+        watch.stop = function() { window.contentItem.childrenChanged.disconnect(look) }
+        return watch
+    }
     function infoTexts() {
         var texts = []
         var kids = window.contentItem.children
@@ -214,6 +236,9 @@ TestCase {
         compare(c.gearRatios, ratios)
 
         // the wheel in gear 2: the result goes to the dash at once, the common settings alone
+        // (its notice closes with the write's acknowledgement, which on a loaded machine
+        // may come before a look: notices are also taken as they close)
+        var closedNotices = watchClosingNotices()
         var common = data(VeskoEnums.CommonSettingsData).length
         var whole = data(VeskoEnums.AllData).length
         mouseClick(g.wheelButton)
@@ -226,7 +251,8 @@ TestCase {
                   "the common settings reach the dash")
         compare(data(VeskoEnums.AllData).length, whole)
         compare(c.wheelCircleLenght, 1234)
-        verify(infoTexts().indexOf("Калибровка с учетом колеса, по 2 передаче произведена успешно") >= 0)
+        verify(infoTexts().concat(closedNotices.texts).indexOf("Калибровка с учетом колеса, по 2 передаче произведена успешно") >= 0)
+        closedNotices.stop()
     }
 
     function test_speedCalibration() {
