@@ -4,6 +4,65 @@ namespace ShownText {
 
 namespace {
 
+bool isMark(QChar c)
+{
+    return c == NameStart || c == NameEnd;
+}
+
+bool isAsciiLetterOrDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+}
+
+// The length of the tag ("<b>", "</font>", "<br/>") or entity ("&nbsp;", "&#60;")
+// that starts at text[i], 0 when none does. Neither runs across a mark, so the
+// marks of a name after a lone '<' or '&' are still read as marks.
+qsizetype markupAt(const QString &text, qsizetype i)
+{
+    const qsizetype n = text.size();
+    qsizetype j = i + 1;
+    if (text.at(i) == u'<') {
+        if (j >= n)
+            return 0;
+        const QChar first = text.at(j);
+        if (!(first == u'/' || first == u'!' || (first.unicode() < 0x80 && first.isLetter())))
+            return 0;
+        for (; j < n; ++j) {
+            const QChar c = text.at(j);
+            if (c == u'>')
+                return j - i + 1;
+            if (c == u'<' || isMark(c))
+                return 0;
+        }
+        return 0;
+    }
+    if (j < n && text.at(j) == u'#')
+        ++j;
+    const qsizetype start = j;
+    while (j < n && isAsciiLetterOrDigit(text.at(j)))
+        ++j;
+    return j > start && j < n && text.at(j) == u';' ? j - i + 1 : 0;
+}
+
+// The capital of each character, one for one, as Font.AllUppercase draws it; a
+// surrogate pair is one character.
+void appendCapitals(QString &out, QChar c, QChar next, qsizetype &i)
+{
+    if (c.isHighSurrogate() && next.isLowSurrogate()) {
+        const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, next));
+        if (QChar::requiresSurrogates(upper)) {
+            out += QChar(QChar::highSurrogate(upper));
+            out += QChar(QChar::lowSurrogate(upper));
+        } else {
+            out += QChar(char16_t(upper));
+        }
+        ++i;
+        return;
+    }
+    out += c.toUpper();
+}
+
 QString shown(const QString &text, bool rich)
 {
     QString out;
@@ -25,16 +84,13 @@ QString shown(const QString &text, bool rich)
             continue;
         }
         if (rich && (c == u'<' || c == u'&')) {
-            // a tag or an entity goes as it is, up to its end
-            const QChar close = c == u'<' ? u'>' : u';';
-            const qsizetype end = text.indexOf(close, i);
-            if (end > i) {
-                out += text.mid(i, end - i + 1);
-                i = end;
+            if (const qsizetype length = markupAt(text, i)) {
+                out += QStringView(text).mid(i, length);
+                i += length - 1;
                 continue;
             }
         }
-        out += c.toUpper();
+        appendCapitals(out, c, i + 1 < text.size() ? text.at(i + 1) : QChar(), i);
     }
     return out;
 }

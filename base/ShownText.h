@@ -9,7 +9,11 @@
 // Unicode isolates U+2068 and U+2069, which draw nothing should a text reach the
 // screen with them still in.
 //
-// qml/utils/Capitals.js keeps the same rule for the texts the pages put together.
+// The capitals are those a label drawn in capitals shows (Font.AllUppercase):
+// each character's own capital, one for one, letters outside the BMP included
+// ("straße" gives "STRAßE"). This is the one implementation of the rule: the QML
+// singleton ShownText (ShownTextQml.h) hands it to the pages, through
+// qml/utils/Capitals.js and BasicLabel's markedText.
 
 #include <QString>
 
@@ -24,7 +28,8 @@ QString asWritten(const QString &name);
 QString plain(const QString &text);
 // The text in capitals but for its marked names, without the marks.
 QString inCapitals(const QString &text);
-// The same for rich text: tags and entities keep their letters.
+// The same for rich text: tags (<b>, </font>) and entities (&nbsp;, &#60;) keep
+// their letters. A '<' or '&' that starts neither is a character of the text.
 QString inCapitalsRich(const QString &text);
 
 } // namespace ShownText

@@ -3,11 +3,13 @@
 // The back-end types the QML pages use declare themselves in their own headers
 // (QML_ELEMENT, QML_NAMED_ELEMENT, QML_UNCREATABLE). The QML module targets gather
 // them: "VESKO" 1.0 (vesko_qml: base, model, logic and core) and "NetHelpers" 1.0
-// (vesko_nethelpers: net); "VeskoStore" 1.0 (vesko_store) holds AppSettings' store.
+// (vesko_nethelpers: net); "VeskoStore" 1.0 (vesko_store) holds AppSettings' store,
+// "VeskoText" 1.0 (vesko_text) the rule of capitals.
 // Each generates its registration function below.
 void qml_register_types_VESKO();
 void qml_register_types_NetHelpers();
 void qml_register_types_VeskoStore();
+void qml_register_types_VeskoText();
 
 // The value types the pages receive through signals and list properties.
 void registerVeskoMetaTypes();
@@ -21,6 +23,7 @@ inline void registerVeskoQmlTypes()
         qml_register_types_VESKO();
         qml_register_types_NetHelpers();
         qml_register_types_VeskoStore();
+        qml_register_types_VeskoText();
         registerVeskoMetaTypes();
         return true;
     }();

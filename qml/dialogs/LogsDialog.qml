@@ -104,7 +104,7 @@ BasicDialog {
         var r = Rules.checkName(nameTextField.text, localLogsFilesList)
         nameTextField.color = r.ok ? "black" : "red"
         saveLogButton.enabled = r.ok
-        errorTextLabel.text = r.error
+        errorTextLabel.markedText = r.error
         return r
     }
 

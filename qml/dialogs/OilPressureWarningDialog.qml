@@ -150,6 +150,20 @@ BasicDialog {
             }
         }
 
+        // the bands follow the red line of the shift lights: without it, the word why
+        BasicLabel {
+            objectName: "noBandsLabel"
+            visible: warningDialog.bands === 0
+            width: 0.8 * tableArea.width
+            x: tableArea.x + (tableArea.width - width) / 2
+            y: checkBoxesArea.y
+            height: checkBoxesArea.height
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            color: "#1a1a1a"
+            text: Rules.oilNoBandsText
+        }
+
         Item {
             id: tableArea
             readonly property int cellW: 170 * warningDialog.ps

@@ -356,7 +356,8 @@ Button {
         verticalAlignment: upperLineOnly ? Text.AlignTop : Text.AlignVCenter
         textFormat: isCanSummary ? Text.RichText : Text.PlainText
         color: Inputs.infoColor(channelInComboBox.isChannelOk, channelInComboBox.isSensorChoosed)
-        text: {
+        // the names of user gauges and calibrations show as written
+        markedText: {
             if (!row.currentSensor || !row.dash)
                 return ""
             var canText = ""

@@ -172,7 +172,9 @@ BasicDialog {
     // ---- building blocks of the lists ----
     component Lamp: Item {
         property bool active: false
-        property string color: active ? "green" : "gray"
+        // false: what the lamp last showed is not known to hold now (grey)
+        property bool current: true
+        property string color: active && current ? "green" : "gray"
         width: page.f * 5 / 1.5
         height: page.rowHeight
         Rectangle {
@@ -571,6 +573,9 @@ BasicDialog {
                         id: canDIIndicator
                         objectName: "canDIIndicator"
                         visible: canDataListItem.hasLamp
+                        // the PDM's word on the dash, the ECU and the CAN inputs holds only
+                        // while its blocks come: offline the lamps are grey
+                        current: page.isOnline
                         function updateState() {
                             if (!visible)
                                 return

@@ -131,7 +131,7 @@ function checkName(text, localList) {
     if (t.charAt(t.length - 1) === ".")
         return { ok: false, name: t, error: "Имя файла не может заканчиваться точкой" }
     if (reservedNamePattern.test(t.split(".")[0].trim().toUpperCase()))
-        return { ok: false, name: t, error: "Имя " + t + " зарезервировано системой, выберите другое" }
+        return { ok: false, name: t, error: "Имя " + Capitals.asWritten(t) + " зарезервировано системой, выберите другое" }
     var list = localList ? localList : []
     var candidate = (t + ".vlog").toLowerCase()
     for (var i = 0; i < list.length; ++i) {
@@ -144,7 +144,7 @@ function checkName(text, localList) {
 function duplicateText(list) {
     var text = "Файл с таким именем уже существует \r\n"
     for (var i = 0; i < list.length; ++i)
-        text += list[i].name + ", "
+        text += Capitals.asWritten(list[i].name) + ", "
     return text + "\r\nвсего файлов: " + list.length
 }
 

@@ -1,5 +1,6 @@
 .pragma library
 .import "ChannelRules.js" as Channels
+.import "Capitals.js" as Capitals
 
 // Where the dash's sensors and user gauges take their values from: the rows of
 // the sensor sources page, the sources and inputs each sensor is offered, input
@@ -403,7 +404,7 @@ function inputConflict(rowSensor, type, inputIndex, entryText, ctx) {
         if (s.sensorID === own)
             continue
         if (usesInput(s, type, inputIndex))
-            return { ok: false, text: entryText + " занят " + s.sensorName }
+            return { ok: false, text: entryText + " занят " + Capitals.asWritten(s.sensorName) }
     }
     if (type === InputSourceFrequency) {
         var busy = digitalInputBusyInfo(inputIndex, ctx.lamps, ctx.actions, ctx.lampsInfo)
@@ -445,7 +446,7 @@ function infoText(st) {
     }
     case InputSourceCustomAnalog: {
         var c = st.customAnalogSensors[s.analogTableID]
-        return "Пользовательский датчик #" + (s.analogTableID + 1) + " " + (c ? c.name : "")
+        return "Пользовательский датчик #" + (s.analogTableID + 1) + " " + (c ? Capitals.asWritten(c.name) : "")
     }
     case InputSourceCustomCan:
         return st.canSummary !== "" ? st.canSummary : "ошибка, настройте CAN фильтры"

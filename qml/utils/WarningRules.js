@@ -275,6 +275,8 @@ function oilHundredths(bar) {
     return Math.round(bar * 100)
 }
 function oilPanelHeight(bands) { return bands > 10 ? 700 : 600 }
+// in place of the bands while the red line gives none
+var oilNoBandsText = "Таблица появится после настройки «Максимальные обороты» в лампах индикации оборотов"
 
 // ---- brightness ----
 

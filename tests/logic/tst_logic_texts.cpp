@@ -8,6 +8,7 @@
 #include "TheSensorConfig.h"
 #include "VeskoSettings.h"
 
+#include <QJSEngine>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -105,6 +106,8 @@ private slots:
     void shownInCapitals();
     void shownTextMarks_data();
     void shownTextMarks();
+    void shownTextNames_data();
+    void shownTextNames();
     void freeSlot();
     void freeSlotFromAList();
 };
@@ -409,27 +412,37 @@ void TstLogicTexts::shownInCapitals()
     QCOMPARE(ShownText::inCapitals(LogicTexts::functionText(&m.pdm, &m.dash, 7)), shown);
 }
 
-// The rule itself, and the rich texts: tags and entities keep their letters, an
-// escaped name stays escaped and as written.
+namespace {
+
+// The rule's table of texts, shared with the pages' test (tests/common/ShownTextCases.js):
+// the rows of one of its lists, each as a map.
+QVariantList shownTextTable(const char *list)
+{
+    QFile file(QStringLiteral(VESKO_TESTS_DIR "/common/ShownTextCases.js"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJSEngine engine;
+    if (engine.evaluate(QString::fromUtf8(file.readAll()), file.fileName()).isError())
+        return {};
+    return engine.globalObject().property(QLatin1String(list)).toVariant().toList();
+}
+
+} // namespace
+
+// The rule itself, plain and rich: each character's own capital, tags and entities
+// keep their letters, a marked name is shown as written and its marks never show.
 void TstLogicTexts::shownTextMarks_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("rich");
     QTest::addColumn<QString>("shown");
-    const QString name = ShownText::asWritten(QStringLiteral("Фары <b>"));
-    QTest::newRow("a name among words") << "вход " + name + " активен" << false << "ВХОД Фары <b> АКТИВЕН";
-    QTest::newRow("no name") << "гистерезис, вкл. если > 12.50, выкл. если < 8.00" << false
-                             << "ГИСТЕРЕЗИС, ВКЛ. ЕСЛИ > 12.50, ВЫКЛ. ЕСЛИ < 8.00";
-    QTest::newRow("an empty name leaves no marks") << "выход " + ShownText::asWritten({}) << false << "ВЫХОД ";
-    QTest::newRow("marks inside a name are its own")
-        << "x " + ShownText::asWritten(QString(ShownText::NameEnd) + "ab" + ShownText::NameStart) + " y" << false
-        << "X ab Y";
-    QTest::newRow("an unclosed mark keeps the rest as written") << "a " + QString(ShownText::NameStart) + "bc"
-                                                                << false << "A bc";
-    QTest::newRow("rich: tags and entities")
-        << "Активна<br><font color='#909090'>&nbsp;И </font>[" + ShownText::asWritten("&lt;b&gt; мой") + "]" << true
-        << "АКТИВНА<br><font color='#909090'>&nbsp;И </font>[&lt;b&gt; мой]";
-    QTest::newRow("rich: a lone ampersand") << "a & b" << true << "A & B";
+    const QVariantList cases = shownTextTable("shownCases");
+    QVERIFY(!cases.isEmpty());
+    for (const QVariant &row : cases) {
+        const QVariantMap c = row.toMap();
+        QTest::newRow(qPrintable(c.value("tag").toString()))
+            << c.value("text").toString() << c.value("rich").toBool() << c.value("shown").toString();
+    }
 }
 
 void TstLogicTexts::shownTextMarks()
@@ -438,7 +451,27 @@ void TstLogicTexts::shownTextMarks()
     QFETCH(bool, rich);
     QFETCH(QString, shown);
     QCOMPARE(rich ? ShownText::inCapitalsRich(text) : ShownText::inCapitals(text), shown);
-    QCOMPARE(ShownText::plain(ShownText::inCapitals(text)), ShownText::inCapitals(text));
+    QCOMPARE(ShownText::plain(text), QString(text).remove(ShownText::NameStart).remove(ShownText::NameEnd));
+}
+
+void TstLogicTexts::shownTextNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    const QVariantList cases = shownTextTable("writtenCases");
+    QVERIFY(!cases.isEmpty());
+    for (const QVariant &row : cases) {
+        const QVariantMap c = row.toMap();
+        QTest::newRow(qPrintable(c.value("tag").toString())) << c.value("name").toString()
+                                                             << c.value("written").toString();
+    }
+}
+
+void TstLogicTexts::shownTextNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    QCOMPARE(ShownText::asWritten(name), written);
 }
 
 void TstLogicTexts::freeSlot()

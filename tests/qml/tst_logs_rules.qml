@@ -90,7 +90,8 @@ TestCase {
     // ---- download name ----
     function test_checkName_data() {
         var stored = [{ name: "abc.vlog" }, { name: "track1.vlog" }]
-        var duplicate = "Файл с таким именем уже существует \r\nabc.vlog, track1.vlog, \r\nвсего файлов: 2"
+        // the stored names are the user's: marked to show as written
+        var duplicate = "Файл с таким именем уже существует \r\n\u2068abc.vlog\u2069, \u2068track1.vlog\u2069, \r\nвсего файлов: 2"
         return [
             { tag: "blank", text: "   ", ok: false, name: "", error: "" },
             { tag: "free name with blanks", text: " abc2 ", ok: true, name: "abc2", error: "" },
@@ -104,9 +105,9 @@ TestCase {
             { tag: "question mark", text: "run?", ok: false, name: "run?",
               error: "Имя файла не может содержать символы \\ / : * ? \" < > |" },
             { tag: "reserved device", text: "con", ok: false, name: "con",
-              error: "Имя con зарезервировано системой, выберите другое" },
+              error: "Имя \u2068con\u2069 зарезервировано системой, выберите другое" },
             { tag: "reserved with extension", text: "LPT1.run", ok: false, name: "LPT1.run",
-              error: "Имя LPT1.run зарезервировано системой, выберите другое" },
+              error: "Имя \u2068LPT1.run\u2069 зарезервировано системой, выберите другое" },
             { tag: "console-like but free", text: "console", ok: true, name: "console", error: "" },
             { tag: "trailing dot", text: "x.", ok: false, name: "x.", error: "Имя файла не может заканчиваться точкой" },
             { tag: "tab inside", text: "a\tb", ok: false, name: "a\tb",

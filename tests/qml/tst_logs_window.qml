@@ -147,8 +147,9 @@ TestCase {
         verify(!save.enabled)
 
         dlg.localLogsFilesList = [{ name: "abc.vlog" }, { name: "run.vlog" }]
-        var cases = [["ABC", false, "Файл с таким именем уже существует \r\nabc.vlog, run.vlog, \r\nвсего файлов: 2"],
-                     ["a/b", false, "Имя файла не может содержать символы \\ / : * ? \" < > |"],
+        // the label's words in capitals, the stored names as written
+        var cases = [["ABC", false, "ФАЙЛ С ТАКИМ ИМЕНЕМ УЖЕ СУЩЕСТВУЕТ \r\nabc.vlog, run.vlog, \r\nВСЕГО ФАЙЛОВ: 2"],
+                     ["a/b", false, "ИМЯ ФАЙЛА НЕ МОЖЕТ СОДЕРЖАТЬ СИМВОЛЫ \\ / : * ? \" < > |"],
                      ["   ", false, ""],
                      [" abc2 ", true, ""]]
         for (var i = 0; i < cases.length; ++i) {

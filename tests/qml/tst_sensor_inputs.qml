@@ -159,7 +159,7 @@ TestCase {
             { tag: "user calibration against analog", type: 2, k: 0, oilSrc: 5,
               text: "Пин 23, 1 Вход 5В занят Давление масла" },
             { tag: "user gauge on the input", type: 2, k: 7, gaugeSrc: 5, gaugeIndex: 7,
-              cals: [{ sensorType: 3, name: "" }], text: "Пин 23, 1 Вход 5В занят Boost" },
+              cals: [{ sensorType: 3, name: "" }], text: "Пин 23, 1 Вход 5В занят \u2068Boost\u2069" }, // the user's name, marked
             { tag: "pulse against analog on one index is none", type: 2, k: 2, oilSrc: 3, oilIndex: 2, text: "" },
             { tag: "pulse input held by a lamp", type: 3, k: 0,
               text: "Пин 23, 1 Вход 5В занят индикатором\nЛевый поворотник" },
@@ -352,7 +352,7 @@ TestCase {
             { tag: "pulse coefficient", sensor: { inputDataSource: 3 }, pulse: 2, out: "Коеффициент: 1.000" },
             { tag: "pulse coefficient 1234", sensor: { inputDataSource: 3 }, pulse: 1, out: "Коеффициент: 1.234" },
             { tag: "user calibration", sensor: { inputDataSource: 5, analogTableID: 2 },
-              out: "Пользовательский датчик #3 Press" },
+              out: "Пользовательский датчик #3 \u2068Press\u2069" },
             { tag: "CAN summary", sensor: { inputDataSource: 10 }, can: "БАЙТ", out: "БАЙТ" },
             { tag: "CAN without a filter", sensor: { inputDataSource: 10 }, can: "", out: "ошибка, настройте CAN фильтры" },
             { tag: "ECU", sensor: { inputDataSource: 1 }, out: "" }

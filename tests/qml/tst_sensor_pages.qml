@@ -47,6 +47,8 @@ TestCase {
             tryCompare(page, "rowsLeft", 0) // long lists fill in a little at a time
         return page
     }
+    // a label's text as the user sees it: in capitals
+    function caps(text) { return text.toUpperCase() }
     function row(page, id) {
         var r = null
         tryVerify(function() { r = findChild(page, "row_" + id); return r !== null }, 2000, "row " + id)
@@ -82,9 +84,9 @@ TestCase {
         var fuel = row(page, 4)
         var oil = row(page, 1)
         var pin = window.kernel.veskoDescription.analogInputs
-        tryCompare(fuel.infoLabel, "text", "Пин " + pin.pin[0] + ", " + pin.description[0] + " занят Давление масла.")
+        tryCompare(fuel.infoLabel, "text", caps("Пин " + pin.pin[0] + ", " + pin.description[0] + " занят Давление масла."))
         compare(fuel.infoLabel.color, Qt.color("red"))
-        compare(oil.infoLabel.text, "Пин " + pin.pin[0] + ", " + pin.description[0] + " занят Давление топлива.")
+        compare(oil.infoLabel.text, caps("Пин " + pin.pin[0] + ", " + pin.description[0] + " занят Давление топлива."))
         verify(fuel.channelInComboBox.focusHighlight)
         verify(!fuel.configBtn.enabled)
         compare(page.isHaveConflicts, false)
@@ -100,15 +102,42 @@ TestCase {
         mouseClick(pick)
         compare(dash.sensors[4].inputSourceIndex, 1)
         compare(page.applyButtonRight.enabled, true)
-        compare(oil.infoLabel.text, "0-6 Бар 0.5в - 4.5в")
-        compare(fuel.infoLabel.text, "AEM 30-2131-15G - 15  PSIg Brass Sensor 0-5 вольт")
+        compare(oil.infoLabel.text, caps("0-6 Бар 0.5в - 4.5в"))
+        compare(fuel.infoLabel.text, caps("AEM 30-2131-15G - 15  PSIg Brass Sensor 0-5 вольт"))
         // choosing the oil's pin again is the user's conflict: refused, Apply grey
         fuel.channelInComboBox.currentIndex = 0
         fuel.channelInComboBox.activated(0)
         verify(page.isHaveConflicts)
         compare(page.applyButtonRight.enabled, false)
         compare(dash.sensors[4].inputSourceIndex, 1)
-        compare(fuel.infoLabel.text, "Пин " + pin.pin[0] + ", " + pin.description[0] + " занят Давление масла.")
+        compare(fuel.infoLabel.text, caps("Пин " + pin.pin[0] + ", " + pin.description[0] + " занят Давление масла."))
+    }
+
+    // a user's name in a row's words shows as written, the words in capitals: a
+    // user gauge holding the fuel pressure's pin, a user calibration chosen
+    function test_namesAsWritten() {
+        var gauge = dash.customSensors[0]
+        gauge.customShortName = "Мой датчик"
+        gauge.inputDataSource = VeskoEnums.InputSourceCustomAnalog
+        gauge.inputSourceIndex = 0
+        dash.customAnalogSensors[2].sensorType = VeskoEnums.Linear5V_CustomAnalogType
+        dash.customAnalogSensors[2].name = "Датчик Bosch"
+        dash.sensors[1].inputDataSource = VeskoEnums.InputSourceCustomAnalog
+        dash.sensors[1].analogTableID = 2
+        dash.sensors[1].inputSourceIndex = 4
+        dash.sensors[4].inputDataSource = VeskoEnums.InputSourceAnalog
+        dash.sensors[4].inputSourceIndex = 1
+        dash.sensors[4].analogTableID = 13
+        var page = openPage("allSensorsConfigDialog")
+        var oil = row(page, 1)
+        var fuel = row(page, 4)
+        tryCompare(oil.infoLabel, "text", "ПОЛЬЗОВАТЕЛЬСКИЙ ДАТЧИК #3 Датчик Bosch")
+        var pin = window.kernel.veskoDescription.analogInputs
+        fuel.channelInComboBox.currentIndex = 0
+        fuel.channelInComboBox.activated(0)
+        tryCompare(fuel.infoLabel, "text", caps("Пин " + pin.pin[0] + ", " + pin.description[0] + " занят ") + "Мой датчик.")
+        compare(fuel.infoLabel.font.capitalization, Font.MixedCase)
+        compare(fuel.infoLabel.color, Qt.color("red"))
     }
 
     // a stored input the list does not offer is shown as not chosen
@@ -124,7 +153,7 @@ TestCase {
         verify(speed.channelInComboBox.visible)
         compare(speed.channelInComboBox.currentIndex, -1)
         verify(speed.channelInComboBox.focusHighlight)
-        compare(speed.infoLabel.text, "<- Выберите нужный CAN фильтр")
+        compare(speed.infoLabel.text, caps("<- Выберите нужный CAN фильтр"))
         compare(speed.infoLabel.color, Qt.color("red"))
         verify(!speed.configBtn.enabled)
         compare(dash.hasChanges, false)
@@ -160,7 +189,7 @@ TestCase {
         page.customBackButtonAction()
         verify(!decoder.isActive)
         compare(boost.infoLabel.textFormat, Text.RichText)
-        verify(boost.infoLabel.text.indexOf("UNSIGNED_8bit") > 0)
+        verify(boost.infoLabel.text.indexOf("UNSIGNED_8BIT") > 0)
     }
 
     // a pulse input held by a lamp is greyed; the speed gets another one and its coefficient
@@ -176,7 +205,7 @@ TestCase {
         verify(inputs.visible)
         verify(inputs.isIndexDisabled(0))
         verify(inputs.getModelText(0).indexOf(" — занят индикатором: Левый поворотник") > 0)
-        compare(speed.infoLabel.text, "<- Выберите нужный вход")
+        compare(speed.infoLabel.text, caps("<- Выберите нужный вход"))
         compare(dash.sensors[17].inputDataSource, stored)
         inputs.currentIndex = 2
         inputs.activated(2)
@@ -208,7 +237,7 @@ TestCase {
         compare(dash.extra.inputCaptureCorrection[2], 2500)
         tryVerify(function() { return findChild(panel, "calibrateSpeedBtn").visible })
         page.customBackButtonAction()
-        compare(speed.infoLabel.text, "Коеффициент: 2.500")
+        compare(speed.infoLabel.text, caps("Коеффициент: 2.500"))
     }
 
     // a gauge named on the page "+" opens shows on the sources page at once
@@ -314,7 +343,7 @@ TestCase {
         var page = openPage("allSensorsConfigDialog")
         var oil = row(page, 1)
         tryVerify(function() { return oil.showCalibration.visible })
-        compare(oil.infoLabel.text, "Пользовательский датчик #3 ")
+        compare(oil.infoLabel.text, caps("Пользовательский датчик #3 "))
         mouseClick(oil.showCalibration)
         var info = null
         tryVerify(function() { info = findChild(window.contentItem, "infoDialog"); return info !== null })

@@ -3,6 +3,7 @@ import QtTest
 import VESKO 1.0
 import "../../qml/utils/ShellRules.js" as Rules
 import "../../qml/utils/Capitals.js" as Capitals
+import "../common/ShownTextCases.js" as Cases
 import "../../qml/utils/WindowGeometry.js" as Geometry
 
 // The window's rules as tables: export names, filters and folders, incoming
@@ -313,27 +314,45 @@ TestCase {
         ]
     }
 
-    // the rule of capitals: the program's words in capitals, a marked name as written
+    // the rule of capitals: the program's words in capitals, a marked name as written.
+    // The table is the back end's test's too; here it goes through the pages' callers:
+    // Capitals.js and a label given the text as its markedText.
     function test_capitals_data() {
-        var n = Capitals.asWritten
-        return [
-            { tag: "a name among words", text: "Данный вход занят: " + n("Мой датчик") + "\n\nизменения не будут сохранены",
-              shown: "ДАННЫЙ ВХОД ЗАНЯТ: Мой датчик\n\nИЗМЕНЕНИЯ НЕ БУДУТ СОХРАНЕНЫ" },
-            { tag: "two names", text: "ВЫХОД - '" + n("Fan") + "', \nСчетчик - '" + n("laps") + "'",
-              shown: "ВЫХОД - 'Fan', \nСЧЕТЧИК - 'laps'" },
-            { tag: "an empty name", text: "удалить " + n("") + "?", shown: "УДАЛИТЬ ?" },
-            { tag: "a name holding marks", text: n("a\u2069b\u2068c") + " d", shown: "abc D" },
+        return Cases.shownCases.concat([
             { tag: "undefined", text: undefined, shown: "" },
-            { tag: "rich: tags and entities keep their letters", rich: true,
-              text: "Активна<br><font color='#909090'>&nbsp;И </font>[" + n("&lt;i&gt; мой") + "]",
-              shown: "АКТИВНА<br><font color='#909090'>&nbsp;И </font>[&lt;i&gt; мой]" },
-            { tag: "plain: < and > are words", text: "если < 8.00, если > 12", shown: "ЕСЛИ < 8.00, ЕСЛИ > 12" }
-        ]
+            { tag: "a number", text: 12, shown: "12" }
+        ])
     }
     function test_capitals(d) {
         compare(d.rich ? Capitals.shownRich(d.text) : Capitals.shown(d.text), d.shown)
         compare(Capitals.plain(d.text), String(d.text === undefined ? "" : d.text).replace(/[\u2068\u2069]/g, ""))
+        if (d.text === undefined)
+            return
+        label.textFormat = d.rich ? Text.StyledText : Text.PlainText
+        label.markedText = d.text
+        compare(label.text, d.shown)
+        compare(label.font.capitalization, Font.MixedCase)
     }
+    function test_asWritten_data() { return Cases.writtenCases }
+    function test_asWritten(d) {
+        compare(Capitals.asWritten(d.name), d.written)
+    }
+    // the capitals are those a label in capitals draws: the same text given as
+    // text and as markedText lays out alike
+    function test_capitalsAsDrawn_data() {
+        return [{ tag: "straße", text: "straße" }, { tag: "outside the BMP", text: "\uD801\uDC28\uD801\uDC28x" },
+                { tag: "Cyrillic", text: "ёлка щука" }]
+    }
+    function test_capitalsAsDrawn(d) {
+        label.textFormat = Text.PlainText
+        label.markedText = d.text
+        drawn.text = d.text
+        compare(label.contentWidth, drawn.contentWidth)
+    }
+
+    BasicLabel { id: label }
+    BasicLabel { id: drawn }
+
     function test_capitalizedNotice(d) {
         compare(Rules.capitalizedNotice(d.text), d.shown)
     }

@@ -393,6 +393,24 @@ StandInWindow {
             compare(flags(), { sensors: false, common: false, any: false })
             compare(configSpy.count, 0)
         }
+        // the bands follow the shift lights' red line: under 1000 rpm there is none,
+        // and the panel names the setting it waits for as the shift lights call it
+        function test_oil_noBandsSaysWhichSetting() {
+            setTacho(900, 0, 0, 0)
+            open("OilPressureWarningDialog", { applyOnSave: true })
+            compare(child("tableRepeater").count, 0)
+            var word = child("noBandsLabel")
+            verify(word.visible)
+            compare(word.text, "Таблица появится после настройки «Максимальные обороты» в лампах индикации оборотов")
+            verify(word.contentHeight <= word.height && word.lineCount <= 4, "the word fits beside the switches")
+            win.dialog.destroyBasicDialog()
+            tryVerify(function() { return win.warningsClosed === 1 }, 2000)
+            win.dialog = null
+            setTacho(3000, 0, 0, 0)
+            open("OilPressureWarningDialog", { applyOnSave: true })
+            compare(child("tableRepeater").count, 3)
+            verify(!child("noBandsLabel").visible)
+        }
         // Tab goes through the band cells in reading order (row by row, left to
         // right), each showing the focus ring; Escape closes the panel unsaved
         function test_oil_tabGoesThroughTheBandCells() {

@@ -163,6 +163,22 @@ function renderedNames(root, plainFormat) {
     return found
 }
 
+// The visible texts under `root` that draw a hostile name in capitals (a name is
+// shown as written: a label that quotes one takes it marked, as its markedText),
+// or that show a name's marks, which only the rule of capitals should read.
+function capitalisedNames(root, allUppercase) {
+    var found = []
+    visit(root, function(item) {
+        if (item.textFormat === undefined || !item.visible || typeof item.text !== "string")
+            return
+        if (/[\u2068\u2069]/.test(item.text))
+            found.push("marks shown: " + describe(item))
+        else if ((isHostile(item.text) || isEscaped(item.text)) && item.font.capitalization === allUppercase)
+            found.push("in capitals: " + describe(item))
+    })
+    return found
+}
+
 // how many texts under `root` show a hostile name, in any form
 function shownNames(root) {
     var count = 0

@@ -40,6 +40,7 @@ WalkCase {
     function inspect(item, tag) {
         rendered = Hostile.renderedNames(item, Text.PlainText)
                    .concat(Hostile.renderedNames(item.Overlay.overlay, Text.PlainText))
+                   .concat(Hostile.capitalisedNames(item, Font.AllUppercase))
         // a page that shows none of the names would prove nothing
         if (Hostile.shownNames(item) === 0)
             rendered.push(tag + " shows no name of the fixture")

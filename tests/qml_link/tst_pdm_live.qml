@@ -87,6 +87,10 @@ TestCase {
                       findChild(page, "headerValue" + VeskoEnums.PdmData_InternalTemp)]
         for (var v = 0; v < values.length; ++v)
             compare(values[v].color, Qt.color("white"))
+        // the PDM reports the dash on its CAN bus: the "Vesko" lamp lit
+        var vesko = findChild(findChild(page, "liveCan0"), "canDIIndicator")
+        verify(vesko.visible)
+        tryCompare(vesko, "color", "green", 3000)
 
         // the blocks stop, the link stays: the veil within half a second of the last block
         var asked = commands(1)
@@ -98,6 +102,8 @@ TestCase {
         // the header's values are stale as well: greyed like the lists
         for (v = 0; v < values.length; ++v)
             compare(values[v].color, Qt.color("#9a9a9a"))
+        // and so is the PDM's word on its CAN bus: no lamp lit under "нет подключения"
+        compare(vesko.color, "gray")
 
         // the watchdog asks again from about 2.5 s after the last block, then every 1.5 s
         var first = timeUntil(function() { return commands(1) === asked + 1 }, 5000) + veiled
@@ -111,6 +117,7 @@ TestCase {
         tryCompare(page, "isOnline", true, 3000)
         verify(!findChild(page, "offlineVeil").visible)
         compare(voltage.color, Qt.color("white"))
+        tryCompare(vesko, "color", "green", 3000)
     }
 
     function test_2_openedWhileSilentRecoversByItself() {
