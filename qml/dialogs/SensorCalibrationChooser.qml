@@ -63,7 +63,7 @@ SensorSidePanel {
                     color: "#1a1a1a"
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
-                    text: entryButton.title
+                    markedText: entryButton.title
                 }
             }
             onClicked: adcInputSettingsPopUp.chosen(entries.get(index))

@@ -262,6 +262,7 @@ Button {
 
     BasicLabel {
         id: titleLabel
+        objectName: "titleLabel"
         x: icon.x + icon.width + 10 * row.s
         width: 190 * row.s
         height: 0.85 * row.rowB
@@ -271,7 +272,7 @@ Button {
         // a three-line name in the narrow window shrinks clear of the row's lines
         minimumPixelSize: 8
         textFormat: Text.PlainText
-        text: row.title
+        markedText: row.title
     }
 
     MyComboBox {

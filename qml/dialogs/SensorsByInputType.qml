@@ -189,7 +189,7 @@ BasicDialog {
                 color: "#1a1a1a"
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                text: sensorRow.title
+                markedText: sensorRow.title
                 visible: sensorRow.sensor !== null && !sensorRow.sensor.enable
             }
 
@@ -203,7 +203,7 @@ BasicDialog {
                 wrapMode: Text.WordWrap
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
-                text: sensorRow.title
+                markedText: sensorRow.title
                 visible: !oneLineTitle.visible
             }
 

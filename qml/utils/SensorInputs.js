@@ -87,8 +87,13 @@ function isInternalSensor(index) {
         || index === GSensorX_index || index === GSensorY_index || index === GSensorZ_index
 }
 
+// A sensor's name for a row's title: a user gauge's as the user wrote it (marked).
+function sensorTitle(sensor) {
+    return isUserGauge(sensor.sensorID) ? Capitals.asWritten(sensor.sensorName) : sensor.sensorName
+}
+
 function rowOf(sensor) {
-    return { title: sensor.sensorName, idd: sensor.sensorID, imgSrc: sensor.icon }
+    return { title: sensorTitle(sensor), idd: sensor.sensorID, imgSrc: sensor.icon }
 }
 
 // The rows of the sources page: named user gauges by id, then the built-in
@@ -338,7 +343,7 @@ function calibrationEntries(sensor, inputIndex, customAnalogSensors) {
     for (var i = 0; i < n; ++i) {
         if (!userCalibrationFits(customAnalogSensors[i].sensorType, pullUp))
             continue
-        list.push({ title: "Пользовательский датчик #" + (i + 1) + " " + customAnalogSensors[i].name,
+        list.push({ title: "Пользовательский датчик #" + (i + 1) + " " + Capitals.asWritten(customAnalogSensors[i].name),
                     imgSrc: sensor.icon, isCustomAnalog: true, aidd: i, tableId: i, idd: sensor.sensorID })
     }
     var group = sensor.analogGroup
@@ -490,7 +495,7 @@ function sensorsByInputRows(mode, activeIds, getSensor, currEcuProtocol) {
                 continue
             enabled = s.inputDataSource === InputSourceEcu
         }
-        var row = { title: s.sensorName, idd: s.sensorID, imgSrc: s.icon, isEnabled: enabled }
+        var row = { title: sensorTitle(s), idd: s.sensorID, imgSrc: s.icon, isEnabled: enabled }
         if (enabled)
             on.push(row)
         else

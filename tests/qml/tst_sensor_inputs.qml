@@ -89,7 +89,8 @@ TestCase {
         rows = Inputs.sensorRows(dash.sensors, dash.customSensors, 12)
         compare(rows.length, 20)
         compare(rows[0].idd, 103)
-        compare(rows[0].title, "Boost")
+        compare(rows[0].title, "\u2068Boost\u2069", "the user's name, marked to show as written")
+        compare(rows[1].title, "Обороты двигателя")
     }
 
     function test_canTables() {
@@ -248,6 +249,7 @@ TestCase {
         compare(users.map(function(e) { return e.aidd }), d.users)
         compare(list.length - users.length, d.tables)
         compare(users[users.length - 1].title, "Пользовательский датчик #8 ") // a nameless one still listed
+        compare(users[0].title, "Пользовательский датчик #" + (users[0].aidd + 1) + " \u2068" + cals[users[0].aidd].name + "\u2069")
         if (d.last) {
             compare(list[list.length - 1].title, d.last)
             compare(list[list.length - 1].tableId, 0)
@@ -388,6 +390,7 @@ TestCase {
         ]
         var rows = Inputs.sensorsByInputRows(Inputs.ModeWarnings, [3, 7, 12, 100, 55], byId(list), 5)
         compare(rows.map(function(r) { return r.idd }), [12, 100, 3])
+        compare(rows.map(function(r) { return r.title }), ["Батарея", "\u2068Boost\u2069", "ОЖ"]) // the user's name marked
         compare(rows[2].isEnabled, false)
         rows = Inputs.sensorsByInputRows(Inputs.ModeEcu, [3, 7, 12, 100], byId(list), 5)
         compare(rows.map(function(r) { return r.idd }), [7, 3])

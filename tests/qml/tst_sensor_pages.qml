@@ -131,6 +131,8 @@ TestCase {
         var page = openPage("allSensorsConfigDialog")
         var oil = row(page, 1)
         var fuel = row(page, 4)
+        compare(findChild(row(page, 100), "titleLabel").text, "Мой датчик")
+        compare(findChild(oil, "titleLabel").text, "ДАВЛЕНИЕ МАСЛА")
         tryCompare(oil.infoLabel, "text", "ПОЛЬЗОВАТЕЛЬСКИЙ ДАТЧИК #3 Датчик Bosch")
         var pin = window.kernel.veskoDescription.analogInputs
         fuel.channelInComboBox.currentIndex = 0
@@ -257,7 +259,7 @@ TestCase {
         tryCompare(page, "rowsLeft", 0) // the list fills in again
         compare(list.count, 20)
         compare(list.model.get(0).idd, 104)
-        compare(list.model.get(0).title, "EGT3")
+        compare(list.model.get(0).title, "\u2068EGT3\u2069") // the user's name, marked to show as written
     }
 
     function test_userGauges() {
