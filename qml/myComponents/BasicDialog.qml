@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
+import "../utils/Capitals.js" as Capitals
 import "../utils/FocusChain.js" as FocusChain
 
 // The frame of the settings pages and of most overlays. Page mode
@@ -110,7 +111,7 @@ Item {
     // follows it) as it is written.
     function setTitleWithName(caption, name, tail) {
         titleCapitalization = Font.MixedCase
-        titleText.text = String(caption).toUpperCase() + name + (tail ? String(tail).toUpperCase() : "")
+        titleText.text = Capitals.shown(caption + Capitals.asWritten(name) + (tail ? tail : ""))
     }
 
     function destroyBasicDialog() {
