@@ -64,6 +64,21 @@ var scenes = {
               fuel.channelInComboBox.currentIndex = 1
               fuel.channelInComboBox.activated(1)
           } },
+        // a user gauge on the pin the fuel pressure picks: its name as written
+        { name: "userGauge",
+          before: function(dash, E) {
+              var gauge = dash.customSensors[0]
+              gauge.customShortName = "Мой датчик"
+              gauge.inputDataSource = E.InputSourceCustomAnalog
+              gauge.inputSourceIndex = 0
+              dash.customSensorsHasChanges = true
+          },
+          after: function(page, t) {
+              var fuel = row(t, page, 4)
+              fuel.channelTypeComboBox.currentIndex = 1 // "Аналоговый датчик"
+              fuel.channelInComboBox.currentIndex = 0
+              fuel.channelInComboBox.activated(0)
+          } },
         { name: "pulse",
           after: function(page, t) { row(t, page, 17).configClickedFunction() } },
         { name: "can",

@@ -86,6 +86,9 @@ TestCase {
         // a red line of 15000: fifteen oil pressure bands
         oilWarning15000: { dash: true, url: dialogs + "OilPressureWarningDialog.qml", props: { applyOnSave: true },
                            before: function(dash, E) { dash.sensors[E.EngineRpm_index].maxPossibleValue = 15000 } },
+        // no red line yet: no band, and the word what the table waits for
+        oilWarningNoBands: { dash: true, url: dialogs + "OilPressureWarningDialog.qml", props: { applyOnSave: true },
+                             before: function(dash, E) { dash.sensors[E.EngineRpm_index].maxPossibleValue = 0 } },
         // the logs window, its settings and a log's laps
         logs: { dash: true, offline: "both", url: dialogs + "LogsDialog.qml", props: {},
                 until: function(o) { return !o.isLoading } },
