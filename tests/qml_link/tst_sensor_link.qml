@@ -214,7 +214,7 @@ TestCase {
         for (var r = 0; r < 2; ++r) {
             var combo = rows[r].channelInComboBox
             verify(combo.focusHighlight && !combo.isChannelOk, "row " + r + " marked")
-            verify(findChild(rows[r], "infoLabel").text.indexOf(" занят ") > 0)
+            verify(findChild(rows[r], "infoLabel").text.indexOf(" ЗАНЯТ ") > 0)
         }
         verify(!page.applyButtonRight.visible)
         var speed = row(page, VeskoEnums.Speed_index)
