@@ -276,6 +276,7 @@ void TstPdmSettings::customCanFlag()
 void TstPdmSettings::loadCountsAndReloads()
 {
     QByteArray block(Size, '\0');
+    PdmSettings().saveOutputsToStruct(block); // unnamed outputs at their defaults
     uint8_t position = 0; // list positions 0, 1, 2: nothing to repair at load
     for (int j : {0, 17, 199}) {
         ByteIo::setU32(block, 7040 + 88 * j + 40, 1u << 6);
