@@ -37,26 +37,21 @@ function keypadSetUp(k, type, bits, canId, serial, rgb, brightness) {
     k.ledsAndWs2812bBrightness = brightness
 }
 
+// Output 15 with none of the limits and times its page edits.
+function unsetOutput15(dash, E, pdm) {
+    var o = pdm.outputs[14]
+    o.maxCurrent = 0
+    o.maxInrushCurrent = 0
+    o.inrushDelay = 0
+    o.retryDelay = 0
+}
+
 var scenes = {
     pdmOutputSettingsDialog: [
         // an output the PDM holds no limits for: grey offered values and the note
-        { name: "unset", props: { currOutput: 14 },
-          before: function(dash, E, pdm) {
-              var o = pdm.outputs[14]
-              o.maxCurrent = 0
-              o.maxInrushCurrent = 0
-              o.inrushDelay = 0
-              o.retryDelay = 0
-          } },
+        { name: "unset", props: { currOutput: 14 }, before: unsetOutput15 },
         // the same after the first "+": the values taken, the column where it was
-        { name: "unset-taken", props: { currOutput: 14 },
-          before: function(dash, E, pdm) {
-              var o = pdm.outputs[14]
-              o.maxCurrent = 0
-              o.maxInrushCurrent = 0
-              o.inrushDelay = 0
-              o.retryDelay = 0
-          },
+        { name: "unset-taken", props: { currOutput: 14 }, before: unsetOutput15,
           after: function(page, t) {
               t.mouseClick(t.findChild(t.findChild(page, "maximumCurrentSlider"), "plBtn"))
           } },
