@@ -129,7 +129,19 @@ bool PdmStorage::storeReceivedBlock(const QByteArray &payload)
     st.sync();
     loadPdmBlock(true);
     host->receivedBlockStored(QStringLiteral("все настройки загружены из PDM"));
+    tellLoadRepairs();
     return true;
+}
+
+void PdmStorage::tellLoadRepairs(const QString &lead)
+{
+    const QString notice = host->pdmModel()->loadRepairsNotice();
+    if (notice.isEmpty()) {
+        if (!lead.isEmpty())
+            host->showInfo(lead);
+    } else {
+        host->showInfo(lead.isEmpty() ? notice : lead + QStringLiteral("\n\n") + notice);
+    }
 }
 
 void PdmStorage::loadPdmBlock(bool keepCurrentBlock)

@@ -35,6 +35,10 @@ public:
     // nothing and is reported to the user; false then.
     bool storeReceivedBlock(const QByteArray &payload);
     void loadDefaultPdmSettings(bool isForceReset);
+    // A block the user took (a download, a settings file) is loaded: what the load
+    // changed so that Apply writes it is told in one notice, after `lead` when
+    // there is one.
+    void tellLoadRepairs(const QString &lead = {});
     void applyNewPdmSettings();
     // upload true sets a new password on the PDM: digest into the model and the
     // block, then the block goes out. False asks the PDM for its settings with the

@@ -241,7 +241,7 @@ void SettingsFiles::importPdm(const QByteArray &data)
     pdmStorage.commitPdmBlock(false);
     host->pdmModel()->loadFromStruct(&pdmStorage.block);
     host->newConfigDownloaded();
-    message("Настройки OSTREL загружены");
+    pdmStorage.tellLoadRepairs(QStringLiteral("Настройки OSTREL загружены"));
 }
 
 void SettingsFiles::importStartLine(const QByteArray &data)

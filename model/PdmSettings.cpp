@@ -7,6 +7,8 @@
 #include "UserOutCanMessage.h"
 #include "UserOutCanMessageData.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -49,6 +51,37 @@ void appendOnce(QList<T> &list, T v)
 {
     if (!list.contains(v))
         list.append(v);
+}
+
+// "1–3, 5, 7": numbers from 1, runs of three or more joined.
+QString numberList(const QList<int> &numbers)
+{
+    QStringList parts;
+    for (int i = 0; i < numbers.size();) {
+        int j = i;
+        while (j + 1 < numbers.size() && numbers.at(j + 1) == numbers.at(j) + 1)
+            ++j;
+        if (j - i >= 2) {
+            parts << QStringLiteral("%1–%2").arg(numbers.at(i)).arg(numbers.at(j));
+        } else {
+            for (int k = i; k <= j; ++k)
+                parts << QString::number(numbers.at(k));
+        }
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// One entry of the load repairs' notice: "выход 5 (без названия)".
+void addRepairItem(QStringList &items, const QList<int> &numbers, const char *one, const char *many,
+                   const char *whyOne, const char *whyMany)
+{
+    if (numbers.isEmpty())
+        return;
+    const bool single = numbers.size() == 1;
+    items << QStringLiteral("%1 %2 (%3)")
+                 .arg(QString::fromUtf8(single ? one : many), numberList(numbers),
+                      QString::fromUtf8(single ? whyOne : whyMany));
 }
 
 bool lampUses(const QList<uint8_t> &lamps, uint16_t activeBits, int button, uint8_t s)
@@ -189,6 +222,9 @@ bool PdmSettings::loadFromStruct(QByteArray *block)
     m_block = block;
     emit dataChanged();
     setHasChanges(false);
+    // What the writers would change unasked at the next apply is changed now, with
+    // its flag, and the user is told (loadRepairsNotice).
+    repairAtLoad(b);
     // A list order with gaps or doubles is numbered afresh now, with its flag, so that
     // the repair reaches the device with the next apply and opening the list changes
     // nothing.
@@ -262,29 +298,139 @@ bool PdmSettings::saveFunctionsToStruct(QByteArray &block)
 {
     if (block.size() < BlockSize)
         return false;
-    uint counterNumber = 0;
     for (int j = 0; j < Functions; ++j) {
-        PdmFunctionSettings *f = m_functions.at(j);
-        const uint32_t bits = f->configBits();
-        if (bits == 0) {
-            f->reset();
-        } else if (bits & GlobalBit) {
-            // kept as it is
-        } else if (bits & CounterBit) {
-            // The device has 32 counters: later ones keep their numbers, as in
-            // reindexCounters, which numbers the same slots.
-            if (counterNumber < Counters)
-                f->setAdditionalConstValueDirect(counterNumber++);
-        } else if (bits & InternalBit) {
-            if (f->inChannelType() == 0 || !isFuncUsed(getFuncUsage(uint(j))))
-                f->reset();
-        } else {
-            f->reset();
-        }
-        f->saveToStruct(block, FunctionsOffset + PdmFunctionSettings::RecordSize * j);
+        if (clearedByWriter(j))
+            m_functions.at(j)->reset();
     }
+    if (!countersWellNumbered())
+        numberCounters();
+    for (int j = 0; j < Functions; ++j)
+        m_functions.at(j)->saveToStruct(block, FunctionsOffset + PdmFunctionSettings::RecordSize * j);
     recountActiveFunctions();
     return true;
+}
+
+bool PdmSettings::clearedByWriter(int j) const
+{
+    const PdmFunctionSettings *f = m_functions.at(j);
+    const uint32_t bits = f->configBits();
+    if (bits & (GlobalBit | CounterBit))
+        return false;
+    if (bits & InternalBit)
+        return f->inChannelType() == 0 || !isFuncUsed(getFuncUsage(uint(j)));
+    return true;
+}
+
+bool PdmSettings::countersWellNumbered() const
+{
+    QList<bool> taken(Counters, false);
+    int counters = 0;
+    for (const PdmFunctionSettings *f : m_functions) {
+        if (!isCounterKind(f->configBits()))
+            continue;
+        const uint number = f->additionalConstValueToCompareWith();
+        if (++counters > Counters || number >= uint(Counters) || taken.at(int(number)))
+            return false;
+        taken[int(number)] = true;
+    }
+    return true;
+}
+
+QList<std::pair<int, uint>> PdmSettings::numberCounters()
+{
+    QList<std::pair<int, uint>> changed;
+    uint count = 0;
+    for (int j = 0; j < m_functions.size() && count < Counters; ++j) {
+        PdmFunctionSettings *f = m_functions.at(j);
+        if (!isCounterKind(f->configBits()))
+            continue;
+        const uint old = f->additionalConstValueToCompareWith();
+        if (old != count) {
+            f->setAdditionalConstValueDirect(count);
+            changed.append({j, old});
+        }
+        ++count;
+    }
+    return changed;
+}
+
+void PdmSettings::repairAtLoad(const QByteArray &block)
+{
+    m_loadRepairs.clear();
+
+    // Outputs without a name: the outputs writer gives them their defaults.
+    QList<int> outputs;
+    const BoardRecords::PdmBoardRecord &board = BoardRecords::pdmBoardRev2();
+    for (int i = 0; i < Outputs; ++i) {
+        PdmOutputSettings *o = m_outputs.at(i);
+        if (!o->outputName().isEmpty())
+            continue;
+        const uint8_t rated = board.recommendedCurrent[size_t(i)];
+        PdmOutputSettings fresh;
+        fresh.reset(rated);
+        QByteArray record(PdmOutputSettings::RecordSize, '\0');
+        fresh.saveToStruct(record, 0);
+        const qsizetype at = OutputsOffset + PdmOutputSettings::RecordSize * i;
+        if (block.mid(at, PdmOutputSettings::RecordSize) == record)
+            continue;
+        o->reset(rated);
+        outputs.append(i + 1);
+    }
+
+    // Slots the functions writer clears (after the outputs above let go of theirs).
+    QList<int> noKind, unused, noInput, leftovers, cleared;
+    for (int j = 0; j < Functions; ++j) {
+        if (!clearedByWriter(j))
+            continue;
+        const PdmFunctionSettings *f = m_functions.at(j);
+        const uint32_t bits = f->configBits();
+        if (bits == 0) {
+            const qsizetype at = FunctionsOffset + PdmFunctionSettings::RecordSize * j;
+            const QByteArray record = block.mid(at, PdmFunctionSettings::RecordSize);
+            if (record.count('\0') == record.size())
+                continue;
+            leftovers.append(j + 1);
+        } else if (bits & InternalBit) {
+            (f->inChannelType() == 0 ? noInput : unused).append(j + 1);
+        } else {
+            noKind.append(j + 1);
+        }
+        cleared.append(j);
+    }
+    for (int j : std::as_const(cleared))
+        m_functions.at(j)->reset();
+
+    const QList<std::pair<int, uint>> renumbered = countersWellNumbered() ? QList<std::pair<int, uint>>{} : numberCounters();
+
+    if (!outputs.isEmpty())
+        setOutputsHasChanges(true);
+    if (!cleared.isEmpty() || !renumbered.isEmpty())
+        setFunctionsHasChanges(true);
+
+    QStringList items;
+    addRepairItem(items, outputs, "выход", "выходы", "без названия", "без названия");
+    addRepairItem(items, noKind, "ячейка функции", "ячейки функций", "без типа", "без типа");
+    addRepairItem(items, unused, "условие в ячейке", "условия в ячейках", "нигде не используется",
+                  "нигде не используются");
+    addRepairItem(items, noInput, "условие в ячейке", "условия в ячейках", "без входа", "без входа");
+    addRepairItem(items, leftovers, "пустая ячейка функции", "пустые ячейки функций", "остатки данных",
+                  "остатки данных");
+    QStringList lines;
+    if (!items.isEmpty())
+        lines << QStringLiteral("При применении будут сброшены: %1.").arg(items.join(QStringLiteral("; ")));
+    if (!renumbered.isEmpty()) {
+        QStringList counters;
+        for (const auto &[slot, old] : renumbered) {
+            const PdmFunctionSettings *f = m_functions.at(slot);
+            counters << QStringLiteral("'%1' %2 → %3")
+                            .arg(ShownText::asWritten(f->functionName()))
+                            .arg(old)
+                            .arg(f->additionalConstValueToCompareWith());
+        }
+        lines << QStringLiteral("При применении счетчики получат номера по порядку: %1.")
+                     .arg(counters.join(QStringLiteral(", ")));
+    }
+    m_loadRepairs = lines.join(QLatin1Char('\n'));
 }
 
 bool PdmSettings::saveKeypadsToStruct(QByteArray &block) const
@@ -320,17 +466,11 @@ bool PdmSettings::saveToStruct(QByteArray &block)
 
 uint8_t PdmSettings::reindexCounters()
 {
-    uint count = 0;
-    for (PdmFunctionSettings *f : std::as_const(m_functions)) {
-        if (!isCounterKind(f->configBits()) || count >= Counters)
-            continue;
-        if (f->additionalConstValueToCompareWith() != count) {
-            setFunctionsHasChanges(true);
-            f->setAdditionalConstValueDirect(count);
-        }
-        ++count;
-    }
-    return uint8_t(count);
+    if (!numberCounters().isEmpty())
+        setFunctionsHasChanges(true);
+    const auto counters = std::count_if(m_functions.cbegin(), m_functions.cend(),
+                                        [](const PdmFunctionSettings *f) { return isCounterKind(f->configBits()); });
+    return uint8_t(std::min<qsizetype>(counters, Counters));
 }
 
 void PdmSettings::deleteGlobFunction(uint8_t func_id)

@@ -79,8 +79,15 @@ public:
     // Fills every object from a whole PDM block and remembers the block as the
     // source of reloadFromStruct (the block must outlive that use). A null block
     // or one shorter than 40,960 bytes is refused and nothing changes.
+    // A record the writers would change unasked at the next apply (an output
+    // without a name, a function slot they clear, counters they number) is
+    // changed at once instead, with its section's flag, and named in
+    // loadRepairsNotice.
     bool loadFromStruct(QByteArray *block);
     QByteArray *loadedBlock() const { return m_block; }
+    // The user's words for what the last load changed so that Apply writes it;
+    // empty when it changed nothing.
+    QString loadRepairsNotice() const { return m_loadRepairs; }
 
     // Section writers: each writes its own bytes of `block` in place (reserved
     // bytes and gaps keep what the block holds) and refuses a short block.
@@ -88,8 +95,9 @@ public:
     bool saveInputsToStruct(QByteArray &block) const;
     // Outputs with an empty name get their defaults first.
     bool saveOutputsToStruct(QByteArray &block);
-    // Frees unused slots and conditions nothing uses, numbers the counters, writes
-    // the 200 records and recounts activePdmFunctions.
+    // Frees unused slots and conditions nothing uses, numbers the counters when
+    // their numbers are not a valid set, writes the 200 records and recounts
+    // activePdmFunctions.
     bool saveFunctionsToStruct(QByteArray &block);
     bool saveKeypadsToStruct(QByteArray &block) const;
     bool saveCanToStruct(QByteArray &block);
@@ -145,6 +153,18 @@ private:
     // Fills m_globalOrder by list index and renumbers a list with gaps or doubles
     // 0, 1, ... (raising functionsHasChanges); true when it did.
     bool orderGlobalList();
+    // The functions writer's rule for slot j: it is cleared (free, no kind, or a
+    // condition without an input or a use). Global functions and counters stay.
+    bool clearedByWriter(int j) const;
+    // Every counter has its own number below 32: the device keeps the counters'
+    // states (and the live data shows them) under these numbers, so a valid set
+    // is never renumbered.
+    bool countersWellNumbered() const;
+    // The first 32 counters in slot order get 0, 1, ...; later ones keep theirs.
+    // The counters whose number changed, with the old number.
+    QList<std::pair<int, uint>> numberCounters();
+    // Makes at load what the writers would make at the next apply (see loadFromStruct).
+    void repairAtLoad(const QByteArray &block);
 
     PdmOtherSettings *m_other = nullptr;
     QList<PdmTicInput *> m_inputs;
@@ -165,4 +185,5 @@ private:
     uint m_activePdmFunctions = 0;
 
     QList<std::pair<uint8_t, uint8_t>> m_globalOrder;
+    QString m_loadRepairs;
 };

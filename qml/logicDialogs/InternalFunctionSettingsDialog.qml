@@ -304,7 +304,7 @@ BasicDialog {
             }))
         }
         if (isAddNew)
-            Rules.linkToParent(pdmSettings, page, thisFunctionId)
+            Rules.linkToParent(pdmSettings, page, thisFunctionId, vesko.pdmDescription)
         pdmSettings.functionsHasChanges = true
         page.onAccepted()
     }

@@ -43,21 +43,22 @@ BasicDialog {
         workingsModel.clear()
         workingsPwmModel.clear()
         var o = thisOutput
+        var shown = Rules.outputShown(o, board, currOutput)
         isPwmModeCheckbox.checked = bitOf(o.configBits, VeskoEnums.OutputPwmModeActive)
         isPwmModeCheckbox.enabled = true
         isWipersModeCheckbox.checked = bitOf(o.configBits, VeskoEnums.OutputWipersMode)
         isWipersModeCheckbox.enabled = true
-        minDutySpinBox.value = Rules.outputOffered("minDuty", o.minDuty)
+        minDutySpinBox.value = shown.minDuty ? shown.minDuty.value : Rules.outputOffered("minDuty", o.minDuty)
         minDutySpinBox.enabled = true
-        maximumCurrentSlider.value = Rules.outputOffered("maxCurrent", o.maxCurrent)
+        maximumCurrentSlider.value = shown.maxCurrent.value
         maximumCurrentSlider.enabled = true
-        maximumInrushCurrentSlider.value = Rules.outputOffered("maxInrushCurrent", o.maxInrushCurrent)
+        maximumInrushCurrentSlider.value = shown.maxInrushCurrent.value
         maximumInrushCurrentSlider.enabled = true
-        inrushDelaySlider.value = Rules.outputOffered("inrushDelay", o.inrushDelay)
+        inrushDelaySlider.value = shown.inrushDelay.value
         inrushDelaySlider.enabled = true
-        retryDelaySlider.value = Rules.outputOffered("retryDelay", o.retryDelay)
+        retryDelaySlider.value = shown.retryDelay.value
         retryDelaySlider.enabled = true
-        retryCountSpinBox.value = o.retryCount === Rules.RetryAlways ? 0 : o.retryCount
+        retryCountSpinBox.value = o.retryCount === Rules.RetryAlways ? 0 : shown.retryCount.value
         retryCountSpinBox.enabled = o.retryCount !== Rules.RetryAlways
         shutdownWithMasterShutdownCheckbox.checked = bitOf(o.configBits, VeskoEnums.OutputShutdownWithMasterShutdown)
         shutdownWithMasterShutdownCheckbox.enabled = true
@@ -65,24 +66,20 @@ BasicDialog {
         alwaysRetryCheckbox.enabled = true
         reloadPwmList()
         reloadFuncList()
+        // the note keeps its place until the page closes: nothing moves under the
+        // pointer when its values are taken
+        offeredNote.keptText = Rules.outputNote(shown)
         inited = true
     }
 
     // A value no control can show (an empty record's zeros, a stored value outside
     // the control's range) is only offered, shown grey, and opening the page
-    // changes nothing. The user's first edit of the output takes every value as
-    // its control shows it, with the outputs' change flag, so that the output
-    // then holds what the page shows.
-    function takeShownValues() {
-        var o = thisOutput
-        var shown = [[maximumCurrentSlider, "maxCurrent"], [maximumInrushCurrentSlider, "maxInrushCurrent"],
-                     [inrushDelaySlider, "inrushDelay"], [retryDelaySlider, "retryDelay"]]
-        if (isPwmModeCheckbox.checked)
-            shown.push([minDutySpinBox, "minDuty"])
-        for (var i = 0; i < shown.length; ++i)
-            if (o[shown[i][1]] !== shown[i][0].value)
-                o[shown[i][1]] = shown[i][0].value
-        pdm.outputsHasChanges = true
+    // changes nothing. Every edit of the output, whatever control or list made
+    // it, ends here once its own change is in: the output takes every value the
+    // page shows, with the outputs' change flag, so that it then holds what the
+    // page shows.
+    function outputEdited() {
+        Rules.outputEdited(pdm, currOutput, board)
     }
     // the control shows a value the output does not hold
     function offered(control, field) {
@@ -124,7 +121,6 @@ BasicDialog {
     }
 
     function pwmSwitched(on) {
-        takeShownValues()
         if (!on) {
             thisOutput.pwmFunctionsActiveBits = 0
             thisOutput.pwmFunctionsOrder = [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
@@ -132,13 +128,13 @@ BasicDialog {
         }
         normalFuncTab = !on
         thisOutput.changeConfigBit(VeskoEnums.OutputPwmModeActive, on)
-        pdm.outputsHasChanges = true
+        // in PWM mode the minimum duty is one of the values taken
+        outputEdited()
         if (on)
             reloadPwmList()
     }
 
     function minDutyChanged(m) {
-        takeShownValues()
         thisOutput.minDuty = m
         var order = thisOutput.pwmFunctionsOrder
         var bits = thisOutput.pwmFunctionsActiveBits
@@ -149,13 +145,12 @@ BasicDialog {
         }
         thisOutput.pwmFunctionsOrder = order
         thisOutput.pwmFunctionsActiveBits = bits
-        pdm.outputsHasChanges = true
+        outputEdited()
         pdm.functionsHasChanges = true
         reloadPwmList()
     }
 
     function alwaysRetrySwitched(on) {
-        takeShownValues()
         if (on) {
             thisOutput.retryCount = Rules.RetryAlways
         } else {
@@ -163,14 +158,14 @@ BasicDialog {
             retryCountSpinBox.value = 3
         }
         retryCountSpinBox.enabled = !on
-        pdm.outputsHasChanges = true
+        outputEdited()
     }
 
     function writeField(control, field) {
         if (!editable(control) || control.value === thisOutput[field])
             return
         thisOutput[field] = control.value
-        takeShownValues()
+        outputEdited()
     }
 
     function openEditor(props) {
@@ -258,16 +253,24 @@ BasicDialog {
                 bottomPadding: 2 * spacing
 
                 BasicLabel {
+                    id: offeredNote
                     objectName: "offeredNote"
+                    // the note as the page opened; it keeps its place once its values are taken
+                    property string keptText: ""
+                    readonly property bool showing: maximumCurrentSlider.unset || maximumInrushCurrentSlider.unset
+                                                    || inrushDelaySlider.unset || retryDelaySlider.unset
+                                                    || retryCountSpinBox.unset
+                                                    || (minDutySpinBox.visible && minDutySpinBox.unset)
                     x: 30 * AppStyle.pixelScale
                     width: outputSettingsItem.width - 2 * x
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.WordWrap
                     font.pixelSize: 18 * AppStyle.pixelScale
                     color: AppStyle.unsetValueColor
-                    text: "Серые значения не заданы: они запишутся при первом изменении выхода"
-                    visible: maximumCurrentSlider.unset || maximumInrushCurrentSlider.unset || inrushDelaySlider.unset
-                             || retryDelaySlider.unset || (minDutySpinBox.visible && minDutySpinBox.unset)
+                    textFormat: Text.PlainText
+                    text: keptText
+                    visible: keptText !== ""
+                    opacity: showing ? 1 : 0
                 }
                 CheckBoxVesko {
                     id: isPwmModeCheckbox
@@ -290,8 +293,8 @@ BasicDialog {
                     onCheckedChanged: {
                         if (!page.editable(isWipersModeCheckbox))
                             return
-                        page.takeShownValues()
                         page.thisOutput.changeConfigBit(VeskoEnums.OutputWipersMode, checked)
+                        page.outputEdited()
                     }
                 }
                 BasicLabel {
@@ -394,6 +397,7 @@ BasicDialog {
                 MySlider {
                     id: retryCountSpinBox
                     objectName: "retryCountSpinBox"
+                    unset: page.thisOutput.retryCount !== Rules.RetryAlways && page.offered(retryCountSpinBox, "retryCount")
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: outputSettingsItem.controlWidth
                     text: "Кол-во попыток перезапуска"
@@ -416,8 +420,8 @@ BasicDialog {
                     onCheckedChanged: {
                         if (!page.editable(shutdownWithMasterShutdownCheckbox))
                             return
-                        page.takeShownValues()
                         page.thisOutput.changeConfigBit(VeskoEnums.OutputShutdownWithMasterShutdown, checked)
+                        page.outputEdited()
                     }
                 }
             }
@@ -604,7 +608,7 @@ BasicDialog {
                     console.warn(AppLog.ui, "some error with func")
                     return
                 }
-                page.pdm.outputsHasChanges = true
+                page.outputEdited()
                 removeInListView(listOfFunctions, index)
             }
 
@@ -615,7 +619,7 @@ BasicDialog {
                     console.warn(AppLog.ui, "some error with func")
                     return
                 }
-                page.pdm.outputsHasChanges = true
+                page.outputEdited()
                 if (up && index > 0)
                     moveInListView(listOfFunctions, index, index - 1)
                 else if (!up && index < workingsModel.count - 1)
@@ -648,7 +652,7 @@ BasicDialog {
                         var mask = 1 << (listBtn.index - 1)
                         o.operatorsBetweenFunctions = currentIndex === 1 ? (o.operatorsBetweenFunctions | mask)
                                                                          : (o.operatorsBetweenFunctions & ~mask)
-                        page.pdm.outputsHasChanges = true
+                        page.outputEdited()
                     }
                 }
                 BasicLabel {
@@ -823,7 +827,7 @@ BasicDialog {
                     onClicked: {
                         if (!page.thisOutput.removePwmFunc(listPwmBtn.idd))
                             return
-                        page.pdm.outputsHasChanges = true
+                        page.outputEdited()
                         page.pdm.functionsHasChanges = true
                         listPwmBtn.blinkColor()
                     }
@@ -838,7 +842,7 @@ BasicDialog {
                     onClicked: {
                         if (!page.thisOutput.moveUpPwmFunc(listPwmBtn.idd))
                             return
-                        page.pdm.outputsHasChanges = true
+                        page.outputEdited()
                         listPwmBtn.neighbour(-1)
                     }
                 }
@@ -852,7 +856,7 @@ BasicDialog {
                     onClicked: {
                         if (!page.thisOutput.moveDownPwmFunc(listPwmBtn.idd))
                             return
-                        page.pdm.outputsHasChanges = true
+                        page.outputEdited()
                         listPwmBtn.neighbour(1)
                     }
                 }

@@ -48,7 +48,7 @@ BasicDialog {
             if (output.functionsCount !== 0)
                 page.pdm.functionsHasChanges = true
             output.outputName = ""
-            page.pdm.outputsHasChanges = true
+            Rules.outputEdited(page.pdm, index, page.board)
             page.reloadListViewModel()
         })
     }
@@ -146,8 +146,7 @@ BasicDialog {
                             return
                         }
                         thisItem.output.outputName = text.trim()
-                        Rules.takeOffered(thisItem.output)
-                        page.pdm.outputsHasChanges = true
+                        Rules.outputEdited(page.pdm, thisItem.curIndex, page.board)
                     }
                 }
 

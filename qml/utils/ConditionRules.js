@@ -1,4 +1,5 @@
 .pragma library
+.import "PdmRules.js" as PdmRules
 
 // The condition editor's rules without the page: which channel types, sources
 // and operators it offers, the bounds and scaling of the compare value, what a
@@ -385,7 +386,9 @@ function withEntry(list, index, value) {
 // properties (isPwmModeActive, functionDutyIndex, parentOutput, parentFunctionsCount,
 // functionParent, parentGlobalFunction, parentKeypad, parentKeypadButtonIndex,
 // parentKeypadButtonColor). A position outside its parent's list links nothing.
-function linkToParent(pdm, p, slot) {
+// An output parent is edited as every output is (PdmRules.outputEdited, with the
+// PDM board description `board`).
+function linkToParent(pdm, p, slot, board) {
     var out, list
     if (p.isPwmModeActive) {
         out = at(pdm.outputs, p.parentOutput)
@@ -393,7 +396,7 @@ function linkToParent(pdm, p, slot) {
             out.pwmFunctionsOrder = withEntry(out.pwmFunctionsOrder, p.functionDutyIndex, slot)
             out.pwmFunctionsActiveBits = out.pwmFunctionsActiveBits | (1 << p.functionDutyIndex)
         }
-        pdm.outputsHasChanges = true
+        PdmRules.outputEdited(pdm, p.parentOutput, board)
         return
     }
     switch (p.functionParent) {
@@ -403,7 +406,7 @@ function linkToParent(pdm, p, slot) {
             out.functionsOrder = withEntry(out.functionsOrder, p.parentFunctionsCount, slot)
             out.functionsCount = p.parentFunctionsCount + 1
         }
-        pdm.outputsHasChanges = true
+        PdmRules.outputEdited(pdm, p.parentOutput, board)
         break
     case Parent.Global:
         var g = at(pdm.functions, p.parentGlobalFunction)

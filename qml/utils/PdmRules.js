@@ -71,19 +71,114 @@ function outputOffered(field, stored) {
     return v
 }
 
-// The first edit of an output (its name on the list) gives the limits and
-// times it holds none of the starting values its page offers, so that the
-// output then holds what its page shows. The duty minimum only in PWM mode
-// (configBits bit 2), where the page shows it.
-function takeOffered(o) {
-    var fields = ["maxCurrent", "maxInrushCurrent", "inrushDelay", "retryDelay"]
-    if ((o.configBits >> 2) & 1)
-        fields.push("minDuty")
-    for (var i = 0; i < fields.length; ++i) {
-        var v = outputOffered(fields[i], o[fields[i]])
-        if (v !== o[fields[i]])
-            o[fields[i]] = v
+// The values the output page edits, in the order its controls stand, with the
+// words and units its note uses for them. minDuty only in PWM mode (configBits
+// bit 2), where the page shows it.
+var OutputFields = [
+    { field: "minDuty", caption: "Минимальная скважность", unit: " %", pwmOnly: true },
+    { field: "maxCurrent", caption: "Допустимый ток", unit: " А" },
+    { field: "maxInrushCurrent", caption: "Допустимый пиковый ток", unit: " А" },
+    { field: "inrushDelay", caption: "Время допустимого пикового тока", unit: " с", ms: true },
+    { field: "retryDelay", caption: "Пауза между попытками перезапуска", unit: " с", ms: true },
+    { field: "retryCount", caption: "Кол-во попыток перезапуска", unit: "" }
+]
+
+// The range of a value's control on the output page. rated and maxAmps: the
+// board's recommended and largest current of the output; limit: the permitted
+// current the page shows (the peak current stays above it).
+function outputBounds(field, rated, maxAmps, limit) {
+    switch (field) {
+    case "maxCurrent": return [rated > 15 ? 5 : 1, maxAmps]
+    case "maxInrushCurrent": return [limit + 1, rated < 20 ? 100 : 150]
+    case "inrushDelay": return [100, 12000]
+    case "retryDelay": return [100, 20000]
+    case "retryCount": return [0, 25]
+    case "minDuty": return [10, 85]
     }
+    return [NaN, NaN]
+}
+
+function within(v, range) {
+    var lo = Number(range[0]), hi = Number(range[1])
+    if (isFinite(lo) && v < lo)
+        return lo
+    if (isFinite(hi) && v > hi)
+        return hi
+    return v
+}
+
+// What the output page shows of output `index` (o) of the board description
+// `board`: { field: { value, stored, state } } for each value of OutputFields
+// the output has. state: "set" (the output holds the value shown), "unset" (it
+// holds none, value is the one offered) or "outOfRange" (no control can show
+// what it holds; value is the nearest one a control can).
+function outputShown(o, board, index) {
+    var rated = board && board["outputsRecommendedCurrent"] ? Number(board["outputsRecommendedCurrent"][index]) : NaN
+    var maxAmps = board && board["outputsMaxCurrent"] ? Number(board["outputsMaxCurrent"][index]) : NaN
+    var shown = {}
+    for (var i = 0; i < OutputFields.length; ++i) {
+        var f = OutputFields[i]
+        if (o[f.field] === undefined || (f.pwmOnly && !bit(o.configBits, 2)))
+            continue
+        var stored = Number(o[f.field])
+        if (f.field === "retryCount" && stored === RetryAlways) {
+            shown[f.field] = { value: stored, stored: stored, state: "set" }
+            continue
+        }
+        var offered = outputOffered(f.field, stored)
+        var limit = shown.maxCurrent ? shown.maxCurrent.value : stored
+        var value = within(offered, outputBounds(f.field, rated, maxAmps, limit))
+        var state = offered !== stored ? "unset" : (value !== stored ? "outOfRange" : "set")
+        shown[f.field] = { value: value, stored: stored, state: state }
+    }
+    return shown
+}
+
+// The first edit of an output, by whatever control or list made it: the output
+// takes every value its page shows (outputShown), so that Apply writes what the
+// page showed, and the outputs' change flag goes up. Every handler that changes
+// an output calls this once its own change is in.
+function outputEdited(pdm, index, board) {
+    var o = pdm.outputs[index]
+    if (o) {
+        var shown = outputShown(o, board, index)
+        for (var field in shown) {
+            if (shown[field].state !== "set")
+                o[field] = shown[field].value
+        }
+    }
+    pdm.outputsHasChanges = true
+}
+
+function storedText(f, stored) {
+    return (f.ms ? seconds2(stored) : String(stored)) + f.unit
+}
+
+// The output page's note over its grey values (outputShown): what the PDM holds
+// and that the grey values are written with the first change; "" when every
+// value is set.
+function outputNote(shown) {
+    var lines = [], unset = false, grey = false
+    for (var i = 0; i < OutputFields.length; ++i) {
+        var f = OutputFields[i], s = shown[f.field]
+        if (!s || s.state === "set")
+            continue
+        grey = true
+        if (s.state === "unset")
+            unset = true
+        else
+            lines.push(f.caption + " в PDM — вне допустимого диапазона: " + storedText(f, s.stored))
+    }
+    if (!grey)
+        return ""
+    if (shown.maxCurrent && shown.maxCurrent.state === "unset")
+        lines.push("Выход не настроен в PDM (" + storedText(OutputFields[1], shown.maxCurrent.stored)
+                   + "). Серые значения будут записаны после первого изменения")
+    else if (unset)
+        lines.push("Серые значения не заданы в PDM и будут записаны после первого изменения")
+    else
+        lines.push("Серые значения будут записаны после первого изменения")
+    return lines.join("\n")
 }
 
 // Caption of an outputs-list row: "  #n", with a trailing blank for 1..10.

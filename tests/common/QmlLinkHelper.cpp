@@ -1,6 +1,7 @@
 #include "QmlLinkHelper.h"
 
 #include "Endpoints.h"
+#include "PdmSettings.h"
 #include "PdmStorage.h"
 #include "TestSupport.h"
 #include "TrackGenerator.h"
@@ -206,6 +207,15 @@ QByteArray QmlLinkHelper::sealedPdmBlock(const QByteArray &bytes) const
     if (b.size() == PdmBlock::Size)
         PdmStorage::updateCrc(b);
     return b;
+}
+
+QByteArray QmlLinkHelper::tidyPdmBlock(const QByteArray &bytes) const
+{
+    QByteArray b(bytes.constData(), bytes.size());
+    PdmSettings model;
+    if (model.loadFromStruct(&b))
+        model.saveToStruct(b);
+    return sealedPdmBlock(b);
 }
 
 int QmlLinkHelper::startHttp()

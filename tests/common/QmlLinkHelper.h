@@ -59,6 +59,10 @@ public:
     Q_INVOKABLE QByteArray pdmBlock(int seed) const;
     // These PDM block bytes with the CRC the PDM's block carries at its start.
     Q_INVOKABLE QByteArray sealedPdmBlock(const QByteArray &bytes) const;
+    // These PDM block bytes as the program writes them back after loading them
+    // (what it would change at the next apply already changed), sealed: a block
+    // that needs no repair when it is loaded.
+    Q_INVOKABLE QByteArray tidyPdmBlock(const QByteArray &bytes) const;
     // A log file of laps around the synthetic circuit, for the laps pages.
     // Options: "laps" (list of far speeds in m/s, one complete lap each; default
     // [25, 28, 26]), "cut" (number of laps, before the complete ones, cut off

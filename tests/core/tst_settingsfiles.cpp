@@ -192,7 +192,10 @@ void TstSettingsFiles::pdmRoundTripKeepsNoDigest()
     k.sendQueueRef().clear();
     QSignalSpy info(&k, &Vesko::showInfoMessage);
     k.loadDataFromFile(path, E::Device_Ostrel, E::Settings_FileType);
-    QCOMPARE(messages(info), QStringList{QStringLiteral("Настройки OSTREL загружены")});
+    // output 10 has no name: the byte changed above goes at the next apply, and the
+    // notice says so
+    QCOMPARE(messages(info), QStringList{QStringLiteral("Настройки OSTREL загружены\n\nПри применении будут "
+                                                        "сброшены: выход 10 (без названия).")});
     QCOMPARE(k.pdmBlock(), file);
     QCOMPARE(QSettings().value(QStringLiteral("pdmCommonSettings")).toByteArray(), file);
     QCOMPARE(int(k.sendQueueRef().items().last().dataOrCommand), int(E::PdmCommonSettings));

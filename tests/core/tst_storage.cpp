@@ -164,6 +164,8 @@ private slots:
     void receivedBlockRepairsGoBack();
     void loadRepairsRaiseFlags_data();
     void loadRepairsRaiseFlags();
+    void pdmTidyShownAtLoad_data();
+    void pdmTidyShownAtLoad();
     void defaultBlockTheSameEveryTime();
     void resetKeepsWifi();
     void refLapKeptBesideTheStore();
@@ -463,6 +465,128 @@ void TstStorage::loadRepairsRaiseFlags()
     const int type = pdm ? E::PdmCommonSettings : flag == "sensorsHasChanges" ? E::AllSensorData : E::AllCustomSensorData;
     QCOMPARE(int(queued(k).at(0).dataOrCommand), type);
     QVERIFY(!model->property("hasChanges").toBool());
+}
+
+// What the writers would change unasked at the next apply (an output without a
+// name reset, function slots with no kind or no use cleared, counters numbered
+// afresh where their numbers clash) is changed as the block is loaded, with its
+// section's flag, and told in one notice; the next apply writes exactly that and
+// leaves what refers to a counter as it was.
+void TstStorage::pdmTidyShownAtLoad_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::addColumn<int>("secondCounterNumber");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QList<int>>("changed"); // function slots the apply rewrites
+
+    const QString cleared = QStringLiteral("При применении будут сброшены: выход 5 (без названия); ячейка функции 22 "
+                                           "(без типа); условия в ячейках 21, 42 (нигде не используются).");
+    QTest::newRow("download") << false << 3 << cleared << QList<int>{20, 21, 41};
+    QTest::newRow("settings file") << true << 3 << QStringLiteral("Настройки OSTREL загружены\n\n") + cleared
+                                   << QList<int>{20, 21, 41};
+    QTest::newRow("download, both counters numbered 7")
+        << false << 7
+        << cleared + QStringLiteral("\nПри применении счетчики получат номера по порядку: '%1' 7 → 0, '%2' 7 → 1.")
+                         .arg(ShownText::asWritten(QStringLiteral("Круги")),
+                              ShownText::asWritten(QStringLiteral("Пит-стоп")))
+        << QList<int>{20, 21, 30, 31, 41};
+}
+
+void TstStorage::pdmTidyShownAtLoad()
+{
+    QFETCH(bool, fromFile);
+    QFETCH(int, secondCounterNumber);
+    QFETCH(QString, notice);
+    QFETCH(QList<int>, changed);
+
+    using namespace ByteIo;
+    auto fn = [](int slot) { return PdmSettings::FunctionsOffset + PdmFunctionSettings::RecordSize * slot; };
+    auto out = [](int index) { return PdmSettings::OutputsOffset + 92 * index; };
+    QByteArray block(PdmBlock::Size, '\0');
+    PdmStorage::writeDefaults(block, 0);
+    // a condition nothing uses, and a record with no kind
+    setU32(block, fn(20) + 40, 1u << 7);
+    setU8(block, fn(20) + 44, 1);
+    setU32(block, fn(21) + 40, 1u << 0);
+    block.replace(fn(21), 3, "abc");
+    // two counters, the second one listed first
+    const std::pair<int, const char *> counters[] = {{30, "Круги"}, {31, "Пит-стоп"}};
+    for (const auto &[slot, name] : counters) {
+        const QByteArray n = QByteArray(name);
+        block.replace(fn(slot), n.size(), n);
+        setU32(block, fn(slot) + 40, 1u << 1);
+    }
+    setU16(block, fn(30) + 54, 7);
+    setU16(block, fn(31) + 54, uint16_t(secondCounterNumber));
+    setU8(block, fn(30) + 84, 1);
+    // output 1 "Фары" switches on while counter 'Круги' is above 2
+    setU32(block, fn(40) + 40, 1u << 7);
+    setU8(block, fn(40) + 44, 8);
+    setU8(block, fn(40) + 45, 30);
+    setU8(block, fn(40) + 61, 6);
+    setU16(block, fn(40) + 52, 2);
+    block.replace(out(0), 8, QByteArray("Фары"));
+    setU8(block, out(0) + 47, 1);
+    setU8(block, out(0) + 50, 40);
+    // output 5 without a name: 15 A and one switch-on condition
+    setU8(block, out(4) + 39, 15);
+    setU8(block, out(4) + 47, 1);
+    setU8(block, out(4) + 50, 41);
+    setU32(block, fn(41) + 40, 1u << 7);
+    setU8(block, fn(41) + 44, 1);
+    PdmStorage::updateCrc(block);
+
+    QSettings().clear();
+    Vesko k;
+    k.setVeskoStatus(E::veskoOnline);
+    k.setDeviceId(E::Device_Ostrel);
+    QSignalSpy info(&k, &Vesko::showInfoMessage);
+    if (fromFile) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tidy.ostrel"));
+        writeBytes(path, qCompress(block));
+        k.loadDataFromFile(path, E::Device_Ostrel, E::Settings_FileType);
+    } else {
+        QVERIFY(k.storeReceivedPdmBlock(block));
+    }
+    QCOMPARE(storedPdm(), block); // the device's block is kept as it came
+    QCOMPARE(info.count(), 1);
+    QCOMPARE(info.at(0).at(0).toString(), notice);
+    PdmSettings *m = k.getCurrentPdmSettings();
+    QVERIFY(m->outputsHasChanges());
+    QVERIFY(m->functionsHasChanges());
+    QVERIFY(!m->otherHasChanges());
+    // the model shows now what the apply will write
+    QCOMPARE(int(m->outputs().at(4)->maxCurrent()), 20);
+    QCOMPARE(int(m->outputs().at(4)->functionsCount()), 0);
+    QCOMPARE(m->functions().at(41)->configBits(), 0u);
+
+    // A change of the CAN bit rate alone writes the other section and the repairs.
+    m->other()->setCanbusBaud(1);
+    m->setOtherHasChanges(true);
+    k.applyNewPdmSettings();
+    const QByteArray written = k.pdmBlock();
+    QList<int> differ;
+    for (int at = 4; at < PdmBlock::Size; ++at) {
+        if (written.at(at) != block.at(at))
+            differ.append(at);
+    }
+    for (int at : std::as_const(differ)) {
+        const bool output5 = at >= out(4) && at < out(5);
+        const int slot = (at - PdmSettings::FunctionsOffset) / PdmFunctionSettings::RecordSize;
+        const bool listedSlot = at >= PdmSettings::FunctionsOffset && at < fn(200) && changed.contains(slot);
+        QVERIFY2(at == 9 || output5 || listedSlot, qPrintable(QStringLiteral("byte %1 changed").arg(at)));
+    }
+    QCOMPARE(int(u8(written, 9)), 1);
+    QCOMPARE(int(u8(written, out(4) + 39)), 20);
+    QCOMPARE(written.mid(fn(41), 88), QByteArray(88, '\0'));
+    // the counters' numbers: kept when they were a valid set, else in slot order
+    QCOMPARE(int(u16(written, fn(30) + 54)), secondCounterNumber == 7 ? 0 : 7);
+    QCOMPARE(int(u16(written, fn(31) + 54)), secondCounterNumber == 7 ? 1 : 3);
+    // output 1 still switches on with counter 'Круги'
+    QCOMPARE(written.mid(fn(40), 88), block.mid(fn(40), 88));
+    QCOMPARE(written.mid(out(0), 92), block.mid(out(0), 92));
+    QVERIFY(!m->hasChanges());
 }
 
 void TstStorage::defaultBlockTheSameEveryTime()

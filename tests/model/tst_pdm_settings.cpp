@@ -3,6 +3,7 @@
 #include "ByteIo.h"
 #include "PdmSettings.h"
 #include "QmlRegistration.h"
+#include "ShownText.h"
 #include "TestSupport.h"
 
 #include <QQmlComponent>
@@ -72,6 +73,8 @@ private slots:
     void clearingFlags();
     void customCanFlag();
     void loadCountsAndReloads();
+    void loadRepairs_data();
+    void loadRepairs();
     void qmlView_data();
     void qmlView();
     void qmlCannotCreate_data();
@@ -276,6 +279,7 @@ void TstPdmSettings::customCanFlag()
 void TstPdmSettings::loadCountsAndReloads()
 {
     QByteArray block(Size, '\0');
+    PdmSettings().saveOutputsToStruct(block); // unnamed outputs at their defaults
     uint8_t position = 0; // list positions 0, 1, 2: nothing to repair at load
     for (int j : {0, 17, 199}) {
         ByteIo::setU32(block, 7040 + 88 * j + 40, 1u << 6);
@@ -311,6 +315,72 @@ void TstPdmSettings::loadCountsAndReloads()
     QByteArray empty(Size, '\0');
     QVERIFY(m.loadFromStruct(&empty));
     QCOMPARE(m.activePdmFunctions(), 0u);
+}
+
+// What the writers would change at the next apply is changed at load, with its
+// flag, and named; the block the writers then make needs no repair.
+void TstPdmSettings::loadRepairs_data()
+{
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("outputsFlag");
+    QTest::addColumn<bool>("functionsFlag");
+
+    QByteArray tidy(Size, '\0');
+    PdmSettings().saveOutputsToStruct(tidy); // unnamed outputs at their defaults
+    auto fn = [](int slot) { return 7040 + 88 * slot; };
+    QTest::newRow("nothing to change") << tidy << QString() << false << false;
+    QTest::newRow("zeros") << QByteArray(Size, '\0')
+                           << QStringLiteral("При применении будут сброшены: выходы 1–32 (без названия).") << true << false;
+    QByteArray b = tidy;
+    for (int j : {2, 3, 4, 9})
+        ByteIo::setU32(b, fn(j) + 40, 1u << 0);
+    b.replace(fn(6), 3, "old"); // a free slot with a name left in it
+    ByteIo::setU32(b, fn(7) + 40, 1u << 7); // a condition without an input, used by output 2
+    b.replace(4096 + 92, 3, "Fan");
+    ByteIo::setU8(b, 4096 + 92 + 47, 1);
+    ByteIo::setU8(b, 4096 + 92 + 50, 7);
+    QTest::newRow("slots") << b
+                           << QStringLiteral("При применении будут сброшены: ячейки функций 3–5, 10 (без типа); условие в "
+                                             "ячейке 8 (без входа); пустая ячейка функции 7 (остатки данных).")
+                           << false << true;
+    b = tidy;
+    for (int j : {5, 6, 7}) {
+        ByteIo::setU32(b, fn(j) + 40, 1u << 1);
+        ByteIo::setU16(b, fn(j) + 54, j == 7 ? 40 : 5 - (j - 5)); // 5, 4 and 40: one past the device's 32
+        ByteIo::setU8(b, fn(j) + 84, uint8_t(j - 5));
+        b.replace(fn(j), 2, QByteArray("c") + char('0' + j));
+    }
+    QTest::newRow("counter numbers") << b
+        << QStringLiteral("При применении счетчики получат номера по порядку: '%1' 5 → 0, '%2' 4 → 1, '%3' 40 → 2.")
+               .arg(ShownText::asWritten(QStringLiteral("c5")), ShownText::asWritten(QStringLiteral("c6")),
+                    ShownText::asWritten(QStringLiteral("c7")))
+        << false << true;
+    ByteIo::setU16(b, fn(7) + 54, 31);
+    QTest::newRow("counter numbers 5, 4, 31: kept") << b << QString() << false << false;
+}
+
+void TstPdmSettings::loadRepairs()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(QString, notice);
+    QFETCH(bool, outputsFlag);
+    QFETCH(bool, functionsFlag);
+
+    PdmSettings m;
+    QVERIFY(m.loadFromStruct(&block));
+    QCOMPARE(m.loadRepairsNotice(), notice);
+    QCOMPARE(m.outputsHasChanges(), outputsFlag);
+    QCOMPARE(m.functionsHasChanges(), functionsFlag);
+    QCOMPARE(m.hasChanges(), outputsFlag || functionsFlag);
+    QVERIFY(!m.otherHasChanges() && !m.inputsHasChanges() && !m.keypadsHasChanges() && !m.customCanHasChanges());
+
+    QByteArray written = block;
+    QVERIFY(m.saveToStruct(written));
+    PdmSettings again;
+    QVERIFY(again.loadFromStruct(&written));
+    QCOMPARE(again.loadRepairsNotice(), QString());
+    QVERIFY(!again.hasChanges());
 }
 
 void TstPdmSettings::qmlView_data()

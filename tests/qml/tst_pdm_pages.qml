@@ -459,7 +459,139 @@ TestCase {
         verify(page.applyButtonRight.visible)
         for (i = 0; i < grey.length; ++i)
             verify(!findChild(page, grey[i]).unset, grey[i] + " holds its value")
-        verify(!findChild(page, "offeredNote").visible)
+        compare(findChild(page, "offeredNote").opacity, 0)
+    }
+
+    // The note over grey values says what the PDM holds and when they are
+    // written; it keeps its place when they are taken, so the column does not move
+    // under the pointer.
+    function test_offeredNote_data() {
+        return [
+            { tag: "empty record", limit: 0, peak: 0,
+              note: "Выход не настроен в PDM (0 А). Серые значения будут записаны после первого изменения",
+              shown: "5A", taken: [6, 40] },
+            { tag: "limit out of range", limit: 239, peak: 240,
+              note: "Допустимый ток в PDM — вне допустимого диапазона: 239 А\n"
+                    + "Допустимый пиковый ток в PDM — вне допустимого диапазона: 240 А\n"
+                    + "Серые значения будут записаны после первого изменения",
+              shown: "25A", taken: [24, 150] },
+            { tag: "peak time unset", limit: 20, peak: 80, peakTime: 0,
+              note: "Серые значения не заданы в PDM и будут записаны после первого изменения",
+              shown: "20A", taken: [21, 80] }
+        ]
+    }
+    function test_offeredNote(d) {
+        var o = pdm.outputs[0]
+        o.outputName = "Фары"
+        o.maxCurrent = d.limit
+        o.maxInrushCurrent = d.peak
+        o.inrushDelay = d.peakTime === undefined ? 1500 : d.peakTime
+        o.retryDelay = 2000
+        o.retryCount = 3
+        var page = push("pdmOutputSettingsDialog", { currOutput: 0 })
+        var note = findChild(page, "offeredNote")
+        compare(note.text, d.note)
+        verify(note.visible && note.opacity === 1)
+        var limit = findChild(page, "maximumCurrentSlider")
+        compare(limit.valueText, d.shown)
+        verify(limit.unset === (d.limit !== 20))
+        compare(pdm.hasChanges, false)
+        var y = limit.mapToItem(page, 0, 0).y
+        mouseClick(findChild(limit, d.limit === 239 ? "minBtn" : "plBtn"))
+        compare([o.maxCurrent, o.maxInrushCurrent], d.taken)
+        compare(o.inrushDelay, d.peakTime === undefined ? 1500 : 1000)
+        verify(pdm.outputsHasChanges)
+        compare(note.opacity, 0)
+        waitForRendering(page)
+        compare(limit.mapToItem(page, 0, 0).y, y, "the column stays where it was")
+    }
+
+    // Every edit of an output, whatever control or list makes it, takes all the
+    // values its page offers: Apply writes what the page showed.
+    function test_everyOutputEditTakesOfferedValues_data() {
+        var rowButton = function(name, index) {
+            return function(page) {
+                var list = findChild(page, "listOfFunctions")
+                mouseClick(findChild(rowAt(list, index), name))
+            }
+        }
+        var dutyButton = function(name, level) {
+            return function(page) {
+                page.normalFuncTab = false
+                var list = findChild(page, "listOfPwmFunctions")
+                var r = null
+                tryVerify(function() { r = findChild(list, "dutyRow" + level); return r !== null })
+                list.positionViewAtIndex(level, ListView.Center)
+                waitForRendering(list)
+                mouseClick(findChild(r, name))
+            }
+        }
+        return [
+            { tag: "operator И/Или", edit: function(page) {
+                findChild(rowAt(findChild(page, "listOfFunctions"), 1), "orAndComboBox").currentIndex = 1 } },
+            { tag: "condition deleted", edit: rowButton("deleteFuncBtn", 1) },
+            { tag: "condition up", edit: rowButton("upFuncBtn", 2) },
+            { tag: "condition down", edit: rowButton("downFuncBtn", 0) },
+            { tag: "duty condition deleted", pwm: true, edit: dutyButton("deletePwmFuncBtn", 2) },
+            { tag: "duty condition up", pwm: true, edit: dutyButton("upPwmFuncBtn", 2) },
+            { tag: "duty condition down", pwm: true, edit: dutyButton("downPwmFuncBtn", 1) },
+            { tag: "master switch", edit: function(page) {
+                findChild(page, "shutdownWithMasterShutdownCheckbox").checked = true } },
+            { tag: "peak time", edit: function(page) {
+                mouseClick(findChild(findChild(page, "inrushDelaySlider"), "plBtn")) }, peakTime: 1100 },
+            { tag: "name on the outputs list", list: true },
+            { tag: "condition added by the editor", edit: function(page) {
+                var list = findChild(page, "listOfFunctions")
+                list.positionViewAtEnd()
+                mouseClick(findChild(rowAt(list, 3), "addConditionBtn"))
+                var editor = null
+                tryVerify(function() {
+                    editor = findChild(window.contentItem, "InternalFunctionSettingsDialog")
+                    return editor !== null
+                }, 3000)
+                tryCompare(editor, "opacity", 1)
+                verify(editor.saveButton.enabled)
+                mouseClick(editor.saveButton)
+                compare(pdm.outputs[page.currOutput].functionsCount, 4)
+            } }
+        ]
+    }
+    function test_everyOutputEditTakesOfferedValues(d) {
+        var index = d.pwm ? 28 : 5
+        var o = pdm.outputs[index]
+        o.outputName = d.list ? "" : "Фары"
+        o.maxCurrent = 0
+        o.maxInrushCurrent = 0
+        o.inrushDelay = 0
+        o.retryDelay = 50
+        o.retryCount = 3
+        o.minDuty = 0
+        for (var f = 10; f <= 12; ++f) {
+            pdm.functions[f].configBits = 1 << VeskoEnums.FunctionIsInternal
+            pdm.functions[f].inChannelType = 1
+            pdm.functions[f].inChannel = f - 10
+        }
+        if (d.pwm) {
+            o.configBits = 1 << VeskoEnums.OutputPwmModeActive
+            o.pwmFunctionsOrder = [0, 10, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+            o.pwmFunctionsActiveBits = 0x6
+        } else {
+            o.configBits = 0
+            o.functionsOrder = [10, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+            o.functionsCount = 3
+        }
+        if (d.list) {
+            var listPage = push("pdmOutputsList")
+            var field = findChild(rowAt(findChild(listPage, "listOfOutputs"), index), "nameField")
+            field.text = "Насос"
+            compare(o.outputName, "Насос")
+        } else {
+            d.edit(push("pdmOutputSettingsDialog", { currOutput: index }))
+        }
+        compare([o.maxCurrent, o.maxInrushCurrent, o.inrushDelay, o.retryDelay], [5, 40, d.peakTime || 1000, 1000])
+        compare(o.minDuty, d.pwm ? 10 : 0, "the duty minimum only in PWM mode")
+        verify(pdm.outputsHasChanges)
+        wait(100) // a moved row's scroll runs two turns later
     }
 
     function test_alwaysRetry() {

@@ -198,19 +198,66 @@ TestCase {
         compare(Rules.outputOffered(d.field, d.stored), d.value)
     }
 
-    function test_takeOffered_data() {
+    // A board of two outputs: 20 A (at most 25) and 8 A (at most 10).
+    readonly property var board: ({ outputsRecommendedCurrent: [20, 8], outputsMaxCurrent: [25, 10] })
+
+    function test_outputShown_data() {
         return [
-            { tag: "empty record", o: { maxCurrent: 0, maxInrushCurrent: 0, inrushDelay: 0, retryDelay: 50, minDuty: 0, configBits: 0 },
-              out: [5, 40, 1000, 1000, 0] },
-            { tag: "empty record in PWM mode", o: { maxCurrent: 0, maxInrushCurrent: 0, inrushDelay: 0, retryDelay: 0, minDuty: 0, configBits: 4 },
-              out: [5, 40, 1000, 1000, 10] },
-            { tag: "set record", o: { maxCurrent: 20, maxInrushCurrent: 80, inrushDelay: 1500, retryDelay: 2000, minDuty: 30, configBits: 5 },
-              out: [20, 80, 1500, 2000, 30] }
+            { tag: "empty record", index: 0, o: { maxCurrent: 0, maxInrushCurrent: 0, inrushDelay: 0, retryDelay: 50,
+                                                 retryCount: 0, minDuty: 0, configBits: 0 },
+              values: [5, 40, 1000, 1000, 0], states: "unset unset unset unset set" },
+            { tag: "empty record in PWM mode", index: 1, o: { maxCurrent: 0, maxInrushCurrent: 0, inrushDelay: 0,
+                                                             retryDelay: 0, retryCount: 3, minDuty: 0, configBits: 4 },
+              values: [5, 40, 1000, 1000, 3, 10], states: "unset unset unset unset set unset" },
+            { tag: "set record", index: 0, o: { maxCurrent: 20, maxInrushCurrent: 80, inrushDelay: 1500, retryDelay: 2000,
+                                               retryCount: 255, minDuty: 30, configBits: 5 },
+              values: [20, 80, 1500, 2000, 255, 30], states: "set set set set set set" },
+            { tag: "out of range", index: 1, o: { maxCurrent: 239, maxInrushCurrent: 5, inrushDelay: 50000, retryDelay: 2000,
+                                                 retryCount: 100, minDuty: 0, configBits: 1 },
+              values: [10, 11, 12000, 2000, 25], states: "outOfRange outOfRange outOfRange set outOfRange" }
         ]
     }
-    function test_takeOffered(d) {
-        Rules.takeOffered(d.o)
-        compare([d.o.maxCurrent, d.o.maxInrushCurrent, d.o.inrushDelay, d.o.retryDelay, d.o.minDuty], d.out)
+    function test_outputShown(d) {
+        var shown = Rules.outputShown(d.o, board, d.index)
+        var fields = ["maxCurrent", "maxInrushCurrent", "inrushDelay", "retryDelay", "retryCount", "minDuty"]
+        var values = [], states = []
+        for (var i = 0; i < fields.length; ++i) {
+            if (shown[fields[i]]) {
+                values.push(shown[fields[i]].value)
+                states.push(shown[fields[i]].state)
+            }
+        }
+        compare(values, d.values)
+        compare(states.join(" "), d.states)
+        // the first edit takes them all, with the outputs' flag
+        var pdm = { outputs: [null, null], outputsHasChanges: false }
+        pdm.outputs[d.index] = d.o
+        Rules.outputEdited(pdm, d.index, board)
+        verify(pdm.outputsHasChanges)
+        for (i = 0; i < fields.length; ++i) {
+            if (shown[fields[i]])
+                compare(d.o[fields[i]], shown[fields[i]].value, fields[i])
+        }
+        compare(Rules.outputNote(Rules.outputShown(d.o, board, d.index)), "", "nothing left to offer")
+    }
+
+    function test_outputNote_data() {
+        return [
+            { tag: "empty record", o: { maxCurrent: 0, maxInrushCurrent: 0, inrushDelay: 0, retryDelay: 0 },
+              note: "Выход не настроен в PDM (0 А). Серые значения будут записаны после первого изменения" },
+            { tag: "a time unset", o: { maxCurrent: 20, maxInrushCurrent: 80, inrushDelay: 1500, retryDelay: 0 },
+              note: "Серые значения не заданы в PDM и будут записаны после первого изменения" },
+            { tag: "limit and time out of range", o: { maxCurrent: 239, maxInrushCurrent: 100, inrushDelay: 50000, retryDelay: 2000 },
+              note: "Допустимый ток в PDM — вне допустимого диапазона: 239 А\n"
+                    + "Время допустимого пикового тока в PDM — вне допустимого диапазона: 50.00 с\n"
+                    + "Серые значения будут записаны после первого изменения" },
+            { tag: "all set", o: { maxCurrent: 20, maxInrushCurrent: 80, inrushDelay: 1500, retryDelay: 2000 }, note: "" }
+        ]
+    }
+    function test_outputNote(d) {
+        d.o.retryCount = 3
+        d.o.configBits = 1
+        compare(Rules.outputNote(Rules.outputShown(d.o, board, 0)), d.note)
     }
 
     function test_onlineSteps_data() {

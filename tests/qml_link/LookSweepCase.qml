@@ -17,9 +17,10 @@ WalkCase {
 
     // flags a download may raise: the repairs made at load (a nameless user sensor
     // with settings in it; a sensor's analog group past the presets; global
-    // function list positions shared or with gaps)
+    // function list positions shared or with gaps; PDM outputs without a name and
+    // function slots the next apply would reset, counters it would number)
     readonly property var repairFlags: ({ dash: ["hasChanges", "sensorsHasChanges", "customSensorsHasChanges"],
-                                          pdm: ["hasChanges", "functionsHasChanges"] })
+                                          pdm: ["hasChanges", "outputsHasChanges", "functionsHasChanges"] })
     readonly property var dashFlags: ["hasChanges", "skinsPosHasChanges", "sensorsHasChanges", "customSensorsHasChanges",
                                       "commonSettingsHasChanges", "customAnalogSensorsHasChanges",
                                       "extraSettingsHasChanges"]
@@ -63,8 +64,8 @@ WalkCase {
         return pdm ? LinkTest.pdmBlock(name) : LinkTest.dashBlock(name)
     }
 
-    // The sync prompt, and the note about the logging rate a block may bring, are
-    // closed as the racer would leave them.
+    // The sync prompt, the note about the logging rate and the notice of the PDM's
+    // repairs a block may bring are closed as the racer would leave them.
     function closePrompts() {
         var item
         while ((item = findChild(window.contentItem, "SyncDialog")) !== null) {
@@ -73,6 +74,11 @@ WalkCase {
         }
         while ((item = findChild(window.contentItem, "messageBox")) !== null) {
             console.log("closed: " + item.dialogText)
+            item.objectName = ""
+            item.destroy()
+        }
+        while ((item = findChild(window.contentItem, "infoDialog")) !== null) {
+            console.log("closed: " + item.infoMessageText)
             item.objectName = ""
             item.destroy()
         }

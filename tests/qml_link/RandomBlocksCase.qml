@@ -40,12 +40,18 @@ TestCase {
         closePrompts()
     }
 
-    // the sync prompt a block brings is closed as the racer would leave it
+    // the sync prompt and the notice of the PDM's repairs a block brings are
+    // closed as the racer would leave them
     function closePrompts() {
         var sync
         while ((sync = findChild(window.contentItem, "SyncDialog")) !== null) {
             sync.objectName = ""
             sync.destroyBasicDialog()
+        }
+        var notice
+        while ((notice = findChild(window.contentItem, "infoDialog")) !== null) {
+            notice.objectName = ""
+            notice.destroy()
         }
         wait(0)
     }

@@ -5,7 +5,7 @@
 // page's plain picture as OUTDIR/<page id>-<scene>-<size>.png.
 //   props:  what the page is pushed with instead of its usual properties
 //   pdm:    pushed with what the PDM's interface passes (a shared page)
-//   before: run with the dash model and VeskoEnums before the push
+//   before: run with the dash model, VeskoEnums and the PDM model before the push
 //   after:  run with the page and the test case once the page is shown
 //   toast:  a text the toast shows standing in the picture
 // The shooter reloads the models from their stored blocks after every scene.
@@ -37,7 +37,31 @@ function keypadSetUp(k, type, bits, canId, serial, rgb, brightness) {
     k.ledsAndWs2812bBrightness = brightness
 }
 
+// Output 15 with none of the limits and times its page edits.
+function unsetOutput15(dash, E, pdm) {
+    var o = pdm.outputs[14]
+    o.maxCurrent = 0
+    o.maxInrushCurrent = 0
+    o.inrushDelay = 0
+    o.retryDelay = 0
+}
+
 var scenes = {
+    pdmOutputSettingsDialog: [
+        // an output the PDM holds no limits for: grey offered values and the note
+        { name: "unset", props: { currOutput: 14 }, before: unsetOutput15 },
+        // the same after the first "+": the values taken, the column where it was
+        { name: "unset-taken", props: { currOutput: 14 }, before: unsetOutput15,
+          after: function(page, t) {
+              t.mouseClick(t.findChild(t.findChild(page, "maximumCurrentSlider"), "plBtn"))
+          } },
+        // a limit no control can show
+        { name: "range", props: { currOutput: 14 },
+          before: function(dash, E, pdm) {
+              pdm.outputs[14].maxCurrent = 239
+              pdm.outputs[14].inrushDelay = 50000
+          } }
+    ],
     actionsConfigDialog: [
         { name: "assigned",
           before: function(dash, E) {

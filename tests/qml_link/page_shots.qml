@@ -290,7 +290,7 @@ TestCase {
         for (var i = 0; i < list.length; ++i) {
             var scene = list[i]
             if (scene.before)
-                scene.before(DevSettings.dash, VeskoEnums)
+                scene.before(DevSettings.dash, VeskoEnums, DevSettings.pdm)
             var page = stack.push(stack.pages[id], scene.props || pageProps(id, scene.pdm))
             verify(page, id + "-" + scene.name)
             tryCompare(page, "opacity", 1)

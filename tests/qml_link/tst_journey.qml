@@ -141,7 +141,7 @@ TestCase {
 
     // A PDM block of random bytes that needs no repair at load.
     function pdmBlockInOrder(seed) {
-        return LinkTest.sealedPdmBlock(Blocks.pdmInOrder(LinkTest.pdmBlock(seed)))
+        return LinkTest.tidyPdmBlock(Blocks.pdmInOrder(LinkTest.pdmBlock(seed)))
     }
 
     // ---- the wire ----

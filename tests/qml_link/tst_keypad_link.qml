@@ -19,7 +19,8 @@ TestCase {
     readonly property int record: 24640 + 1456
 
     function initTestCase() {
-        verify(LinkTest.start(["--mode", "pdm"]))
+        // the PDM's block holds zeros but what the program would reset at its next apply
+        verify(LinkTest.start(["--mode", "pdm", "--block", LinkTest.writeBlock(LinkTest.tidyPdmBlock(new ArrayBuffer(40960)))]))
         AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Ostrel
         AppSettings.deviceSelectorStartupShowCount = 50
         window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)

@@ -17,7 +17,14 @@ TestCase {
     readonly property var pdm: DevSettings.pdm
 
     function initTestCase() {
-        verify(LinkTest.start(["--mode", "pdm", "--pdm-password", "garage_7"]))
+        // the PDM's block: zeros but what the program would reset at its next apply,
+        // and its password
+        var block = new Uint8Array(LinkTest.tidyPdmBlock(new ArrayBuffer(40960)))
+        var digest = LinkTest.sha512Hex("garage_7")
+        block[19] |= 0x80
+        for (var i = 0; i < 64; ++i)
+            block[20 + i] = parseInt(digest.substr(2 * i, 2), 16)
+        verify(LinkTest.start(["--mode", "pdm", "--block", LinkTest.writeBlock(LinkTest.sealedPdmBlock(block.buffer))]))
         AppSettings.lastDeviceIdSelected = VeskoEnums.Device_Ostrel
         AppSettings.deviceSelectorStartupShowCount = 50
         window = Qt.createComponent("qrc:/VESKO/qml/main.qml").createObject(null)

@@ -9,7 +9,8 @@ import "Notices.js" as Notices
 // it is written, then a plain notice, Apply offered again, the prompt on the
 // next connection); the PDM answering while a dash page is open (only the PDM's
 // screens left); the PDM's prompt not closed by its EEPROM bit; a fresh PDM
-// download with no flag; an empty PDM output stored as its page showed it.
+// download that tells what its first apply resets; a PDM output stored as its
+// page showed it.
 TestCase {
     id: tc
     name: "SyncLink"
@@ -154,17 +155,25 @@ TestCase {
         compare(kernel.IsPdmEeepromOk, !bit)
     }
 
-    function test_4_aFreshPdmDownloadRaisesNoFlag() {
+    // A fresh PDM holds zeros: its outputs have no name, and the first apply that
+    // writes the outputs would give them their defaults. That is done as the block
+    // is loaded, with the outputs' flag alone, and told in one notice; opening the
+    // menu changes nothing more.
+    function test_4_aFreshPdmDownloadTellsItsRepairs() {
         var p = find("SyncDialog")
         tap(findChild(p, "veskoButton"))
         gone("SyncDialog")
         tryVerify(function() { return !window.isBusyOnScreen }, 8000)
+        compare(Notices.texts(window), ["При применении будут сброшены: выходы 1–32 (без названия)."])
+        Notices.closeAll(tc, window)
         var menu = openStack()
         compare(menu.objectName, "PdmSettingsDialog")
         tryVerify(function() { return findChild(menu, "pwmFreqSpinBox") !== null }, 3000)
         wait(200)
-        compare(DevSettings.pdm.hasChanges, false)
-        verify(!menu.applyButtonRight.visible)
+        var pdm = DevSettings.pdm
+        compare([pdm.otherHasChanges, pdm.inputsHasChanges, pdm.outputsHasChanges, pdm.functionsHasChanges,
+                 pdm.keypadsHasChanges, pdm.customCanHasChanges], [false, false, true, false, false, false])
+        verify(menu.applyButtonRight.visible)
     }
 
     function test_5_anEmptyOutputIsStoredAsShown() {
