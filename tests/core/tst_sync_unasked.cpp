@@ -28,7 +28,7 @@ const QString PdmLoaded = QStringLiteral("все настройки загруж
 
 // The wait for a read-back's answer, shortened so that answers later than it come in
 // seconds.
-constexpr int GuardMs = 2000;
+constexpr int GuardMs = 3000;
 
 // The kernel's block with the dash's language turned: a difference its own settings
 // check cannot see, so that the connection reads the block back.
@@ -82,7 +82,7 @@ void TstSyncUnasked::readBackAnswersPastTheWait_data()
     QTest::addColumn<bool>("differs");       // the PC's copy differs in the common section
     QTest::addColumn<int>("requests");       // GetSettings the connection made
     QTest::addColumn<bool>("unchecked");     // "could not be checked" was said on the way
-    const QString late = QStringLiteral("late%1:d0:1").arg(GuardMs + 1500);
+    const QString late = QStringLiteral("late%1:d0:1").arg(GuardMs + 2000);
     QTest::newRow("answer past the wait") << QStringList{late} << false << 2 << false;
     QTest::newRow("answer past the wait, settings differ") << QStringList{late} << true << 2 << false;
     QTest::newRow("damaged, then past the wait") << QStringList{"bad-payload-crc:d0:1", late} << false << 3 << false;
@@ -145,7 +145,7 @@ void TstSyncUnasked::olderAnswerAfterAConfirmedWrite()
     Emulator emu;
     const QString saved = emu.dir.filePath(QStringLiteral("saved.bin"));
     QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(device), "--save-block", saved, "--fault",
-                       "late6000:d0:1"}));
+                       "late10000:d0:1"}));
     auto k = kernelFor(emu);
     holdSame(*k, device, false);
     QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
