@@ -19,13 +19,8 @@ void DataHandler::handle(const QByteArray &payload, uint8_t type, uint32_t param
 {
     switch (type) {
     case E::AllData:
-        if (m_sync && m_sync->readBackExpected())
-            m_sync->readBackArrived(payload); // compared, never stored
-        else
-            m_host.storeDashBlock(payload);
-        break;
     case E::PdmCommonSettings:
-        m_host.storePdmBlock(payload);
+        settingsBlock(payload, type == E::PdmCommonSettings);
         break;
     case E::LogsFileListData:
         m_host.logList(payload);
@@ -58,6 +53,21 @@ void DataHandler::handle(const QByteArray &payload, uint8_t type, uint32_t param
     default:
         emit hideBusy();
         break;
+    }
+}
+
+// Stored only as the answer to the user's download; any other block is compared.
+void DataHandler::settingsBlock(const QByteArray &payload, bool pdm)
+{
+    // A read-back's answer comes without the busy look; any other block had it, and it
+    // ends before what the block leads to is said.
+    if (m_sync && !(m_sync->readBackExpected() && !pdm))
+        emit hideBusy();
+    if (!m_sync || m_sync->blockArrived(pdm ? SettingsSync::Pdm : SettingsSync::Dash, payload)) {
+        if (pdm)
+            m_host.storePdmBlock(payload);
+        else
+            m_host.storeDashBlock(payload);
     }
 }
 

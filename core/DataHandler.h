@@ -55,7 +55,8 @@ public:
     }
 
     void handle(const QByteArray &payload, uint8_t type, uint32_t parameter, uint8_t extraByte);
-    // Where a dash block read back to check the device goes instead of the storage.
+    // Where a settings block is weighed before it is stored: only the answer to the
+    // user's download is; without it every block is.
     void setSettingsSync(SettingsSync *sync) { m_sync = sync; }
 
 signals:
@@ -68,6 +69,7 @@ signals:
     void newRawAdcDataRecievedFromVesko(QVariantList rawAdcData);
 
 private:
+    void settingsBlock(const QByteArray &payload, bool pdm);
     void serialIdentity(const QByteArray &payload, uint32_t parameter, uint8_t extraByte);
     void liveData(const QByteArray &payload);
     void referenceLap(const QByteArray &payload);

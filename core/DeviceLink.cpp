@@ -315,7 +315,7 @@ void DeviceLink::dispatch(const RxEvent &e)
         break;
     case RxEvent::HeaderGapTimeout:
         m_queue.replyArrived();
-        if (e.dataHeaderStarting && m_host.messageLost(0xFF))
+        if (e.dataHeaderStarting && m_host.messageLost(type))
             break;
         if (e.dataHeaderStarting || !m_session.settingsSynchronised)
             m_queue.enqueue(E::CommandMessage, E::AskResendPrevPacket, 0);

@@ -44,8 +44,8 @@ public:
     virtual bool logPayloadStalled(bool isLogData) = 0;
     virtual bool logBufferEmpty() const = 0;
     // A message arrived damaged, cut or stalled (type: its data type, 255 when its header
-    // was cut); true when the owner asked for it again itself, so that no resend request
-    // goes.
+    // was cut before its kind came); true when the owner asked for it again itself, so
+    // that no resend request goes.
     virtual bool messageLost(uint8_t type) = 0;
 
     virtual void showBusy() = 0;

@@ -76,7 +76,8 @@ bool Vesko::LinkAdapter::logBufferEmpty() const
 }
 
 // The dash's block read back to check it is asked for again by the check itself (a
-// resend request would not ask for it); anything else is left to the resend request.
+// resend request would not ask for it); anything else is left to the resend request. A
+// header cut before its kind came may be the read-back's.
 bool Vesko::LinkAdapter::messageLost(uint8_t type)
 {
     if (type != VeskoEnums::AllData && type != 0xFF)

@@ -42,9 +42,8 @@ public:
     void hideBusy() override { emit k.hideBusy(); }
     void progress(uint percent) override
     {
-        if (k.settingsSync.readBackExpected())
-            k.settingsSync.readBackProgress();
-        else
+        k.settingsSync.answerProgress();
+        if (!k.settingsSync.readBackExpected())
             emit k.progressMoving(percent);
     }
     void popUp(const QString &text) override { emit k.popUpSignal(text); }
@@ -206,6 +205,7 @@ public:
     bool linkedTo(int kind) const override;
     bool settingsMessageWaiting(int kind) const override;
     const QByteArray &dashBlock() const override { return k.dashStorage.block; }
+    const QByteArray &pdmBlock() const override { return k.pdmStorage.block; }
     void askDashSettings() override;
     void raiseChangeFlags(int kind, int dashSections) override;
 

@@ -5,6 +5,7 @@
 #include "VeskoEnums.h"
 
 #include <QSettings>
+#include <algorithm>
 
 namespace {
 
@@ -63,12 +64,21 @@ SettingsSync::SettingsSync(SettingsSyncHost &host, QObject *parent) : QObject(pa
     m_readBackGuard.setSingleShot(true);
     m_readBackGuard.setInterval(ReadBackGuardMs);
     connect(&m_readBackGuard, &QTimer::timeout, this, [this] { readBackLost(); });
+    m_downloadGuard.setSingleShot(true);
+    m_downloadGuard.setInterval(ReadBackGuardMs);
+    connect(&m_downloadGuard, &QTimer::timeout, this, [this] { m_downloadAsked[Dash] = m_downloadAsked[Pdm] = false; });
     // A write whose verdict is a read-back is judged by the comparison when the block
     // comes, however late: the deadline does not judge it.
     connect(&m_deadline, &QTimer::timeout, this, [this] {
         if (m_inFlight && !m_readBackActive)
             fail(true);
     });
+}
+
+void SettingsSync::setReadBackGuardMs(int ms)
+{
+    m_readBackGuard.setInterval(ms);
+    m_downloadGuard.setInterval(ms);
 }
 
 void SettingsSync::setPending(Kind kind, bool on)
@@ -90,8 +100,18 @@ void SettingsSync::localCopyChanged(Kind kind)
     m_verified = false;
 }
 
-void SettingsSync::messageQueued(uint8_t action, uint8_t dataOrCommand)
+void SettingsSync::messageQueued(uint8_t action, uint8_t dataOrCommand, uint8_t device)
 {
+    if (action == E::CommandMessage && dataOrCommand == E::GetSettings && !m_askingReadBack) {
+        // The user's download, from the device it is meant for (the one on the link
+        // when it names none); the queue drops it when that device is not on the link.
+        const Kind kind = device == E::Device_Ostrel || (device == 255 && m_host.linkedTo(Pdm)) ? Pdm : Dash;
+        if (m_host.linkedTo(kind)) {
+            m_downloadAsked[kind] = true;
+            m_downloadGuard.start();
+        }
+        return;
+    }
     if (action != E::FlashData)
         return;
     const int k = kindOf(dataOrCommand);
@@ -115,14 +135,84 @@ void SettingsSync::messageQueued(uint8_t action, uint8_t dataOrCommand)
     }
     m_inFlightSections |= dashSections(dataOrCommand);
     m_deadline.start();
+    // A read-back under way is overtaken: its answer is from before this write, whose
+    // own check decides.
+    if (kind == Dash)
+        m_readBackActive = false;
 }
 
 void SettingsSync::deviceCopyTaken(Kind kind)
 {
     setPending(kind, false);
     m_verified = true;
+    if (kind == Dash) {
+        m_readBackActive = false;
+        markOlderAnswers();
+    }
+    // A write under way is moot: the PC's copy is now the device's (not a confirmation).
     if (m_inFlight && m_inFlightKind == kind)
         endWrite();
+}
+
+bool SettingsSync::blockArrived(Kind kind, const QByteArray &payload)
+{
+    bool readBackAnswer = false;
+    bool older = false;
+    if (kind == Dash && m_readBackRequests > 0) {
+        readBackAnswer = true;
+        if (--m_readBackRequests == 0)
+            m_readBackGuard.stop();
+        if (m_olderAnswers > 0) {
+            --m_olderAnswers;
+            older = true;
+        }
+    }
+    // Asked for before the device was found to hold the PC's copy: it says nothing
+    // newer, equal or not, and is not the download's answer either.
+    if (older)
+        return false;
+    if (m_downloadAsked[kind]) {
+        m_downloadAsked[kind] = false;
+        if (!m_downloadAsked[Dash] && !m_downloadAsked[Pdm])
+            m_downloadGuard.stop();
+        return true;
+    }
+    if (readBackAnswer && m_readBackActive)
+        readBackAnswered(payload);
+    else
+        compareUnasked(kind, payload, readBackAnswer);
+    return false;
+}
+
+bool SettingsSync::equalsLocal(Kind kind, const QByteArray &payload) const
+{
+    if (kind == Pdm)
+        return payload == m_host.pdmBlock();
+    const QByteArray &local = m_host.dashBlock();
+    return (payload.size() == DashBlock::Size || payload.size() == DashBlock::OldSize)
+        && local.size() >= payload.size() && payload == local.left(payload.size());
+}
+
+void SettingsSync::compareUnasked(Kind kind, const QByteArray &payload, bool readBackAnswer)
+{
+    const bool writingKind = (m_inFlight && m_inFlightKind == kind) || m_host.settingsMessageWaiting(kind);
+    if (!equalsLocal(kind, payload)) {
+        // A read-back's answer from before a write still under way: that write's own
+        // check decides.
+        if (readBackAnswer && writingKind)
+            return;
+        if (kind == Dash)
+            m_verified = false;
+        emit differs();
+        return;
+    }
+    // Equal: news only for a dash not yet known to hold the PC's copy, with nothing
+    // pending for it (the PDM's own check sees its whole block).
+    if (kind == Pdm || writingKind || m_pending[kind] || m_verified || m_readBackActive)
+        return;
+    m_verified = true;
+    markOlderAnswers();
+    emit confirmed();
 }
 
 SyncVerdict SettingsSync::checkAnswered(Kind kind, bool agrees)
@@ -178,13 +268,17 @@ void SettingsSync::askReadBack()
     ++m_readBackAttempts;
     ++m_readBackRequests;
     m_readBackGuard.start();
+    m_askingReadBack = true;
     m_host.askDashSettings();
+    m_askingReadBack = false;
 }
 
-void SettingsSync::readBackProgress()
+void SettingsSync::answerProgress()
 {
     if (m_readBackRequests > 0)
         m_readBackGuard.start();
+    if (m_downloadGuard.isActive())
+        m_downloadGuard.start();
 }
 
 bool SettingsSync::readBackLost()
@@ -192,6 +286,7 @@ bool SettingsSync::readBackLost()
     if (m_readBackRequests == 0)
         return false;
     --m_readBackRequests;
+    m_olderAnswers = std::min(m_olderAnswers, m_readBackRequests);
     if (m_readBackRequests == 0)
         m_readBackGuard.stop();
     if (!m_readBackActive)
@@ -208,31 +303,21 @@ bool SettingsSync::readBackLost()
     return true;
 }
 
-void SettingsSync::readBackArrived(const QByteArray &payload)
+void SettingsSync::readBackAnswered(const QByteArray &payload)
 {
-    if (m_readBackRequests > 0)
-        --m_readBackRequests;
-    if (m_readBackRequests == 0)
-        m_readBackGuard.stop();
-    // The answer to a request already settled (a block asked for again that came after
-    // all): neither compared again nor stored.
-    if (!m_readBackActive)
-        return;
     m_readBackActive = false;
     // A newer write waits in the queue: the block read is already out of date, and the
     // check after that write decides.
     if (m_host.settingsMessageWaiting(Dash))
         return;
-    const QByteArray &local = m_host.dashBlock();
-    const bool equal = (payload.size() == DashBlock::Size || payload.size() == DashBlock::OldSize)
-        && local.size() >= payload.size() && payload == local.left(payload.size());
     const bool ownWrite = m_inFlight && m_inFlightKind == Dash;
-    if (equal) {
+    if (equalsLocal(Dash, payload)) {
         if (ownWrite)
             succeed();
         else if (!m_inFlight)
             m_deadline.stop();
         m_verified = true;
+        markOlderAnswers();
         emit confirmed();
     } else {
         m_verified = false;
@@ -248,7 +333,10 @@ void SettingsSync::linkEnded()
     const bool checking = m_readBackActive && !m_inFlight;
     m_readBackActive = false;
     m_readBackRequests = 0;
+    m_olderAnswers = 0;
     m_readBackGuard.stop();
+    m_downloadAsked[Dash] = m_downloadAsked[Pdm] = false;
+    m_downloadGuard.stop();
     m_ignoreNextCheck[Dash] = m_ignoreNextCheck[Pdm] = false;
     if (m_inFlight)
         fail(true);
@@ -267,6 +355,7 @@ void SettingsSync::resendsUsedUp()
 
 void SettingsSync::writeRefused(Kind kind)
 {
+    m_downloadAsked[kind] = false; // a download refused the same way
     if (!m_inFlight || m_inFlightKind != kind)
         return;
     m_ignoreNextCheck[kind] = true;
@@ -277,7 +366,8 @@ void SettingsSync::succeed()
 {
     setPending(m_inFlightKind, false);
     m_verified = true;
-    endWrite();
+    markOlderAnswers();
+    endWrite(true);
 }
 
 void SettingsSync::fail(bool tell)
@@ -291,11 +381,12 @@ void SettingsSync::fail(bool tell)
         emit notWritten(int(kind), notWrittenText(kind));
 }
 
-void SettingsSync::endWrite()
+void SettingsSync::endWrite(bool confirmed)
 {
     m_deadline.stop();
     if (!m_inFlight)
         return;
+    m_lastWriteConfirmed = confirmed;
     m_inFlight = false;
     m_inFlightSections = 0;
     emit writingChanged();

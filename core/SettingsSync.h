@@ -25,6 +25,7 @@ public:
     // went out and its answer has not come yet.
     virtual bool settingsMessageWaiting(int kind) const = 0;
     virtual const QByteArray &dashBlock() const = 0;
+    virtual const QByteArray &pdmBlock() const = 0;
     // Queues GetSettings for the dash: the read-back.
     virtual void askDashSettings() = 0;
     // A write the device did not take: its change flags go up again, so that the
@@ -43,11 +44,18 @@ public:
 // section (the section ends in its own CRC, which cancels its content out of the
 // running register), so where that section may differ the dash's block is read
 // back quietly and compared byte for byte: on every connection whose check agrees,
-// and after every write that carried the common section. The read-back is expected
-// until its own answer arrives or the link ends, however long that takes: a block that
-// answers it is compared and never stored. One that arrives damaged, cut or stalled is
-// asked for again, up to ReadBackAttempts requests in all; when none gives a block to
-// compare, the user is told that the device's settings could not be checked.
+// and after every write that carried the common section. A block that answers the
+// read-back is compared and never stored. One that arrives damaged, cut or stalled, or
+// not at all within ReadBackGuardMs, is asked for again, up to ReadBackAttempts
+// requests in all; when none gives a block to compare, the user is told that the
+// device's settings could not be checked.
+//
+// A block from the device replaces the PC's copy only as the answer to a download the
+// user asked for. Any other block (an answer to a read-back already judged or
+// overtaken by a write, a block the device sends on its own) is compared: a
+// difference opens the sync prompt, an equal block confirms what was not yet known.
+// Such a block never clears a pending mark or a change flag and never confirms a
+// write; an answer asked for before a newer confirmation says nothing.
 class SettingsSync : public QObject
 {
     Q_OBJECT
@@ -60,9 +68,10 @@ public:
     // GetSettings requests per read-back: the first and two more after a block that did
     // not arrive whole.
     static constexpr int ReadBackAttempts = 3;
-    // Longer than the send queue waits for an answer (300 ticks of 400 ms); restarted by
-    // every piece of the answer.
-    static constexpr int ReadBackGuardMs = 130000;
+    // How long a read-back request (or the user's download) may go without a byte of its
+    // answer; restarted by every piece of the answer. A device that keeps the link but
+    // never answers gets its verdict after ReadBackAttempts of these, within 3 minutes.
+    static constexpr int ReadBackGuardMs = 55000;
     static QString uncheckedText();
     // The dash's sections a settings message carries (DashApply's mask bits; the
     // whole block carries all of them); 0 for a PDM message or any other data.
@@ -71,34 +80,44 @@ public:
     static int kindOf(uint8_t dataType);
 
     explicit SettingsSync(SettingsSyncHost &host, QObject *parent = nullptr);
+    // Tests shorten the wait for an answer.
+    void setReadBackGuardMs(int ms);
 
     bool pending(Kind kind) const { return m_pending[kind]; }
     bool writing() const { return m_inFlight; }
-    // A read-back's answer is due: the next dash block that arrives is compared.
-    bool readBackExpected() const { return m_readBackRequests > 0; }
+    // The last write that ended was confirmed by the device (its check, and the
+    // read-back where one was due).
+    bool lastWriteConfirmed() const { return m_lastWriteConfirmed; }
+    // A read-back's answer is due and no download: the next dash block that arrives is
+    // compared, quietly.
+    bool readBackExpected() const { return m_readBackRequests > 0 && !m_downloadAsked[Dash]; }
 
     // The PC's copy of this device's settings was changed by the user.
     void localCopyChanged(Kind kind);
-    // A message was queued for the device; settings messages start (or extend) a write.
-    void messageQueued(uint8_t action, uint8_t dataOrCommand);
+    // A message was queued for the device (device: the one it is meant for, 255 the one
+    // on the link); settings messages start (or extend) a write, a GetSettings that is
+    // not the read-back's is the user's download.
+    void messageQueued(uint8_t action, uint8_t dataOrCommand, uint8_t device = 255);
+    // A whole settings block arrived from the device: true when it answers the user's
+    // download and is to replace the PC's copy; otherwise it has been compared here.
+    bool blockArrived(Kind kind, const QByteArray &payload);
     // The device's whole block replaced the PC's copy: nothing is pending any more.
     void deviceCopyTaken(Kind kind);
     // The device's settings check answered; what the program makes of it.
     SyncVerdict checkAnswered(Kind kind, bool agrees);
-    // A dash block arrived while a read-back was expected: compared, never stored.
-    void readBackArrived(const QByteArray &payload);
     // The answer to a read-back arrived damaged, cut or stalled; true when that was the
     // read-back's (it is asked for again, or the device's settings are reported as not
     // checked), false when no read-back was expected.
     bool readBackLost();
-    // Bytes of the read-back's answer are coming in.
-    void readBackProgress();
+    // Bytes of a settings block are coming in (a read-back's answer or a download).
+    void answerProgress();
     // The link left normal operation (lost, boot loader) or another device answers.
     void linkEnded();
     // The device asked for the last message again until the program gave up.
     void resendsUsedUp();
-    // The PDM refused settings for a wrong password digest: the write is over, and the
-    // check already queued after it says nothing the sync prompt should hear.
+    // The PDM refused settings for a wrong password digest: a write or a download is
+    // over, and the check already queued after a write says nothing the sync prompt
+    // should hear.
     void writeRefused(Kind kind);
 
 signals:
@@ -118,11 +137,18 @@ private:
     void setPending(Kind kind, bool on);
     void startReadBack();
     void askReadBack();
+    void readBackAnswered(const QByteArray &payload);
+    // A block that answers nothing under way: compared with the PC's copy.
+    void compareUnasked(Kind kind, const QByteArray &payload, bool readBackAnswer);
+    bool equalsLocal(Kind kind, const QByteArray &payload) const;
+    // The device was found to hold the PC's copy: read-back answers still to come were
+    // asked for before, and say nothing.
+    void markOlderAnswers() { m_olderAnswers = m_readBackRequests; }
     void succeed();
     // The device did not take the write in flight: its change flags go up again, and
     // the user is told when asked.
     void fail(bool tell);
-    void endWrite();
+    void endWrite(bool confirmed = false);
 
     SettingsSyncHost &m_host;
     bool m_pending[2] = {false, false};
@@ -135,12 +161,23 @@ private:
     int m_readBackAttempts = 0;
     // A read-back is under way and has given no verdict yet.
     bool m_readBackActive = false;
+    // Of m_readBackRequests, those asked for before the device was last found to hold
+    // the PC's copy.
+    int m_olderAnswers = 0;
+    // The read-back's own GetSettings is being queued (it is no download).
+    bool m_askingReadBack = false;
+    // The user asked this device for its settings and the answer has not come.
+    bool m_downloadAsked[2] = {false, false};
+    bool m_lastWriteConfirmed = false;
     // This connection's device was found to hold the PC's copy byte for byte, and no
     // unconfirmed write has happened since.
     bool m_verified = false;
     bool m_ignoreNextCheck[2] = {false, false};
     QTimer m_deadline;
-    // A read-back request that neither answered nor failed by the time the send queue
-    // has stopped waiting for its answer counts as lost.
+    // A read-back request that neither answered nor failed within ReadBackGuardMs counts
+    // as lost.
     QTimer m_readBackGuard;
+    // A download with no byte of its answer for as long is forgotten: a block that
+    // comes later is not taken as its answer.
+    QTimer m_downloadGuard;
 };

@@ -238,7 +238,9 @@ void Vesko::setUpSettingsSync()
     replyHandler.setSettingsSync(&settingsSync);
     dataHandler.setSettingsSync(&settingsSync);
     connect(&sendQueue, &SendQueue::itemQueued, &settingsSync,
-            [this](const SendQueueItem &item) { settingsSync.messageQueued(item.action, item.dataOrCommand); });
+            [this](const SendQueueItem &item) {
+        settingsSync.messageQueued(item.action, item.dataOrCommand, item.device);
+    });
     connect(&settingsSync, &SettingsSync::writingChanged, this, &Vesko::settingsWritingChanged);
     connect(&writeNotice, &WriteNotice::show, this, &Vesko::showInfoMessage);
     connect(&settingsSync, &SettingsSync::notWritten, this, [this](int kind, const QString &text) {

@@ -22,8 +22,9 @@ void WriteNotice::writeEnded()
         return;
     const QString text = m_confirmed;
     m_confirmed.clear();
-    // Confirmed only when nothing is left pending for the device; a failure or a
-    // device that holds other settings besides tells the user its own way.
-    if (!m_sync.pending(m_kind))
+    // Only a write the device confirmed; a failure, a device that holds other settings
+    // besides, or a download that replaced the PC's copy meanwhile tell the user their
+    // own way.
+    if (m_sync.lastWriteConfirmed() && !m_sync.pending(m_kind))
         emit show(text);
 }

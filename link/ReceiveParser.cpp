@@ -69,6 +69,8 @@ QList<RxEvent> ReceiveParser::expire(qint64 nowMs)
             RxEvent e;
             e.kind = RxEvent::HeaderGapTimeout;
             e.dataHeaderStarting = m_rxCount > 1 && m_rxHeader[1] == VeskoEnums::FlashData;
+            // The kind of the cut message, where its byte came (255: not known).
+            e.header.dataOrCommand = m_rxCount > 2 ? uint8_t(m_rxHeader[2]) : 0xFF;
             out.append(e);
             m_rxCount = 0;
         }

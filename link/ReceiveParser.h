@@ -24,7 +24,8 @@ struct RxEvent
     };
 
     Kind kind = Command;
-    PacketHeader header;     // Command, DataHeader, PayloadProgress, Data, PayloadCrcBad, PayloadTimeout
+    PacketHeader header;     // Command, DataHeader, PayloadProgress, Data, PayloadCrcBad, PayloadTimeout;
+                             // HeaderGapTimeout: dataOrCommand only (255 when it had not come)
     QByteArray bytes;        // Data: the payload; BootLine: the line
     uint32_t received = 0;   // PayloadProgress: payload bytes received so far
     bool firstPiece = false; // PayloadProgress: the first payload bytes of this message

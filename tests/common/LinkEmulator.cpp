@@ -65,6 +65,12 @@ void Emulator::control(const QByteArray &line)
     proc.waitForBytesWritten(1000);
 }
 
+int Emulator::notes(const QByteArray &text)
+{
+    noted += proc.readAllStandardError();
+    return int(noted.count(text));
+}
+
 QList<Frame> Emulator::frames() const
 {
     QList<Frame> out;

@@ -41,11 +41,14 @@ public:
     void control(const QByteArray &line);
     QList<Frame> frames() const;
     int count(int action, int type) const;
+    // How often its notes (standard error) have said `text` so far.
+    int notes(const QByteArray &text);
 
     QTemporaryDir dir;
     QString logPath;
     QProcess proc;
     quint16 port = 0;
+    QByteArray noted; // its standard error read so far
 };
 
 // A kernel whose link points at the emulator (the endpoints are reloaded first).

@@ -59,6 +59,17 @@ inline int synced(const QSignalSpy &popUps)
     return int(texts(popUps).count(Synced));
 }
 
+// Waits until the emulator has sent `count` frames held back by its late fault, and the
+// program has read them: the answer to a trip request sent after them has come back.
+inline bool lateFramesTaken(Emulator &emu, Vesko &k, int count)
+{
+    if (!QTest::qWaitFor([&] { return emu.notes("late frame sent") >= count; }, 90000))
+        return false;
+    QSignalSpy trips(&k, &Vesko::tripValueRecieved);
+    emu.control("send cmd 33 4242");
+    return QTest::qWaitFor([&] { return trips.count() > 0; }, 10000);
+}
+
 // A device holding `block` (what it stores is written to `saved`) and a kernel that
 // holds the same, linked and told that they agree.
 struct Linked

@@ -213,8 +213,8 @@ void TstLinkE2e::refusedBlocks_data()
     QTest::newRow("PDM block of 40,956 bytes") << "pdm" << QByteArray("send data 13 40956");
 }
 
-// A block the device should never send changes nothing, says so, and above all
-// sends nothing back (no defaults to the PDM).
+// A block the device should never send, as the answer to the user's download, changes
+// nothing, says so, and above all sends nothing back (no defaults to the PDM).
 void TstLinkE2e::refusedBlocks()
 {
     QFETCH(QString, mode);
@@ -230,6 +230,11 @@ void TstLinkE2e::refusedBlocks()
     QSignalSpy info(k.get(), &Vesko::showInfoMessage);
     QSignalSpy downloaded(k.get(), &Vesko::newConfigDownloadedFromVesko);
     QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 6000);
+    // The device's own answer is lost; the bad block comes in its place.
+    emu.control(pdm ? "fault drop d13 1" : "fault drop d0 1");
+    const int asked = emu.count(E::CommandMessage, E::GetSettings); // the dash's read-back
+    k->sendToVeskoQueue(E::CommandMessage, E::GetSettings, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(emu.count(E::CommandMessage, E::GetSettings), asked + 1, 5000);
 
     emu.control(push);
     QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, 5000);

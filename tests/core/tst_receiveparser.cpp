@@ -66,7 +66,8 @@ QString render(const RxEvent &e, bool withLines)
     case RxEvent::PayloadCrcBad: return QStringLiteral("X%1").arg(e.header.dataOrCommand);
     case RxEvent::BadHeader: return QStringLiteral("B");
     case RxEvent::TooManyBadHeaders: return QStringLiteral("!");
-    case RxEvent::HeaderGapTimeout: return e.dataHeaderStarting ? QStringLiteral("Gd") : QStringLiteral("G");
+    case RxEvent::HeaderGapTimeout:
+        return e.dataHeaderStarting ? QStringLiteral("Gd%1").arg(e.header.dataOrCommand) : QStringLiteral("G");
     case RxEvent::PayloadTimeout: return QStringLiteral("T%1").arg(e.header.dataOrCommand);
     case RxEvent::BootLine: return withLines ? QStringLiteral("L") + QString::fromLatin1(e.bytes) : QString();
     }
@@ -138,8 +139,11 @@ void TstReceiveParser::stream_data()
     QTest::newRow("payload rest read late, socket seen empty past the wait: timed out")
         << Steps{{0, dashLog.left(700)}, {8000, dashLog.mid(700), 3100}, {8010, keep}} << false
         << QStringList{"H7", "T7", "C0"};
+    // The kind of a cut data header is told once its byte came.
     QTest::newRow("data header interrupted")
-        << Steps{{0, dashHeaderOnly.left(10)}, {50, {}}} << true << QStringList{"Gd"};
+        << Steps{{0, dashHeaderOnly.left(10)}, {50, {}}} << true << QStringList{"Gd7"};
+    QTest::newRow("data header interrupted before its kind")
+        << Steps{{0, dashHeaderOnly.left(2)}, {50, {}}} << true << QStringList{"Gd255"};
     QTest::newRow("lone start byte then silence")
         << Steps{{0, QByteArray(1, 'h')}, {49, {}}, {50, {}}} << true << QStringList{"G"};
     QTest::newRow("two commands in one read")

@@ -6,8 +6,10 @@
 // the running instance): the answers go straight to its handlers.
 #include "DeviceBlocks.h"
 #include "FakeHosts.h"
+#include "LapTiming.h"
 #include "LinkEmulator.h"
 #include "PacketHeader.h"
+#include "PdmSettings.h"
 #include "SettingsSync.h"
 #include "Vesko.h"
 #include "VeskoEnums.h"
@@ -23,6 +25,7 @@ using E = VeskoEnums;
 
 using LinkTest::deviceCrc;
 using LinkTest::sealed;
+using LinkTest::texts;
 
 constexpr int CommonCrcAt = DashBlock::CommonOffset + 976;
 
@@ -77,6 +80,8 @@ private slots:
     void everySingleByteDifferenceIsSeen_data();
     void everySingleByteDifferenceIsSeen();
     void pendingChangeOpensThePrompt();
+    void onlyTheUsersDownloadIsStored_data();
+    void onlyTheUsersDownloadIsStored();
 };
 
 void TstSyncCheck::init()
@@ -155,7 +160,8 @@ void TstSyncCheck::pendingChangeOpensThePrompt()
     QVERIFY(o.prompt);
     QVERIFY(!o.synced);
     QVERIFY(!o.readBack);
-    // Taking the device's settings clears it.
+    // Taking the device's settings (the user's download) clears it.
+    k.sendToVeskoQueue(E::CommandMessage, E::GetSettings, 0);
     k.dataHandlerRef().handle(device, E::AllData, 0, 0);
     QVERIFY(!k.settingsSyncRef().pending(SettingsSync::Dash));
     QVERIFY(!QSettings().contains("dashSettingsPending"));
@@ -164,6 +170,126 @@ void TstSyncCheck::pendingChangeOpensThePrompt()
     const VeskoSettings *m = k.getCurrentVeskoSettings();
     QVERIFY(!m->skinsPosHasChanges() && !m->commonSettingsHasChanges() && !m->customAnalogSensorsHasChanges()
             && !m->extraSettingsHasChanges());
+}
+
+namespace {
+
+// What happened before a settings block came from the device.
+enum Before {
+    Nothing,      // the device sends it on its own
+    EditPending,  // a page's edit not yet applied
+    WriteWaiting, // a write waits for the device's check
+    Download,     // the user asked for the device's settings
+    Refused       // ... and the PDM refused the password
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Before)
+
+void TstSyncCheck::onlyTheUsersDownloadIsStored_data()
+{
+    QTest::addColumn<bool>("pdm");
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<bool>("equal");  // the block is the PC's copy
+    QTest::addColumn<bool>("stored"); // ... and then: taken as a download
+    QTest::addColumn<bool>("prompt");
+    QTest::addColumn<bool>("synced");
+    QTest::newRow("dash, on its own, differs") << false << Nothing << false << false << true << false;
+    QTest::newRow("dash, on its own, equal") << false << Nothing << true << false << false << true;
+    QTest::newRow("dash, edit pending, differs") << false << EditPending << false << false << true << false;
+    QTest::newRow("dash, write waiting, differs") << false << WriteWaiting << false << false << true << false;
+    QTest::newRow("dash, write waiting, equal") << false << WriteWaiting << true << false << false << false;
+    QTest::newRow("dash, the user's download") << false << Download << false << true << false << false;
+    QTest::newRow("PDM, on its own, differs") << true << Nothing << false << false << true << false;
+    QTest::newRow("PDM, edit pending, differs") << true << EditPending << false << false << true << false;
+    QTest::newRow("PDM, edit pending, equal") << true << EditPending << true << false << false << false;
+    QTest::newRow("PDM, write waiting, differs") << true << WriteWaiting << false << false << true << false;
+    QTest::newRow("PDM, the user's download") << true << Download << false << true << false << false;
+    QTest::newRow("PDM, download refused") << true << Refused << false << false << true << false;
+}
+
+// A settings block replaces the PC's copy only as the answer to the user's download.
+// Any other is compared: a difference opens the sync prompt, and nothing the user
+// changed (the block, an edit's flag, a pending mark, a write under way) is touched.
+void TstSyncCheck::onlyTheUsersDownloadIsStored()
+{
+    QFETCH(bool, pdm);
+    QFETCH(Before, before);
+    QFETCH(bool, equal);
+    QFETCH(bool, stored);
+    QFETCH(bool, prompt);
+    QFETCH(bool, synced);
+    const SettingsSync::Kind kind = pdm ? SettingsSync::Pdm : SettingsSync::Dash;
+    const QByteArray held = sealed(pdm ? randomBlock(PdmBlock::Size, 81) : LinkTest::dashBlock(82), pdm);
+    const QByteArray other = sealed(pdm ? randomBlock(PdmBlock::Size, 83) : LinkTest::dashBlock(84), pdm);
+    Vesko k;
+    k.setVeskoStatus(E::veskoOnline);
+    k.setDeviceId(pdm ? E::Device_Ostrel : E::Device_Vesko7);
+    (pdm ? k.pdmBlock() : k.dashBlock()) = held;
+    if (pdm)
+        k.getCurrentPdmSettings()->loadFromStruct(&k.pdmBlock());
+    else
+        k.getCurrentVeskoSettings()->loadFromStruct(&k.dashBlock());
+    k.getCurrentVeskoSettings()->setHasChanges(false);
+    k.getCurrentPdmSettings()->setHasChanges(false);
+    QSignalSpy popUps(&k, &Vesko::popUpSignal);
+    QSignalSpy prompts(&k, &Vesko::showSyncDiaglog);
+    QSignalSpy info(&k, &Vesko::showInfoMessage);
+    QSignalSpy downloads(&k, &Vesko::newConfigDownloadedFromVesko);
+
+    switch (before) {
+    case Nothing:
+        break;
+    case EditPending:
+        if (pdm)
+            k.getCurrentPdmSettings()->setOutputsHasChanges(true);
+        else
+            k.getCurrentVeskoSettings()->setCommonSettingsHasChanges(true);
+        break;
+    case WriteWaiting:
+        if (pdm) {
+            k.getCurrentPdmSettings()->setOutputsHasChanges(true);
+            k.applyNewPdmSettings();
+        } else {
+            k.getCurrentVeskoSettings()->setCommonSettingsHasChanges(true);
+            k.applyNewVeskoSettings();
+        }
+        QVERIFY(k.isSettingsWriting());
+        break;
+    case Download:
+    case Refused:
+        k.sendToVeskoQueue(E::CommandMessage, E::GetSettings, 0);
+        if (before == Refused)
+            k.replyHandlerRef().handle(makeHeader(E::CommandMessage, E::SettingsPasswordBad, E::Device_Ostrel, 1));
+        break;
+    }
+    const QByteArray local = pdm ? k.pdmBlock() : k.dashBlock();
+    const bool pending = k.settingsSyncRef().pending(kind);
+    const bool flagged = pdm ? k.getCurrentPdmSettings()->hasChanges() : k.getCurrentVeskoSettings()->hasChanges();
+    const bool writing = k.isSettingsWriting();
+    prompts.clear();
+    popUps.clear();
+
+    k.dataHandlerRef().handle(equal ? local : other, pdm ? E::PdmCommonSettings : E::AllData, 0, 0);
+
+    const QString loaded = pdm ? QStringLiteral("все настройки загружены из PDM")
+                               : QStringLiteral("все настройки загружены из vesko");
+    QCOMPARE(downloads.count(), stored ? 1 : 0);
+    QCOMPARE(texts(popUps).contains(loaded), stored);
+    // (a stored dash block may come out repaired)
+    QCOMPARE((pdm ? k.pdmBlock() : k.dashBlock()) == local, !stored);
+    QCOMPARE(prompts.count(), prompt ? 1 : 0);
+    QCOMPARE(texts(popUps).contains(LinkTest::Synced), synced);
+    if (stored) {
+        QVERIFY(!k.settingsSyncRef().pending(kind));
+        return;
+    }
+    QCOMPARE(k.settingsSyncRef().pending(kind), pending);
+    QCOMPARE(pdm ? k.getCurrentPdmSettings()->hasChanges() : k.getCurrentVeskoSettings()->hasChanges(), flagged);
+    QCOMPARE(k.isSettingsWriting(), writing);
+    QVERIFY(!texts(info).contains(LapTiming::StartLineApplied));
+    QVERIFY(!k.settingsSyncRef().lastWriteConfirmed());
 }
 
 QTEST_MAIN(TstSyncCheck)

@@ -37,6 +37,7 @@ private slots:
     void everyConnectionEndsWithAVerdict_data();
     void everyConnectionEndsWithAVerdict();
     void lateReadBackJudgesTheWrite();
+    void cutHeaderOfAnotherKindIsNotTheReadBacks();
 };
 
 void TstSyncReadBack::initTestCase()
@@ -140,6 +141,27 @@ void TstSyncReadBack::lateReadBackJudgesTheWrite()
     QVERIFY(!k->getCurrentVeskoSettings()->hasChanges());
     QCOMPARE(k->dashBlock(), changed);
     QCOMPARE(readFile(d.saved), changed);
+}
+
+// While the read-back's answer is on its way, the header of a log list arrives cut. It
+// is not the read-back's: the block is not asked for again, and its answer gives the
+// verdict.
+void TstSyncReadBack::cutHeaderOfAnotherKindIsNotTheReadBacks()
+{
+    const QByteArray block = sealed(dashBlock(53), false);
+    Emulator emu;
+    QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(block), "--fault", "late3000:d0:1"}));
+    auto k = kernelFor(emu);
+    holdSame(*k, block, false);
+    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
+    QTRY_COMPARE_WITH_TIMEOUT(emu.count(E::CommandMessage, E::GetSettings), 1, 15000);
+    emu.control("fault split200 d6 1");
+    emu.control("send data 6 27");
+
+    QTRY_COMPARE_WITH_TIMEOUT(synced(popUps), 1, 20000);
+    QCOMPARE(emu.count(E::CommandMessage, E::GetSettings), 1);
+    QVERIFY(!texts(popUps).contains(Downloaded));
+    QCOMPARE(k->dashBlock(), block);
 }
 
 QTEST_MAIN(TstSyncReadBack)

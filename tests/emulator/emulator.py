@@ -36,6 +36,7 @@ Control lines on stdin (also usable by hand):
     send cmd NUM PARAM [EXTRA]    send a command frame
     send data TYPE SIZE           send a data frame with SIZE pattern bytes
     send text LINE                send LINE (the rest of the control line) and CR LF as plain text
+    send block                    send the settings block held now, unasked, as GetSettings is answered
     split-text AT [PREFIX] [COUNT] [GAP_MS]
                                   cut the next COUNT text writes (1) that start with PREFIX (any) at
                                   byte AT, the rest following GAP_MS (30) later; AT "each": at every
@@ -378,10 +379,13 @@ class Dash(Device):
 
     def random_block(self, seed):
         """Takes a block of seeded random bytes (its extra-section marker kept, so
-        that every byte stays as it is) and sends it unasked, well framed."""
+        that every byte stays as it is)."""
         rnd = random.Random(seed)
         self.block = bytearray(rnd.getrandbits(8) for _ in range(DASH_BLOCK))
         struct.pack_into("<I", self.block, 16588, EXTRA_MARKER)
+
+    def settings_frame(self):
+        """The block held now, as GetSettings is answered."""
         return self.data(ALL_DATA, bytes(self.block[:self.block_size]))
 
     def _chunk(self, offset):
@@ -510,13 +514,15 @@ class Pdm(Device):
         self.live_chain = 0          # ticks of an older run stop
 
     def random_block(self, seed):
-        """Takes a block of seeded random bytes (no password, its CRC right) and
-        sends it unasked, well framed."""
+        """Takes a block of seeded random bytes (no password, its CRC right)."""
         rnd = random.Random(seed)
         self.block = bytearray(rnd.getrandbits(8) for _ in range(PDM_BLOCK))
         self.block[19] &= 0x7F
         self.block[20:84] = bytes(64)
         struct.pack_into("<I", self.block, 0, device_crc(bytes(self.block[4:])))
+
+    def settings_frame(self):
+        """The block held now, as GetSettings is answered."""
         return self.data(PDM_SETTINGS, bytes(self.block))
 
     def password_ok(self, h):
@@ -1076,6 +1082,7 @@ class Emulator:
     def _send_late(self, wire, conn):
         if self.conn is not None and self.conn is conn and not self.silent:
             self.outq.append((time.monotonic(), wire))
+            self.info("late frame sent t=%d" % wire[2])
 
     def _chatter(self):
         """While a late frame is held: an unasked VerifiedOk every second."""
@@ -1210,7 +1217,9 @@ class Emulator:
                 size = int(words[3])
                 self.send([self.device.data(int(words[2]), bytes(i * 7 & 0xFF for i in range(size)))])
             elif cmd == "random-block":
-                self.send([self.device.random_block(int(words[1]))])
+                self.device.random_block(int(words[1]))
+            elif cmd == "send" and words[1] == "block":
+                self.send([self.device.settings_frame()])
             elif cmd == "flash-fault":
                 self.flash_faults.add(words[1])
             elif cmd == "live" and words[1] in ("on", "off"):

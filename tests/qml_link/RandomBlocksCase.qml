@@ -87,11 +87,17 @@ TestCase {
         return LinkTest.residentMegabytes()
     }
 
+    // The device takes a block of random bytes and the user downloads it.
+    function takeRandomBlock(seed) {
+        LinkTest.control("random-block " + seed)
+        kernel.sendToVeskoQueue(VeskoEnums.CommandMessage, VeskoEnums.GetSettings, 0)
+    }
+
     function receive(seed, pdm) {
         var stored = 0
         var count = function() { ++stored }
         kernel.newConfigDownloadedFromVesko.connect(count)
-        LinkTest.control("random-block " + seed)
+        takeRandomBlock(seed)
         tryVerify(function() { return stored > 0 }, 20000, "block " + seed + " is taken")
         kernel.newConfigDownloadedFromVesko.disconnect(count)
         closePrompts()
@@ -127,7 +133,7 @@ TestCase {
             var stored = 0
             var count = function() { ++stored }
             kernel.newConfigDownloadedFromVesko.connect(count)
-            LinkTest.control("random-block " + (firstSeed + p))
+            takeRandomBlock(firstSeed + p)
             tryVerify(function() { return stored > 0 }, 20000, pages[p] + ": the block is taken")
             kernel.newConfigDownloadedFromVesko.disconnect(count)
             closePrompts()
