@@ -6,13 +6,16 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <utility>
 
 namespace NetGuard {
 
 namespace {
 const char *const kCutProperty = "veskoCut";
-const char *const kMaxProperty = "veskoMaxBytes";
-const char *const kTakenProperty = "veskoTakenBytes";
+
+// How far Qt's network thread may read ahead of this thread into a reply: it waits
+// for the bytes to be taken before it reads on, however fast the peer sends.
+constexpr qint64 ReadAheadBytes = 64 * 1024;
 
 void cut(QNetworkReply *reply, Cut why)
 {
@@ -21,36 +24,78 @@ void cut(QNetworkReply *reply, Cut why)
     reply->setProperty(kCutProperty, int(why));
     reply->abort();
 }
+
+// What a limited reply has brought and not been handed out yet, taken from the
+// reply as it arrives and counted against the limit. Kept in the pieces it came in:
+// joined once when handed out, never copied as it grows.
+class Body : public QObject
+{
+public:
+    Body(QNetworkReply *reply, qint64 maxBytes) : QObject(reply), m_reply(reply), m_max(maxBytes) {}
+
+    // Moves what the reply holds here; false once the body has passed the limit.
+    bool drain()
+    {
+        if (cutOf(m_reply) == Cut::TooLarge)
+            return false;
+        // Judged before it is read: a read sized by the limit would reserve its memory.
+        if (m_total + m_reply->bytesAvailable() > m_max) {
+            m_pieces.clear();
+            if (m_reply->isRunning())
+                cut(m_reply, Cut::TooLarge);
+            else
+                m_reply->setProperty(kCutProperty, int(Cut::TooLarge));
+            return false;
+        }
+        QByteArray bytes = m_reply->readAll();
+        m_total += bytes.size();
+        if (!bytes.isEmpty())
+            m_pieces.append(std::move(bytes));
+        return true;
+    }
+
+    QByteArray takeAll()
+    {
+        if (!drain())
+            return {};
+        const QByteArrayList pieces = std::exchange(m_pieces, QByteArrayList());
+        return pieces.size() == 1 ? pieces.first() : pieces.join();
+    }
+
+private:
+    QNetworkReply *m_reply;
+    const qint64 m_max;
+    qint64 m_total = 0;
+    QByteArrayList m_pieces;
+};
+
+Body *bodyOf(const QNetworkReply *reply)
+{
+    for (QObject *child : reply->children())
+        if (auto *body = dynamic_cast<Body *>(child))
+            return body;
+    return nullptr;
+}
 } // namespace
 
 QByteArray take(QNetworkReply *reply)
 {
     if (!reply || cutOf(reply) == Cut::TooLarge)
         return {};
-    const QVariant max = reply->property(kMaxProperty);
-    if (!max.isValid())
-        return reply->readAll();
-    const qint64 taken = reply->property(kTakenProperty).toLongLong();
-    // What the reply holds is judged before it is read (a read sized by the limit
-    // would reserve the limit's memory).
-    if (taken + reply->bytesAvailable() > max.toLongLong()) {
-        if (reply->isRunning())
-            cut(reply, Cut::TooLarge);
-        else
-            reply->setProperty(kCutProperty, int(Cut::TooLarge));
-        return {};
-    }
-    const QByteArray bytes = reply->readAll();
-    reply->setProperty(kTakenProperty, taken + bytes.size());
-    return bytes;
+    Body *body = bodyOf(reply);
+    return body ? body->takeAll() : reply->readAll();
 }
 
 void limit(QNetworkReply *reply, const Limits &limits)
 {
-    reply->setProperty(kMaxProperty, limits.maxBytes);
-    // Each piece that arrives is reported: the first report past the limit aborts,
-    // so the reply holds the limit and what came with that piece. (A read buffer
-    // limit would stop the reports that the progress and the stall watchdogs need.)
+    // Qt's network thread reads no further than this ahead, and every piece that
+    // arrives is taken at once (before anyone else hears of it), so the reply holds
+    // little, what is taken never passes the limit, and the progress reports that
+    // the watchdogs need keep coming.
+    reply->setReadBufferSize(ReadAheadBytes);
+    auto *body = new Body(reply, limits.maxBytes);
+    QObject::connect(reply, &QNetworkReply::readyRead, body, [body] { body->drain(); });
+    // An announced size or a count of bytes past the limit cuts the reply at once.
     const qint64 max = limits.maxBytes;
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, max](qint64 received, qint64 total) {
         if (received > max || total > max)

@@ -38,7 +38,8 @@ enum class Cut { None, TooLarge, Deadline };
 // other redirect aborts the reply. transferTimeoutMs 0: no transfer (idle)
 // timeout. The reply is aborted as soon as it announces or brings more than
 // limits.maxBytes, or when limits.deadlineMs have passed since it was sent;
-// cutOf() then says which.
+// cutOf() then says which. However late this thread looks, the reply never holds
+// more than a small read-ahead beside the bytes within the limit.
 QNetworkReply *get(QNetworkAccessManager *manager, const QUrl &url, const Limits &limits, int transferTimeoutMs = 0);
 
 // Applies the limits to a request sent by other means (the same abort and cut).

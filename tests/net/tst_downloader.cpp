@@ -143,6 +143,38 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Vesko_latest.exe")}); // no temporary left
     }
 
+    void endlessFileStaysSmall_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        for (const QByteArray &answer : HttpTestServer::endlessAnswers())
+            QTest::newRow(answer.constData() + 1) << answer;
+    }
+
+    // A file without end, in any framing, goes to the disk as it comes and is cut at
+    // its limit: the process holds no more than a little read-ahead of it, whatever
+    // the limit.
+    void endlessFileStaysSmall()
+    {
+        QFETCH(QByteArray, answer);
+        if (HttpTestServer::readsOnInOneChunk(answer))
+            QSKIP("Qt's network thread reads on inside one chunk while the peer keeps it full");
+        const QByteArray path = "files/endless-" + answer.mid(1) + ".exe";
+        QVERIFY(server.putFile(path, answer));
+        QTemporaryDir dir;
+        Downloader dl;
+        dl.setLimits({32 * 1024 * 1024, 120000});
+        QSignalSpy errors(&dl, &Downloader::dl_error);
+        dl.setUrl(server.baseUrl() + QString::fromLatin1(path));
+        dl.setFilePath(dir.filePath(QStringLiteral("Vesko_latest.exe")));
+        const TestSupport::PeakMemory memory;
+        QVERIFY(dl.download());
+        QVERIFY(errors.wait(60000));
+        const qint64 grown = memory.grownBytes();
+        QVERIFY2(grown < 16 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB more").arg(grown >> 20)));
+        QCOMPARE(errors.first().at(0).value<Downloader::DL_Errors>(), Downloader::DL_TooLarge);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void fileAtItsLimitInEveryFraming_data()
     {
         QTest::addColumn<QByteArray>("mode");

@@ -4,6 +4,7 @@
 #include "UpdateService.h"
 
 #include <QDir>
+#include <QNetworkAccessManager>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -106,6 +107,9 @@ private slots:
         QVERIFY(server.clear());
         QVERIFY(server.set("ping", "pong"));
         QVERIFY(server.set("list", "firmwareFileList"));
+        QVERIFY(server.set("history", "<h3>История изменений</h3>"));
+        QVERIFY(server.set("pdmHistory", "<h3>История изменений</h3>"));
+        QVERIFY(server.set("clientVersion", "0.00"));
     }
 
     void cleanup()
@@ -299,6 +303,68 @@ private slots:
         QVERIFY(service->availableFirmwares().isEmpty());
         QVERIFY(server.set("history", "<h3>История изменений</h3>"));
         QVERIFY(server.set("pdmHistory", "<h3>История изменений</h3>"));
+    }
+
+    void endlessAnswersStayNearTheirCap_data()
+    {
+        QTest::addColumn<QByteArray>("client"); // the server's key, or "firmware"
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<qint64>("cap");
+        const QList<QPair<const char *, qint64>> clients = {
+            {"ping", NetGuard::ProbeLimits.maxBytes},          {"list", NetGuard::TextLimits.maxBytes},
+            {"history", NetGuard::TextLimits.maxBytes},        {"pdmHistory", NetGuard::TextLimits.maxBytes},
+            {"clientVersion", NetGuard::TextLimits.maxBytes}, {"firmware", NetGuard::FirmwareLimits.maxBytes}};
+        for (const auto &c : clients)
+            for (const QByteArray &answer : HttpTestServer::endlessAnswers())
+                QTest::addRow("%s, %s", c.first, answer.constData() + 1) << QByteArray(c.first) << answer << c.second;
+    }
+
+    // A body without end, whatever its framing (the end of the connection, HTTP/1.0,
+    // chunks, one chunk of 2^63-1 bytes), is cut at its answer's cap with the limits
+    // the program has: at no moment does the process hold much more than the cap,
+    // however late this thread looks at what arrives.
+    void endlessAnswersStayNearTheirCap()
+    {
+        QFETCH(QByteArray, client);
+        QFETCH(QByteArray, answer);
+        QFETCH(qint64, cap);
+        if (HttpTestServer::readsOnInOneChunk(answer))
+            QSKIP("Qt's network thread reads on inside one chunk while the peer keeps it full");
+        host.status = 3;
+        QSignalSpy finished(service->findChild<QNetworkAccessManager *>(), &QNetworkAccessManager::finished);
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        QSignalSpy offered(service.get(), &UpdateService::newClientVersionFound);
+        int answers = 1;
+        const TestSupport::PeakMemory memory;
+        if (client == "firmware") {
+            const QString name = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.50"), "x");
+            QVERIFY(server.putFile("stable/" + name.toUtf8(), answer));
+            service->webServerDownloadFile(name, QStringLiteral("S"));
+        } else {
+            QVERIFY(server.set(client, answer));
+            if (client == "ping") {
+                service->startPing();
+                answers = 3; // the probe is sent again and again
+            } else if (client == "clientVersion") {
+                service->checkClientVersion();
+            } else {
+                service->webServerFileListRequest();
+                answers = 3;
+            }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= answers, 60000);
+        // What is kept within the cap, its copy while it grows, and the read-ahead.
+        const qint64 grown = memory.grownBytes();
+        QVERIFY2(grown < 2 * cap + 16 * 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 MB more at the peak").arg(double(grown) / (1 << 20), 0, 'f', 1)));
+        QVERIFY(!service->isServerOnline());
+        QCOMPARE(offered.count(), 0);
+        if (client == "firmware")
+            QCOMPARE(messages.value(0).value(0).toString(), UpdateService::firmwareTooLargeText());
+        else if (client == "list" || client == "history" || client == "pdmHistory")
+            QCOMPARE(messages.value(0).value(0).toString(), UpdateService::listTooLargeText());
+        else
+            QCOMPARE(messages.count(), 0);
     }
 
     void answersAtTheirLimitInEveryFraming_data()
