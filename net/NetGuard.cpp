@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace NetGuard {
@@ -69,6 +70,24 @@ private:
     QByteArrayList m_pieces;
 };
 
+// One decimal number of bytes, as a length must be.
+bool isLength(const QByteArray &value)
+{
+    const QByteArray digits = value.trimmed();
+    return !digits.isEmpty() && digits.size() <= 18
+        && std::all_of(digits.cbegin(), digits.cend(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A coding that packs the body.
+bool isPacked(const QByteArray &coding)
+{
+    static const QList<QByteArray> packings = {"gzip", "x-gzip", "deflate", "br", "zstd", "compress", "x-compress"};
+    for (const QByteArray &word : coding.toLower().split(','))
+        if (packings.contains(word.trimmed()))
+            return true;
+    return false;
+}
+
 Body *bodyOf(const QNetworkReply *reply)
 {
     for (QObject *child : reply->children())
@@ -102,6 +121,13 @@ void limit(QNetworkReply *reply, const Limits &limits)
             cut(reply, Cut::TooLarge);
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, max] {
+        // Qt reads a length it cannot parse as none, and a second one into the first.
+        // A packed body was not asked for (plainRequest): it is never unpacked.
+        if ((reply->hasRawHeader("Content-Length") && !isLength(reply->rawHeader("Content-Length")))
+            || isPacked(reply->rawHeader("Content-Encoding"))) {
+            cut(reply, Cut::BadAnswer);
+            return;
+        }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > max)
             cut(reply, Cut::TooLarge);
@@ -109,11 +135,19 @@ void limit(QNetworkReply *reply, const Limits &limits)
     QTimer::singleShot(limits.deadlineMs, reply, [reply] { cut(reply, Cut::Deadline); });
 }
 
+QNetworkRequest plainRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    // Set here, Qt neither offers packed codings nor unpacks what comes.
+    request.setRawHeader("Accept-Encoding", "identity");
+    return request;
+}
+
 QNetworkReply *get(QNetworkAccessManager *manager, const QUrl &url, const Limits &limits, int transferTimeoutMs)
 {
     if (!manager || !Endpoints::get().allowUrl(url))
         return nullptr;
-    QNetworkRequest request(url);
+    QNetworkRequest request = plainRequest(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     if (transferTimeoutMs > 0)
         request.setTransferTimeout(transferTimeoutMs);
@@ -131,6 +165,19 @@ QNetworkReply *get(QNetworkAccessManager *manager, const QUrl &url, const Limits
 Cut cutOf(const QNetworkReply *reply)
 {
     return reply ? Cut(reply->property(kCutProperty).toInt()) : Cut::None;
+}
+
+bool isBadAnswer(const QNetworkReply *reply)
+{
+    if (!reply)
+        return false;
+    if (cutOf(reply) == Cut::BadAnswer)
+        return true;
+    // Qt names a body it cannot unpack (or that unpacks past its bomb check) as
+    // unknown content, and a framing it cannot read as a protocol failure.
+    const QNetworkReply::NetworkError error = reply->error();
+    return (error == QNetworkReply::UnknownContentError || error == QNetworkReply::ProtocolFailure)
+        && isSuccessStatus(reply);
 }
 
 bool isSuccessStatus(const QNetworkReply *reply)

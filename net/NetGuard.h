@@ -5,6 +5,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 namespace NetGuard {
 
@@ -30,8 +31,13 @@ constexpr Limits InstallerLimits{512 * 1024 * 1024, 60 * 60 * 1000};
 // A page of the device's web server ("getData.htm": a name and a password).
 constexpr Limits DevicePageLimits{64 * 1024, 15 * 1000};
 
-// Why a reply was aborted by its limits.
-enum class Cut { None, TooLarge, Deadline };
+// Why a reply was aborted by its limits, or for a malformed header.
+enum class Cut { None, TooLarge, Deadline, BadAnswer };
+
+// A request for the body as it is: no packed coding is asked for, so none is ever
+// unpacked (a small packed body can unpack to gigabytes, and Qt would do that on its
+// own thread). An answer packed all the same is cut as BadAnswer by limit().
+QNetworkRequest plainRequest(const QUrl &url);
 
 // Sends a GET when Endpoints allows the address, else returns null and sends
 // nothing. A redirect is followed only to an address Endpoints allows; any
@@ -53,6 +59,12 @@ Cut cutOf(const QNetworkReply *reply);
 // would pass it, the reply is cut as TooLarge (aborted if still running) and nothing
 // more is returned, not even the bytes within the limit of that read.
 QByteArray take(QNetworkReply *reply);
+
+// True for an answer the server sent malformed: a length that is no length (negative,
+// or two that differ), a framing or coding that cannot be read (a chunk past any size,
+// a packed body that unpacks without end), a header without end. Such an answer is
+// the server's fault, not the network's.
+bool isBadAnswer(const QNetworkReply *reply);
 
 // True for a reply whose HTTP status is 2xx (or that carries none, e.g. a file).
 bool isSuccessStatus(const QNetworkReply *reply);

@@ -33,6 +33,8 @@ private slots:
         QVERIFY(server.putFile("files/endless.exe", "@endless"));
         QVERIFY(server.putFile("files/huge.exe", "@biglength"));
         QVERIFY(server.putFile("files/trickle.exe", "@trickle"));
+        for (const char *answer : {"chunk2p63", "negativelength", "doublelength", "gzipbomb", "zstdbomb"})
+            QVERIFY(server.putFile("files/" + QByteArray(answer) + ".exe", "@" + QByteArray(answer)));
     }
 
     void storesTheWholeFile_data()
@@ -92,7 +94,11 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("writableTarget");
         QTest::addColumn<int>("error");
-        QTest::newRow("empty body") << QStringLiteral("files/empty.exe") << true << int(Downloader::DL_NetworkError);
+        // the server's malformed answers are named as the server's
+        QTest::newRow("empty body") << QStringLiteral("files/empty.exe") << true << int(Downloader::DL_BadAnswer);
+        for (const char *answer : {"chunk2p63", "negativelength", "doublelength", "gzipbomb", "zstdbomb"})
+            QTest::newRow(answer) << QStringLiteral("files/%1.exe").arg(QLatin1String(answer)) << true
+                                  << int(Downloader::DL_BadAnswer);
         QTest::newRow("not found") << QStringLiteral("files/none.exe") << true << int(Downloader::DL_NetworkError);
         QTest::newRow("stalled") << QStringLiteral("files/stalled.exe") << true << int(Downloader::DL_Timeout);
         QTest::newRow("target not writable") << QStringLiteral("files/installer.exe") << false

@@ -367,6 +367,42 @@ private slots:
             QCOMPARE(messages.count(), 0);
     }
 
+    void malformedAnswersAreTheServers_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        for (const char *answer : {"@chunk2p63", "@negativelength", "@doublelength", "@gzipbomb", "@zstdbomb"})
+            QTest::newRow(answer + 1) << QByteArray(answer);
+    }
+
+    // A firmware file or a list the server sends malformed (a chunk past any length, a
+    // length that is no length, a packed body that unpacks without end) is named as the
+    // server's: not as the user's network, nor as a damaged file.
+    void malformedAnswersAreTheServers()
+    {
+        QFETCH(QByteArray, answer);
+        host.status = 3;
+        const QString name = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.50"), "x");
+        QVERIFY(server.putFile("stable/" + name.toUtf8(), answer));
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        service->setDownloadWatchdogInterval(60000);
+        const TestSupport::PeakMemory memory;
+        service->webServerDownloadFile(name, QStringLiteral("S"));
+        QVERIFY(messages.wait(60000));
+        QCOMPARE(messages.first().at(0).toString(), UpdateService::firmwareBadAnswerText());
+        QVERIFY(!QFile::exists(dataPath(name)));
+
+        QSignalSpy changed(service.get(), &UpdateService::availableFirmwaresChanged);
+        QVERIFY(server.set("list", answer));
+        service->webServerFileListRequest();
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 60000);
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.last().at(0).toString(), UpdateService::listBadAnswerText());
+        QVERIFY(service->availableFirmwares().isEmpty());
+        const qint64 grown = memory.grownBytes();
+        QVERIFY2(grown < 2 * NetGuard::FirmwareLimits.maxBytes + 16 * 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 MB more").arg(grown >> 20)));
+    }
+
     void answersAtTheirLimitInEveryFraming_data()
     {
         QTest::addColumn<QByteArray>("kind");
@@ -773,7 +809,9 @@ private slots:
         service->downloading_failed(Downloader::DL_NetworkError);
         service->downloading_failed(Downloader::DL_Errors(7));
         service->downloading_failed(Downloader::DL_NoRoom);
-        QCOMPARE(messages.count(), 5);
+        service->downloading_failed(Downloader::DL_BadAnswer);
+        QCOMPARE(messages.count(), 6);
+        QCOMPARE(messages.at(5).at(0).toString(), QStringLiteral("Ошибка загрузки обновления\n\nСервер прислал неверный ответ"));
         QCOMPARE(messages.at(4).at(0).toString(), QStringLiteral("Ошибка загрузки обновления\n\nнедостаточно места на диске"));
         QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Ошибка загрузки обновления\n\nкажется нет прав на запись"));
         QCOMPARE(messages.at(1).at(0).toString(),
