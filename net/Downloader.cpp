@@ -58,7 +58,7 @@ void Downloader::takeBytes()
 {
     QNetworkReply *reply = m_reply;
     if (!NetGuard::isSuccessStatus(reply)) {
-        reply->readAll();
+        NetGuard::take(reply); // taken and dropped, still within the limit
         return;
     }
     if (!m_file) {

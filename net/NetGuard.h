@@ -61,9 +61,10 @@ Cut cutOf(const QNetworkReply *reply);
 QByteArray take(QNetworkReply *reply);
 
 // True for an answer the server sent malformed: a length that is no length (negative,
-// or two that differ), a framing or coding that cannot be read (a chunk past any size,
-// a packed body that unpacks without end), a header without end. Such an answer is
-// the server's fault, not the network's.
+// or two that differ), a packed body that was not asked for, a framing Qt cannot
+// read. Such an answer is the server's fault, not the network's. (Qt reads a chunk
+// size past any length as the last chunk: the callers, whose answers are never empty,
+// name an empty body so.)
 bool isBadAnswer(const QNetworkReply *reply);
 
 // True for a reply whose HTTP status is 2xx (or that carries none, e.g. a file).
