@@ -38,7 +38,7 @@ void DeviceWebPage::fetch(const QString &path)
         QTimer::singleShot(0, this, [this] { emit finished(QString()); });
         return;
     }
-    QNetworkRequest request(url);
+    QNetworkRequest request = NetGuard::plainRequest(url);
     request.setRawHeader("Content-Encoding", "UTF-8");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(10000);

@@ -58,7 +58,7 @@ void Downloader::takeBytes()
 {
     QNetworkReply *reply = m_reply;
     if (!NetGuard::isSuccessStatus(reply)) {
-        reply->readAll();
+        NetGuard::take(reply); // taken and dropped, still within the limit
         return;
     }
     if (!m_file) {
@@ -128,8 +128,11 @@ void Downloader::network_error(QNetworkReply::NetworkError)
     case NetGuard::Cut::Deadline:
         fail(DL_Timeout);
         break;
+    case NetGuard::Cut::BadAnswer:
+        fail(DL_BadAnswer);
+        break;
     case NetGuard::Cut::None:
-        fail(DL_NetworkError);
+        fail(NetGuard::isBadAnswer(reply) ? DL_BadAnswer : DL_NetworkError);
         break;
     }
 }
@@ -144,7 +147,7 @@ void Downloader::downloadFinished(QNetworkReply *data)
     m_stallTimer->stop();
     if (data->error() != QNetworkReply::NoError || !NetGuard::isSuccessStatus(data)) {
         m_reply = nullptr;
-        fail(DL_NetworkError);
+        fail(NetGuard::isBadAnswer(data) ? DL_BadAnswer : DL_NetworkError);
         return;
     }
     takeBytes();
@@ -152,7 +155,7 @@ void Downloader::downloadFinished(QNetworkReply *data)
         return; // the last bytes could not be written
     m_reply = nullptr;
     if (m_written == 0) {
-        fail(DL_NetworkError);
+        fail(DL_BadAnswer); // an installer is never empty
         return;
     }
     const FileWrite::Result committed = FileWrite::commit(*m_file);

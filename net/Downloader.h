@@ -21,7 +21,8 @@ class Downloader : public QObject
 {
     Q_OBJECT
 public:
-    enum DL_Errors { DL_Timeout = 0, DL_FileError = 1, DL_NetworkError = 2, DL_TooLarge = 3, DL_NoRoom = 4 };
+    // DL_BadAnswer: the server's answer is malformed (NetGuard::isBadAnswer) or empty.
+    enum DL_Errors { DL_Timeout = 0, DL_FileError = 1, DL_NetworkError = 2, DL_TooLarge = 3, DL_NoRoom = 4, DL_BadAnswer = 5 };
     Q_ENUM(DL_Errors)
 
     static constexpr int StallTimeoutMs = 7000;

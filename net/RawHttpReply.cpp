@@ -24,6 +24,8 @@ int RawHttpReply::parseStatus(const QByteArray &response)
 void RawHttpReply::start(const QString &host, int port, const QByteArray &request, int timeoutMs, bool allowed)
 {
     m_socket = new QTcpSocket(this);
+    // The socket reads no further ahead than the reply may hold.
+    m_socket->setReadBufferSize(MaxReplyBytes + 1);
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_request = request;

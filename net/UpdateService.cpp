@@ -233,6 +233,21 @@ QString UpdateService::listTooLargeText()
     return QStringLiteral("Ответ сервера обновлений слишком большой и отброшен, список прошивок не обновлен");
 }
 
+QString UpdateService::badAnswerText()
+{
+    return QStringLiteral("Сервер прислал неверный ответ");
+}
+
+QString UpdateService::listBadAnswerText()
+{
+    return badAnswerText() + QStringLiteral(", список прошивок не обновлен");
+}
+
+QString UpdateService::firmwareBadAnswerText()
+{
+    return QStringLiteral("Ошибка загрузки файла прошивки\n\n") + badAnswerText();
+}
+
 QString UpdateService::listTooSlowText()
 {
     return QStringLiteral("Сервер обновлений не ответил вовремя, список прошивок не обновлен\n\nпроверьте подключение к "
@@ -341,13 +356,17 @@ void UpdateService::webServerReply(QNetworkReply *reply)
     // nothing of it is read.
     const bool failed = reply->error() != QNetworkReply::NoError || !NetGuard::isSuccessStatus(reply);
     const QString body = failed ? QString() : QString::fromUtf8(NetGuard::take(reply));
-    if (failed || NetGuard::cutOf(reply) != NetGuard::Cut::None) {
+    const bool isList = url == catalogueUrl() || url == historyUrl() || url == pdmHistoryUrl();
+    // A list or history always has a body: an empty one is malformed (a chunk size
+    // past any length reads as the last chunk).
+    const bool emptyList = isList && !failed && body.isEmpty();
+    if (failed || emptyList || NetGuard::cutOf(reply) != NetGuard::Cut::None) {
         if (isProbe) {
             probeFailed();
             return;
         }
-        if (url == catalogueUrl() || url == historyUrl() || url == pdmHistoryUrl())
-            listReplyCut(NetGuard::cutOf(reply));
+        if (isList)
+            listReplyCut(reply, emptyList);
         emit availableFirmwaresChanged();
         return;
     }
@@ -382,12 +401,16 @@ void UpdateService::webServerReply(QNetworkReply *reply)
         processClientVersion(body);
 }
 
-void UpdateService::listReplyCut(NetGuard::Cut cut)
+void UpdateService::listReplyCut(const QNetworkReply *reply, bool empty)
 {
-    if (cut == NetGuard::Cut::None || m_listCutShown)
+    const NetGuard::Cut cut = NetGuard::cutOf(reply);
+    const bool bad = empty || NetGuard::isBadAnswer(reply);
+    if ((cut == NetGuard::Cut::None && !bad) || m_listCutShown)
         return;
     m_listCutShown = true;
-    emit showInfoMessage(cut == NetGuard::Cut::TooLarge ? listTooLargeText() : listTooSlowText());
+    emit showInfoMessage(bad                              ? listBadAnswerText()
+                         : cut == NetGuard::Cut::TooLarge ? listTooLargeText()
+                                                          : listTooSlowText());
 }
 
 void UpdateService::processCatalogue(const QString &body)
@@ -505,11 +528,15 @@ void UpdateService::finishFirmwareDownload(QNetworkReply *reply)
     // Taken before anything else is judged: a body past the limit that ends with the
     // connection is cut here, and is neither checked nor saved.
     const QByteArray data = reply->error() == QNetworkReply::NoError ? NetGuard::take(reply) : QByteArray();
+    // A firmware file is never empty: an empty body is malformed (a chunk size past
+    // any length reads as the last chunk).
+    const bool empty = reply->error() == QNetworkReply::NoError && data.isEmpty();
     if (reply->error() != QNetworkReply::NoError || !NetGuard::isSuccessStatus(reply)
-        || NetGuard::cutOf(reply) != NetGuard::Cut::None) {
+        || NetGuard::cutOf(reply) != NetGuard::Cut::None || empty) {
         endFirmwareDownload();
         const NetGuard::Cut cut = NetGuard::cutOf(reply);
-        emit showInfoMessage(cut == NetGuard::Cut::TooLarge ? firmwareTooLargeText(m_firmwareLimits.maxBytes)
+        emit showInfoMessage(empty || NetGuard::isBadAnswer(reply) ? firmwareBadAnswerText()
+                             : cut == NetGuard::Cut::TooLarge ? firmwareTooLargeText(m_firmwareLimits.maxBytes)
                              : cut == NetGuard::Cut::Deadline ? firmwareTooSlowText()
                                                               : downloadFailedText());
         emit availableFirmwaresChanged();
@@ -687,6 +714,9 @@ void UpdateService::downloading_failed(Downloader::DL_Errors error)
     case Downloader::DL_TooLarge:
         emit showInfoMessage(QStringLiteral("Ошибка загрузки обновления\n\nфайл на сервере больше допустимого, загрузка "
                                             "прервана"));
+        break;
+    case Downloader::DL_BadAnswer:
+        emit showInfoMessage(QStringLiteral("Ошибка загрузки обновления\n\n") + badAnswerText());
         break;
     case Downloader::DL_Timeout:
     case Downloader::DL_NetworkError:

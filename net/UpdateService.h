@@ -107,6 +107,10 @@ public:
     static QString listTooSlowText();
     static QString firmwareTooLargeText(qint64 maxBytes = NetGuard::FirmwareLimits.maxBytes);
     static QString firmwareTooSlowText();
+    // A malformed answer of the server (NetGuard::isBadAnswer, or an empty body).
+    static QString badAnswerText();
+    static QString listBadAnswerText();
+    static QString firmwareBadAnswerText();
     static QString selfUpdateUnavailableText();
 
 public slots:
@@ -133,8 +137,9 @@ signals:
 
 private:
     QNetworkReply *sendGet(const QUrl &url, const NetGuard::Limits &limits, int transferTimeoutMs = 0);
-    // A catalogue or history reply cut by its limits: the user is told once a round.
-    void listReplyCut(NetGuard::Cut cut);
+    // A catalogue or history reply cut by its limits or malformed: the user is told
+    // once a round.
+    void listReplyCut(const QNetworkReply *reply, bool empty);
     void sendCatalogueRequest();
     void probeFailed();
     void processCatalogue(const QString &body);

@@ -32,6 +32,35 @@ qint64 residentBytes()
     return fields.size() > 1 ? fields.at(1).toLongLong() * qint64(sysconf(_SC_PAGESIZE)) : 0;
 }
 
+namespace {
+// The peak resident set ("VmHWM") in bytes; 0 where unknown.
+qint64 peakResidentBytes()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+} // namespace
+
+PeakMemory::PeakMemory()
+{
+    // "5" restarts the peak count at what the process holds now.
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    m_peakKnown = refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+    refs.close();
+    m_start = residentBytes();
+    m_peakKnown = m_peakKnown && peakResidentBytes() > 0;
+}
+
+qint64 PeakMemory::grownBytes() const
+{
+    return (m_peakKnown ? peakResidentBytes() : residentBytes()) - m_start;
+}
+
 int runProcess(const QString &program, const QStringList &args, const QByteArray &input, QByteArray *output,
                int timeoutMs)
 {

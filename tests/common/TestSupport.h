@@ -12,6 +12,20 @@ QString testsDir();
 QByteArray randomBlock(int size, quint32 seed);
 // The memory this process holds now (resident set), in bytes; 0 where unknown.
 qint64 residentBytes();
+
+// The most memory this process holds between its start and peakBytes(), above what
+// it held at the start: a spike between two looks counts too. Where the system cannot
+// restart its peak count (only Linux can), what it holds at the end counts instead.
+class PeakMemory
+{
+public:
+    PeakMemory();
+    qint64 grownBytes() const;
+
+private:
+    qint64 m_start = 0;
+    bool m_peakKnown = false;
+};
 // Runs a program to completion; returns its exit code, -1 when it could not start.
 int runProcess(const QString &program, const QStringList &args, const QByteArray &input = {},
                QByteArray *output = nullptr, int timeoutMs = 30000);

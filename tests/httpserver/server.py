@@ -16,12 +16,22 @@ Served paths (each answer closes the connection):
   /flood.htm                         a status line and a header line that never ends
   any other path                     a file put with /__file, else 404
 
-A value of "list", "history" or "pdmHistory", or a file body, that is exactly
-one of these words is no content but a hostile answer, kept up until the client
-leaves (at most 60 s):
-  @endless      a 200 answer without a length, then zeros without end
-  @biglength    a 200 answer announcing 600 MB, then zeros without end
-  @trickle      a 200 answer announcing 4 KB, then one byte every 100 ms
+A value of "ping", "list", "history", "pdmHistory" or "clientVersion", or a file
+body, that is exactly one of these words is no content but a hostile answer, kept
+up until the client leaves (at most 60 s):
+  @endless        a 200 answer without a length, then zeros without end
+  @endless10      the same as HTTP/1.0
+  @endlesschunked a chunked 200 answer whose chunks never end
+  @hugechunk      a chunked 200 answer whose chunk size is 2^63-1, then zeros
+  @biglength      a 200 answer announcing 600 MB, then zeros without end
+  @trickle        a 200 answer announcing 4 KB, then one byte every 100 ms
+Malformed answers (kept up the same way where they have no end):
+  @chunk2p63      a chunk size of 2^63, past any length, then zeros
+  @negativelength "Content-Length: -5", a few bytes, the end
+  @doublelength   two Content-Length lines of different values, a few bytes, the end
+  @gzipbomb       gzip coding of zeros without end
+  @zstdbomb       zstd coding of zeros without end (blocks that repeat one byte)
+  @endlessheaders header lines without end
 
 Control (tests):
   POST /__set/<key>                  body becomes the value of key
@@ -54,6 +64,7 @@ import socketserver
 import sys
 import threading
 import time
+import zlib
 from urllib.parse import unquote, urlsplit, parse_qs
 
 STATE = {
@@ -99,29 +110,71 @@ def framed_response(status, body, content_type=b"text/plain; charset=utf-8"):
     return response(status, body, content_type, length=(framing != b"close"))
 
 
-HOSTILE = (b"@endless", b"@biglength", b"@trickle")
+HOSTILE = (b"@endless", b"@endless10", b"@endlesschunked", b"@hugechunk", b"@biglength", b"@trickle",
+           b"@chunk2p63", b"@negativelength", b"@doublelength", b"@gzipbomb", b"@zstdbomb", b"@endlessheaders")
+OCTETS = b"Content-Type: application/octet-stream\r\nConnection: close\r\n"
+
+
+def zeros_forever(piece):
+    while True:
+        yield piece
+
+
+def gzip_forever():
+    packer = zlib.compressobj(9, zlib.DEFLATED, 31)
+    zeros = bytes(4 * 1024 * 1024)
+    while True:
+        yield packer.compress(zeros) + packer.flush(zlib.Z_SYNC_FLUSH)
+
+
+def hostile_answer(kind):
+    """The head and the pieces of body (an iterator, perhaps endless) of a HOSTILE answer."""
+    block = bytes(64 * 1024)
+    ok = b"HTTP/1.1 200 OK\r\n" + OCTETS
+    if kind == b"@endless":
+        return ok + b"\r\n", zeros_forever(block)
+    if kind == b"@endless10":
+        return b"HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n", zeros_forever(block)
+    if kind == b"@endlesschunked":
+        return ok + b"Transfer-Encoding: chunked\r\n\r\n", zeros_forever(b"10000\r\n" + block + b"\r\n")
+    if kind in (b"@hugechunk", b"@chunk2p63"):
+        size = b"7fffffffffffffff" if kind == b"@hugechunk" else b"8000000000000000"
+        return ok + b"Transfer-Encoding: chunked\r\n\r\n" + size + b"\r\n", zeros_forever(block)
+    if kind == b"@biglength":
+        return ok + b"Content-Length: %d\r\n\r\n" % (600 * 1024 * 1024), zeros_forever(block)
+    if kind == b"@trickle":
+        return ok + b"Content-Length: 4096\r\n\r\n", None
+    if kind == b"@negativelength":
+        return ok + b"Content-Length: -5\r\n\r\n", iter([b"x" * 150])
+    if kind == b"@doublelength":
+        return ok + b"Content-Length: 100\r\nContent-Length: 150\r\n\r\n", iter([b"x" * 150])
+    if kind == b"@gzipbomb":
+        return ok + b"Content-Encoding: gzip\r\n\r\n", gzip_forever()
+    if kind == b"@zstdbomb":
+        # frame header (no content size, a 128 KiB window), then RLE blocks of 128 KiB that never end
+        rle = b"\x02\x00\x10\x00" * 1024
+        return ok + b"Content-Encoding: zstd\r\n\r\n" + b"\x28\xb5\x2f\xfd\x00\x38", zeros_forever(rle)
+    # @endlessheaders
+    return b"HTTP/1.1 200 OK\r\n", zeros_forever(b"X-Filler: " + b"a" * 1000 + b"\r\n")
 
 
 class Handler(socketserver.BaseRequestHandler):
     def hostile(self, kind):
-        """Answers with one of the HOSTILE bodies until the client leaves."""
+        """Answers with one of the HOSTILE answers until it ends or the client leaves."""
         sock = self.request
-        if kind == b"@endless":
-            head = b"HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n"
-        else:
-            length = 600 * 1024 * 1024 if kind == b"@biglength" else 4096
-            head = (b"HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n"
-                    b"Content-Length: %d\r\n\r\n" % length)
-        block = bytes(64 * 1024)
+        head, pieces = hostile_answer(kind)
         end = time.time() + HANG_SECONDS
         try:
             sock.sendall(head)
-            while time.time() < end:
-                if kind == b"@trickle":
+            if pieces is None:  # @trickle
+                while time.time() < end:
                     sock.sendall(b"x")
                     time.sleep(0.1)
-                else:
-                    sock.sendall(block)
+                return
+            for piece in pieces:
+                if time.time() >= end:
+                    return
+                sock.sendall(piece)
         except OSError:
             return
 
@@ -229,7 +282,9 @@ class Handler(socketserver.BaseRequestHandler):
         if path == "/app.php":
             if query == "ping":
                 mode = STATE["ping"]
-                if mode == b"hang":
+                if mode in HOSTILE:
+                    self.hostile(mode)
+                elif mode == b"hang":
                     self.hang()
                 elif mode == b"error":
                     self.send(response(500, b"error"))
@@ -245,7 +300,7 @@ class Handler(socketserver.BaseRequestHandler):
                 self.send(response(404, b"unknown query"))
             return
         if path == "/downloads/getUpdate.php" and query == "win":
-            self.send(response(200, STATE["clientVersion"]))
+            self.answer(STATE["clientVersion"])
             return
         if path == "/getData.htm":
             page = STATE.get("page") or (b"<html><body><form method=post action=/getData.htm>"

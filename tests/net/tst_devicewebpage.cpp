@@ -96,6 +96,36 @@ private slots:
         QVERIFY(TestSupport::residentBytes() - memoryBefore < 64 * 1024 * 1024);
     }
 
+    void endlessPageStaysNearItsLimit_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        for (const QByteArray &answer : HttpTestServer::endlessAnswers())
+            QTest::newRow(answer.constData() + 1) << answer;
+    }
+
+    // A page without end, in any framing, with the limit the program has: dropped with
+    // a message, and at no moment does the process hold much more than the limit.
+    void endlessPageStaysNearItsLimit()
+    {
+        QFETCH(QByteArray, answer);
+        if (HttpTestServer::readsOnInOneChunk(answer))
+            QSKIP("Qt's network thread reads on inside one chunk while the peer keeps it full");
+        HttpTestServer server;
+        QVERIFY(server.start());
+        QVERIFY(server.putFile("endless.htm", answer));
+        pointAt(quint16(server.port()));
+        DeviceWebPage page;
+        QSignalSpy finished(&page, &DeviceWebPage::finished);
+        QSignalSpy failed(&page, &DeviceWebPage::failed);
+        const TestSupport::PeakMemory memory;
+        page.fetch(QStringLiteral("endless.htm"));
+        QVERIFY(finished.wait(30000));
+        const qint64 grown = memory.grownBytes();
+        QVERIFY2(grown < 16 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB more").arg(grown >> 20)));
+        QCOMPARE(finished.first().at(0).toString(), QString());
+        QCOMPARE(failed.value(0).value(0).toString(), DeviceWebPage::tooLargeText());
+    }
+
     void pageAtItsLimitInEveryFraming_data()
     {
         QTest::addColumn<QByteArray>("mode");

@@ -33,6 +33,8 @@ private slots:
         QVERIFY(server.putFile("files/endless.exe", "@endless"));
         QVERIFY(server.putFile("files/huge.exe", "@biglength"));
         QVERIFY(server.putFile("files/trickle.exe", "@trickle"));
+        for (const char *answer : {"chunk2p63", "negativelength", "doublelength", "gzipbomb", "zstdbomb"})
+            QVERIFY(server.putFile("files/" + QByteArray(answer) + ".exe", "@" + QByteArray(answer)));
     }
 
     void storesTheWholeFile_data()
@@ -92,7 +94,11 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("writableTarget");
         QTest::addColumn<int>("error");
-        QTest::newRow("empty body") << QStringLiteral("files/empty.exe") << true << int(Downloader::DL_NetworkError);
+        // the server's malformed answers are named as the server's
+        QTest::newRow("empty body") << QStringLiteral("files/empty.exe") << true << int(Downloader::DL_BadAnswer);
+        for (const char *answer : {"chunk2p63", "negativelength", "doublelength", "gzipbomb", "zstdbomb"})
+            QTest::newRow(answer) << QStringLiteral("files/%1.exe").arg(QLatin1String(answer)) << true
+                                  << int(Downloader::DL_BadAnswer);
         QTest::newRow("not found") << QStringLiteral("files/none.exe") << true << int(Downloader::DL_NetworkError);
         QTest::newRow("stalled") << QStringLiteral("files/stalled.exe") << true << int(Downloader::DL_Timeout);
         QTest::newRow("target not writable") << QStringLiteral("files/installer.exe") << false
@@ -141,6 +147,38 @@ private slots:
         QVERIFY(!dl.isBusy());
         QCOMPARE(readFile(dir.filePath(QStringLiteral("Vesko_latest.exe"))), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Vesko_latest.exe")}); // no temporary left
+    }
+
+    void endlessFileStaysSmall_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        for (const QByteArray &answer : HttpTestServer::endlessAnswers())
+            QTest::newRow(answer.constData() + 1) << answer;
+    }
+
+    // A file without end, in any framing, goes to the disk as it comes and is cut at
+    // its limit: the process holds no more than a little read-ahead of it, whatever
+    // the limit.
+    void endlessFileStaysSmall()
+    {
+        QFETCH(QByteArray, answer);
+        if (HttpTestServer::readsOnInOneChunk(answer))
+            QSKIP("Qt's network thread reads on inside one chunk while the peer keeps it full");
+        const QByteArray path = "files/endless-" + answer.mid(1) + ".exe";
+        QVERIFY(server.putFile(path, answer));
+        QTemporaryDir dir;
+        Downloader dl;
+        dl.setLimits({32 * 1024 * 1024, 120000});
+        QSignalSpy errors(&dl, &Downloader::dl_error);
+        dl.setUrl(server.baseUrl() + QString::fromLatin1(path));
+        dl.setFilePath(dir.filePath(QStringLiteral("Vesko_latest.exe")));
+        const TestSupport::PeakMemory memory;
+        QVERIFY(dl.download());
+        QVERIFY(errors.wait(60000));
+        const qint64 grown = memory.grownBytes();
+        QVERIFY2(grown < 16 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB more").arg(grown >> 20)));
+        QCOMPARE(errors.first().at(0).value<Downloader::DL_Errors>(), Downloader::DL_TooLarge);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void fileAtItsLimitInEveryFraming_data()

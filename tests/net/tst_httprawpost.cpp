@@ -142,6 +142,37 @@ private slots:
         QVERIFY(TestSupport::residentBytes() - memoryBefore < 16 * 1024 * 1024);
     }
 
+    void endlessAnswersStayNearTheLimit_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        for (const QByteArray &answer : HttpTestServer::endlessAnswers())
+            QTest::newRow(answer.constData() + 1) << answer;
+        QTest::newRow("endlessheaders") << QByteArray("@endlessheaders");
+    }
+
+    // An answer without end, in its header or in a body of any framing: the reply
+    // ends at the header's end or at the limit, and at no moment does the process
+    // hold much more than the limit.
+    void endlessAnswersStayNearTheLimit()
+    {
+        QFETCH(QByteArray, answer);
+        const QByteArray path = "endless-post-" + answer.mid(1);
+        QVERIFY(server.putFile(path, answer));
+        HttpRawPost poster;
+        const TestSupport::PeakMemory memory;
+        QSignalSpy *spy = post(poster, QStringLiteral("127.0.0.1"), server.port(), QString::fromLatin1("/" + path),
+                               {{QStringLiteral("a"), 1}}, 20000);
+        QCOMPARE(spy->count(), 1);
+        const qint64 grown = memory.grownBytes();
+        QVERIFY2(grown < 16 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB more").arg(grown >> 20)));
+        // A body that comes with the header's end in one read past the limit refuses
+        // the reply as a header without end does.
+        const int status = spy->at(0).at(0).toInt();
+        QVERIFY2(status == -1 || (status == 200 && answer != "@endlessheaders"), qPrintable(QString::number(status)));
+        if (status == -1)
+            QCOMPARE(spy->parent()->property("errorText").toString(), RawHttpReply::tooLargeText());
+    }
+
     void replyAtItsLimit_data()
     {
         QTest::addColumn<QByteArray>("framing");

@@ -4,6 +4,7 @@
 #include "UpdateService.h"
 
 #include <QDir>
+#include <QNetworkAccessManager>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -106,6 +107,9 @@ private slots:
         QVERIFY(server.clear());
         QVERIFY(server.set("ping", "pong"));
         QVERIFY(server.set("list", "firmwareFileList"));
+        QVERIFY(server.set("history", "<h3>История изменений</h3>"));
+        QVERIFY(server.set("pdmHistory", "<h3>История изменений</h3>"));
+        QVERIFY(server.set("clientVersion", "0.00"));
     }
 
     void cleanup()
@@ -299,6 +303,104 @@ private slots:
         QVERIFY(service->availableFirmwares().isEmpty());
         QVERIFY(server.set("history", "<h3>История изменений</h3>"));
         QVERIFY(server.set("pdmHistory", "<h3>История изменений</h3>"));
+    }
+
+    void endlessAnswersStayNearTheirCap_data()
+    {
+        QTest::addColumn<QByteArray>("client"); // the server's key, or "firmware"
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<qint64>("cap");
+        const QList<QPair<const char *, qint64>> clients = {
+            {"ping", NetGuard::ProbeLimits.maxBytes},          {"list", NetGuard::TextLimits.maxBytes},
+            {"history", NetGuard::TextLimits.maxBytes},        {"pdmHistory", NetGuard::TextLimits.maxBytes},
+            {"clientVersion", NetGuard::TextLimits.maxBytes}, {"firmware", NetGuard::FirmwareLimits.maxBytes}};
+        for (const auto &c : clients)
+            for (const QByteArray &answer : HttpTestServer::endlessAnswers())
+                QTest::addRow("%s, %s", c.first, answer.constData() + 1) << QByteArray(c.first) << answer << c.second;
+    }
+
+    // A body without end, whatever its framing (the end of the connection, HTTP/1.0,
+    // chunks, one chunk of 2^63-1 bytes), is cut at its answer's cap with the limits
+    // the program has: at no moment does the process hold much more than the cap,
+    // however late this thread looks at what arrives.
+    void endlessAnswersStayNearTheirCap()
+    {
+        QFETCH(QByteArray, client);
+        QFETCH(QByteArray, answer);
+        QFETCH(qint64, cap);
+        if (HttpTestServer::readsOnInOneChunk(answer))
+            QSKIP("Qt's network thread reads on inside one chunk while the peer keeps it full");
+        host.status = 3;
+        QSignalSpy finished(service->findChild<QNetworkAccessManager *>(), &QNetworkAccessManager::finished);
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        QSignalSpy offered(service.get(), &UpdateService::newClientVersionFound);
+        int answers = 1;
+        const TestSupport::PeakMemory memory;
+        if (client == "firmware") {
+            const QString name = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.50"), "x");
+            QVERIFY(server.putFile("stable/" + name.toUtf8(), answer));
+            service->webServerDownloadFile(name, QStringLiteral("S"));
+        } else {
+            QVERIFY(server.set(client, answer));
+            if (client == "ping") {
+                service->startPing();
+                answers = 3; // the probe is sent again and again
+            } else if (client == "clientVersion") {
+                service->checkClientVersion();
+            } else {
+                service->webServerFileListRequest();
+                answers = 3;
+            }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= answers, 60000);
+        // What is kept within the cap, its copy while it grows, and the read-ahead.
+        const qint64 grown = memory.grownBytes();
+        QVERIFY2(grown < 2 * cap + 16 * 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 MB more at the peak").arg(double(grown) / (1 << 20), 0, 'f', 1)));
+        QVERIFY(!service->isServerOnline());
+        QCOMPARE(offered.count(), 0);
+        if (client == "firmware")
+            QCOMPARE(messages.value(0).value(0).toString(), UpdateService::firmwareTooLargeText());
+        else if (client == "list" || client == "history" || client == "pdmHistory")
+            QCOMPARE(messages.value(0).value(0).toString(), UpdateService::listTooLargeText());
+        else
+            QCOMPARE(messages.count(), 0);
+    }
+
+    void malformedAnswersAreTheServers_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        for (const char *answer : {"@chunk2p63", "@negativelength", "@doublelength", "@gzipbomb", "@zstdbomb"})
+            QTest::newRow(answer + 1) << QByteArray(answer);
+    }
+
+    // A firmware file or a list the server sends malformed (a chunk past any length, a
+    // length that is no length, a packed body that unpacks without end) is named as the
+    // server's: not as the user's network, nor as a damaged file.
+    void malformedAnswersAreTheServers()
+    {
+        QFETCH(QByteArray, answer);
+        host.status = 3;
+        const QString name = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.50"), "x");
+        QVERIFY(server.putFile("stable/" + name.toUtf8(), answer));
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        service->setDownloadWatchdogInterval(60000);
+        const TestSupport::PeakMemory memory;
+        service->webServerDownloadFile(name, QStringLiteral("S"));
+        QVERIFY(messages.wait(60000));
+        QCOMPARE(messages.first().at(0).toString(), UpdateService::firmwareBadAnswerText());
+        QVERIFY(!QFile::exists(dataPath(name)));
+
+        QSignalSpy changed(service.get(), &UpdateService::availableFirmwaresChanged);
+        QVERIFY(server.set("list", answer));
+        service->webServerFileListRequest();
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 60000);
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.last().at(0).toString(), UpdateService::listBadAnswerText());
+        QVERIFY(service->availableFirmwares().isEmpty());
+        const qint64 grown = memory.grownBytes();
+        QVERIFY2(grown < 2 * NetGuard::FirmwareLimits.maxBytes + 16 * 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 MB more").arg(grown >> 20)));
     }
 
     void answersAtTheirLimitInEveryFraming_data()
@@ -707,7 +809,9 @@ private slots:
         service->downloading_failed(Downloader::DL_NetworkError);
         service->downloading_failed(Downloader::DL_Errors(7));
         service->downloading_failed(Downloader::DL_NoRoom);
-        QCOMPARE(messages.count(), 5);
+        service->downloading_failed(Downloader::DL_BadAnswer);
+        QCOMPARE(messages.count(), 6);
+        QCOMPARE(messages.at(5).at(0).toString(), QStringLiteral("Ошибка загрузки обновления\n\nСервер прислал неверный ответ"));
         QCOMPARE(messages.at(4).at(0).toString(), QStringLiteral("Ошибка загрузки обновления\n\nнедостаточно места на диске"));
         QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Ошибка загрузки обновления\n\nкажется нет прав на запись"));
         QCOMPARE(messages.at(1).at(0).toString(),
