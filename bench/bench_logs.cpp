@@ -1,5 +1,13 @@
 // Log exports measured as whole processes, each beside a baseline run in the same
 // round (A B A B ..., one warm-up each, the median of the ratios of the pairs).
+// Every export runs as the program runs it: through the program's own command-line
+// tool (vesko-tool), which builds the program's default dash and PDM settings and
+// the export's snapshot of them first, as the window holds its settings before any
+// export. The LD export also runs as this benchmark's own child, which builds no
+// settings, beside it in every round ("ld-c"): the program's CPU over the child's
+// shows whether anything the program does before an export slows the export down
+// (compared where both write the same channels: the logs of GPS and the dash's
+// built-in sensors).
 //
 // Four generated logs, each at about 24 MB and 200 MB of decompressed content:
 //   sensors  40 sensors at 50 Hz
@@ -21,19 +29,21 @@
 // that each export's ratio to its floor is printed beside its ratio to dd.
 //
 // Goals, printed at the end each with its figure and whether it is met: gz/pigz <= 1
-// on every log, ld of the logs with a GPS track <= 1.5x its floor, laps < 0.25 s at
-// 24 MB, peak/log <= 2, and the laps log's lap count >= 100. The older aims csv/dd
+// on every log, ld of the logs with a GPS track <= 1.5x its floor, the LD export's
+// CPU through the program within 10 % of the child's, laps < 0.25 s at 24 MB,
+// peak/log <= 2, and the laps log's lap count >= 100. The older aims csv/dd
 // <= 2 and ld/dd <= 2 stay in the table only: reading the log alone takes more than
 // writing the output twice, so their measure is now the ratio to the floor.
 //
 // usage: bench_logs [--runs N] [--big-runs N] [--sizes 24,200] [--profiles sensors,mixed,gps,laps]
-//                   [--tasks csv,gz,ld,laps] [--dir DIR] [--keep DIR]
+//                   [--tasks csv,gz,ld,laps] [--dir DIR] [--keep DIR] [--tool PATH]
 // --keep DIR keeps each export's output (the LD file with its export date and time
 // fields blanked, the lap search's map as JSON) to compare two builds with cmp.
 // The logs are generated when the benchmark runs, in DIR (default: a temporary folder).
+// --tool PATH times another build's vesko-tool.
 //
-// Internal: bench_logs --child read|csv|gz|ld|laps IN [OUT] runs one export as the
-// program does it.
+// Internal: bench_logs --child read|csv|gz|ld|laps IN [OUT] runs one export on a
+// snapshot of its own, with no settings built.
 #include "CsvExporter.h"
 #include "LdExporter.h"
 #include "LogLapSearch.h"
@@ -59,6 +69,10 @@
 #include <time.h>
 #include <unistd.h>
 #include <vector>
+
+#ifndef VESKO_TOOL
+#define VESKO_TOOL ""
+#endif
 
 extern char **environ;
 
@@ -261,6 +275,9 @@ struct Row
     QString log, task, base;
     int runs = 0;
     double task_s = 0, task_cpu = 0, base_s = 0, ratio = 0;
+    double base_cpu = 0, cpuRatio = 0; // the baseline's CPU and the task's over it; 0 = none
+    double cpuMax = 0;                 // the goal behind cpuRatio; 0 = none
+    bool beside = false;               // a figure beside the program's: no goal of its own
     double peakMb = 0, contentMb = 0;
     double floor = 0;   // (reading the log + writing the bytes) / writing them; 0 = none
     double toFloor = 0; // the export's time over its floor's; 0 = none
@@ -309,7 +326,9 @@ void collectGoals(const std::vector<Row> &rows, std::vector<Goal> &goals)
         }
         if (r.floorMax > 0)
             goals.push_back({r.log + u' ' + r.task + QStringLiteral(" to floor"), r.toFloor, r.floorMax});
-        if (r.task != QLatin1String("read") && r.task != QLatin1String("laps") && !peaked.contains(r.task)) {
+        if (r.cpuMax > 0)
+            goals.push_back({r.log + u' ' + r.task + QStringLiteral(" cpu program/child"), r.cpuRatio, r.cpuMax});
+        if (!r.beside && r.task != QLatin1String("read") && r.task != QLatin1String("laps") && !peaked.contains(r.task)) {
             peaked << r.task;
             goals.push_back({r.log + u' ' + r.task + QStringLiteral(" peak/log"), r.peakMb / r.contentMb, 2.0});
         }
@@ -318,8 +337,9 @@ void collectGoals(const std::vector<Row> &rows, std::vector<Goal> &goals)
 
 void printHeader()
 {
-    std::printf("%-14s %-5s %4s %9s %7s %-16s %9s %7s %-6s %6s %8s %-6s %8s %8s\n", "log", "task", "runs", "export s",
-                "cpu s", "baseline", "base s", "ratio", "aim", "floor", "to floor", "aim", "peak MB", "peak/log");
+    std::printf("%-14s %-5s %4s %9s %7s %-16s %9s %8s %7s %7s %-6s %6s %8s %-6s %8s %8s\n", "log", "task", "runs",
+                "export s", "cpu s", "baseline", "base s", "base cpu", "ratio", "cpu rat", "aim", "floor", "to floor",
+                "aim", "peak MB", "peak/log");
 }
 
 void printRow(const Row &r)
@@ -327,16 +347,18 @@ void printRow(const Row &r)
     const auto num = [](double v, int decimals) {
         return v > 0 ? QByteArray::number(v, 'f', decimals) : QByteArray("-");
     };
-    std::printf("%-14s %-5s %4d %9.3f %7.3f %-16s %9s %7s %-6s %6s %8s %-6s %8.1f %8.2f\n", qPrintable(r.log),
+    std::printf("%-14s %-5s %4d %9.3f %7.3f %-16s %9s %8s %7s %7s %-6s %6s %8s %-6s %8.1f %8.2f\n", qPrintable(r.log),
                 qPrintable(r.task), r.runs, r.task_s, r.task_cpu, qPrintable(r.base), num(r.base_s, 3).constData(),
-                num(r.ratio, 2).constData(), qPrintable(r.aim), num(r.floor, 2).constData(),
-                num(r.toFloor, 2).constData(), qPrintable(r.floorAim), r.peakMb, r.peakMb / r.contentMb);
+                num(r.base_cpu, 3).constData(), num(r.ratio, 2).constData(), num(r.cpuRatio, 2).constData(),
+                qPrintable(r.aim), num(r.floor, 2).constData(), num(r.toFloor, 2).constData(), qPrintable(r.floorAim),
+                r.peakMb, r.peakMb / r.contentMb);
     std::fflush(stdout);
 }
 
 struct Bench
 {
     QString self;
+    QString tool = QStringLiteral(VESKO_TOOL);
     QString dir;
     QString keep;
     int threads = CsvExporter::defaultThreads();
@@ -351,6 +373,23 @@ struct Bench
         return a;
     }
 
+    // The export as the program runs it: the tool, with the drive's start line as the
+    // start point of the settings (the logs without one in their header use it).
+    QStringList programArgs(const QString &task, const QString &in, const QString &out = {}) const
+    {
+        const QString start = QStringLiteral("%1,%2,%3")
+                                  .arg(double(kStartLat), 0, 'g', 9)
+                                  .arg(double(kStartLon), 0, 'g', 9)
+                                  .arg(double(kStartCourse), 0, 'g', 9);
+        if (task == QLatin1String("gz"))
+            return {tool, QStringLiteral("csv"), in, out, QStringLiteral("--gzip")};
+        if (task == QLatin1String("ld"))
+            return {tool, task, in, out, QStringLiteral("--start"), start};
+        if (task == QLatin1String("laps"))
+            return {tool, task, in, QStringLiteral("--start"), start};
+        return {tool, task, in, out};
+    }
+
     // Paired runs of `task` and each baseline; `produce` is the export's output,
     // which the baselines read.
     struct Pair
@@ -359,6 +398,7 @@ struct Bench
         QStringList args;
         QString stdoutPath;
         bool writesOutput = false; // writes the export's bytes: with reading the log, its floor
+        bool exportsToo = false;   // the same export another way: a row of its own beside
     };
     // `reader`, when given, reads the log in every round too: the floor of each
     // baseline that writes the output's bytes (dd) is the reading plus that write.
@@ -369,7 +409,8 @@ struct Bench
     {
         std::vector<double> taskS, taskCpu, peak;
         std::vector<std::vector<double>> baseS(baselines.size()), ratios(baselines.size()),
-            floors(baselines.size()), toFloors(baselines.size());
+            floors(baselines.size()), toFloors(baselines.size()), baseCpu(baselines.size()),
+            cpuRatios(baselines.size()), basePeak(baselines.size()), baseToFloors(baselines.size());
         for (int i = -1; i < runs; ++i) {
             if (!output.isEmpty())
                 QFile::remove(output);
@@ -381,10 +422,10 @@ struct Bench
                 QFile::remove(keepAs);
                 QFile::copy(taskStdout.isEmpty() ? output : taskStdout, keepAs);
             }
-            std::vector<double> b(baselines.size());
+            std::vector<Run> b(baselines.size());
             for (size_t k = 0; k < baselines.size(); ++k) {
                 const Run r = spawn(baselines[k].args, baselines[k].stdoutPath);
-                b[k] = r.wall;
+                b[k] = r;
                 if (!baselines[k].stdoutPath.isEmpty())
                     QFile::remove(baselines[k].stdoutPath);
             }
@@ -395,14 +436,22 @@ struct Bench
             taskS.push_back(t.wall);
             taskCpu.push_back(t.cpu);
             peak.push_back(t.peakMb);
+            double floorS = 0; // reading the log and writing the output's bytes, this round
             for (size_t k = 0; k < baselines.size(); ++k) {
-                baseS[k].push_back(b[k]);
-                ratios[k].push_back(t.wall / b[k]);
+                baseS[k].push_back(b[k].wall);
+                ratios[k].push_back(t.wall / b[k].wall);
+                baseCpu[k].push_back(b[k].cpu);
+                cpuRatios[k].push_back(b[k].cpu > 0 ? t.cpu / b[k].cpu : 0);
+                basePeak[k].push_back(b[k].peakMb);
                 if (read > 0 && baselines[k].writesOutput) {
-                    floors[k].push_back((read + b[k]) / b[k]);
-                    toFloors[k].push_back(t.wall / (read + b[k]));
+                    floorS = read + b[k].wall;
+                    floors[k].push_back(floorS / b[k].wall);
+                    toFloors[k].push_back(t.wall / floorS);
                 }
             }
+            for (size_t k = 0; k < baselines.size(); ++k)
+                if (floorS > 0 && baselines[k].exportsToo)
+                    baseToFloors[k].push_back(b[k].wall / floorS);
         }
         std::vector<Row> rows;
         for (size_t k = 0; k < std::max<size_t>(1, baselines.size()); ++k) {
@@ -422,9 +471,30 @@ struct Bench
                     r.floor = median(floors[k]);
                     r.toFloor = median(toFloors[k]);
                 }
+                if (baselines[k].exportsToo) {
+                    r.base_cpu = median(baseCpu[k]);
+                    r.cpuRatio = median(cpuRatios[k]);
+                }
             } else {
                 r.base = QStringLiteral("-");
             }
+            rows.push_back(r);
+        }
+        // The same export the other way, alone, beside the program's rows.
+        for (size_t k = 0; k < baselines.size(); ++k) {
+            if (!baselines[k].exportsToo)
+                continue;
+            Row r;
+            r.log = logName;
+            r.task = taskName + QStringLiteral("-c");
+            r.runs = runs;
+            r.task_s = median(baseS[k]);
+            r.task_cpu = median(baseCpu[k]);
+            r.peakMb = median(basePeak[k]);
+            r.contentMb = contentMb;
+            r.base = QStringLiteral("-");
+            r.toFloor = baseToFloors[k].empty() ? 0 : median(baseToFloors[k]);
+            r.beside = true;
             rows.push_back(r);
         }
         return rows;
@@ -455,7 +525,7 @@ int main(int argc, char **argv)
     QStringList profiles{QStringLiteral("sensors"), QStringLiteral("mixed"), QStringLiteral("gps"),
                          QStringLiteral("laps")};
     QStringList tasks{QStringLiteral("csv"), QStringLiteral("gz"), QStringLiteral("ld"), QStringLiteral("laps")};
-    QString dirArg, keep;
+    QString dirArg, keep, tool = QStringLiteral(VESKO_TOOL);
     for (int i = 0; i + 1 < a.size(); i += 2) {
         const QString &o = a[i], &v = a[i + 1];
         if (o == QLatin1String("--runs")) runs = std::max(1, v.toInt());
@@ -465,6 +535,7 @@ int main(int argc, char **argv)
         else if (o == QLatin1String("--tasks")) tasks = v.split(u',');
         else if (o == QLatin1String("--dir")) dirArg = v;
         else if (o == QLatin1String("--keep")) keep = v;
+        else if (o == QLatin1String("--tool")) tool = v;
         else {
             std::fprintf(stderr, "unknown option %s\n", qPrintable(o));
             return 2;
@@ -472,7 +543,12 @@ int main(int argc, char **argv)
     }
     if (a.size() % 2) {
         std::fprintf(stderr, "usage: bench_logs [--runs N] [--big-runs N] [--sizes 24,200] "
-                             "[--profiles sensors,mixed,gps,laps] [--tasks csv,gz,ld,laps] [--dir DIR] [--keep DIR]\n");
+                             "[--profiles sensors,mixed,gps,laps] [--tasks csv,gz,ld,laps] [--dir DIR] [--keep DIR] "
+                             "[--tool PATH]\n");
+        return 2;
+    }
+    if (tool.isEmpty() || !QFileInfo(tool).isExecutable()) {
+        std::fprintf(stderr, "the program's tool is not there: %s\n", qPrintable(tool));
         return 2;
     }
     QTemporaryDir tmp(dirArg.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench_logs-XXXXXX")
@@ -480,11 +556,14 @@ int main(int argc, char **argv)
     Bench b;
     b.self = QCoreApplication::applicationFilePath();
     b.dir = tmp.path();
+    b.tool = tool;
     if (!keep.isEmpty()) {
         QDir().mkpath(keep);
         b.keep = QDir(keep).absolutePath();
     }
-    std::printf("whole processes, median of paired runs after one warm-up; export threads: %d\n", b.threads);
+    std::printf("whole processes, median of paired runs after one warm-up; export threads: %d\n"
+                "the exports through the program: %s\n",
+                b.threads, qPrintable(b.tool));
     if (!b.havePigz)
         std::printf("pigz is not installed: the gzip export's aim cannot be checked\n");
     printHeader();
@@ -516,8 +595,8 @@ int main(int argc, char **argv)
                 // The export's own output is the baseline's input: kept from the warm-up.
                 const QString ref = b.dir + QStringLiteral("/ref.csv");
                 QFile::remove(csv);
-                spawn(b.childArgs(QStringLiteral("csv"), vlog, ref));
-                for (const Row &r : b.measure(logName, contentMb, b.childArgs(QStringLiteral("csv"), vlog, csv),
+                spawn(b.programArgs(QStringLiteral("csv"), vlog, ref));
+                for (const Row &r : b.measure(logName, contentMb, b.programArgs(QStringLiteral("csv"), vlog, csv),
                                               QStringLiteral("csv"), csv, {b.ddCopy(ref)}, n,
                                               stem.isEmpty() ? QString() : stem + QStringLiteral(".csv"), {}, reader))
                     rows.push_back(r);
@@ -527,7 +606,7 @@ int main(int argc, char **argv)
                     const QString gzOut = b.dir + QStringLiteral("/base.gz");
                     // The export's own compressed bytes, for the write of its floor.
                     const QString refGz = b.dir + QStringLiteral("/refgz.csv");
-                    spawn(b.childArgs(QStringLiteral("gz"), vlog, refGz));
+                    spawn(b.programArgs(QStringLiteral("gz"), vlog, refGz));
                     if (b.haveGzip)
                         base.push_back({QStringLiteral("gzip -9"), {QStringLiteral("gzip"), QStringLiteral("-9"), QStringLiteral("-c"), ref}, gzOut});
                     if (b.havePigz)
@@ -536,7 +615,7 @@ int main(int argc, char **argv)
                                          QString::number(b.threads), QStringLiteral("-c"), ref},
                                         gzOut});
                     base.push_back(b.ddCopy(refGz + QStringLiteral(".gzip")));
-                    for (Row r : b.measure(logName, contentMb, b.childArgs(QStringLiteral("gz"), vlog, csv),
+                    for (Row r : b.measure(logName, contentMb, b.programArgs(QStringLiteral("gz"), vlog, csv),
                                            QStringLiteral("gz"), csv + QStringLiteral(".gzip"), base, n,
                                            stem.isEmpty() ? QString() : stem + QStringLiteral(".csv.gzip"), {},
                                            reader)) {
@@ -554,16 +633,31 @@ int main(int argc, char **argv)
             if (tasks.contains(QLatin1String("ld"))) {
                 const QString ref = b.dir + QStringLiteral("/ref.ld");
                 const QString ld = b.dir + QStringLiteral("/out.ld");
-                spawn(b.childArgs(QStringLiteral("ld"), vlog, ref));
+                spawn(b.programArgs(QStringLiteral("ld"), vlog, ref));
                 const QString kept = stem.isEmpty() ? QString() : stem + QStringLiteral(".ld");
-                for (const Row &r : b.measure(logName, contentMb, b.childArgs(QStringLiteral("ld"), vlog, ld),
-                                              QStringLiteral("ld"), ld, {b.ddCopy(ref)}, n, kept, {}, reader))
+                // The child writes its own file: the program's output is the one kept.
+                const QString childLd = b.dir + QStringLiteral("/child.ld");
+                const Bench::Pair child{QStringLiteral("child, no settings"),
+                                        b.childArgs(QStringLiteral("ld"), vlog, childLd), {}, false, true};
+                // Their CPU is compared where both write the same channels: the sensors the
+                // program's default settings name are not all of those the child names.
+                spawn(child.args);
+                const bool sameChannels = QFileInfo(childLd).size() == QFileInfo(ref).size();
+                for (Row r : b.measure(logName, contentMb, b.programArgs(QStringLiteral("ld"), vlog, ld),
+                                       QStringLiteral("ld"), ld, {b.ddCopy(ref), child}, n, kept, {}, reader)) {
+                    if (r.base == QLatin1String("dd+fsync")) {
+                        r.aim = QStringLiteral("<=2");
+                        if (name != QLatin1String("sensors")) { // the logs with a GPS track
+                            r.floorAim = QStringLiteral("<=1.5");
+                            r.floorMax = 1.5;
+                        }
+                    } else if (r.base == child.name && sameChannels) {
+                        r.aim = QStringLiteral("cpu<=1.1");
+                        r.cpuMax = 1.1;
+                    }
                     rows.push_back(r);
-                rows.back().aim = QStringLiteral("<=2");
-                if (name != QLatin1String("sensors")) { // the logs with a GPS track
-                    rows.back().floorAim = QStringLiteral("<=1.5");
-                    rows.back().floorMax = 1.5;
                 }
+                QFile::remove(childLd);
                 if (!kept.isEmpty()) {
                     // The export's date and time differ from run to run.
                     QFile f(kept);
@@ -575,7 +669,7 @@ int main(int argc, char **argv)
             }
             if (tasks.contains(QLatin1String("laps")) && name != QLatin1String("sensors")) { // a log without GPS has no laps
                 const QString json = b.dir + QStringLiteral("/laps.json");
-                for (Row r : b.measure(logName, contentMb, b.childArgs(QStringLiteral("laps"), vlog), QStringLiteral("laps"),
+                for (Row r : b.measure(logName, contentMb, b.programArgs(QStringLiteral("laps"), vlog), QStringLiteral("laps"),
                                        {}, {}, n, stem.isEmpty() ? QString() : stem + QStringLiteral(".laps.json"),
                                        json)) {
                     if (size == QLatin1String("24")) {
@@ -601,7 +695,10 @@ int main(int argc, char **argv)
             QFile::remove(vlog);
         }
     }
-    std::printf("export s: wall time; cpu s: its user and system time, all threads\n"
+    std::printf("export s: wall time; cpu s: its user and system time, all threads; base cpu, cpu rat: the\n"
+                "baseline's and the export's over it (the median of the pairs), where the baseline is the same\n"
+                "export another way; ld: the LD export through the program's tool, settings built first; ld-c:\n"
+                "the same export as this benchmark's child, no settings built, in the same rounds\n"
                 "ratio: the export's time over the baseline's, the median of the pairs; read: reading the log\n"
                 "alone; floor: reading the log and writing the export's bytes (dd) over writing them, that is\n"
                 "the ratio to dd an export that does nothing else would have; to floor: the export's time over\n"

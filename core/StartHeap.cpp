@@ -1,9 +1,25 @@
 #include "StartHeap.h"
 
 #include <cstdlib> // the C library's own macros
+#include <cstring>
 
-#if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+// A sanitizer brings an allocator of its own, which glibc's heap settings do not reach.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VESKO_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer) \
+    || __has_feature(hwaddress_sanitizer)
+#define VESKO_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
+#if defined(__GLIBC__) && defined(__linux__) && !defined(VESKO_SANITIZER_ALLOCATOR)
+#if __GLIBC_PREREQ(2, 33) // mallinfo2
 #define VESKO_START_HEAP 1
+#endif
+#endif
+
+#if VESKO_START_HEAP
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -71,9 +87,21 @@ void grow()
 } // namespace
 #endif
 
+bool supported()
+{
+#if VESKO_START_HEAP
+    return true;
+#else
+    return false;
+#endif
+}
+
 void growAhead()
 {
 #if VESKO_START_HEAP
+    const char *onOff = std::getenv("VESKO_START_HEAP");
+    if (onOff && std::strcmp(onOff, "0") == 0)
+        return;
     grow();
 #endif
 }

@@ -11,8 +11,14 @@
 //
 // With glibc each thread that allocates takes a heap of its own; a heap outlives its
 // thread and goes to the next thread that starts allocating. Elsewhere (another C
-// library, a sanitizer's allocator) `growAhead` does nothing.
+// library, glibc before 2.33, a sanitizer's allocator) `growAhead` does nothing, and
+// so it does where the environment variable VESKO_START_HEAP is "0" (to compare
+// starts with and without it on the same build).
 namespace StartHeap {
+
+// Whether this build grows heaps ahead at all (glibc 2.33 or later on Linux, no
+// sanitizer's allocator).
+bool supported();
 
 // Grows the calling thread's heap ahead. The window's thread calls it first thing in
 // main; a thread that ends before the QML loader starts calls it to hand the loader a

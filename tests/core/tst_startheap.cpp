@@ -1,6 +1,7 @@
 // The start's heaps: after growAhead, a large block the thread allocates next comes
 // from memory asked for large pages (the kernel's "hg" flag on the mapping), on the
-// window's thread and on another thread.
+// window's thread and on another thread; with VESKO_START_HEAP=0 the heap is left
+// as it is.
 #include "StartHeap.h"
 
 #include <QFile>
@@ -8,9 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-
-#if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
-#define HEAP_ON_LARGE_PAGES 1
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 namespace {
@@ -50,11 +50,24 @@ class tst_StartHeap : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef HEAP_ON_LARGE_PAGES
-        QSKIP("the heaps are grown ahead with glibc on Linux only");
-#else
+        if (!StartHeap::supported())
+            QSKIP("the heaps are grown ahead with glibc 2.33 or later on Linux, without a sanitizer, only");
         if (!QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
             QSKIP("this kernel has no transparent huge pages");
+    }
+
+    // First, before any heap is grown: switched off, the heap takes no memory ahead.
+    void switchedOffLeavesTheHeap()
+    {
+#ifdef __GLIBC__
+#if __GLIBC_PREREQ(2, 33)
+        qputenv("VESKO_START_HEAP", "0");
+        const size_t before = mallinfo2().arena;
+        StartHeap::growAhead();
+        const size_t after = mallinfo2().arena;
+        qunsetenv("VESKO_START_HEAP");
+        QCOMPARE(after, before);
+#endif
 #endif
     }
 
