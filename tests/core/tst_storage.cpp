@@ -12,6 +12,7 @@
 #include "PdmStorage.h"
 #include "RefLapRecord.h"
 #include "RefLapStore.h"
+#include "SettingsStore.h"
 #include "ShownText.h"
 #include "PacketHeader.h"
 #include "ReplyHandler.h"
@@ -151,7 +152,7 @@ private slots:
     void initTestCase();
     void init()
     {
-        QSettings s;
+        SettingsStore s;
         s.clear();
         RefLapStore(s).remove();
     }
@@ -577,7 +578,7 @@ void TstStorage::refLapMoveThatFailsLosesNothing()
     const QByteArray lap = refLap(3);
     QString path;
     {
-        QSettings s;
+        SettingsStore s;
         path = RefLapStore(s).filePath();
         s.setValue(QLatin1String(RefLapStore::OldStoreKey), lap);
         s.sync();
@@ -648,7 +649,7 @@ void TstStorage::refLapFileIsWrittenOnlyAsAFile()
     const QString target = elsewhere.filePath(QStringLiteral("target"));
     QString path;
     {
-        QSettings s;
+        SettingsStore s;
         path = RefLapStore(s).filePath();
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -713,7 +714,7 @@ void TstStorage::damagedRefLapFileIsNoLap()
     QFETCH(bool, isLap);
     QString path;
     {
-        QSettings s;
+        SettingsStore s;
         path = RefLapStore(s).filePath();
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -753,7 +754,7 @@ void TstStorage::oldRefLapKeyGoesWithEveryChange()
     const QString key = QLatin1String(RefLapStore::OldStoreKey);
     QString path;
     {
-        QSettings s;
+        SettingsStore s;
         path = RefLapStore(s).filePath();
         s.setValue(key, old);
         s.sync();
