@@ -185,6 +185,31 @@ private slots:
         }
     }
 
+    // Whatever a killed program (or anyone) left at the store's lock, the program
+    // starts and keeps its settings: nothing there is opened or waited on.
+    void startWithAnEntryAtTheLock_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : entryKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+
+    void startWithAnEntryAtTheLock()
+    {
+        QFETCH(QString, kind);
+        const QString lock = SettingsStore::filePath() + QStringLiteral(".lock");
+        QDir().mkpath(QFileInfo(lock).absolutePath());
+        QTemporaryDir elsewhere;
+        QVERIFY(placeEntry(kind, lock, elsewhere.filePath(QStringLiteral("target"))));
+        Vesko::readStoreAhead();
+        {
+            Vesko k;
+            k.store().setValue(ProbeKey, QByteArray("started"));
+        }
+        QCOMPARE(QSettings().value(ProbeKey).toByteArray(), QByteArray("started"));
+        QVERIFY(entryKind(lock) == QLatin1String("nothing") || entryKind(lock) == QLatin1String("file"));
+    }
+
     // A store swapped for a link while the program runs is not written through,
     // neither by an explicit write nor by the one QSettings makes on its own after a
     // change; what the link pointed to stays as it was, and the user is told once.
