@@ -114,6 +114,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 
 bool placeEntry(const QString &kind, const QString &path, const QString &elsewhere)
 {
+    QFile::remove(path); // a file there gives way
     const QByteArray native = QFile::encodeName(path);
     if (kind == QLatin1String("link to a file"))
         return writeBytes(elsewhere, "a file of someone else's") && QFile::link(elsewhere, path);

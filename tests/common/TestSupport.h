@@ -41,7 +41,7 @@ QString entryKind(const QString &path);
 // Puts a stand-in of a stray or hostile entry at `path`: "link to a file" (a link
 // to `elsewhere`, which is given bytes of its own), "link to a FIFO" (`elsewhere`
 // made a FIFO), "FIFO", "socket", "link to nothing" or "folder" (with a file in
-// it). False when it could not.
+// it), in place of a file there. False when it could not.
 bool placeEntry(const QString &kind, const QString &path, const QString &elsewhere);
 // Every kind placeEntry() knows.
 QStringList entryKinds();
