@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <atomic>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -87,6 +88,11 @@ namespace {
 
 const QString NotKeptKey = QStringLiteral("not kept");
 
+// Something was changed through any handle on the store and not yet found written
+// (QSettings shares the changes of one file between its handles: any of them may
+// write them).
+std::atomic_bool changed{false};
+
 // True when the store's file holds every key this store holds, and whole: QSettings
 // writes one line per key and ends every line, but on a full disk it may put a file
 // cut short in place of the old one and report nothing.
@@ -156,12 +162,16 @@ void SettingsStore::sync()
     if (c.result == FileWrite::Replaced && !c.linkTarget.isEmpty())
         notice(linkReplacedText(fileName(), c.linkTarget, c.targetRead));
     if (c.result == FileWrite::NotAFile) {
-        notKept(c.result);
+        notKept(c.result); // nothing written: the changes wait
         return;
     }
     const QString path = filePath();
     if (path.isEmpty()) {
         QSettings::sync();
+        return;
+    }
+    if (!changed.exchange(false)) {
+        QSettings::sync(); // reads what changed on disk; nothing to write
         return;
     }
     // The file as it was, under a second name (a hard link: no room needed), to be
@@ -183,7 +193,26 @@ void SettingsStore::sync()
     } else if (!existed && QFileInfo(path).isFile()) {
         QFile::remove(path);
     }
+    changed = true; // still to be written
     notKept(c.result);
+}
+
+void SettingsStore::setValue(const QString &key, const QVariant &value)
+{
+    changed = true;
+    QSettings::setValue(key, value);
+}
+
+void SettingsStore::remove(const QString &key)
+{
+    changed = true;
+    QSettings::remove(key);
+}
+
+void SettingsStore::clear()
+{
+    changed = true;
+    QSettings::clear();
 }
 
 void SettingsStore::notKept(FileWrite::Result claimed)

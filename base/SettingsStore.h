@@ -28,6 +28,11 @@ public:
     // Claims the file and its lock, then writes what changed and reads what changed
     // on disk. Hides QSettings::sync(): call it through this type.
     void sync();
+    // QSettings' own, noting that the store has something to write (the write is
+    // checked then; a sync with nothing to write only reads).
+    void setValue(const QString &key, const QVariant &value);
+    void remove(const QString &key);
+    void clear();
 
     // The file QSettings keeps the store in; empty where the platform keeps it
     // elsewhere (the registry) or no application identity is set yet.
