@@ -34,7 +34,11 @@ QString noRoomText()
 
 bool isNoRoom(int err)
 {
-    return err == ENOSPC || err == EDQUOT || err == EFBIG;
+#ifdef EDQUOT
+    if (err == EDQUOT)
+        return true;
+#endif
+    return err == ENOSPC || err == EFBIG;
 }
 
 Result failure(const QFileDevice &file)
