@@ -3,16 +3,27 @@
 #include "OutsideFile.h"
 #include "ShownText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
-#ifdef Q_OS_LINUX
+
+// The Unix path: a temporary created exclusively, synced and renamed over the entry.
+// Elsewhere, or when the build asks for the portable path as well (so that it is
+// built and tested here too), QSaveFile and the platform's replace call.
+#if defined(Q_OS_UNIX)
+#define VESKO_POSIX_FILES 1
 #include <fcntl.h>
-#endif
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#if !defined(Q_OS_UNIX) || defined(VESKO_PORTABLE_FILES)
+#define VESKO_QT_FILES 1
+#endif
 
 namespace FileWrite {
 
@@ -23,7 +34,11 @@ QString noRoomText()
 
 bool isNoRoom(int err)
 {
-    return err == ENOSPC || err == EDQUOT || err == EFBIG;
+#ifdef EDQUOT
+    if (err == EDQUOT)
+        return true;
+#endif
+    return err == ENOSPC || err == EFBIG;
 }
 
 Result failure(const QFileDevice &file)
@@ -82,20 +97,50 @@ Result writeWhole(const QString &path, const QByteArray &data)
     return commit(file);
 }
 
+bool portablePath()
+{
+#if !defined(VESKO_POSIX_FILES)
+    return true;
+#elif defined(VESKO_QT_FILES)
+    static const bool portable = qEnvironmentVariableIntValue("VESKO_PORTABLE_FILES") == 1;
+    return portable;
+#else
+    return false;
+#endif
+}
+
 namespace {
 
-enum class Entry { Missing, Regular, Folder, Other };
+enum class Entry { Missing, Regular, Folder, Link, Other };
 
+// What stands at `path` itself, a link not followed.
 Entry entryAt(const QString &path)
 {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+#if defined(VESKO_POSIX_FILES)
+    if (!portablePath()) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return Entry::Missing;
+        if (S_ISREG(st.st_mode))
+            return Entry::Regular;
+        if (S_ISDIR(st.st_mode))
+            return Entry::Folder;
+        return S_ISLNK(st.st_mode) ? Entry::Link : Entry::Other;
+    }
+#endif
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return Entry::Link;
+    if (!info.exists())
         return Entry::Missing;
-    if (S_ISREG(st.st_mode))
-        return Entry::Regular;
-    if (S_ISDIR(st.st_mode))
+    if (info.isDir())
         return Entry::Folder;
-    return Entry::Other;
+    return info.isFile() ? Entry::Regular : Entry::Other;
+}
+
+Result errnoResult(int err)
+{
+    return err == EISDIR ? NotAFile : isNoRoom(err) ? NoRoom : Failed;
 }
 
 } // namespace
@@ -105,30 +150,182 @@ QString notAFileText(const QString &path)
     return QStringLiteral("на месте файла \"%1\" находится папка").arg(ShownText::asWritten(path));
 }
 
-Result writeOwn(const QString &path, const QByteArray &data)
+QString notWritableText(const QString &folder)
 {
-    if (entryAt(path) == Entry::Folder)
-        return NotAFile;
-    // A new regular file beside the old entry (created exclusively, so no link is
-    // followed), renamed over the entry: rename() replaces the name itself, never
-    // the file a link points to.
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        return openFailure(file);
-    Result why = Failed;
-    if (!writeAll(file, data.constData(), data.size(), &why))
-        return why;
-    if (!file.flush())
-        return failure(file);
-    if (::fsync(file.handle()) != 0)
-        return isNoRoom(errno) ? NoRoom : Failed;
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return errno == EISDIR ? NotAFile : isNoRoom(errno) ? NoRoom : Failed;
-    file.setAutoRemove(false);
-    return Written;
+    return QStringLiteral("нет прав на запись в папку \"%1\"").arg(ShownText::asWritten(folder));
 }
 
-Result claimOwn(const QString &path, qint64 limit)
+QString reasonText(Result result, const QString &path)
+{
+    switch (result) {
+    case NotAFile:
+        return notAFileText(path);
+    case NoRoom:
+        return noRoomText();
+    default:
+        break;
+    }
+    return notWritableText(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+}
+
+QString chosenFailureText(Result result, const QString &path)
+{
+    if (result == NoRoom)
+        return noRoomText();
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    const QString shownFolder = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.isDir())
+        return QStringLiteral("папка \"%1\" не существует").arg(ShownText::asWritten(shownFolder));
+    if (file.isDir())
+        return notAFileText(path);
+    if (!folder.isWritable())
+        return notWritableText(shownFolder);
+    return {};
+}
+
+bool isTemporaryOf(const QString &name, const std::function<bool(const QString &own)> &isOwn)
+{
+    static const QRegularExpression tail(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    return name.size() > 7 && tail.match(name).hasMatch() && isOwn(name.left(name.size() - 7));
+}
+
+void removeEntries(const QString &folder, const std::function<bool(const QString &name)> &isLeftover)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &n : names) {
+        if (!isLeftover(n))
+            continue;
+        const QString leftover = dir.filePath(n);
+        if (entryAt(leftover) != Entry::Folder)
+            QFile::remove(leftover);
+    }
+}
+
+void removeLeftovers(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    removeEntries(info.absolutePath(),
+                  [&name](const QString &n) { return isTemporaryOf(n, [&name](const QString &own) { return own == name; }); });
+}
+
+bool syncToDisk(QFileDevice &file, Result *why)
+{
+    if (!file.flush()) {
+        if (why)
+            *why = failure(file);
+        return false;
+    }
+#if defined(VESKO_POSIX_FILES)
+    if (file.handle() >= 0 && ::fsync(file.handle()) != 0) {
+        if (why)
+            *why = isNoRoom(errno) ? NoRoom : Failed;
+        return false;
+    }
+#endif
+    return true;
+}
+
+OwnFile::OwnFile(const QString &path) : m_path(path) {}
+
+OwnFile::~OwnFile()
+{
+    cancel();
+}
+
+Result OwnFile::open()
+{
+    cancel();
+    if (entryAt(m_path) == Entry::Folder)
+        return NotAFile;
+    removeLeftovers(m_path);
+#if defined(VESKO_QT_FILES)
+    if (portablePath()) {
+        // QSaveFile writes through a link to its target: the link goes first.
+        if (entryAt(m_path) == Entry::Link && !QFile::remove(m_path))
+            return CannotCreate;
+        auto file = std::make_unique<QSaveFile>(m_path);
+        if (!file->open(QIODevice::WriteOnly))
+            return openFailure(*file);
+        file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        m_file = std::move(file);
+        return Written;
+    }
+#endif
+#if defined(VESKO_POSIX_FILES)
+    // Created exclusively, so no link is followed; readable by its owner only.
+    auto file = std::make_unique<QTemporaryFile>(m_path + QStringLiteral(".XXXXXX"));
+    if (!file->open())
+        return openFailure(*file);
+    m_file = std::move(file);
+    return Written;
+#else
+    return CannotCreate;
+#endif
+}
+
+bool OwnFile::write(const char *data, qint64 size, Result *why)
+{
+    if (!m_file) {
+        if (why)
+            *why = Failed;
+        return false;
+    }
+    return writeAll(*m_file, data, size, why);
+}
+
+Result OwnFile::commit()
+{
+    if (!m_file)
+        return Failed;
+#if defined(VESKO_QT_FILES)
+    if (auto *save = qobject_cast<QSaveFile *>(m_file.get())) {
+        const Result r = FileWrite::commit(*save);
+        m_file.reset();
+        return r;
+    }
+#endif
+#if defined(VESKO_POSIX_FILES)
+    auto *file = static_cast<QTemporaryFile *>(m_file.get());
+    Result r = Written;
+    if (!syncToDisk(*file, &r)) {
+        // r says why; the temporary goes with the file object
+    }
+    // rename() replaces the name itself, never the file a link points to.
+    else if (::rename(QFile::encodeName(file->fileName()).constData(), QFile::encodeName(m_path).constData()) != 0)
+        r = errnoResult(errno);
+    else
+        file->setAutoRemove(false);
+    m_file.reset();
+    return r;
+#else
+    return Failed;
+#endif
+}
+
+void OwnFile::cancel()
+{
+    if (!m_file)
+        return;
+    if (auto *save = qobject_cast<QSaveFile *>(m_file.get()))
+        save->cancelWriting();
+    m_file.reset(); // a QTemporaryFile removes itself
+}
+
+Result writeOwn(const QString &path, const QByteArray &data)
+{
+    OwnFile file(path);
+    Result r = file.open();
+    if (r != Written)
+        return r;
+    if (!file.write(data.constData(), data.size(), &r))
+        return r;
+    return file.commit();
+}
+
+Result claimOwn(const QString &path, qint64 limit, QString *linkTarget, bool *targetRead)
 {
     switch (entryAt(path)) {
     case Entry::Missing:
@@ -136,12 +333,48 @@ Result claimOwn(const QString &path, qint64 limit)
         return Written;
     case Entry::Folder:
         return NotAFile;
+    case Entry::Link:
+        if (linkTarget)
+            *linkTarget = QFileInfo(path).symLinkTarget();
+        break;
     case Entry::Other:
         break;
     }
     // Only a link to a regular file is read (OutsideFile refuses the rest unopened).
     const OutsideFile::Read through = OutsideFile::readAll(path, limit);
-    return writeOwn(path, through.status == OutsideFile::Status::Ok ? through.data : QByteArray());
+    const bool read = through.status == OutsideFile::Status::Ok;
+    if (targetRead)
+        *targetRead = read;
+    const Result r = writeOwn(path, read ? through.data : QByteArray());
+    return r == Written ? Replaced : r;
+}
+
+Result claimLock(const QString &path)
+{
+    switch (entryAt(path)) {
+    case Entry::Missing:
+    case Entry::Regular:
+        return Written;
+    case Entry::Folder:
+        return QDir().rmdir(path) ? Written : NotAFile;
+    case Entry::Link:
+    case Entry::Other:
+        break;
+    }
+    return QFile::remove(path) ? Written : Failed;
+}
+
+Result probeFolder(const QString &folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".probe-XXXXXX")));
+    if (!probe.open())
+        return openFailure(probe);
+    // A megabyte: a folder on a full disk may still take an empty file, or a small one.
+    const QByteArray block(1024 * 1024, '\0');
+    Result why = Written;
+    if (!writeAll(probe, block.constData(), block.size(), &why))
+        return why;
+    return probe.flush() ? Written : failure(probe);
 }
 
 } // namespace FileWrite

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <functional>
+#include <memory>
 
 class QSaveFile;
 
@@ -18,6 +20,7 @@ enum Result {
     NoRoom,       // the disk, the quota or the file system's largest file is reached
     Failed,       // any other failure while writing
     NotAFile,     // a folder stands where the program keeps one of its own files
+    Replaced,     // claimOwn(): something else stood there and was replaced
 };
 
 // The words added to a failure's message when the file did not fit.
@@ -50,25 +53,96 @@ Result commit(QSaveFile &file);
 // everything was written.
 Result writeWhole(const QString &path, const QByteArray &data);
 
-// The program's own files (the settings store, the reference lap, the firmware
-// cache) are regular files in its own folders, and are written only as such. Like
-// writeWhole(), but whatever else stands at `path` is never written through: a link,
-// a FIFO, a device or a socket there is replaced by the new regular file (the link
-// itself goes; what it pointed to is left as it was). A folder there is not touched:
-// NotAFile. The new file is readable by its owner only.
+// The program's own files (the settings store and its lock, the reference lap, the
+// firmware cache, the logs it keeps, the installer it downloads) are regular files
+// in its own folders, and are written only as such, through OwnFile: a new regular
+// file beside the old entry that replaces it only once everything was written. So
+// whatever else stands at the path is never written through: a link, a FIFO, a
+// device or a socket there is replaced by the new regular file (the link itself
+// goes; what it pointed to is left as it was). A folder there is not touched:
+// NotAFile. The new file is readable by its owner only. The temporaries that an
+// interrupted write left beside the path ("name.XXXXXX") go at the next open.
+//
+// On Unix the temporary is created exclusively, synced and renamed over the entry;
+// elsewhere (and on Unix when the build compiles the portable path too and the
+// environment asks for it: VESKO_PORTABLE_FILES=1) QSaveFile writes it, after a
+// link at the path has been removed, and the platform's replace call commits it.
+class OwnFile
+{
+public:
+    explicit OwnFile(const QString &path);
+    // A write that was not committed is dropped with its temporary.
+    ~OwnFile();
+    OwnFile(const OwnFile &) = delete;
+    OwnFile &operator=(const OwnFile &) = delete;
+
+    QString path() const { return m_path; }
+    // Creates the temporary: Written, NotAFile, NoRoom or CannotCreate.
+    Result open();
+    // False and `*why` set when the bytes could not be written.
+    bool write(const char *data, qint64 size, Result *why);
+    // Makes the written bytes the file at the path.
+    Result commit();
+    // Drops what was written; the entry at the path stays as it was.
+    void cancel();
+    bool isOpen() const { return m_file != nullptr; }
+    // The open temporary (for a flush ahead of the commit).
+    QFileDevice &device() { return *m_file; }
+
+private:
+    QString m_path;
+    std::unique_ptr<QFileDevice> m_file;
+};
+
+// `data` as the whole of the program's own file at `path` (OwnFile).
 Result writeOwn(const QString &path, const QByteArray &data);
+
+// Removes what interrupted writes of `path` left beside it: the regular files and
+// links named "<file name>.XXXXXX" (six letters or digits) in its folder.
+void removeLeftovers(const QString &path);
+// True when `name` is "<own>.XXXXXX" with six letters or digits, and `isOwn(own)`.
+bool isTemporaryOf(const QString &name, const std::function<bool(const QString &own)> &isOwn);
+// Removes every entry of `folder` but folders whose name `isLeftover` accepts.
+void removeEntries(const QString &folder, const std::function<bool(const QString &name)> &isLeftover);
+
+// Makes what was written to `file` so far durable (Unix: fsync); elsewhere only
+// flushes it. False when that failed (`*why` set).
+bool syncToDisk(QFileDevice &file, Result *why);
+
+// True when this run writes the program's files through the portable path.
+bool portablePath();
 
 // Makes sure that what stands at `path` is a regular file or nothing, before a
 // writer that follows links (QSettings) opens it: a link to a regular file of at
 // most `limit` bytes is replaced by a regular copy of that file (so nothing that was
 // read through the link is lost); any other link, a FIFO, a device or a socket is
-// replaced by an empty regular file. Written when something was replaced, NotAFile
-// for a folder, else the failure of the replacement; a regular file or nothing is
-// left alone (Written).
-Result claimOwn(const QString &path, qint64 limit);
+// replaced by an empty regular file. Written when nothing was replaced, Replaced
+// (with `*linkTarget` set to where a replaced link pointed, and `*targetRead` to
+// whether its bytes were copied) when something was, NotAFile for a folder, else
+// the failure of the replacement.
+Result claimOwn(const QString &path, qint64 limit, QString *linkTarget = nullptr, bool *targetRead = nullptr);
+
+// Makes sure that what stands at `path`, a lock file of the program's own, is a
+// regular file or nothing, so that taking the lock never opens a FIFO or waits on a
+// lock it can never remove: anything else there (a link, a FIFO, a socket, an empty
+// folder) is removed. Written, or NotAFile for a folder that holds something.
+Result claimLock(const QString &path);
+
+// A temporary file written in `folder` and removed again: why a file there cannot be
+// written (Written when it can).
+Result probeFolder(const QString &folder);
 
 // What the user is told when a folder stands at the place of one of the program's
 // own files.
 QString notAFileText(const QString &path); // "на месте файла "…" находится папка", the path marked as written
+// The same when the folder of the file cannot be written.
+QString notWritableText(const QString &folder); // "нет прав на запись в папку "…""
+// Why a file the user chose could not be written, when it can be told: a folder
+// that does not exist, a folder at the file's place, a folder without rights;
+// empty otherwise.
+QString chosenFailureText(Result result, const QString &path);
+// The reason of a failed write of the program's own file at `path`, in the
+// program's words: a folder there, no room, no rights in its folder.
+QString reasonText(Result result, const QString &path);
 
 } // namespace FileWrite

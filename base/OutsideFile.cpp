@@ -76,7 +76,47 @@ Read readAll(const QString &path, qint64 limit)
     return r;
 }
 
-Status copy(const QString &from, const QString &to, qint64 limit, const std::atomic_bool *cancelled)
+namespace {
+
+// The two writers of a copy behind one face.
+class CopyTarget
+{
+public:
+    CopyTarget(const QString &path, Into into) : m_own(into == Into::Own)
+    {
+        if (m_own)
+            m_ownFile = std::make_unique<FileWrite::OwnFile>(path);
+        else
+            m_chosen = std::make_unique<QSaveFile>(path);
+    }
+    FileWrite::Result open()
+    {
+        if (m_own)
+            return m_ownFile->open();
+        return m_chosen->open(QIODevice::WriteOnly) ? FileWrite::Written : FileWrite::openFailure(*m_chosen);
+    }
+    bool write(const char *data, qint64 size, FileWrite::Result *why)
+    {
+        return m_own ? m_ownFile->write(data, size, why) : FileWrite::writeAll(*m_chosen, data, size, why);
+    }
+    FileWrite::Result commit() { return m_own ? m_ownFile->commit() : FileWrite::commit(*m_chosen); }
+    void cancel()
+    {
+        if (m_own)
+            m_ownFile->cancel();
+        else
+            m_chosen->cancelWriting();
+    }
+
+private:
+    bool m_own;
+    std::unique_ptr<FileWrite::OwnFile> m_ownFile;
+    std::unique_ptr<QSaveFile> m_chosen;
+};
+
+} // namespace
+
+Status copy(const QString &from, const QString &to, qint64 limit, const std::atomic_bool *cancelled, Into into)
 {
     QFile in;
     const Status opened = openRegular(in, from);
@@ -85,35 +125,36 @@ Status copy(const QString &from, const QString &to, qint64 limit, const std::ato
     const auto writeStatus = [](FileWrite::Result r) {
         return r == FileWrite::NoRoom ? Status::NoRoom : Status::WriteError;
     };
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        return writeStatus(FileWrite::openFailure(out));
+    CopyTarget out(to, into);
+    const FileWrite::Result created = out.open();
+    if (created != FileWrite::Written)
+        return writeStatus(created);
     const std::unique_ptr<char[]> block(new char[kBlock]);
     qint64 total = 0;
     while (true) {
         if (cancelled && *cancelled) {
-            out.cancelWriting();
+            out.cancel();
             return Status::Cancelled;
         }
         const qint64 n = in.read(block.get(), kBlock);
         if (n < 0) {
-            out.cancelWriting();
+            out.cancel();
             return Status::ReadError;
         }
         if (n == 0)
             break;
         total += n;
         if (total > limit) {
-            out.cancelWriting();
+            out.cancel();
             return Status::TooLarge;
         }
         FileWrite::Result why = FileWrite::Failed;
-        if (!FileWrite::writeAll(out, block.get(), n, &why)) {
-            out.cancelWriting();
+        if (!out.write(block.get(), n, &why)) {
+            out.cancel();
             return writeStatus(why);
         }
     }
-    const FileWrite::Result committed = FileWrite::commit(out);
+    const FileWrite::Result committed = out.commit();
     return committed == FileWrite::Written ? Status::Ok : writeStatus(committed);
 }
 

@@ -38,11 +38,18 @@ struct Read
 };
 Read readAll(const QString &path, qint64 limit);
 
+// Where a copy goes: a file the user chose (written as QSaveFile writes it, through
+// a link the user put there), or a file of the program's own (FileWrite::OwnFile:
+// never through a link, FIFO or device; a folder there is WriteError).
+enum class Into { Chosen, Own };
+
 // Copies the regular file `from` into `to` through a temporary file that replaces
 // `to` only when all was written, stopping at `limit` bytes (TooLarge, `to` left
-// as it was). A copy that does not fit is NoRoom, and leaves no partial file. `cancelled`, when given, is polled between blocks; a cancelled copy
-// leaves nothing behind.
-Status copy(const QString &from, const QString &to, qint64 limit, const std::atomic_bool *cancelled = nullptr);
+// as it was). A copy that does not fit is NoRoom, and leaves no partial file.
+// `cancelled`, when given, is polled between blocks; a cancelled copy leaves
+// nothing behind.
+Status copy(const QString &from, const QString &to, qint64 limit, const std::atomic_bool *cancelled = nullptr,
+            Into into = Into::Chosen);
 
 // What the user is told, in the program's words; empty for Ok and Cancelled.
 QString message(Status status);

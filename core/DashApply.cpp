@@ -10,7 +10,7 @@
 #include "VeskoEnums.h"
 #include "VeskoSettings.h"
 
-#include <QSettings>
+#include "SettingsStore.h"
 #include <QTimer>
 
 namespace {

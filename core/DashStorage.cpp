@@ -13,7 +13,7 @@
 #include "VeskoSettings.h"
 
 #include <QDateTime>
-#include <QSettings>
+#include "SettingsStore.h"
 #include <cstring>
 
 namespace {
@@ -176,7 +176,7 @@ bool DashStorage::transferOldAssignments(QByteArray &b)
 
 void DashStorage::saveToStore(bool sync)
 {
-    QSettings &st = host->store();
+    SettingsStore &st = host->store();
     st.setValue(QLatin1String(StoreKey), block);
     if (sync)
         st.sync();
@@ -234,7 +234,7 @@ void DashStorage::loadDefaultAllSettings()
 
 void DashStorage::loadDashBlock(bool keepCurrentBlock)
 {
-    QSettings &st = host->store();
+    SettingsStore &st = host->store();
     if (!keepCurrentBlock)
         block.fill('\0', DashBlock::Size);
     st.sync();
@@ -316,7 +316,7 @@ void DashStorage::loadDashBlock(bool keepCurrentBlock)
 
 void DashStorage::resetVeskoSettings()
 {
-    QSettings &st = host->store();
+    SettingsStore &st = host->store();
     st.remove(QLatin1String(StoreKey));
     st.remove(QStringLiteral("startPointName"));
     st.sync();

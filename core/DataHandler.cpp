@@ -9,7 +9,7 @@
 #include "SettingsSync.h"
 #include "VeskoEnums.h"
 
-#include <QSettings>
+#include "SettingsStore.h"
 
 namespace {
 using E = VeskoEnums;
@@ -74,7 +74,7 @@ void DataHandler::settingsBlock(const QByteArray &payload, bool pdm)
 void DataHandler::serialIdentity(const QByteArray &payload, uint32_t parameter, uint8_t extraByte)
 {
     emit hideBusy();
-    QSettings &store = m_host.store();
+    SettingsStore &store = m_host.store();
     m_session.serialHashText = QString::fromLatin1(payload.toHex().toUpper());
     m_session.veskoBoardVer = extraByte;
     store.setValue(QStringLiteral("veskoBoardVer"), uint(extraByte));

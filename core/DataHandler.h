@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct DeviceSession;
-class QSettings;
+class SettingsStore;
 class RefLapStore;
 class SendQueue;
 class SettingsSync;
@@ -30,7 +30,7 @@ public:
     virtual void pdmLiveData(const QByteArray &payload) = 0;
     virtual bool pdmRealtimeOn() const = 0;
     virtual void setPdmRealtimeOn(bool on) = 0;
-    virtual QSettings &store() = 0;
+    virtual SettingsStore &store() = 0;
     virtual RefLapStore &refLap() = 0;
 };
 

@@ -7,7 +7,7 @@
 #include "VeskoEnums.h"
 
 #include <QLoggingCategory>
-#include <QSettings>
+#include "SettingsStore.h"
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>

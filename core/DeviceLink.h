@@ -11,7 +11,7 @@ struct DeviceSession;
 struct OutgoingContext;
 struct OutgoingMessage;
 class QObject;
-class QSettings;
+class SettingsStore;
 class QTcpSocket;
 class QTimer;
 class SendQueue;
@@ -31,7 +31,7 @@ public:
     virtual void setStatus(int status) = 0;
     virtual bool pdmRealtimeOn() const = 0;
     virtual bool isMobile() const = 0;
-    virtual QSettings &store() = 0;
+    virtual SettingsStore &store() = 0;
     // What outgoing messages are built from: the session, the blocks, the clock.
     virtual OutgoingContext outgoingContext() const = 0;
     // A command is about to be written: what the pages and the log download make of it.

@@ -25,7 +25,7 @@ public:
     void setStatus(int status) override;
     bool pdmRealtimeOn() const override { return k.isPdmRealtimeModeOn; }
     bool isMobile() const override { return k.IsMobile; }
-    QSettings &store() override { return k.settingsStore; }
+    SettingsStore &store() override { return k.settingsStore; }
     OutgoingContext outgoingContext() const override;
     void commandGoingOut(uint8_t command) override;
     void logPayloadBytes() override;
@@ -63,7 +63,7 @@ public:
     void setPdmEepromOk(bool ok) override;
     void setKeepOnlineInterval(int ms) override;
     void restartKeepOnline() override;
-    QSettings &store() override { return k.settingsStore; }
+    SettingsStore &store() override { return k.settingsStore; }
     void refreshFirmwareList() override;
     uint32_t pdmBlockSerial() const override;
     void dropPdmPasswordCandidate() override;
@@ -90,7 +90,7 @@ public:
     void pdmLiveData(const QByteArray &payload) override;
     bool pdmRealtimeOn() const override { return k.isPdmRealtimeModeOn; }
     void setPdmRealtimeOn(bool on) override { k.isPdmRealtimeModeOn = on; }
-    QSettings &store() override { return k.settingsStore; }
+    SettingsStore &store() override { return k.settingsStore; }
     RefLapStore &refLap() override { return k.refLapStore; }
 
 private:
@@ -102,7 +102,7 @@ class Vesko::LapAdapter : public LapTimingHost
 public:
     explicit LapAdapter(Vesko &kernel) : k(kernel) {}
     const QByteArray &dashBlock() const override;
-    QSettings &store() override { return k.settingsStore; }
+    SettingsStore &store() override { return k.settingsStore; }
     RefLapStore &refLap() override { return k.refLapStore; }
     VeskoSettings *dashSettings() override { return k.currentVeskoSettings; }
     void applyDashSettings() override;
@@ -174,7 +174,7 @@ class Vesko::SettingsAdapter : public SettingsHost
 public:
     explicit SettingsAdapter(Vesko &kernel) : k(kernel) {}
     DeviceSession &session() override { return k.session; }
-    QSettings &store() override { return k.settingsStore; }
+    SettingsStore &store() override { return k.settingsStore; }
     RefLapStore &refLap() override { return k.refLapStore; }
     VeskoSettings *dashModel() override { return k.currentVeskoSettings; }
     PdmSettings *pdmModel() override { return k.currentPdmSettings; }
@@ -201,7 +201,7 @@ class Vesko::SyncAdapter : public SettingsSyncHost
 {
 public:
     explicit SyncAdapter(Vesko &kernel) : k(kernel) {}
-    QSettings &store() override { return k.settingsStore; }
+    SettingsStore &store() override { return k.settingsStore; }
     bool linkedTo(int kind) const override;
     bool settingsMessageWaiting(int kind) const override;
     const QByteArray &dashBlock() const override { return k.dashStorage.block; }

@@ -10,7 +10,7 @@
 #include "VeskoSettings.h"
 
 #include <QDate>
-#include <QSettings>
+#include "SettingsStore.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ void LapTiming::setStartLineLogFileData(const QString &name, float lat, float lo
     m_logStartLine.course = course;
     if (!isApply)
         return;
-    QSettings &store = m_host.store();
+    SettingsStore &store = m_host.store();
     store.setValue(kStartPointNameKey, name);
     store.sync();
     applyStartPoint(lat, lon, course);
@@ -138,7 +138,7 @@ void LapTiming::applyStartLineFromRefLap()
     const QVariantMap d = refLapInfo();
     if (!d.contains(QStringLiteral("startPointLat")))
         return;
-    QSettings &store = m_host.store();
+    SettingsStore &store = m_host.store();
     store.setValue(kStartPointNameKey, QString());
     store.sync();
     applyStartPoint(d.value(QStringLiteral("startPointLat")).toFloat(), d.value(QStringLiteral("startPointLon")).toFloat(),

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
-class QSettings;
+class SettingsStore;
 class RefLapStore;
 class VeskoSettings;
 
@@ -20,7 +20,7 @@ public:
     virtual ~LapTimingHost() = default;
 
     virtual const QByteArray &dashBlock() const = 0;
-    virtual QSettings &store() = 0;
+    virtual SettingsStore &store() = 0;
     virtual RefLapStore &refLap() = 0;
     virtual VeskoSettings *dashSettings() = 0;
     virtual void applyDashSettings() = 0;

@@ -11,7 +11,7 @@
 #include "VeskoEnums.h"
 
 #include <QCryptographicHash>
-#include <QSettings>
+#include "SettingsStore.h"
 #include <cstring>
 
 namespace {
@@ -102,7 +102,7 @@ bool PdmStorage::connectedToPdm() const
 void PdmStorage::commitPdmBlock(bool isDefault)
 {
     updateCrc(block);
-    QSettings &st = host->store();
+    SettingsStore &st = host->store();
     st.setValue(QLatin1String(StoreKey), block);
     st.sync();
     if (connectedToPdm())
@@ -124,7 +124,7 @@ bool PdmStorage::storeReceivedBlock(const QByteArray &payload)
     }
     host->deviceBlockTaken(1);
     block = payload;
-    QSettings &st = host->store();
+    SettingsStore &st = host->store();
     st.setValue(QLatin1String(StoreKey), payload);
     st.sync();
     loadPdmBlock(true);
@@ -146,7 +146,7 @@ void PdmStorage::tellLoadRepairs(const QString &lead)
 
 void PdmStorage::loadPdmBlock(bool keepCurrentBlock)
 {
-    QSettings &st = host->store();
+    SettingsStore &st = host->store();
     if (!keepCurrentBlock)
         block.fill('\0', PdmBlock::Size);
     st.sync();

@@ -2,7 +2,7 @@
 
 #include <QJSValue>
 #include <QMetaProperty>
-#include <QSettings>
+#include "SettingsStore.h"
 #include <QTimerEvent>
 
 PreferenceStore::PreferenceStore(QObject *parent) : QObject(parent) {}
@@ -14,10 +14,10 @@ PreferenceStore::~PreferenceStore()
     // QSettings writes the file as it goes.
 }
 
-QSettings &PreferenceStore::store() const
+SettingsStore &PreferenceStore::store() const
 {
     if (!m_store)
-        m_store = std::make_unique<QSettings>();
+        m_store = std::make_unique<SettingsStore>();
     return *m_store;
 }
 

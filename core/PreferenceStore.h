@@ -7,7 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
-class QSettings;
+class SettingsStore;
 
 // The properties a QML object of this type declares, kept at the top level of the
 // application's settings store under their own names (AppSettings' store):
@@ -46,11 +46,11 @@ private slots:
     void propertyChanged();
 
 private:
-    QSettings &store() const;
+    SettingsStore &store() const;
     QVariant read(int index) const;
     void writeChanged();
 
-    mutable std::unique_ptr<QSettings> m_store;
+    mutable std::unique_ptr<SettingsStore> m_store;
     QHash<QByteArray, QVariant> m_changed;
     int m_timer = 0;
     bool m_loaded = false;

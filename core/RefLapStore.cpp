@@ -7,12 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include "SettingsStore.h"
 #include <QStandardPaths>
 
 namespace {
 
-QString besideStore(const QSettings &store)
+QString besideStore(const SettingsStore &store)
 {
     const QFileInfo file(store.fileName());
     const QString folder = file.isAbsolute() ? file.absolutePath()
@@ -22,10 +22,12 @@ QString besideStore(const QSettings &store)
 
 } // namespace
 
-RefLapStore::RefLapStore(QSettings &store) : RefLapStore(store, besideStore(store)) {}
+RefLapStore::RefLapStore(SettingsStore &store) : RefLapStore(store, besideStore(store)) {}
 
-RefLapStore::RefLapStore(QSettings &store, const QString &filePath) : m_store(store), m_path(filePath)
+RefLapStore::RefLapStore(SettingsStore &store, const QString &filePath) : m_store(store), m_path(filePath)
 {
+    // A lap of 3 MB whose write was cut short leaves its temporary beside the file.
+    FileWrite::removeLeftovers(m_path);
     migrate();
 }
 
@@ -90,7 +92,8 @@ QString RefLapStore::failedText() const
     case FileWrite::NoRoom:
         return saveFailedText() + QStringLiteral(": ") + FileWrite::noRoomText();
     case FileWrite::NotAFile:
-        return saveFailedText() + QStringLiteral(": ") + FileWrite::notAFileText(m_path);
+    case FileWrite::CannotCreate:
+        return saveFailedText() + QStringLiteral(": ") + FileWrite::reasonText(m_lastFailure, m_path);
     default:
         return saveFailedText();
     }

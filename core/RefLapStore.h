@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-class QSettings;
+class SettingsStore;
 
 // The reference lap the program keeps: the one last received from the dash, sent to
 // it or imported, as the record's bytes (uncompressed). It lives in a file of its
@@ -27,8 +27,8 @@ public:
     static constexpr const char *FileName = "refLapData.bin";
 
     // The file beside `store`'s own file.
-    explicit RefLapStore(QSettings &store);
-    RefLapStore(QSettings &store, const QString &filePath);
+    explicit RefLapStore(SettingsStore &store);
+    RefLapStore(SettingsStore &store, const QString &filePath);
 
     QString filePath() const { return m_path; }
 
@@ -51,7 +51,7 @@ private:
     void migrate();
     void dropOldKey();
 
-    QSettings &m_store;
+    SettingsStore &m_store;
     QString m_path;
     mutable bool m_loaded = false;
     mutable QByteArray m_bytes;

@@ -10,7 +10,7 @@
 #include "VeskoEnums.h"
 #include "VeskoSettings.h"
 
-#include <QSettings>
+#include "SettingsStore.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ void ReplyHandler::updateFirmwareText(const PacketHeader &h, bool pdm)
     if (text == current)
         return;
     m_host.setFirmwareVersion(pdm, text);
-    QSettings &store = m_host.store();
+    SettingsStore &store = m_host.store();
     store.setValue(QLatin1String(pdm ? "pdmCurrFirmwareVersion" : "currFirmwareVersion"), text);
     store.sync();
     m_host.refreshFirmwareList();
@@ -271,7 +271,7 @@ void ReplyHandler::deviceSerial(const PacketHeader &h)
     }
     if (h.sender != E::Device_Ostrel)
         return;
-    QSettings &store = m_host.store();
+    SettingsStore &store = m_host.store();
     const uint32_t stored = store.value(QStringLiteral("pdmSerialNumber"), 0u).toUInt();
     if (!(h.parameter == m_host.pdmBlockSerial() && stored == h.parameter)) {
         store.setValue(QStringLiteral("pdmSerialNumber"), h.parameter);

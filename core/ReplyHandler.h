@@ -6,7 +6,7 @@
 
 struct DeviceSession;
 struct PacketHeader;
-class QSettings;
+class SettingsStore;
 class SendQueue;
 class SettingsSync;
 class VeskoSettings;
@@ -32,7 +32,7 @@ public:
     virtual void setPdmEepromOk(bool ok) = 0;    // announced when it changes
     virtual void setKeepOnlineInterval(int ms) = 0;
     virtual void restartKeepOnline() = 0;
-    virtual QSettings &store() = 0;
+    virtual SettingsStore &store() = 0;
     virtual void refreshFirmwareList() = 0;
     // The serial number in the stored PDM block (offset 4).
     virtual uint32_t pdmBlockSerial() const = 0;

@@ -22,7 +22,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include "SettingsStore.h"
 #include <QtEndian>
 #include <cstring>
 
@@ -52,7 +52,7 @@ QByteArray SettingsFiles::uncompressChecked(const QByteArray &file, const QList<
 void SettingsFiles::exportFile(const QString &filePath, int deviceId, int fileType)
 {
     const QString path = LocalPath::fromUrlOrPath(filePath);
-    QSettings &st = host->store();
+    SettingsStore &st = host->store();
     QByteArray data;
     switch (fileType) {
     case E::Settings_FileType:
@@ -102,15 +102,19 @@ void SettingsFiles::exportFile(const QString &filePath, int deviceId, int fileTy
         message("Упс, с настройками что-то не то");
         return;
     }
-    switch (FileWrite::writeWhole(path, data)) {
+    switch (const FileWrite::Result r = FileWrite::writeWhole(path, data)) {
     case FileWrite::Written:
         break;
     case FileWrite::NoRoom:
         host->showInfo(QStringLiteral("Ошибка сохранения файла: ") + FileWrite::noRoomText());
         return;
-    default:
-        message("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения");
+    default: {
+        // Where, and why when it can be told.
+        const QString why = FileWrite::chosenFailureText(r, path);
+        host->showInfo(QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения\n")
+                       + ShownText::asWritten(path) + (why.isEmpty() ? QString() : u'\n' + why));
         return;
+    }
     }
     // Where it went, as written: the dialog may have added an extension.
     host->showInfo(QStringLiteral("Файл сохранен успешно\n") + ShownText::asWritten(path));
@@ -251,7 +255,7 @@ void SettingsFiles::importStartLine(const QByteArray &data)
         return;
     // The name is everything up to the first zero of the 60-byte field.
     const QString name = ByteIo::readUtf8Field(data, 0, StartLineRecord::kNameWidth);
-    QSettings &st = host->store();
+    SettingsStore &st = host->store();
     st.setValue(QStringLiteral("startPointName"), name);
     st.sync();
     VeskoSettings *m = host->dashModel();

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class PdmSettings;
-class QSettings;
+class SettingsStore;
 class RefLapStore;
 class VeskoSettings;
 struct DeviceSession;
@@ -20,7 +20,7 @@ public:
     virtual ~SettingsHost() = default;
 
     virtual DeviceSession &session() = 0;
-    virtual QSettings &store() = 0;
+    virtual SettingsStore &store() = 0;
     // The reference lap the program keeps, in its own file beside the store.
     virtual RefLapStore &refLap() = 0;
     virtual VeskoSettings *dashModel() = 0;

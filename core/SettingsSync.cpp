@@ -4,7 +4,8 @@
 #include "DeviceBlocks.h"
 #include "VeskoEnums.h"
 
-#include <QSettings>
+#include "SettingsStore.h"
+
 #include <algorithm>
 
 namespace {
@@ -86,7 +87,7 @@ void SettingsSync::setPending(Kind kind, bool on)
     if (m_pending[kind] == on)
         return;
     m_pending[kind] = on;
-    QSettings &st = m_host.store();
+    SettingsStore &st = m_host.store();
     if (on)
         st.setValue(QLatin1String(PendingKeys[kind]), true);
     else

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <cstdint>
 
-class QSettings;
+class SettingsStore;
 
 // What the sync bookkeeping needs of the program around it: the settings store, the
 // link, the send queue, the dash block and the models' change flags. The kernel
@@ -18,7 +18,7 @@ class SettingsSyncHost
 public:
     virtual ~SettingsSyncHost() = default;
 
-    virtual QSettings &store() = 0;
+    virtual SettingsStore &store() = 0;
     // The link is up and held by this device (0 dash, 1 PDM), not by the other one.
     virtual bool linkedTo(int kind) const = 0;
     // A settings message for this device (0 dash, 1 PDM) waits in the send queue, or

@@ -24,21 +24,6 @@
 #include <QTimer>
 #include <future>
 
-FileWrite::Result Vesko::claimStoreFile()
-{
-    // Where QSettings keeps the program's store (its user-scope ".conf" file).
-    const QString org = QCoreApplication::organizationName();
-    const QString app = QCoreApplication::applicationName();
-    if (org.isEmpty())
-        return FileWrite::Written;
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + org + u'/'
-        + (app.isEmpty() ? org : app) + QStringLiteral(".conf");
-    // The store holds settings blocks and texts of a few hundred KB; a link's target
-    // of more is no store of this program.
-    constexpr qint64 MaxStoreSize = 64 * 1024 * 1024;
-    return FileWrite::claimOwn(path, MaxStoreSize);
-}
-
 Vesko::Vesko(QObject *parent)
     : QObject(parent), adapters(std::make_unique<Adapters>(*this)), dashStorage(&adapters->settings),
       pdmStorage(&adapters->settings), settingsSync(adapters->sync), link(session, sendQueue, adapters->link),
@@ -58,13 +43,16 @@ Vesko::Vesko(QObject *parent)
     setUpLogServices();
     setUpHandlers();
     setUpSettingsSync();
-    if (storeClaim != FileWrite::Written) {
-        // Said once the window listens: the settings live only until the program ends.
-        const QString why = storeClaim == FileWrite::NotAFile ? FileWrite::notAFileText(settingsStore.fileName())
-                            : storeClaim == FileWrite::NoRoom ? FileWrite::noRoomText()
-                                                              : ShownText::asWritten(settingsStore.fileName());
-        QTimer::singleShot(0, this, [this, why] { emit showInfoMessage(storeNotKeptText() + why); });
-    }
+    // The store's notices (a link replaced, settings that will not be kept) are said
+    // once, when the window listens.
+    SettingsStore::setNoticeReceiver([this](const QString &text) {
+        QTimer::singleShot(0, this, [this, text] { emit showInfoMessage(text); });
+    });
+    if (storeClaim.result == FileWrite::Replaced && !storeClaim.linkTarget.isEmpty())
+        SettingsStore::notice(SettingsStore::linkReplacedText(settingsStore.fileName(), storeClaim.linkTarget,
+                                                              storeClaim.targetRead));
+    else if (storeClaim.result != FileWrite::Written && storeClaim.result != FileWrite::Replaced)
+        SettingsStore::notKept(storeClaim.result);
 
     pdmRealtimeData = new PdmRealtimeData(this);
     currentPdmSettings = new PdmSettings(this);
@@ -106,9 +94,9 @@ void Vesko::startAfterFirstFrame(bool later)
 }
 
 namespace {
-std::future<FileWrite::Result> &storeReadAhead()
+std::future<SettingsStore::Claim> &storeReadAhead()
 {
-    static std::future<FileWrite::Result> claim;
+    static std::future<SettingsStore::Claim> claim;
     return claim;
 }
 } // namespace
@@ -116,8 +104,8 @@ std::future<FileWrite::Result> &storeReadAhead()
 void Vesko::readStoreAhead()
 {
     storeReadAhead() = std::async(std::launch::async, [] {
-        const FileWrite::Result claim = claimStoreFile();
-        if (claim == FileWrite::Written) {
+        const SettingsStore::Claim claim = SettingsStore::claim();
+        if (claim.result == FileWrite::Written || claim.result == FileWrite::Replaced) {
             // QSettings parses its file at the first read and keeps the parse for the
             // next QSettings of the same file (the kernel's and the pages' own), as long
             // as the file is unchanged.
@@ -129,10 +117,10 @@ void Vesko::readStoreAhead()
     });
 }
 
-FileWrite::Result Vesko::takeStoreClaim()
+SettingsStore::Claim Vesko::takeStoreClaim()
 {
-    std::future<FileWrite::Result> &ahead = storeReadAhead();
-    return ahead.valid() ? ahead.get() : claimStoreFile();
+    std::future<SettingsStore::Claim> &ahead = storeReadAhead();
+    return ahead.valid() ? ahead.get() : SettingsStore::claim();
 }
 
 // The stored settings, the device link and the update server's probe, catalogue and
@@ -153,7 +141,10 @@ void Vesko::completeStartUp()
     refreshLogicImages();
 }
 
-Vesko::~Vesko() = default;
+Vesko::~Vesko()
+{
+    SettingsStore::setNoticeReceiver(nullptr);
+}
 
 void Vesko::refreshLogicImages()
 {

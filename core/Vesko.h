@@ -35,7 +35,7 @@
 #include <QDir>
 #include <QObject>
 #include <QQmlListProperty>
-#include <QSettings>
+#include "SettingsStore.h"
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
@@ -203,7 +203,7 @@ public:
     }
 
     // ---- services, for the code that fills them in ----
-    QSettings &store() { return settingsStore; }
+    SettingsStore &store() { return settingsStore; }
     RefLapStore &refLapStoreRef() { return refLapStore; }
     DeviceLink &deviceLink() { return link; }
     SendQueue &sendQueueRef() { return sendQueue; }
@@ -422,15 +422,14 @@ private:
     // models, blocks and store
     // The store's file is made a regular file before QSettings opens it (QSettings
     // would read a FIFO forever and write through a link).
-    static FileWrite::Result claimStoreFile();
     // The read-ahead's claim when one was started (waiting for it), else one made now.
-    static FileWrite::Result takeStoreClaim();
+    static SettingsStore::Claim takeStoreClaim();
 public:
     // What the user is told at start when the store's file cannot be written.
-    static QString storeNotKeptText() { return QStringLiteral("Настройки программы не будут сохранены: "); }
+    static QString storeNotKeptText() { return SettingsStore::notKeptText(); }
 private:
-    const FileWrite::Result storeClaim = takeStoreClaim();
-    QSettings settingsStore;
+    const SettingsStore::Claim storeClaim = takeStoreClaim();
+    SettingsStore settingsStore;
     RefLapStore refLapStore{settingsStore};
     QString dataFolder;
     PdmSettings *currentPdmSettings = nullptr;

@@ -1,20 +1,20 @@
 #include "WifiCredentials.h"
 
 #include <QFile>
-#include <QSettings>
+#include "SettingsStore.h"
 
 namespace {
 QLatin1String ssidKey(bool pdm) { return QLatin1String(pdm ? "pdmSsidWifi" : "ssidWifi"); }
 QLatin1String passKey(bool pdm) { return QLatin1String(pdm ? "pdmPassWifi" : "passWifi"); }
 } // namespace
 
-void WifiCredentials::load(QSettings &store, bool pdm)
+void WifiCredentials::load(SettingsStore &store, bool pdm)
 {
     (pdm ? pdmSsid : ssid) = store.value(ssidKey(pdm)).toString();
     (pdm ? pdmPass : pass) = store.value(passKey(pdm)).toString();
 }
 
-void WifiCredentials::save(QSettings &store, bool pdm, const QString &newSsid, const QString &newPass)
+void WifiCredentials::save(SettingsStore &store, bool pdm, const QString &newSsid, const QString &newPass)
 {
     (pdm ? pdmSsid : ssid) = newSsid;
     (pdm ? pdmPass : pass) = newPass;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class QSettings;
+class SettingsStore;
 
 // The Wi-Fi name and password of each device's access point as the user last stored
 // them, kept in the settings store under "ssidWifi"/"passWifi" (dash) and
@@ -13,6 +13,6 @@ class WifiCredentials
 public:
     QString ssid, pass, pdmSsid, pdmPass;
 
-    void load(QSettings &store, bool pdm);
-    void save(QSettings &store, bool pdm, const QString &newSsid, const QString &newPass);
+    void load(SettingsStore &store, bool pdm);
+    void save(SettingsStore &store, bool pdm, const QString &newSsid, const QString &newPass);
 };

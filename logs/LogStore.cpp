@@ -1,6 +1,7 @@
 #include "LogStore.h"
 
 #include "FileWrite.h"
+#include "FirmwareVersion.h"
 #include "LocalPath.h"
 #include "OutsideFile.h"
 #include "ShownText.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 #include <limits>
@@ -44,6 +46,21 @@ void LogStore::setupLogDir(const QString &folderPath)
         if (QDir().mkpath(folderPath))
             m_dir.cd(folderPath);
     }
+    removeLeftovers(folderPath);
+}
+
+void LogStore::removeLeftovers(const QString &folderPath)
+{
+    // What writes of the folder's own files left when the program was stopped
+    // midway: the temporaries of imported logs and cached firmware ("<name>.XXXXXX")
+    // and of downloaded logs (".download-XXXXXX").
+    static const QRegularExpression download(QStringLiteral("^\\.download-[A-Za-z0-9]{6}$"));
+    const auto isOwn = [](const QString &own) {
+        return own.endsWith(QLatin1String(".vlog"), Qt::CaseInsensitive) || FirmwareVersion::isValidFileName(own);
+    };
+    FileWrite::removeEntries(folderPath, [&isOwn](const QString &name) {
+        return download.match(name).hasMatch() || FileWrite::isTemporaryOf(name, isOwn);
+    });
 }
 
 QVariantList LogStore::localLogsFilesList() const
@@ -91,7 +108,7 @@ QString LogStore::importVlog(const QString &inputPath)
     // is dropped with it: `this` is safe here.
     LogStore *self = this;
     m_imports.append(QtConcurrent::run([self, cancel, path, target, limit] {
-        const OutsideFile::Status s = OutsideFile::copy(path, target, limit, cancel.get());
+        const OutsideFile::Status s = OutsideFile::copy(path, target, limit, cancel.get(), OutsideFile::Into::Own);
         if (cancel->load())
             return;
         QMetaObject::invokeMethod(

@@ -29,8 +29,10 @@ public:
     // The platform's folder: generic data location + "/Vesko/".
     static QString defaultFolderPath();
 
-    // Sets up the folder (created when missing); `folderPath` ends with "/".
+    // Sets up the folder (created when missing) and removes what interrupted writes
+    // of its files left there; `folderPath` ends with "/".
     void setupLogDir(const QString &folderPath);
+    static void removeLeftovers(const QString &folderPath);
     QString logFolderPath() const { return m_folderPath; }
 
     // One map per ".vlog" file (any letter case, hidden ones too), newest first:

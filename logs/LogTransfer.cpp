@@ -224,12 +224,11 @@ QString LogTransfer::storeLog(const QByteArray &bytes, const QString &folder, co
         return {};
     }
     const QString tmpPath = tmp.fileName();
-    // flush() sees a failed final write (a full disk) that close() would not report.
-    bool written = FileWrite::writeAll(tmp, bytes.constData(), bytes.size(), why);
-    if (written && !tmp.flush()) {
-        *why = FileWrite::failure(tmp);
-        written = false;
-    }
+    // The log is on the disk before it takes its name: a crash after the rename
+    // leaves a whole log, never an empty one. The sync also sees a failed final write
+    // (a full disk) that close() would not report.
+    const bool written = FileWrite::writeAll(tmp, bytes.constData(), bytes.size(), why)
+                         && FileWrite::syncToDisk(tmp, why);
     tmp.close();
     if (!written) {
         QFile::remove(tmpPath);

@@ -1,11 +1,17 @@
 #include "WriteBehind.h"
 
+#ifdef Q_OS_LINUX
 #include <unistd.h>
+#endif
 
 WriteBehind::WriteBehind(QFileDevice &file) : m_file(file)
 {
+    // The head start needs a data sync of its own (Linux); elsewhere the export's
+    // final flush does all of it.
+#ifdef Q_OS_LINUX
     if (m_file.handle() >= 0)
         m_thread = std::thread([this] { run(); });
+#endif
 }
 
 WriteBehind::~WriteBehind()
@@ -47,7 +53,11 @@ void WriteBehind::run()
         m_pending = false;
         lock.unlock();
         // Only a head start: a failure shows again in the final flush.
-        fdatasync(fd);
+#ifdef Q_OS_LINUX
+        ::fdatasync(fd);
+#else
+        Q_UNUSED(fd);
+#endif
         lock.lock();
     }
 }

@@ -5,7 +5,7 @@
 
 #include <QList>
 #include <QObject>
-#include <QSettings>
+#include "SettingsStore.h"
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -107,5 +107,5 @@ private:
     float m_startPointLat = 0;
     float m_startPointLon = 0;
     float m_startPointCourse = 0;
-    QSettings m_store;
+    SettingsStore m_store;
 };

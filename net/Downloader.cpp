@@ -62,13 +62,16 @@ void Downloader::takeBytes()
         return;
     }
     if (!m_file) {
-        QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-        m_file = std::make_unique<QSaveFile>(m_filePath);
-        if (m_filePath.isEmpty() || !m_file->open(QIODevice::WriteOnly)) {
-            const bool noRoom = !m_filePath.isEmpty() && FileWrite::openFailure(*m_file) == FileWrite::NoRoom;
+        FileWrite::Result opened = FileWrite::CannotCreate;
+        if (!m_filePath.isEmpty()) {
+            QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+            m_file = std::make_unique<FileWrite::OwnFile>(m_filePath);
+            opened = m_file->open();
+        }
+        if (opened != FileWrite::Written) {
             m_reply = nullptr;
             reply->abort();
-            fail(noRoom ? DL_NoRoom : DL_FileError);
+            fail(opened == FileWrite::NoRoom ? DL_NoRoom : DL_FileError);
             return;
         }
     }
@@ -83,7 +86,7 @@ void Downloader::takeBytes()
         return;
     }
     FileWrite::Result why = FileWrite::Failed;
-    if (!FileWrite::writeAll(*m_file, bytes.constData(), bytes.size(), &why)) {
+    if (!m_file->write(bytes.constData(), bytes.size(), &why)) {
         m_reply = nullptr;
         reply->abort();
         fail(why == FileWrite::NoRoom ? DL_NoRoom : DL_FileError);
@@ -158,7 +161,7 @@ void Downloader::downloadFinished(QNetworkReply *data)
         fail(DL_BadAnswer); // an installer is never empty
         return;
     }
-    const FileWrite::Result committed = FileWrite::commit(*m_file);
+    const FileWrite::Result committed = m_file->commit();
     if (committed != FileWrite::Written) {
         fail(committed == FileWrite::NoRoom ? DL_NoRoom : DL_FileError);
         return;
@@ -178,10 +181,7 @@ void Downloader::fail(DL_Errors error)
 
 void Downloader::reset()
 {
-    if (m_file) {
-        m_file->cancelWriting();
-        m_file.reset();
-    }
+    m_file.reset(); // an unfinished file goes with its temporary
     m_written = 0;
     m_stallTimer->stop();
     m_url.clear();

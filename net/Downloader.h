@@ -1,11 +1,11 @@
 #pragma once
 
+#include "FileWrite.h"
 #include "NetGuard.h"
 
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
-#include <QSaveFile>
 #include <QString>
 #include <memory>
 
@@ -13,7 +13,9 @@ class QNetworkAccessManager;
 class QTimer;
 
 // Fetches one file (the client installer) into a target path with its own
-// network access manager, writing it to a temporary file as it arrives. A transfer
+// network access manager, writing it to a temporary file as it arrives (the
+// program's own file: a link, FIFO or device at the target is replaced, never
+// written through; a folder there is a file error). A transfer
 // without progress for 7000 ms is aborted, and so is one that brings more than its
 // limit or outlasts its deadline (NetGuard::InstallerLimits). The target is replaced
 // only by a complete, non-empty 2xx body.
@@ -62,7 +64,7 @@ private:
     QNetworkAccessManager *m_manager = nullptr;
     QTimer *m_stallTimer = nullptr;
     QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<FileWrite::OwnFile> m_file;
     qint64 m_written = 0;
     NetGuard::Limits m_limits = NetGuard::InstallerLimits;
     QString m_url;

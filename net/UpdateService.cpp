@@ -9,7 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSettings>
+#include "SettingsStore.h"
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -22,7 +22,7 @@ const QString kMaxVeskoKey = QStringLiteral("max_Vesko_firmwareVer_available");
 const QString kMaxOstrelKey = QStringLiteral("max_OSTREL_firmwareVer_available");
 } // namespace
 
-UpdateService::UpdateService(UpdateHost *host, QSettings *store, const QString &dataFolder, QObject *parent)
+UpdateService::UpdateService(UpdateHost *host, SettingsStore *store, const QString &dataFolder, QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_store(store)

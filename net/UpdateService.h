@@ -14,7 +14,7 @@
 class InstallerLauncher;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSettings;
+class SettingsStore;
 class QTimer;
 class UpdateHost;
 
@@ -40,7 +40,7 @@ public:
 
     // host and store stay owned by the caller and must outlive the service.
     // dataFolder: the local firmware folder (generic data location + "/Vesko/").
-    UpdateService(UpdateHost *host, QSettings *store, const QString &dataFolder = FirmwareCache::defaultFolder(),
+    UpdateService(UpdateHost *host, SettingsStore *store, const QString &dataFolder = FirmwareCache::defaultFolder(),
                   QObject *parent = nullptr);
     ~UpdateService() override;
 
@@ -151,7 +151,7 @@ private:
     void writeStore(const QString &key, const QVariant &value);
 
     UpdateHost *m_host;
-    QSettings *m_store;
+    SettingsStore *m_store;
     FirmwareCache m_cache;
     QNetworkAccessManager *m_manager;
     QTimer *m_pingTimer;

@@ -5,6 +5,7 @@ import VESKO 1.0
 import "../utils/LapsRules.js" as Rules
 import "../utils/LogsRules.js" as LogsRules
 import "../utils/Capitals.js" as Capitals
+import "../utils/ShellRules.js" as Shell
 
 // Page "laps of a log": the laps the lap search found in one log, with the best
 // lap and every other complete lap's gap to it, and a side bar that exports or
@@ -185,7 +186,7 @@ BasicDialog {
         id: exportDialogComponent
         Platform.FileDialog {
             id: exportDialog
-            folder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.DesktopLocation)
+            folder: Shell.startFolder(Platform.StandardPaths)
             onAccepted: {
                 page.exportChosen(exportDialog.file, exportDialog.folder)
                 exportDialog.destroy()

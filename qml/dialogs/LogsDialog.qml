@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import Qt.labs.platform as Platform
 import VESKO 1.0
 import "../utils/LogsRules.js" as Rules
+import "../utils/ShellRules.js" as Shell
 
 // Window "Логирование": the logs in the dash's memory (a click downloads one
 // under a typed name), the logs stored on this computer (a click opens one in
@@ -166,7 +167,7 @@ BasicDialog {
         if (AppSettings.lastLogImportFolder !== "")
             dialog.folder = AppSettings.lastLogImportFolder
         else
-            dialog.folder = Platform.StandardPaths.writableLocation(Platform.StandardPaths.DesktopLocation)
+            dialog.folder = Shell.startFolder(Platform.StandardPaths)
         importing = true
         dialog.accepted.connect(function() {
             importing = false

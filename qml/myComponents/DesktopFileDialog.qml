@@ -11,7 +11,7 @@ Platform.FileDialog {
     property int fileType: 0
 
     title: "Укажите куда сохранить файл"
-    folder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.DesktopLocation)
+    folder: Rules.startFolder(Platform.StandardPaths)
 
     function saveLastFolder(lastFolder) {
         var key = Rules.folderKey(fileType)

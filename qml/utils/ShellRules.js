@@ -117,6 +117,16 @@ function openFileDialog(dialog) {
         dialog.currentFile = file
 }
 
+// The folder a file dialog opens in when none is remembered: the user's desktop
+// when there is one, else the home (a file proposed in a folder that does not exist
+// cannot be saved). `paths` is the StandardPaths of Qt.labs.platform.
+function startFolder(paths) {
+    var desktop = String(paths.locate(paths.DesktopLocation, "", paths.LocateDirectory))
+    if (desktop === "")
+        return paths.writableLocation(paths.HomeLocation)
+    return desktop.length > 8 ? desktop.replace(/\/+$/, "") : desktop
+}
+
 // The AppSettings key that remembers the folder of a file type ("" for none).
 function folderKey(fileType) {
     switch (fileType) {

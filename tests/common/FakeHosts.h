@@ -13,7 +13,7 @@
 #include "ReplyHandler.h"
 
 #include <QMetaMethod>
-#include <QSettings>
+#include "SettingsStore.h"
 #include <QSignalSpy>
 #include <QStringList>
 #include <memory>
@@ -85,7 +85,7 @@ public:
     }
     bool pdmRealtimeOn() const override { return realtimeOn; }
     bool isMobile() const override { return false; }
-    QSettings &store() override { return settings; }
+    SettingsStore &store() override { return settings; }
     OutgoingContext outgoingContext() const override { return context; }
     void commandGoingOut(uint8_t command) override { log("commandGoingOut", command); }
     void logPayloadBytes() override { calls << QStringLiteral("logPayloadBytes"); }
@@ -107,7 +107,7 @@ public:
     int status = 0;
     bool realtimeOn = false;
     bool logAsksAgain = false;
-    QSettings settings;
+    SettingsStore settings;
     OutgoingContext context;
 
 private:
@@ -126,7 +126,7 @@ public:
     void setPdmEepromOk(bool ok) override { log("setPdmEepromOk", ok); }
     void setKeepOnlineInterval(int ms) override { log("setKeepOnlineInterval", ms); }
     void restartKeepOnline() override { calls << QStringLiteral("restartKeepOnline"); }
-    QSettings &store() override { return settings; }
+    SettingsStore &store() override { return settings; }
     void refreshFirmwareList() override { calls << QStringLiteral("refreshFirmwareList"); }
     uint32_t pdmBlockSerial() const override { return blockSerial; }
     void dropPdmPasswordCandidate() override { calls << QStringLiteral("dropPdmPasswordCandidate"); }
@@ -142,7 +142,7 @@ public:
     QStringList calls;
     uint32_t blockSerial = 0;
     VeskoSettings *dash = nullptr;
-    QSettings settings;
+    SettingsStore settings;
 
 private:
     void log(const char *name, int v) { calls << QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(v); }
@@ -173,12 +173,12 @@ public:
         realtimeOn = on;
         log("setPdmRealtimeOn", on);
     }
-    QSettings &store() override { return settings; }
+    SettingsStore &store() override { return settings; }
     RefLapStore &refLap() override { return lap; }
 
     QStringList calls;
     bool realtimeOn = false;
-    QSettings settings;
+    SettingsStore settings;
     RefLapStore lap{settings};
 
 private:

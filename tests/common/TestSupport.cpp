@@ -1,10 +1,17 @@
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -96,6 +103,93 @@ FileSizeCap::~FileSizeCap()
 {
     if (m_active)
         setrlimit(RLIMIT_FSIZE, &m_saved);
+}
+
+QString entryKind(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISREG(st.st_mode))
+        return QStringLiteral("file");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("link");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("fifo");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("socket");
+    return QStringLiteral("other");
+}
+
+QStringList entryKinds()
+{
+    return {QStringLiteral("link to a file"), QStringLiteral("link to a FIFO"), QStringLiteral("FIFO"),
+            QStringLiteral("socket"), QStringLiteral("link to nothing"), QStringLiteral("folder")};
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+bool placeEntry(const QString &kind, const QString &path, const QString &elsewhere)
+{
+    QFile::remove(path); // a file there gives way
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == QLatin1String("link to a file"))
+        return writeBytes(elsewhere, "a file of someone else's") && QFile::link(elsewhere, path);
+    if (kind == QLatin1String("link to a FIFO"))
+        return ::mkfifo(QFile::encodeName(elsewhere).constData(), 0600) == 0 && QFile::link(elsewhere, path);
+    if (kind == QLatin1String("FIFO"))
+        return ::mkfifo(native.constData(), 0600) == 0;
+    if (kind == QLatin1String("link to nothing"))
+        return QFile::link(elsewhere, path);
+    if (kind == QLatin1String("folder"))
+        return QDir().mkpath(path) && writeBytes(path + QStringLiteral("/inside"), "kept");
+    if (kind == QLatin1String("socket")) {
+        // Bound by its name from inside its folder: a socket's path is short.
+        const QFileInfo info(path);
+        const QByteArray name = QFile::encodeName(info.fileName());
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        if (size_t(name.size()) >= sizeof addr.sun_path)
+            return false;
+        std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+        const QString before = QDir::currentPath();
+        if (!QDir::setCurrent(info.absolutePath()))
+            return false;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        QDir::setCurrent(before);
+        return bound;
+    }
+    return false;
+}
+
+MountedFolder::MountedFolder(const QString &folder, const QByteArray &options) : m_folder(QFile::encodeName(folder))
+{
+    QDir().mkpath(folder);
+    const bool readOnly = options == "ro";
+    m_active = ::mount("tmpfs", m_folder.constData(), "tmpfs", readOnly ? MS_RDONLY : 0,
+                       readOnly ? "size=64k" : options.constData())
+               == 0;
+}
+
+MountedFolder::~MountedFolder()
+{
+    if (m_active)
+        ::umount2(m_folder.constData(), MNT_DETACH);
 }
 
 } // namespace TestSupport

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <sys/resource.h>
 
 namespace TestSupport {
@@ -44,6 +45,38 @@ public:
 
 private:
     rlimit m_saved{};
+    bool m_active = false;
+};
+
+// What stands at `path` itself, a link not followed: "nothing", "file", "link",
+// "folder", "fifo", "socket" or "other".
+QString entryKind(const QString &path);
+
+// Puts a stand-in of a stray or hostile entry at `path`: "link to a file" (a link
+// to `elsewhere`, which is given bytes of its own), "link to a FIFO" (`elsewhere`
+// made a FIFO), "FIFO", "socket", "link to nothing" or "folder" (with a file in
+// it), in place of a file there. False when it could not.
+bool placeEntry(const QString &kind, const QString &path, const QString &elsewhere);
+// Every kind placeEntry() knows.
+QStringList entryKinds();
+
+QByteArray fileBytes(const QString &path);
+bool writeBytes(const QString &path, const QByteArray &bytes);
+
+// While it lives, a small file system of its own is mounted over `folder`: "ro"
+// for a folder nothing can be written to (whoever runs the test), "size=64k" for
+// one that is full after 64 KiB. Only where this process may mount (as root).
+class MountedFolder
+{
+public:
+    MountedFolder(const QString &folder, const QByteArray &options);
+    ~MountedFolder();
+    MountedFolder(const MountedFolder &) = delete;
+    MountedFolder &operator=(const MountedFolder &) = delete;
+    bool active() const { return m_active; }
+
+private:
+    QByteArray m_folder;
     bool m_active = false;
 };
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,6 +23,7 @@ private slots:
     void saveDialogProposesItsFile();
     void exportProposals_data();
     void exportProposals();
+    void startsWhereAFolderIs();
 };
 
 namespace {
@@ -116,6 +118,27 @@ void TstFileDialog::saveDialogProposesItsFile()
     QVERIFY(lookIn);
     QCOMPARE(lookIn->text(), QStringLiteral("Перейти к:"));
     shown->reject();
+}
+
+// With no desktop folder in the home, a file dialog opens in the home, so that the
+// file it proposes can be saved; with one, on the desktop.
+void TstFileDialog::startsWhereAFolderIs()
+{
+    const QString home = QDir::homePath();
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QVERIFY(!desktop.isEmpty() && desktop != home);
+    QDir(desktop).removeRecursively();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    const auto startFolder = [&engine] {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/VESKO/qml/myComponents/DesktopFileDialog.qml")));
+        std::unique_ptr<QObject> dialog(component.create());
+        return dialog ? dialog->property("folder").toUrl() : QUrl(component.errorString());
+    };
+    QCOMPARE(startFolder(), QUrl::fromLocalFile(home));
+    QVERIFY(QDir().mkpath(desktop));
+    QCOMPARE(startFolder(), QUrl::fromLocalFile(desktop));
+    QVERIFY(QDir(desktop).removeRecursively());
 }
 
 void TstFileDialog::exportProposals_data()

@@ -7,6 +7,7 @@
 #include "BoardRecords.h"
 #include "RefLapRecord.h"
 #include "RefLapStore.h"
+#include "SettingsStore.h"
 #include "ShownText.h"
 #include "TestSupport.h"
 #include "TrackGenerator.h"
@@ -68,7 +69,7 @@ private slots:
     void initTestCase();
     void init()
     {
-        QSettings s;
+        SettingsStore s;
         s.clear();
         RefLapStore(s).remove();
     }

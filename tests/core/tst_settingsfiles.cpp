@@ -6,6 +6,7 @@
 #include "PdmStorage.h"
 #include "RefLapRecord.h"
 #include "RefLapStore.h"
+#include "SettingsStore.h"
 #include "RunGuard.h"
 #include "SettingsFiles.h"
 #include "ShownText.h"
@@ -81,7 +82,7 @@ private slots:
     void initTestCase();
     void init()
     {
-        QSettings s;
+        SettingsStore s;
         s.clear();
         RefLapStore(s).remove();
     }
@@ -340,9 +341,12 @@ void TstSettingsFiles::failedWriteKeepsOldFile()
     if (diskFull)
         setrlimit(RLIMIT_FSIZE, &saved);
 
+    // A folder that is not there is named, after the path.
     QCOMPARE(messages(info),
              QStringList{diskFull ? QStringLiteral("Ошибка сохранения файла: недостаточно места на диске")
-                                  : QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения")});
+                                  : QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения\n%1\n"
+                                                   "папка \"%2\" не существует")
+                                        .arg(path, QFileInfo(path).absolutePath())});
     if (diskFull)
         QCOMPARE(readFile(path), old);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), diskFull ? QStringList{QStringLiteral("old.vesko7")} : QStringList{});

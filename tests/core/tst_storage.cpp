@@ -12,6 +12,7 @@
 #include "PdmStorage.h"
 #include "RefLapRecord.h"
 #include "RefLapStore.h"
+#include "SettingsStore.h"
 #include "ShownText.h"
 #include "PacketHeader.h"
 #include "ReplyHandler.h"
@@ -27,7 +28,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sys/stat.h>
 
 namespace {
 
@@ -66,55 +66,9 @@ QByteArray refLap(int points)
     return r.toBytes();
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-// What stands at `path` itself (links not followed).
-QString entryKind(const QString &path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return QStringLiteral("nothing");
-    if (S_ISREG(st.st_mode))
-        return QStringLiteral("file");
-    if (S_ISLNK(st.st_mode))
-        return QStringLiteral("link");
-    if (S_ISDIR(st.st_mode))
-        return QStringLiteral("folder");
-    if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("fifo");
-    return QStringLiteral("other");
-}
-
-// Puts a harmless stand-in of a hostile entry at `path`: a link to a file of the
-// test's (which must stay as it was), a FIFO, a link to nothing, a folder.
-void placeEntry(const QString &kind, const QString &path, const QString &linkTarget)
-{
-    QFile::remove(path);
-    if (kind == QLatin1String("link to a file")) {
-        writeBytes(linkTarget, "a file of someone else's");
-        QVERIFY(QFile::link(linkTarget, path));
-    } else if (kind == QLatin1String("link to a FIFO")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(linkTarget).constData(), 0600), 0);
-        QVERIFY(QFile::link(linkTarget, path));
-    } else if (kind == QLatin1String("FIFO")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (kind == QLatin1String("link to nothing")) {
-        QVERIFY(QFile::link(linkTarget, path));
-    } else if (kind == QLatin1String("folder")) {
-        QVERIFY(QDir().mkpath(path));
-    }
-}
+using TestSupport::entryKind;
+using TestSupport::fileBytes;
+using TestSupport::writeBytes;
 
 void storeDash(const QByteArray &b)
 {
@@ -151,7 +105,7 @@ private slots:
     void initTestCase();
     void init()
     {
-        QSettings s;
+        SettingsStore s;
         s.clear();
         RefLapStore(s).remove();
     }
@@ -701,7 +655,7 @@ void TstStorage::refLapMoveThatFailsLosesNothing()
     const QByteArray lap = refLap(3);
     QString path;
     {
-        QSettings s;
+        SettingsStore s;
         path = RefLapStore(s).filePath();
         s.setValue(QLatin1String(RefLapStore::OldStoreKey), lap);
         s.sync();
@@ -772,11 +726,11 @@ void TstStorage::refLapFileIsWrittenOnlyAsAFile()
     const QString target = elsewhere.filePath(QStringLiteral("target"));
     QString path;
     {
-        QSettings s;
+        SettingsStore s;
         path = RefLapStore(s).filePath();
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    placeEntry(kind, path, target);
+    QVERIFY(TestSupport::placeEntry(kind, path, target));
     const QString targetKind = entryKind(target);
     const QByteArray targetBytes = targetKind == QLatin1String("file") ? fileBytes(target) : QByteArray();
 
@@ -837,7 +791,7 @@ void TstStorage::damagedRefLapFileIsNoLap()
     QFETCH(bool, isLap);
     QString path;
     {
-        QSettings s;
+        SettingsStore s;
         path = RefLapStore(s).filePath();
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -877,7 +831,7 @@ void TstStorage::oldRefLapKeyGoesWithEveryChange()
     const QString key = QLatin1String(RefLapStore::OldStoreKey);
     QString path;
     {
-        QSettings s;
+        SettingsStore s;
         path = RefLapStore(s).filePath();
         s.setValue(key, old);
         s.sync();
@@ -940,7 +894,7 @@ void TstStorage::storeFileIsWrittenOnlyAsAFile()
     }
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath(QStringLiteral("Vesko.conf"));
-    placeEntry(kind, path, target);
+    QVERIFY(TestSupport::placeEntry(kind, path, target));
     if (kind == QLatin1String("link to a file"))
         writeBytes(target, "[General]\nserialNum=4321\n");
     const QString targetKind = entryKind(target);

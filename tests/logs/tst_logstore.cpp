@@ -54,6 +54,7 @@ private slots:
     void import_data();
     void import();
     void importFailureIsReported();
+    void importReplacesALinkToNothing();
     void importOnFullDiskSaysSo();
     void importTakesOnlyLogs_data();
     void importTakesOnlyLogs();
@@ -171,6 +172,24 @@ void TstLogStore::importFailureIsReported()
     QCOMPARE(s.importVlog(missing), QString());
     QCOMPARE(messages(info), QStringList{QStringLiteral("Не удалось импортировать файл\n") + missing});
     QVERIFY(!QFile::exists(logs() + QStringLiteral("gone.vlog")));
+}
+
+// A log's name in the folder held by a link to nothing is free to import, and the
+// copy takes the name itself: nothing is created where the link points.
+void TstLogStore::importReplacesALinkToNothing()
+{
+    const QString src = m_tmp->filePath(QStringLiteral("run.vlog"));
+    writeFile(src, "log bytes");
+    LogStore s;
+    s.setupLogDir(logs());
+    const QString pointed = m_tmp->filePath(QStringLiteral("elsewhere.vlog"));
+    QVERIFY(QFile::link(pointed, logs() + QStringLiteral("run.vlog")));
+    QSignalSpy listed(&s, &LogStore::localLogsFileListUpdateSignal);
+    QCOMPARE(s.importVlog(src), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(listed.count(), 1, 10000);
+    QCOMPARE(TestSupport::entryKind(logs() + QStringLiteral("run.vlog")), QStringLiteral("file"));
+    QCOMPARE(readAll(logs() + QStringLiteral("run.vlog")), QByteArray("log bytes"));
+    QVERIFY(!QFileInfo::exists(pointed));
 }
 
 void TstLogStore::importOnFullDiskSaysSo()

@@ -89,6 +89,51 @@ private slots:
             QVERIFY(saw100);
     }
 
+    // The installer is a file of the program's own: whatever stands at its place is
+    // replaced by the whole download, never written through or waited on; a folder
+    // there is a file error and stays. What a download cut short left goes.
+    void installerIsWrittenOnlyAsAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : TestSupport::entryKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+
+    void installerIsWrittenOnlyAsAFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir, elsewhere;
+        const QString target = dir.filePath(QStringLiteral("Vesko_latest.exe"));
+        const QString linked = elsewhere.filePath(QStringLiteral("linked"));
+        const QString leftover = target + QStringLiteral(".k1Ll3d");
+        QVERIFY(TestSupport::writeBytes(leftover, QByteArray(100000, 'l')));
+        QVERIFY(TestSupport::placeEntry(kind, target, linked));
+        const QString linkedKind = TestSupport::entryKind(linked);
+        const QByteArray linkedBytes = linkedKind == QLatin1String("file") ? TestSupport::fileBytes(linked) : QByteArray();
+
+        Downloader dl;
+        QSignalSpy done(&dl, &Downloader::done);
+        QSignalSpy errors(&dl, &Downloader::dl_error);
+        dl.setUrl(server.baseUrl() + QStringLiteral("files/installer.exe"));
+        dl.setFilePath(target);
+        QVERIFY(dl.download());
+        QTRY_VERIFY_WITH_TIMEOUT(!dl.isBusy(), 10000);
+
+        QCOMPARE(TestSupport::entryKind(linked), linkedKind);
+        if (linkedKind == QLatin1String("file"))
+            QCOMPARE(TestSupport::fileBytes(linked), linkedBytes);
+        if (kind == QLatin1String("folder")) {
+            QCOMPARE(errors.count(), 1);
+            QCOMPARE(errors.at(0).at(0).value<Downloader::DL_Errors>(), Downloader::DL_FileError);
+            QCOMPARE(TestSupport::fileBytes(target + QStringLiteral("/inside")), QByteArray("kept"));
+        } else {
+            QCOMPARE(done.count(), 1);
+            QCOMPARE(TestSupport::entryKind(target), QStringLiteral("file"));
+            QCOMPARE(readFile(target), TestSupport::randomBlock(300000, 7));
+            QVERIFY(!QFileInfo::exists(leftover));
+        }
+    }
+
     void failuresLeaveTheTargetAlone_data()
     {
         QTest::addColumn<QString>("url");

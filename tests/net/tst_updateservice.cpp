@@ -1,5 +1,6 @@
 #include "HttpTestServer.h"
 #include "InstallerLauncher.h"
+#include "SettingsStore.h"
 #include "UpdateHost.h"
 #include "UpdateService.h"
 
@@ -75,7 +76,7 @@ class TestUpdateService : public QObject
     Q_OBJECT
     HttpTestServer server;
     FakeHost host;
-    std::unique_ptr<QSettings> store;
+    std::unique_ptr<SettingsStore> store;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<UpdateService> service;
 
@@ -93,13 +94,15 @@ private slots:
     void initTestCase()
     {
         qputenv("VESKO_LOOPBACK_ONLY", "1");
+        QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
+        QCoreApplication::setApplicationName(QStringLiteral("Vesko"));
         QVERIFY(server.start());
         server.useAsEndpoints();
     }
 
     void init()
     {
-        store = std::make_unique<QSettings>(QStringLiteral("Vesko"), QStringLiteral("Vesko"));
+        store = std::make_unique<SettingsStore>();
         store->clear();
         host = FakeHost();
         folder = std::make_unique<QTemporaryDir>();

@@ -1,0 +1,369 @@
+// The program's own files (the settings store and its lock, the reference lap, the
+// cached firmware, the log folder's files): whatever stands at their place, whatever
+// happens to their folder, and what a write cut short leaves. Each file is written
+// the way the program writes it; the same table runs through the portable writer
+// (VESKO_PORTABLE_FILES=1).
+#include "FileWrite.h"
+#include "FirmwareCache.h"
+#include "LogStore.h"
+#include "RefLapRecord.h"
+#include "RefLapStore.h"
+#include "SettingsStore.h"
+#include "ShownText.h"
+#include "TestInstance.h"
+#include "TestSupport.h"
+#include "Vesko.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+#include <functional>
+
+using namespace TestSupport;
+
+namespace {
+
+const QString ProbeKey = QStringLiteral("ownFilesProbe");
+
+QByteArray refLap(int points)
+{
+    RefLapRecord r;
+    r.lapTimeMs = 83000;
+    for (int i = 0; i < points; ++i) {
+        r.pointTimes << 20 * i;
+        r.pointSpeeds << int16_t(900);
+        r.pointDistances << 0.5 * i;
+        r.pointLats << 54.5 + i * 1e-6;
+        r.pointLons << 32.25 + i * 1e-6;
+    }
+    return r.toBytes();
+}
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vesko/");
+}
+
+// One file of the program's own, written as the program writes it.
+struct Owned
+{
+    QString path;
+    // What the user is told when a write fails, before the reason.
+    QString failurePrefix;
+    // Writes `bytes` (of about `size`); "" when written, else what the user is told.
+    std::function<QString(const QByteArray &bytes)> write;
+    // The bytes as the file holds them once written.
+    std::function<bool(const QByteArray &bytes)> holds;
+};
+
+} // namespace
+
+class TstOwnFiles : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<RefLapStore> laps;
+    std::unique_ptr<FirmwareCache> cache;
+    QStringList notices;
+
+    // The owned file `which`, its writer made before anything is put at its place:
+    // what a running program meets.
+    Owned owned(const QString &which)
+    {
+        store = std::make_unique<SettingsStore>();
+        SettingsStore::setNoticeReceiver([this](const QString &text) { notices << ShownText::plain(text); });
+        notices.clear();
+        QDir().mkpath(QFileInfo(SettingsStore::filePath()).absolutePath());
+        Owned o;
+        if (which == QLatin1String("lap")) {
+            laps = std::make_unique<RefLapStore>(*store);
+            o.path = laps->filePath();
+            o.failurePrefix = RefLapStore::saveFailedText() + QStringLiteral(": ");
+            o.write = [this](const QByteArray &b) { return laps->setValue(b) ? QString() : ShownText::plain(laps->failedText()); };
+            o.holds = [path = o.path](const QByteArray &b) { return fileBytes(path) == b; };
+            return o;
+        }
+        if (which == QLatin1String("firmware")) {
+            cache = std::make_unique<FirmwareCache>(dataFolder());
+            cache->ensureFolder();
+            const QString name = QStringLiteral("firmware_S1.20_512_2024.05.01_%1_vesko7.bin")
+                                     .arg(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+            o.path = cache->pathOf(name);
+            o.write = [this, name, path = o.path](const QByteArray &b) {
+                FileWrite::Result why = FileWrite::Written;
+                return cache->store(name, b, &why) ? QString() : ShownText::plain(FileWrite::reasonText(why, path));
+            };
+            o.holds = [path = o.path](const QByteArray &b) { return fileBytes(path) == b; };
+            return o;
+        }
+        // The store, or its lock: written by a change and the write that follows.
+        o.path = SettingsStore::filePath() + (which == QLatin1String("store lock") ? QStringLiteral(".lock") : QString());
+        o.failurePrefix = SettingsStore::notKeptText();
+        o.write = [this](const QByteArray &b) {
+            store->setValue(ProbeKey, b);
+            store->sync();
+            return notices.isEmpty() ? QString() : notices.last();
+        };
+        o.holds = [](const QByteArray &b) { return QSettings().value(ProbeKey).toByteArray() == b; };
+        return o;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
+        QCoreApplication::setApplicationName(QStringLiteral("Vesko"));
+        QVERIFY(startAsTestPrimary());
+        qInfo("writer: %s", FileWrite::portablePath() ? "portable (QSaveFile)" : "Unix");
+    }
+
+    void cleanup()
+    {
+        SettingsStore::setNoticeReceiver(nullptr);
+        laps.reset();
+        cache.reset();
+        store.reset();
+        QDir(QFileInfo(SettingsStore::filePath()).absolutePath()).removeRecursively();
+        QDir(dataFolder()).removeRecursively();
+    }
+
+    // Whatever stands at the place of an own file, the file is written as a regular
+    // file of its own and nothing is written through or waited on; only a folder is
+    // refused, said with its path, and left as it was. The lock of the store is
+    // cleared away instead (a folder with something in it is moved aside whole), so
+    // that the store is written.
+    void entryAtTheFile_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("kind");
+        for (const char *which : {"lap", "firmware", "store", "store lock"})
+            for (const QString &kind : entryKinds())
+                QTest::addRow("%s, %s", which, qPrintable(kind)) << QString::fromLatin1(which) << kind;
+    }
+
+    void entryAtTheFile()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, kind);
+        const Owned o = owned(which);
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        QVERIFY(placeEntry(kind, o.path, target));
+        const QString targetKind = entryKind(target);
+        const QByteArray targetBytes = targetKind == QLatin1String("file") ? fileBytes(target) : QByteArray();
+
+        const QByteArray bytes = which == QLatin1String("lap") ? refLap(40) : QByteArray(5000, 'b');
+        const QString told = o.write(bytes);
+
+        QCOMPARE(entryKind(target), targetKind);
+        if (targetKind == QLatin1String("file"))
+            QCOMPARE(fileBytes(target), targetBytes);
+        const bool lock = which == QLatin1String("store lock");
+        // A link at the store is replaced by a copy of the file it pointed to, when
+        // it can be read, and the user is told where the settings are kept now.
+        const bool storeLink = which == QLatin1String("store") && kind.startsWith(QLatin1String("link"));
+        const QString notice = storeLink ? ShownText::plain(SettingsStore::linkReplacedText(
+                                               o.path, target, kind == QLatin1String("link to a file")))
+                                         : QString();
+        if (kind == QLatin1String("folder") && !lock) {
+            QCOMPARE(told, o.failurePrefix + ShownText::plain(FileWrite::notAFileText(o.path)));
+            QCOMPARE(entryKind(o.path), QStringLiteral("folder"));
+            QCOMPARE(fileBytes(o.path + QStringLiteral("/inside")), QByteArray("kept"));
+            return;
+        }
+        QCOMPARE(told, notice);
+        QVERIFY(o.holds(bytes));
+        if (lock) {
+            QVERIFY(entryKind(o.path) == QLatin1String("nothing") || entryKind(o.path) == QLatin1String("file"));
+            if (kind == QLatin1String("folder"))
+                QCOMPARE(fileBytes(o.path + QStringLiteral(".1/inside")), QByteArray("kept"));
+        } else {
+            QCOMPARE(entryKind(o.path), QStringLiteral("file"));
+            QCOMPARE(QFileInfo(o.path).permissions() & (QFile::ReadOther | QFile::WriteOther), QFileDevice::Permissions());
+        }
+    }
+
+    // Whatever a killed program (or anyone) left at the store's lock, the program
+    // starts and keeps its settings: nothing there is opened or waited on.
+    void startWithAnEntryAtTheLock_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : entryKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+
+    void startWithAnEntryAtTheLock()
+    {
+        QFETCH(QString, kind);
+        const QString lock = SettingsStore::filePath() + QStringLiteral(".lock");
+        QDir().mkpath(QFileInfo(lock).absolutePath());
+        QTemporaryDir elsewhere;
+        QVERIFY(placeEntry(kind, lock, elsewhere.filePath(QStringLiteral("target"))));
+        Vesko::readStoreAhead();
+        {
+            Vesko k;
+            k.store().setValue(ProbeKey, QByteArray("started"));
+        }
+        QCOMPARE(QSettings().value(ProbeKey).toByteArray(), QByteArray("started"));
+        QVERIFY(entryKind(lock) == QLatin1String("nothing") || entryKind(lock) == QLatin1String("file"));
+    }
+
+    // A store swapped for a link while the program runs is not written through,
+    // neither by an explicit write nor by the one QSettings makes on its own after a
+    // change; what the link pointed to stays as it was, and the user is told once.
+    void storeSwappedForALinkWhileRunning_data()
+    {
+        QTest::addColumn<bool>("ownWrite");
+        QTest::newRow("the write after a change") << true;
+        QTest::newRow("an explicit write") << false;
+    }
+
+    void storeSwappedForALinkWhileRunning()
+    {
+        QFETCH(bool, ownWrite);
+        const Owned o = owned(QStringLiteral("store"));
+        QCOMPARE(o.write("before"), QString());
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("Vesko.conf"));
+        QVERIFY(writeBytes(target, "[General]\nusersOwn=1\n"));
+        QVERIFY(QFile::remove(o.path));
+        QVERIFY(QFile::link(target, o.path));
+
+        store->setValue(ProbeKey, QByteArray("after"));
+        if (ownWrite)
+            QTRY_COMPARE(entryKind(o.path), QStringLiteral("file"));
+        else
+            store->sync();
+        QCOMPARE(entryKind(o.path), QStringLiteral("file"));
+        QCOMPARE(fileBytes(target), QByteArray("[General]\nusersOwn=1\n"));
+        QVERIFY(o.holds("after"));
+        QCOMPARE(notices,
+                 QStringList{ShownText::plain(SettingsStore::linkReplacedText(o.path, target, true))});
+    }
+
+    // A folder that cannot be written (read-only, or full): the write fails, what was
+    // there stays, and the user is told why; the store says it once.
+    void folderCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("full");
+        for (const char *which : {"lap", "firmware", "store"}) {
+            QTest::addRow("%s, read-only folder", which) << QString::fromLatin1(which) << false;
+            QTest::addRow("%s, full folder", which) << QString::fromLatin1(which) << true;
+        }
+    }
+
+    void folderCannotBeWritten()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, full);
+        const Owned o = owned(which);
+        const QString folder = QFileInfo(o.path).absolutePath();
+        const QByteArray big = which == QLatin1String("lap") ? refLap(RefLapRecord::kMaxPoints) : QByteArray(256 * 1024, 'f');
+        QString told;
+        {
+            MountedFolder mounted(folder, full ? "size=64k" : "ro");
+            std::unique_ptr<FileSizeCap> cap;
+            if (!mounted.active()) {
+                if (!full)
+                    QSKIP("a read-only folder needs a file system of its own: run as root");
+                cap = std::make_unique<FileSizeCap>(64 * 1024); // a full disk as the writer sees it
+                QVERIFY(cap->active());
+            }
+            told = o.write(big);
+            if (which == QLatin1String("store"))
+                QCOMPARE(o.write("again"), told); // said once
+            QCOMPARE(notices.size(), which == QLatin1String("store") ? 1 : 0);
+            QCOMPARE(QDir(folder).entryList({QFileInfo(o.path).fileName() + QStringLiteral(".*")},
+                                            QDir::AllEntries | QDir::Hidden | QDir::System),
+                     QStringList()); // no temporary left
+            if (which != QLatin1String("store")) // the store, emptied by the mount, takes the small one
+                QVERIFY(!QFileInfo::exists(o.path));
+        }
+        const QString why = full ? FileWrite::noRoomText() : ShownText::plain(FileWrite::notWritableText(folder));
+        QCOMPARE(told, o.failurePrefix + why);
+    }
+
+    // A store that no longer fits on the disk: QSettings would put a file cut short
+    // in place of the whole one and report nothing; the old store stays whole, the
+    // user is told once, and a later change that fits is written.
+    void storeOnAFullDiskKeepsTheOldOne()
+    {
+        const Owned o = owned(QStringLiteral("store"));
+        QCOMPARE(o.write("kept"), QString());
+        store->setValue(QStringLiteral("other"), 42);
+        store->sync();
+        const QByteArray before = fileBytes(o.path);
+        {
+            const FileSizeCap cap(before.size() + 4096);
+            QVERIFY(cap.active());
+            QCOMPARE(o.write(QByteArray(256 * 1024, 'f')), o.failurePrefix + FileWrite::noRoomText());
+            store->setValue(QStringLiteral("other"), 43);
+            store->sync();
+        }
+        // The store that did not fit is undone; a change that fits is kept after it.
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(fileBytes(o.path), QByteArray(before).replace("other=42", "other=43"));
+        QCOMPARE(QDir(QFileInfo(o.path).absolutePath()).entryList({QStringLiteral("Vesko.conf*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Vesko.conf")});
+    }
+
+    // A write cut short (the program killed in the middle of it) leaves its temporary
+    // beside the file; the next write of that file, or the next start, removes it.
+    // Files that only look alike stay.
+    void leftoverOfACutWrite_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("start");
+        for (const char *which : {"lap", "firmware", "store"}) {
+            QTest::addRow("%s, next write", which) << QString::fromLatin1(which) << false;
+            QTest::addRow("%s, next start", which) << QString::fromLatin1(which) << true;
+        }
+    }
+
+    void leftoverOfACutWrite()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, start);
+        const Owned o = owned(which);
+        QDir().mkpath(QFileInfo(o.path).absolutePath());
+        const QStringList leftovers{o.path + QStringLiteral(".k1Ll3d"), o.path + QStringLiteral(".Ab12Cd")};
+        const QStringList alike{o.path + QStringLiteral(".keep"), o.path + QStringLiteral(".k1Ll3d.old"),
+                                o.path + QStringLiteral("x.Ab12Cd")};
+        for (const QString &p : leftovers + alike)
+            QVERIFY(writeBytes(p, QByteArray(1 << 20, 'l')));
+        if (start) {
+            Vesko k;
+        } else {
+            QCOMPARE(o.write(which == QLatin1String("lap") ? refLap(5) : QByteArray("new")), QString());
+        }
+        for (const QString &p : leftovers)
+            QVERIFY2(!QFileInfo::exists(p), qPrintable(p));
+        for (const QString &p : alike)
+            QVERIFY2(QFileInfo::exists(p), qPrintable(p));
+    }
+
+    // The log folder at start: the temporaries of downloaded and imported logs and of
+    // cached firmware go; the logs, the firmware and the user's files stay.
+    void logFolderLeftoversGoAtStart()
+    {
+        QDir().mkpath(dataFolder());
+        const QString firmware = QStringLiteral("firmware_S1.20_512_2024.05.01_0123456789ABCDEF0123456789ABCDEF_vesko7.bin");
+        const QStringList gone{QStringLiteral(".download-aB3dE9"), QStringLiteral("run.vlog.x1Y2z3"),
+                               QStringLiteral("RUN2.VLOG.q9w8e7"), firmware + QStringLiteral(".Zz00Zz")};
+        const QStringList kept{QStringLiteral("run.vlog"), firmware, QStringLiteral("notes.txt.a1b2c3"),
+                               QStringLiteral(".download-short"), QStringLiteral("run.vlog.bak")};
+        for (const QString &n : gone + kept)
+            QVERIFY(writeBytes(dataFolder() + n, "x"));
+        LogStore logs;
+        logs.setupLogDir(dataFolder());
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstOwnFiles)
+#include "tst_ownfiles.moc"
