@@ -116,12 +116,13 @@ BasicDialog {
     // Back from a page pushed over this one: the rows show what that page changed.
     // The row that opened the page keeps the keys it had: rebuilt, the row at
     // its place takes them back.
+    property int keyedIndex: -1
     StackView.onActivated: {
         if (built) {
-            var keyed = keyedRow()
             reloadAll()
-            if (keyed >= 0)
-                Qt.callLater(basicSettingsDialog.focusRow, keyed)
+            if (keyedIndex >= 0)
+                Qt.callLater(basicSettingsDialog.focusRow, keyedIndex)
+            keyedIndex = -1
         }
         built = true
     }
@@ -135,6 +136,7 @@ BasicDialog {
         return -1
     }
     function focusRow(index) {
+        mainSettingListView.forceLayout()
         var row = mainSettingListView.itemAtIndex(index)
         var area = row ? findChildNamed(row, "rowMouseArea") : null
         if (area && area.activeFocusOnTab)
@@ -283,7 +285,10 @@ BasicDialog {
                     keyboard: listBtn.rule.tap === "ecu" ? itemCombo.currentIndex > 0
                               : listBtn.rule.tap === "gps" ? itemCheckBox.checked
                               : listBtn.rule.tap !== "none"
-                    onActivated: listBtn.tapped()
+                    onActivated: {
+                        basicSettingsDialog.keyedIndex = rowMouseArea.activeFocus ? basicSettingsDialog.keyedRow() : -1
+                        listBtn.tapped()
+                    }
                 }
 
                 MouseArea {

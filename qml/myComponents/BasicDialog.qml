@@ -125,14 +125,19 @@ Item {
             return
         enabled = false
         opacityAndShow.stop()
-        if (isModal) {
-            closingShield = ClosingShields.cover(basicDialog, FocusChain.backTarget(focusBefore, basicDialog),
-                                                focusBeforeByKey)
-            opacityAndDestroy.start()
+        var back = isModal ? FocusChain.backTarget(focusBefore, basicDialog) : null
+        if (isLoading) {
+            // only the busy spinner shows, which takes no click: what lies
+            // beneath has the clicks and keys as it goes
+            if (back)
+                FocusChain.focusAgain(back, focusBeforeByKey)
         } else {
-            closingShield = ClosingShields.cover(basicDialog, null)
-            opacityAndStackBack.start()
+            closingShield = ClosingShields.cover(basicDialog, back, focusBeforeByKey)
         }
+        if (isModal)
+            opacityAndDestroy.start()
+        else
+            opacityAndStackBack.start()
     }
 
     // Closing by the user's own click or key (the frame's buttons, its backdrop,

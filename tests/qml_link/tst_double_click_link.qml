@@ -5,14 +5,13 @@ import VESKO 1.0
 import VeskoTest 1.0
 import "ShotFixture.js" as Fixture
 
-// A double-click on a question's button does one thing: every question the
+// A double-click on a question's button does one thing: the questions the
 // program asks over a list (deleting an output, a function or a counter,
-// stopping a CAN message, taking a sensor from the ECU, deleting a log) is
-// opened from its row, one of its buttons is double-clicked, and what the
-// list holds is counted: "OK" changes one record and "Отмена" none, and no
-// second question, page or notice opens from the click that follows the first
-// through the place where the question was (a row's delete button lies there
-// in the PDM outputs list at 900x562).
+// erasing the dash's logs) are opened from their rows, one of their buttons is
+// double-clicked, and what changed is counted: "OK" does once what it does
+// and "Отмена" nothing, and no second question, page or notice opens from the
+// click that follows the first through the place where the question was (a
+// row's delete button lies there in the PDM outputs list at 900x562).
 WalkCase {
     id: tc
     name: "DoubleClick"
@@ -74,6 +73,9 @@ WalkCase {
         var data = window.contentItem.data
         for (var i = 0; i < data.length; ++i) {
             var name = data[i].objectName
+            // (the busy indicator of a command comes and goes by itself)
+            if (name === "infoDialog" && data[i].isBusy)
+                continue
             if (name === "messageBox" || name === "infoDialog" || (data[i].isModal === true && data[i].opacity > 0))
                 ++n
         }
@@ -92,15 +94,33 @@ WalkCase {
               count: function(page) { return findChild(page, "listOfFunctions").count } },
             { tag: "counters", pdm: true, page: "globalFunctionsAndCountersDialog",
               ask: function(page) { mouseClick(findChild(logicRow(page, true), "deleteBtn")) },
-              count: function(page) { return findChild(page, "listOfFunctions").count } }
+              count: function(page) { return findChild(page, "listOfFunctions").count } },
+            // the dash's logs, erased all at once: what is counted is the dash's
+            // erase commands
+            { tag: "logs", pdm: false, ok: 1, window: "logs",
+              ask: function(page) { mouseClick(findChild(page, "removeButton")) },
+              count: function(page) { return LinkTest.frames(VeskoEnums.CommandMessage, VeskoEnums.ClearLogs).length } }
         ]
+    }
+
+    // the logs window over the dash's logs, online
+    function openLogs() {
+        useDevice(false, true)
+        var dlg = window.showLogsDialog()
+        verify(dlg)
+        settle(dlg)
+        dlg.logsFilesList = [{ percent: 40, startDate: "05 Jun", endDate: "05 Jun", startTime: "14:03", endTime: "15:20" }]
+        dlg.reloadRemoteFileList()
+        tryVerify(function() { return findChild(dlg, "removeButton").enabled })
+        waitForToast()
+        return dlg
     }
 
     function test_doubleClickOnAQuestion_data() {
         var rows = []
         var l = lists()
         for (var i = 0; i < l.length; ++i) {
-            rows.push({ tag: l[i].tag + " OK", list: l[i], button: "okBtn", change: -1 })
+            rows.push({ tag: l[i].tag + " OK", list: l[i], button: "okBtn", change: l[i].ok || -1 })
             rows.push({ tag: l[i].tag + " Отмена", list: l[i], button: "cancelBtn", change: 0 })
         }
         return rows
@@ -110,9 +130,9 @@ WalkCase {
         // a fresh set of records for each row
         Fixture.fillPdm(DevSettings.pdm)
         dress(DevSettings.pdm, true)
-        var page = push(d.list.pdm, d.list.page)
+        var page = d.list.window === "logs" ? openLogs() : push(d.list.pdm, d.list.page)
         var before = d.list.count(page)
-        verify(before > 0, "the list holds records")
+        verify(before > 0 || d.list.ok > 0, "the list holds records")
         waitForShields()
         var extras = shownExtras()
         d.list.ask(page)
@@ -121,7 +141,7 @@ WalkCase {
                   3000, "the question opens")
         var button = findChild(box, d.button)
         verify(button.visible)
-        var depth = settingsStack().depth
+        var depth = stackDepth()
         // low on the button's face, as a racer's click lands (on the PDM outputs
         // list at 900x562 a row's "Удалить" lies there under "Ок")
         mouseDoubleClickSequence(button, button.width / 2, 0.85 * button.height)
@@ -130,11 +150,20 @@ WalkCase {
         wait(300)
         compare(d.list.count(page), before + d.change, "one double-click changes what one click does")
         verify(findChild(window.contentItem, "messageBox") === null, "no second question opens")
-        compare(settingsStack().depth, depth, "no page opens")
+        compare(stackDepth(), depth, "no page opens")
         compare(shownExtras(), extras, "nothing else opens")
+        if (d.list.window === "logs") {
+            var gone = expectGone(page, "the logs window", window.contentItem.data.length - 1)
+            page.destroyBasicDialog()
+            gone()
+            return
+        }
         leave(page)
-        tryCompare(settingsStack(), "depth", 1)
+        tryVerify(function() { return stackDepth() === 1 })
     }
 
-    function settingsStack() { return findChild(window.contentItem, "settingsStack") }
+    function stackDepth() {
+        var stack = findChild(window.contentItem, "settingsStack")
+        return stack ? stack.depth : 0
+    }
 }

@@ -245,14 +245,16 @@ WalkCase {
                 row = item
         }
         verify(row, "Tab reaches a menu row")
+        var rowName = describe(row)
         keyClick(Qt.Key_Return)
         tryVerify(function() { return stack.depth === 2 && stack.currentItem.opacity === 1 }, 3000, "Enter opens the page")
         keyClick(Qt.Key_Escape)
         tryCompare(stack, "depth", 1)
-        for (var w = 0; w < 30 && !row.activeFocus; ++w)
+        // (the menu builds its rows again: the row at the same place)
+        for (var w = 0; w < 30 && describe(focused()) !== rowName; ++w)
             wait(100)
-        verify(row.activeFocus, "the focus is back on the row: " + describe(focused()) + " not " + describe(row))
-        verify(ringed(row), "the row is ringed again")
+        compare(describe(focused()), rowName, "the focus is back on the row")
+        verify(ringed(focused()), "the row is ringed again")
         leave(root)
         tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null }, 3000)
     }
@@ -272,21 +274,26 @@ WalkCase {
         var back = tabRound("all-sensors page", 200, true)
         compare(back.length, reached.length, "Shift+Tab reaches as many stops")
 
-        // an arrow on a pin combo steps the pin without opening the sensor chooser
-        var pins = []
-        for (var i = 0; i < reached.length; ++i)
-            if (reached[i].objectName === "channelInComboBox")
-                pins.push(reached[i])
-        verify(pins.length > 0, "a pin combo is reached")
-        var pin = pins[0]
+        // an arrow on an analog pin combo steps the pin without opening the
+        // sensor chooser (that waits for the row's own button)
+        var pin = null
+        for (var i = 0; i < reached.length && !pin; ++i) {
+            var r = reached[i]
+            if (r.objectName === "channelInComboBox" && r.parent.shownType === VeskoEnums.InputSourceAnalog)
+                pin = r
+        }
+        verify(pin, "an analog pin combo is reached")
         pin.forceActiveFocus(Qt.TabFocusReason)
+        var chooser = findChild(page, "adcInputSettingsPopUp")
+        verify(chooser && !chooser.isActive)
         var depth = stack.depth
         var was = pin.currentIndex
         keyClick(Qt.Key_Down)
         wait(400)
+        verify(pin.currentIndex !== was, "the arrow steps the pin")
         verify(!pin.popup.visible, "the arrow opens no list")
-        verify(findChild(page, "SensorCalibrationChooser") === null || !findChild(page, "SensorCalibrationChooser").visible,
-               "the arrow opens no sensor chooser")
+        verify(!chooser.isActive, "the arrow opens no sensor chooser")
+        verify(!page.customBackButtonFunction)
         compare(stack.depth, depth)
         verify(pin.activeFocus, "the pin combo keeps the focus")
         // Shift+Tab on a focused combo moves back

@@ -46,6 +46,8 @@ TestCase {
             sync.destroyBasicDialog()
         }
         wait(0)
+        // a closing prompt takes the clicks meant for it until it has gone
+        tryVerify(function() { return findChild(window.contentItem, "closingShield") === null }, 3000)
     }
     function host() { return findChild(window.contentItem, "DashVeskoSkin") }
     function page() { return host().currentItem }
