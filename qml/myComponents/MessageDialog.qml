@@ -61,6 +61,7 @@ Popup {
         floatValue = floatInput.floatValue
         console.debug(AppLog.ui, "OK clicked")
         onAccepted()
+        noteKeysTaken()
         close()
         destroy()
     }
@@ -71,6 +72,7 @@ Popup {
         answered = true
         ClosingShields.holdButton(button, parent, 0)
         onCanceled()
+        noteKeysTaken()
         close()
         destroy()
     }
@@ -99,9 +101,18 @@ Popup {
     // Escape hides the box: nothing refers to it any more, so it goes. The
     // keys go back to what had them.
     onClosed: {
-        if (focusBefore && focusBefore.visible && focusBefore.enabled)
+        if (focusBefore && focusBefore.visible && focusBefore.enabled && !keysTaken)
             FocusChain.focusAgain(focusBefore, focusBeforeByKey)
         destroy()
+    }
+    // what an answer opened (a page, another box) took the keys: it keeps them
+    property bool keysTaken: false
+    function noteKeysTaken() {
+        for (var p = panel.Window.activeFocusItem; p; p = p.parent) {
+            if (p === box.contentItem || p === box.contentItem.parent || p === panel || p === buttonsRow)
+                return
+        }
+        keysTaken = panel.Window.activeFocusItem !== null
     }
 
     Timer {

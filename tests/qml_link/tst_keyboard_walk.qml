@@ -150,6 +150,18 @@ WalkCase {
         verify(!device.enabled, "Space on the download button asks the device")
         prompt.destroyBasicDialog()
         tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null })
+        waitForShields()
+
+        // the locked PDM's prompt has its corner "×": Tab reaches it, Escape presses it
+        prompt = window.showSyncOverlay(true)
+        verify(prompt)
+        tryCompare(prompt, "opacity", 1)
+        var reached = tabRound("locked PDM's prompt", 5)
+        verify(reachedNamed(reached, "cornerCloseIcon") && reachedNamed(reached, "localButton")
+               && reachedNamed(reached, "veskoButton"), "Tab reaches the prompt's three buttons")
+        var gone = expectGone(prompt, "the locked PDM's prompt", window.contentItem.data.length - 1)
+        keyClick(Qt.Key_Escape)
+        gone()
     }
 
     // ---- the mode overlay ----
