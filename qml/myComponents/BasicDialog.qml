@@ -143,13 +143,13 @@ Item {
     // Closing by the user's own click or key (the frame's buttons, its backdrop,
     // the Back and Escape keys, a notice's "Ok"): besides, the button clicked
     // keeps its clicks for the double-click time, so that the second click of a
-    // double-click presses nothing that lies, or opens, under it.
+    // double-click presses nothing that lay under it.
     function closeByUser(button) {
         destroyBasicDialog()
         if (closing && button)
             ClosingShields.holdButton(button, parent, z)
     }
-    property Item closingShield: null
+    property ClosingShield closingShield: null
     function dropClosingShield() {
         if (closingShield)
             closingShield.drop()

@@ -7,8 +7,9 @@ import QtQuick
 //   the frame;
 // - `owner` null: it covers the button that closed a frame or box, for the
 //   system's double-click time after the click, so that the second click of
-//   a double-click stops here instead of pressing what lies under the button
-//   now (a row beneath a question, the button of the page beneath).
+//   a double-click stops here instead of pressing what lay under the button
+//   (a row beneath a question, the button of the page beneath); what opens
+//   after it lies above it.
 // `focusAfter` takes the keyboard focus back when it goes, if it had it
 // (`focusByKey`: as the keyboard gives it, with its ring).
 Item {
@@ -19,6 +20,8 @@ Item {
     property Item focusAfter: null
     property bool focusByKey: false
     property bool timed: false
+    // how long a timed shield stays: the system's double-click time
+    property int holdMs: 400
     property bool dropped: false
 
     function drop() {
@@ -51,7 +54,7 @@ Item {
 
     Timer {
         running: shield.timed
-        interval: Math.max(1, Qt.styleHints.mouseDoubleClickInterval)
+        interval: Math.max(1, shield.holdMs)
         onTriggered: shield.drop()
     }
 }

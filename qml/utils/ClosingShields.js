@@ -47,5 +47,5 @@ function holdRect(item, x, y, width, height, layer, z) {
     var corner = item.mapToItem(layer, x, y)
     return make(layer, { x: corner.x - distance, y: corner.y - distance,
                          width: width + 2 * distance, height: height + 2 * distance,
-                         z: z || 0, timed: true })
+                         z: z || 0, timed: true, holdMs: Qt.styleHints.mouseDoubleClickInterval })
 }
