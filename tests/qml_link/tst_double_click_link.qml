@@ -98,7 +98,11 @@ WalkCase {
             // the dash's logs, erased all at once: what is counted is the dash's
             // erase commands
             { tag: "logs", pdm: false, ok: 1, window: "logs",
-              ask: function(page) { mouseClick(findChild(page, "removeButton")) },
+              ask: function(page) {
+                  // (the dash's own answer to the window's request may have emptied the list)
+                  fillRemote(page)
+                  mouseClick(findChild(page, "removeButton"))
+              },
               count: function(page) { return LinkTest.frames(VeskoEnums.CommandMessage, VeskoEnums.ClearLogs).length } }
         ]
     }
@@ -109,11 +113,13 @@ WalkCase {
         var dlg = window.showLogsDialog()
         verify(dlg)
         settle(dlg)
+        waitForToast()
+        return dlg
+    }
+    function fillRemote(dlg) {
         dlg.logsFilesList = [{ percent: 40, startDate: "05 Jun", endDate: "05 Jun", startTime: "14:03", endTime: "15:20" }]
         dlg.reloadRemoteFileList()
         tryVerify(function() { return findChild(dlg, "removeButton").enabled })
-        waitForToast()
-        return dlg
     }
 
     function test_doubleClickOnAQuestion_data() {
