@@ -4,14 +4,17 @@
 // so that the clicks meant for it never reach what lies beneath it.
 
 var component = null
+// why the last shield could not be made ("" when it was)
+var lastError = ""
 
 function make(parentItem, props) {
+    lastError = ""
     if (!parentItem)
         return null
     if (!component)
         component = Qt.createComponent("qrc:/VESKO/qml/myComponents/ClosingShield.qml")
     if (component.status !== 1 /* Component.Ready */) {
-        console.warn("closing shield: " + component.errorString())
+        lastError = "ClosingShield component error: " + component.errorString()
         return null
     }
     return component.createObject(parentItem, props)
