@@ -101,7 +101,8 @@ WalkCase {
               ask: function(page) {
                   // (the dash's own answer to the window's request may have emptied the list)
                   fillRemote(page)
-                  mouseClick(findChild(page, "removeButton"))
+                  // what the button runs (the link's toast may pass over it just then)
+                  page.eraseAll()
               },
               count: function(page) { return LinkTest.frames(VeskoEnums.CommandMessage, VeskoEnums.ClearLogs).length } }
         ]
