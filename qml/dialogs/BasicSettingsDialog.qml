@@ -114,10 +114,44 @@ BasicDialog {
     }
 
     // Back from a page pushed over this one: the rows show what that page changed.
+    // The row that opened the page keeps the keys it had: rebuilt, the row at
+    // its place takes them back.
+    property int keyedIndex: -1
     StackView.onActivated: {
-        if (built)
+        if (built) {
             reloadAll()
+            if (keyedIndex >= 0)
+                Qt.callLater(basicSettingsDialog.focusRow, keyedIndex)
+            keyedIndex = -1
+        }
         built = true
+    }
+    function keyedRow() {
+        for (var i = 0; i < mainSettingListView.count; ++i) {
+            var row = mainSettingListView.itemAtIndex(i)
+            var area = row ? findChildNamed(row, "rowMouseArea") : null
+            if (area && area.activeFocus)
+                return i
+        }
+        return -1
+    }
+    function focusRow(index) {
+        mainSettingListView.forceLayout()
+        var row = mainSettingListView.itemAtIndex(index)
+        var area = row ? findChildNamed(row, "rowMouseArea") : null
+        if (area && area.activeFocusOnTab)
+            area.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function findChildNamed(item, name) {
+        for (var i = 0; i < item.children.length; ++i) {
+            var c = item.children[i]
+            if (c.objectName === name)
+                return c
+            var inner = findChildNamed(c, name)
+            if (inner)
+                return inner
+        }
+        return null
     }
 
     ListModel { id: settingsModel }
@@ -251,7 +285,10 @@ BasicDialog {
                     keyboard: listBtn.rule.tap === "ecu" ? itemCombo.currentIndex > 0
                               : listBtn.rule.tap === "gps" ? itemCheckBox.checked
                               : listBtn.rule.tap !== "none"
-                    onActivated: listBtn.tapped()
+                    onActivated: {
+                        basicSettingsDialog.keyedIndex = rowMouseArea.activeFocus ? basicSettingsDialog.keyedRow() : -1
+                        listBtn.tapped()
+                    }
                 }
 
                 MouseArea {

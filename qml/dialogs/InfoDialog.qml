@@ -99,7 +99,7 @@ BasicDialog {
         visible: !infoDialog.isBusy && infoDialog.url === ""
         Keys.onReturnPressed: infoDialog.closeByUser()
         Keys.onEnterPressed: infoDialog.closeByUser()
-        onClicked: infoDialog.closeByUser()
+        onClicked: infoDialog.closeByUser(okBtn)
     }
 
     BasicButton {

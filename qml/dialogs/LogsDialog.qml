@@ -369,6 +369,14 @@ BasicDialog {
                             padding: 0
                             background: remoteCard
                             onClicked: logsBasicDialog.remoteTileClicked(remoteTile.idd, remoteTile.percent)
+                            FocusRing {
+                                width: remoteCard.width
+                                height: remoteCard.height
+                                anchors.fill: undefined
+                                anchors.margins: 0
+                                radius: remoteCard.radius
+                                shown: remoteButton.visualFocus
+                            }
                         }
                         Rectangle {
                             id: remoteCard
@@ -492,6 +500,14 @@ BasicDialog {
                             padding: 0
                             background: localCard
                             onClicked: logsBasicDialog.localTileClicked(localTile.isAddNew, localTile.path)
+                            FocusRing {
+                                width: localCard.width
+                                height: localCard.height
+                                anchors.fill: undefined
+                                anchors.margins: 0
+                                radius: localCard.radius
+                                shown: localButton.visualFocus
+                            }
                         }
                         Rectangle {
                             id: localCard

@@ -42,6 +42,8 @@ Button {
     property alias showCalibration: showCalibration
 
     objectName: "row_" + idd
+    // the row acts through its own controls: Tab passes it by
+    focusPolicy: Qt.NoFocus
     height: {
         if (!Inputs.hasInputList(shownType))
             return rowB
@@ -153,7 +155,7 @@ Button {
         if (choice === "store")
             Inputs.storeInput(dash, currentSensor, type, 0)
         else if (choice === "single")
-            setNewSensorSrc(type, inModel.get(0).inputIndex)
+            setNewSensorSrc(type, inModel.get(0).inputIndex, channelTypeComboBox.steppingByKey)
         else
             awaitingPick = true
         if (type !== Inputs.InputSourceFrequency) {
@@ -165,7 +167,9 @@ Button {
 
     // Stores a picked input when it is free; an analog input goes on to the
     // calibration chooser, a CAN message to its decoder.
-    function setNewSensorSrc(chType, inIndex) {
+    // `byKey`: an arrow or a letter stepped the pin list; the calibration
+    // chooser then waits for the row's own button
+    function setNewSensorSrc(chType, inIndex, byKey) {
         awaitingPick = false
         checkInputsConflict()
         channelInComboBox.isSensorChoosed = chType !== Inputs.InputSourceAnalog
@@ -173,7 +177,7 @@ Button {
             return
         if (chType !== Inputs.InputSourceAnalog)
             Inputs.storeInput(dash, currentSensor, chType, inIndex)
-        if (chType === Inputs.InputSourceAnalog || chType === Inputs.InputSourceCustomCan)
+        if ((chType === Inputs.InputSourceAnalog || chType === Inputs.InputSourceCustomCan) && !byKey)
             configClickedFunction()
     }
 
@@ -325,7 +329,7 @@ Button {
         onActivated: function(index) {
             if (isIndexDisabled(index))
                 return
-            row.setNewSensorSrc(row.shownType, inModel.get(index).inputIndex)
+            row.setNewSensorSrc(row.shownType, inModel.get(index).inputIndex, steppingByKey)
             focusHighlight = !isChannelOk
         }
     }

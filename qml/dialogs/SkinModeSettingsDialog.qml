@@ -33,7 +33,7 @@ BasicSimpleDialog {
             veskoKernel.saveNewSkinSettings(VeskoEnums.ModesEnabled,
                                             Rules.toggledModes(modeMenu.modesEnabled, veskoKernel.curSkinMode))
             if (wasActive)
-                modeMenu.hideThisDialog()
+                modeMenu.hideByUser(warningsButton)
         }
     }
 
@@ -48,7 +48,7 @@ BasicSimpleDialog {
         enabled: modeMenu.modeState.defaultEnabled
         onClicked: {
             veskoKernel.saveNewSkinSettings(VeskoEnums.DefaultMode, veskoKernel.curSkinMode)
-            modeMenu.hideThisDialog()
+            modeMenu.hideByUser(removeButton)
         }
     }
 }

@@ -29,6 +29,13 @@ BasicDialog {
     isModal: true
     // presses beside the panel go nowhere
     destroyOnOverlayClick: false
+    // The prompt is answered by one of its buttons: Escape and Back leave it
+    // open, except on the locked PDM's prompt, whose corner "×" they press.
+    customBackButtonFunction: true
+    function customBackButtonAction() {
+        if (cornerCloseIcon.visible)
+            destroyBasicDialog()
+    }
     backgroundItem.color: "transparent"
     // the panel follows the window
     onWidthChanged: updateBackgroundItemSize()
@@ -201,6 +208,7 @@ BasicDialog {
                 anchors.bottomMargin: height / 3
                 opacity: enabled ? 1 : 0.5
                 onClicked: syncBasicDialog.askLocal()
+                FocusRing { shown: localButton.visualFocus }
                 background: Rectangle {
                     radius: 0.2 * localButton.height
                     color: syncBasicDialog.extra ? "yellow" : "#975a5a"
@@ -261,6 +269,7 @@ BasicDialog {
                 anchors.bottomMargin: height / 3
                 opacity: enabled ? 1 : 0.5
                 onClicked: syncBasicDialog.download()
+                FocusRing { shown: veskoButton.visualFocus }
                 // while enabled a glow around the button pulses between two greens
                 background: Rectangle {
                     radius: 0.2 * veskoButton.height
@@ -294,5 +303,7 @@ BasicDialog {
         dialogTitle.visible = false
         // the emission that created this prompt reached no handler of it
         updateAll(extra)
+        // the keys answer it from the start: the focus on the left button, ringed
+        localButton.forceActiveFocus(Qt.TabFocusReason)
     }
 }

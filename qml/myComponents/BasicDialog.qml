@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import "../utils/Capitals.js" as Capitals
 import "../utils/FocusChain.js" as FocusChain
+import "../utils/ClosingShields.js" as ClosingShields
 
 // The frame of the settings pages and of most overlays. Page mode
 // (fullScreen): a header bar with back button, icon, title, the PDM
@@ -65,6 +66,7 @@ Item {
     // what held the keyboard focus when the frame opened: a modal frame gives
     // it back when it closes (a notice over a window leaves the window its keys)
     property Item focusBefore: null
+    property bool focusBeforeByKey: false
 
     // The face of the frame's own buttons: lighter under the mouse, dimmed
     // while pressed, a ring while it has the keyboard focus.
@@ -73,8 +75,7 @@ Item {
         property color faceColor: "#2385b2"
         color: button && button.hovered && button.enabled ? Qt.lighter(faceColor, 1.15) : faceColor
         opacity: button && button.pressed ? 0.8 : 1
-        border.width: button && button.visualFocus ? 2 : 0
-        border.color: "#F0D438"
+        FocusRing { shown: button ? button.visualFocus : false; gap: -2; radius: parent.radius }
     }
 
     signal progressMove(int progress)
@@ -114,6 +115,10 @@ Item {
         titleText.text = Capitals.shown(caption + Capitals.asWritten(name) + (tail ? tail : ""))
     }
 
+    // Closing, whoever asks: the frame fades out, taking no input, and a shield
+    // over it keeps the clicks (and, on a modal frame, the keys) meant for it
+    // until it has gone; a modal frame then gives the focus back to what held
+    // it when it opened.
     function destroyBasicDialog() {
         if (isLoading && loadingProgressValue > 0)
             return
@@ -121,62 +126,35 @@ Item {
             return
         enabled = false
         opacityAndShow.stop()
-        if (isModal) {
-            FocusChain.giveBack(focusBefore, basicDialog)
-            opacityAndDestroy.start()
+        var back = isModal ? FocusChain.backTarget(focusBefore, basicDialog) : null
+        if (isLoading) {
+            // only the busy spinner shows, which takes no click: what lies
+            // beneath has the clicks and keys as it goes
+            if (back)
+                FocusChain.focusAgain(back, focusBeforeByKey)
         } else {
-            opacityAndStackBack.start()
+            closingShield = ClosingShields.cover(basicDialog, back, focusBeforeByKey)
         }
+        if (isModal)
+            opacityAndDestroy.start()
+        else
+            opacityAndStackBack.start()
     }
 
     // Closing by the user's own click or key (the frame's buttons, its backdrop,
-    // the Back and Escape keys, a notice's "Ok"): while the frame fades out it
-    // takes no input, and neither does what lies under it: a second click on
-    // "Ok", or the key that closed it held down, stops at a shield over the frame
-    // until the frame has gone. Whatever opens after it lies above it and takes
-    // its clicks. (A frame its page or the kernel closes lets the clicks by.)
-    function closeByUser() {
+    // the Back and Escape keys, a notice's "Ok"): besides, the button clicked
+    // keeps its clicks for the double-click time, so that the second click of a
+    // double-click presses nothing that lay under it.
+    function closeByUser(button) {
         destroyBasicDialog()
-        if (!closing)
-            return
-        raiseClosingShield()
-        if (isModal && closingShield)
-            closingShield.forceActiveFocus()
+        if (closing && button)
+            ClosingShields.holdButton(button, parent, z)
     }
-    property Item closingShield: null
-    Component {
-        id: closingShieldComponent
-        Item {
-            objectName: "closingShield"
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.AllButtons
-                hoverEnabled: true
-                preventStealing: true
-                onWheel: function(wheel) { wheel.accepted = true }
-            }
-            Keys.onPressed: function(event) { event.accepted = true }
-            Keys.onReleased: function(event) { event.accepted = true }
-        }
-    }
-    function raiseClosingShield() {
-        if (closingShield || !parent)
-            return
-        closingShield = closingShieldComponent.createObject(parent, {
-            x: basicDialog.x, y: basicDialog.y, width: basicDialog.width, height: basicDialog.height,
-            z: basicDialog.z })
-    }
+    property ClosingShield closingShield: null
     function dropClosingShield() {
-        if (!closingShield)
-            return
-        var shield = closingShield
+        if (closingShield)
+            closingShield.drop()
         closingShield = null
-        var hadFocus = shield.activeFocus
-        var under = shield.parent
-        shield.visible = false
-        shield.destroy()
-        if (hadFocus && under)
-            under.forceActiveFocus()
     }
     Component.onDestruction: dropClosingShield()
 
@@ -185,8 +163,9 @@ Item {
     function confirmFunction() {}
     function customBackButtonAction() {}
 
-    // What the back button and the Back/Escape keys do.
-    function backAction() {
+    // What the back button and the Back/Escape keys do (`button`: the button
+    // clicked, none for a key).
+    function backAction(button) {
         if (confirmBeforeDestroy) {
             basicDialog.confirmFunction()
             return
@@ -195,7 +174,7 @@ Item {
             basicDialog.customBackButtonAction()
             return
         }
-        closeByUser()
+        closeByUser(button)
     }
 
     // After the fade of a frame that is not modal: a page of the settings
@@ -217,7 +196,12 @@ Item {
                 stack.pop()
             else
                 stack.pop(stack.get(index - 1))
-            stack.forceActiveFocus()
+            // the row or button that opened this page takes the keys again
+            var back = FocusChain.backTarget(focusBefore, basicDialog)
+            if (back === focusBefore)
+                FocusChain.focusAgain(back, focusBeforeByKey)
+            else
+                stack.forceActiveFocus()
         } else {
             stack.destroy()
         }
@@ -246,39 +230,18 @@ Item {
 
     // Tab and Shift+Tab go through the frame's fields and buttons in reading
     // order and stay on it, while it or an item on it has the focus.
-    readonly property bool holdsFocus: {
-        for (var item = Window.activeFocusItem; item; item = item.parent) {
-            if (item === basicDialog)
-                return true
-        }
-        return false
-    }
-    function moveFocus(forward) {
-        var stops = FocusChain.stops(basicDialog)
-        var next = FocusChain.step(stops.length, FocusChain.indexOf(stops, Window.activeFocusItem), forward)
-        if (next < 0)
-            return
-        FocusChain.reveal(stops[next])
-        stops[next].forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
-    }
+    TabCycle { id: tabCycle }
+    readonly property bool holdsFocus: tabCycle.holdsFocus
+    function moveFocus(forward) { tabCycle.move(forward) }
     // Enter presses the focused button, as Space does (a switch or a choice
-    // turns on; a chosen one stays chosen)
-    function pressFocused() {
+    // turns on; a chosen one stays chosen); once, however long it is held
+    function pressFocused(event) {
+        if (event.isAutoRepeat)
+            return holdsFocus
         return holdsFocus && FocusChain.press(Window.activeFocusItem)
     }
-    Keys.onReturnPressed: function(event) { event.accepted = basicDialog.pressFocused() }
-    Keys.onEnterPressed: function(event) { event.accepted = basicDialog.pressFocused() }
-
-    Shortcut {
-        sequences: ["Tab"]
-        enabled: basicDialog.holdsFocus && basicDialog.enabled
-        onActivated: basicDialog.moveFocus(true)
-    }
-    Shortcut {
-        sequences: ["Shift+Tab", "Backtab"]
-        enabled: basicDialog.holdsFocus && basicDialog.enabled
-        onActivated: basicDialog.moveFocus(false)
-    }
+    Keys.onReturnPressed: function(event) { event.accepted = basicDialog.pressFocused(event) }
+    Keys.onEnterPressed: function(event) { event.accepted = basicDialog.pressFocused(event) }
 
     Keys.priority: Keys.BeforeItem
     Keys.onReleased: function(event) {
@@ -349,11 +312,14 @@ Item {
 
         MouseArea {
             anchors.fill: parent
-            onClicked: {
+            onClicked: function(mouse) {
                 if (!basicDialog.destroyOnOverlayClick || basicDialog.isLoading)
                     return
-                if (basicDialog.destroyOnCancel)
-                    basicDialog.closeByUser()
+                if (basicDialog.destroyOnCancel) {
+                    basicDialog.closeByUser(null)
+                    if (basicDialog.closing)
+                        ClosingShields.holdRect(overlay, mouse.x, mouse.y, 0, 0, basicDialog.parent, basicDialog.z)
+                }
                 else
                     basicDialog.visible = false
             }
@@ -449,7 +415,7 @@ Item {
                     opacity: backBtn.pressed ? 0.8 : 1
                 }
             }
-            onClicked: basicDialog.backAction()
+            onClicked: basicDialog.backAction(backBtn)
         }
 
         Image {
@@ -625,7 +591,7 @@ Item {
             onClicked: {
                 basicDialog.onCanceled()
                 if (basicDialog.destroyOnCancel)
-                    basicDialog.closeByUser()
+                    basicDialog.closeByUser(cancelBtn)
             }
         }
 
@@ -639,7 +605,7 @@ Item {
             opacity: enabled ? 1 : 0.5
             onClicked: {
                 if (basicDialog.destroyOnCancel)
-                    basicDialog.closeByUser()
+                    basicDialog.closeByUser(saveBtn)
                 else
                     basicDialog.visible = false
             }
@@ -647,9 +613,8 @@ Item {
     }
 
     // the close button in the top right corner of an overlay
-    Item {
+    CornerCloseButton {
         id: cornerClose
-        objectName: "cornerCloseIcon"
         width: 90 * basicDialog.s
         height: width
         x: basicDialog.width - 1.5 * width
@@ -657,37 +622,14 @@ Item {
         z: 10
         visible: !cancelBtn.visible && !basicDialog.fullScreen && !basicDialog.isLoading
                  && !isSyncDialogOn
-
-        Rectangle {
-            id: cornerSquare
-            anchors.centerIn: parent
-            width: 0.7 * parent.width
-            height: width
-            color: "#efefef"
-            border.width: 1
-            border.color: "darkGray"
-            radius: 0.05 * width
-
-            Image {
-                readonly property int side: cornerSquare.width / 2.5
-                anchors.centerIn: parent
-                source: "qrc:/VESKO/images/icons/close.svg"
-                width: side
-                height: side
-                sourceSize.width: side
-                sourceSize.height: side
-            }
-        }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: basicDialog.closeByUser()
-        }
+        onClicked: basicDialog.closeByUser(cornerClose)
     }
 
     Component.onCompleted: {
         if (!isModal)
             isModal = !insideSettingsStack
         focusBefore = Window.activeFocusItem
+        focusBeforeByKey = FocusChain.reachedByKey(focusBefore)
         forceActiveFocus()
         if (fullScreen) {
             headerBar.visible = true

@@ -1,5 +1,6 @@
 import QtQuick
 import "../utils/FocusChain.js" as FocusChain
+import "../utils/ClosingShields.js" as ClosingShields
 
 // Light base of the window-wide overlays: a dark backdrop, a corner close
 // button, Back/Escape, and a 200 ms fade after which the overlay destroys
@@ -9,16 +10,32 @@ Item {
 
     // what held the keyboard focus when the overlay opened takes it back
     property Item focusBefore: null
+    property bool focusBeforeByKey: false
 
+    // Fades out and goes; while it fades it takes no input and a shield over
+    // it keeps the clicks and keys meant for it, then hands the keys back.
     function hideThisDialog() {
-        if (!opacityAndDestroy.running)
-            FocusChain.giveBack(focusBefore, simpleDialog)
+        if (opacityAndDestroy.running)
+            return
+        enabled = false
+        ClosingShields.cover(simpleDialog, FocusChain.backTarget(focusBefore, simpleDialog), focusBeforeByKey)
         opacityAndDestroy.start()
+    }
+    // the same on the user's click of `button`, which keeps its clicks for the
+    // double-click time
+    function hideByUser(button) {
+        if (opacityAndDestroy.running)
+            return
+        hideThisDialog()
+        ClosingShields.holdButton(button, parent, z)
     }
 
     anchors.fill: parent
     visible: opacity !== 0
     focus: true
+
+    // Tab and Shift+Tab go round the overlay's controls
+    TabCycle {}
 
     Keys.priority: Keys.BeforeItem
     Keys.onReleased: function(event) {
@@ -46,47 +63,26 @@ Item {
 
         MouseArea {
             anchors.fill: parent
-            onClicked: simpleDialog.hideThisDialog()
+            onClicked: function(mouse) {
+                simpleDialog.hideThisDialog()
+                ClosingShields.holdRect(backdrop, mouse.x, mouse.y, 0, 0, simpleDialog.parent, simpleDialog.z)
+            }
         }
     }
 
-    Item {
+    CornerCloseButton {
         id: cornerClose
-        objectName: "cornerCloseIcon"
         width: 90 * AppStyle.pixelScale
         height: width
         x: simpleDialog.width - 1.5 * width
         y: width / 2
         z: 10
-
-        Rectangle {
-            id: closeSquare
-            anchors.centerIn: parent
-            width: 0.7 * parent.width
-            height: width
-            color: "#efefef"
-            border.width: 1
-            border.color: "darkGray"
-            radius: 0.05 * width
-
-            Image {
-                readonly property int side: closeSquare.width / 2.5
-                anchors.centerIn: parent
-                source: "qrc:/VESKO/images/icons/close.svg"
-                width: side
-                height: side
-                sourceSize.width: side
-                sourceSize.height: side
-            }
-        }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: simpleDialog.hideThisDialog()
-        }
+        onClicked: simpleDialog.hideByUser(cornerClose)
     }
 
     Component.onCompleted: {
         focusBefore = Window.activeFocusItem
+        focusBeforeByKey = FocusChain.reachedByKey(focusBefore)
         forceActiveFocus()
     }
 }

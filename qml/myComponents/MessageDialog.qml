@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import "../utils/ShellRules.js" as ShellRules
 import "../utils/Capitals.js" as Capitals
+import "../utils/FocusChain.js" as FocusChain
+import "../utils/ClosingShields.js" as ClosingShields
 
 // The modal message box: a notice, a question (with cancel), a text prompt
 // or an integer/decimal prompt. It opens itself once created and removes
@@ -39,29 +41,38 @@ Popup {
 
     property bool delayRunning: false
     property bool answered: false
+    // what held the keyboard focus when the box opened takes it back when it closes
+    property Item focusBefore: null
+    property bool focusBeforeByKey: false
 
     signal onAccepted()
     signal onCanceled()
 
-    function acceptClicked() {
+    // `button`: the button clicked, which keeps its clicks for the double-click
+    // time once the box has gone (none for a key)
+    function acceptClicked(button) {
         if (answered)
             return
         answered = true
+        ClosingShields.holdButton(button, parent, 0)
         if (isTextInput)
             dialogText = textInput.text.trim()
         intValue = intInput.intValue
         floatValue = floatInput.floatValue
         console.debug(AppLog.ui, "OK clicked")
         onAccepted()
+        noteKeysTaken()
         close()
         destroy()
     }
 
-    function cancelClicked() {
+    function cancelClicked(button) {
         if (answered)
             return
         answered = true
+        ClosingShields.holdButton(button, parent, 0)
         onCanceled()
+        noteKeysTaken()
         close()
         destroy()
     }
@@ -87,8 +98,22 @@ Popup {
     // to the page beneath (whose frame closes on the release of Escape)
     closePolicy: Popup.CloseOnPressOutsideParent
 
-    // Escape hides the box: nothing refers to it any more, so it goes.
-    onClosed: destroy()
+    // Escape hides the box: nothing refers to it any more, so it goes. The
+    // keys go back to what had them.
+    onClosed: {
+        if (focusBefore && focusBefore.visible && focusBefore.enabled && !keysTaken)
+            FocusChain.focusAgain(focusBefore, focusBeforeByKey)
+        destroy()
+    }
+    // what an answer opened (a page, another box) took the keys: it keeps them
+    property bool keysTaken: false
+    function noteKeysTaken() {
+        for (var p = panel.Window.activeFocusItem; p; p = p.parent) {
+            if (p === box.contentItem || p === box.contentItem.parent || p === panel || p === buttonsRow)
+                return
+        }
+        keysTaken = panel.Window.activeFocusItem !== null
+    }
 
     Timer {
         id: acceptBtnTimer
@@ -129,39 +154,20 @@ Popup {
         }
 
 
-        Item {
+        CornerCloseButton {
             id: cornerCloseIcon
-            objectName: "cornerCloseIcon"
             width: 60 * box.s
             height: width
             x: box.width
             y: -60 * box.s
             z: 10
             visible: box.isExitBtnVisible
-
-            Rectangle {
-                id: closeSquare
-                anchors.centerIn: parent
-                width: 0.7 * parent.width
-                height: width
-                color: "#efefef"
-                border.width: 1
-                border.color: "darkGray"
-                radius: 0.05 * width
-
-                Image {
-                    anchors.centerIn: parent
-                    readonly property int side: closeSquare.width / 2.5
-                    source: "qrc:/VESKO/images/icons/close.svg"
-                    width: side
-                    height: side
-                    sourceSize.width: side
-                    sourceSize.height: side
-                }
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: box.destroy()
+            onClicked: {
+                if (box.answered)
+                    return
+                box.answered = true
+                ClosingShields.holdButton(cornerCloseIcon, box.parent, 0)
+                box.close()
             }
         }
 
@@ -283,7 +289,7 @@ Popup {
             anchors.right: parent.right
             anchors.rightMargin: 25 * box.s
             anchors.verticalCenter: parent.verticalCenter
-            onClicked: box.acceptClicked()
+            onClicked: box.acceptClicked(okBtn)
         }
 
         BasicButton {
@@ -296,8 +302,14 @@ Popup {
             anchors.left: parent.left
             anchors.leftMargin: 25 * box.s
             anchors.verticalCenter: parent.verticalCenter
-            onClicked: box.cancelClicked()
+            onClicked: box.cancelClicked(cancelBtn)
         }
+    }
+
+    // what has the keys now, before the box takes them
+    onAboutToShow: {
+        focusBefore = panel.Window.activeFocusItem
+        focusBeforeByKey = FocusChain.reachedByKey(focusBefore)
     }
 
     Component.onCompleted: {

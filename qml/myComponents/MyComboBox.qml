@@ -25,6 +25,9 @@ ComboBox {
     // room the list's width leaves beside its widest text
     readonly property real rowPadding: 10 * AppStyle.pixelScale
     property Item backdropInstance: null
+    // true while a key steps the closed list: the choice is made, but what a
+    // pick with the mouse opens next (a side panel) waits for the user
+    property bool steppingByKey: false
     property int placementTries: 0
 
     enabled: false
@@ -141,13 +144,25 @@ ComboBox {
             currentIndexCache = currentIndex
     }
 
-    // Space opens the list, as the style has it; so does Enter
-    Keys.onReturnPressed: function(event) { event.accepted = control.openFromKeyboard() }
-    Keys.onEnterPressed: function(event) { event.accepted = control.openFromKeyboard() }
-    function openFromKeyboard() {
+    // Space opens the list, as the style has it; so does Enter (whose release
+    // would close it again at once)
+    property bool openedByEnter: false
+    Keys.onReturnPressed: function(event) { event.accepted = control.openFromKeyboard(event) }
+    Keys.onEnterPressed: function(event) { event.accepted = control.openFromKeyboard(event) }
+    Keys.onReleased: function(event) {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && openedByEnter) {
+            event.accepted = true
+            if (!event.isAutoRepeat)
+                openedByEnter = false
+        }
+    }
+    function openFromKeyboard(event) {
         if (comboPopup.visible)
             return false
+        if (event && event.isAutoRepeat)
+            return true
         currentIndexCache = currentIndex
+        openedByEnter = true
         comboPopup.open()
         return true
     }
@@ -199,7 +214,10 @@ ComboBox {
     // Whether the key was one that moves through the rows (taken either way).
     function stepByKey(key, text, modifiers) {
         var moving = key === Qt.Key_Up || key === Qt.Key_Down || key === Qt.Key_Home || key === Qt.Key_End
+        // a printable character: Tab, Shift+Tab, Escape and Back carry control
+        // characters and go on to the frame
         var letter = !moving && key !== Qt.Key_Space && String(text).length > 0 && String(text).trim() !== ""
+                     && String(text).charCodeAt(0) >= 32 && String(text).charCodeAt(0) !== 127
                      && (modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) === 0
         if (!moving && !letter)
             return false
@@ -217,6 +235,7 @@ ComboBox {
             return true
         }
         currentIndexCache = to
+        steppingByKey = true
         if (to === currentIndex + 1) {
             incrementCurrentIndex()         // the control's own step: a binding on the index holds
         } else if (to === currentIndex - 1) {
@@ -225,6 +244,7 @@ ComboBox {
             currentIndex = to
             activated(to)
         }
+        steppingByKey = false
         return true
     }
 

@@ -72,6 +72,9 @@ T.TextField {
     onActiveFocusChanged: {
         if (activeFocus && autoSelectAll && AppStyle.isMobile)
             selectAll()
+        // reached with Tab or Shift+Tab: what is typed replaces the entry
+        if (activeFocus && (focusReason === Qt.TabFocusReason || focusReason === Qt.BacktabFocusReason))
+            selectAll()
         if (!activeFocus)
             cursorPosition = 0
     }

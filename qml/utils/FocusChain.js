@@ -64,10 +64,26 @@ function stops(root) {
     }
     walk(root)
     var rects = found.map(function(item) {
-        var p = item.mapToItem(root, 0, 0)
+        var p = unscrolled(item, root)
         return { x: p.x, y: p.y, width: item.width, height: item.height }
     })
     return readingOrder(rects).map(function(i) { return found[i] })
+}
+
+// Where item lies in root with every list it lies in scrolled to its start:
+// a list's rows are read after what lies above the list, however far it is
+// scrolled.
+function unscrolled(item, root) {
+    var p = item.mapToItem(root, 0, 0)
+    var x = p.x
+    var y = p.y
+    for (var a = item.parent; a && a !== root; a = a.parent) {
+        if (a.contentItem === undefined || a.contentY === undefined || a.flickableDirection === undefined)
+            continue
+        x += a.contentX - a.originX
+        y += a.contentY - a.originY
+    }
+    return { x: x, y: y }
 }
 
 // The stop that holds the focus item, or lies in it (-1: none).
@@ -80,12 +96,25 @@ function indexOf(list, focused) {
     return -1
 }
 
-// Scrolls the lists an item lies in so that the whole item shows.
+// Scrolls the lists an item lies in so that the whole item shows (across
+// for a list laid out across).
 function reveal(item) {
     for (var p = item.parent; p; p = p.parent) {
         if (p.contentItem === undefined || p.contentY === undefined || p.flickableDirection === undefined)
             continue
-        var top = item.mapToItem(p.contentItem, 0, 0).y
+        var at = item.mapToItem(p.contentItem, 0, 0)
+        if (p.contentWidth > p.width + 1 && p.contentHeight <= p.height + 1) {
+            var x = p.contentX
+            if (at.x < x)
+                x = at.x
+            else if (at.x + item.width > x + p.width)
+                x = at.x + item.width - p.width
+            var left = p.originX
+            var right = Math.max(left, p.originX + p.contentWidth - p.width)
+            p.contentX = Math.max(left, Math.min(right, x))
+            continue
+        }
+        var top = at.y
         var y = p.contentY
         if (top < y)
             y = top
@@ -113,17 +142,29 @@ function press(item) {
 
 // A closing overlay gives the keyboard focus back to what held it when the
 // overlay opened (before), while that still shows and takes input and does
-// not lie in the overlay; else to the overlay's parent.
-function giveBack(before, overlay) {
+// not lie in the overlay; else to the overlay's parent. A control the keyboard
+// had reached shows its ring again.
+function backTarget(before, overlay) {
     var inside = false
     for (var p = before; p; p = p.parent) {
         if (p === overlay)
             inside = true
     }
     if (before && !inside && before.visible && before.enabled)
-        before.forceActiveFocus()
-    else if (overlay.parent)
-        overlay.parent.forceActiveFocus()
+        return before
+    return overlay.parent
+}
+function giveBack(before, overlay, byKey) {
+    focusAgain(backTarget(before, overlay), byKey)
+}
+// Gives item the focus; `byKey`: as Tab would, so that it shows its ring.
+function focusAgain(item, byKey) {
+    if (item)
+        item.forceActiveFocus(byKey ? 1 /* Qt.TabFocusReason */ : 7 /* Qt.OtherFocusReason */)
+}
+// Whether the keyboard reached item (a control that shows its ring for it).
+function reachedByKey(item) {
+    return !!item && item.visualFocus === true
 }
 
 // A field done with (its entry accepted) gives the keyboard focus up to the

@@ -121,14 +121,15 @@ StandInWindow {
 
         function test_tabGoesInReadingOrderAndRound() {
             var page = openPage()
-            var order = [page.nameField, page.lightSwitch, page.modeCombo, page.spin.minusButton, page.spin,
-                         page.spin.plusButton, page.saveBtn]
+            // the corner "×" first: it lies above the panel
+            var order = [page.cornerCloseIcon, page.nameField, page.lightSwitch, page.modeCombo,
+                         page.spin.minusButton, page.spin, page.spin.plusButton, page.saveBtn]
             for (var i = 0; i < order.length; ++i) {
                 tab(1)
                 verify(order[i].activeFocus, "Tab " + (i + 1) + " reaches " + order[i])
             }
             tab(1)
-            verify(page.nameField.activeFocus, "round to the first")
+            verify(page.cornerCloseIcon.activeFocus, "round to the first")
             tab(1, true)
             verify(page.saveBtn.activeFocus, "Shift+Tab goes back round")
             tab(3, true)
@@ -145,6 +146,8 @@ StandInWindow {
 
         function test_theReachedControlShowsAFrame() {
             var page = openPage()
+            tab(1)
+            verify(ring(page.cornerCloseIcon).visible, "the corner close")
             tab(1)
             verify(ring(page.nameField) && ring(page.nameField).visible, "the field")
             tab(1)
@@ -207,9 +210,12 @@ StandInWindow {
             keyClick(Qt.Key_0)
             keyClick(Qt.Key_Return)
             tryCompare(page.spin, "value", 250)
+            // the entry closed, the value box has the keys again, ringed
+            tryVerify(function() { return page.spin.activeFocus })
+            verify(findChild(page.spin, "valueFocusRing").visible)
             // with typed entry off the value box is no stop of Tab
-            page.spin.isTextInputAvailable = false
             page.spin.minusButton.forceActiveFocus(Qt.TabFocusReason)
+            page.spin.isTextInputAvailable = false
             tab(1)
             verify(page.spin.plusButton.activeFocus)
         }
@@ -218,7 +224,7 @@ StandInWindow {
             var page = openPage()
             var gone = false
             page.Component.destruction.connect(function() { gone = true })
-            tab(2)
+            tab(3)
             verify(page.lightSwitch.activeFocus)
             keyClick(Qt.Key_Escape)
             tryVerify(function() { return gone })

@@ -198,6 +198,39 @@ StandInWindow {
             second.destroy()
         }
 
+        // The keys go back to what had them when the box opened, ringed when the
+        // keyboard had reached it; what an answer opened keeps them.
+        Component { id: buttonComp; BasicButton { text: "Удалить" } }
+        Component { id: fieldComp; MyTextField {} }
+        function test_focusBackToTheOpener_data() {
+            return [{ tag: "ok", button: "okBtn" }, { tag: "cancel", button: "cancelBtn" }, { tag: "escape" }]
+        }
+        function test_focusBackToTheOpener(d) {
+            var w = tc.Window.window
+            w.requestActivate()
+            tryVerify(function() { return w.active })
+            var opener = createTemporaryObject(buttonComp, tc, { x: 100, y: 700 })
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            verify(opener.visualFocus)
+            var box = open(kindProps("question"))
+            verify(!opener.activeFocus)
+            if (d.button)
+                mouseClick(findChild(box, d.button))
+            else
+                keyClick(Qt.Key_Escape)
+            tryCompare(tc, "destroyedCount", 1)
+            verify(opener.activeFocus, "the opener has the keys again")
+            verify(opener.visualFocus, "... and shows its ring")
+
+            var field = createTemporaryObject(fieldComp, tc, { x: 400, y: 700 })
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            box = open(kindProps("question"))
+            box.onAccepted.connect(function() { field.forceActiveFocus() })
+            mouseClick(findChild(box, "okBtn"))
+            tryCompare(tc, "destroyedCount", 2)
+            verify(field.activeFocus, "what the answer gave the keys keeps them")
+        }
+
         // the spin box opens the real box when there is no main window
         Component { id: spinComp; MySpinBox { minimumValue: 0; maximumValue: 5000 } }
         function test_spin_box_typed_entry_end_to_end() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import "shellprefs.js" as ShellPrefs
+import "Shields.js" as Shields
 
 // The PDM pages on the real kernel and models, offline: the settings menu and
 // its inline editors, the inputs page, the outputs list and the output page.
@@ -147,7 +148,9 @@ TestCase {
         compare(overlays("PdmPasswordSettingsDialog").length, 0)
         compare(stack.depth, 1)
 
-        // the same click with no notice over the row opens it
+        // the same click with no notice over the row opens it, once the
+        // double-click time of the click on "Ok" has run out
+        Shields.gone(tc, window.contentItem)
         mouseClick(window.contentItem, at.x, at.y)
         tryVerify(function() { return overlays("PdmPasswordSettingsDialog").length === 1 }, 3000,
                   "the row beneath opens")

@@ -130,6 +130,12 @@ TestCase {
         return stack
     }
 
+    // a button that closed something keeps its clicks for the double-click time
+    function waitForShields() {
+        tryVerify(function() { return findChild(window.contentItem, "closingShield") === null }, 3000,
+                  "the closing shields go")
+    }
+
     // the link toast gone up out of sight: it lies over the header's buttons
     function waitForToast() {
         var toast = findChild(window.contentItem, "popUpMessage")
@@ -140,6 +146,7 @@ TestCase {
     // changes is answered with its first button.
     function leave(page) {
         waitForToast()
+        waitForShields()
         verify(findChild(window.contentItem, "messageBox") === null, "a message box is open before leaving")
         var b = page.header.backButton
         mouseClick(page.header.backButton)
@@ -228,7 +235,7 @@ TestCase {
 
     // The overlays the window creates, how each is opened and how the user closes
     // it: "escape" (the key), "corner" (the close corner), a button's objectName,
-    // or "timeout" (the busy notice goes by itself).
+    // "program" (the program closes it) or "timeout" (the busy notice goes by itself).
     function overlayRows(pdm) {
         var hints = { url: "qrc:/VESKO/qml/myComponents/HintDialog.qml",
                       props: { objectName: "gpsHints", hintsCount: 3, currIndex: 1, hintsExt: ".png",
@@ -253,7 +260,9 @@ TestCase {
             rows.push({ tag: "messageBox-" + boxes[i].tag, box: boxes[i].props, close: boxes[i].close, name: "messageBox" })
         rows.push({ tag: "info", open: function() { window.infoDialog("Калибровка выполнена") }, close: "corner" })
         rows.push({ tag: "busy", open: function() { window.showBusyOverlay(400) }, close: "timeout" })
-        rows.push({ tag: "syncPrompt", open: function() { window.showSyncOverlay(false) }, close: "escape" })
+        // the prompt is answered, not dismissed: Escape leaves it open, the
+        // program closes it once the settings agree
+        rows.push({ tag: "syncPrompt", open: function() { window.showSyncOverlay(false) }, close: "program" })
         rows.push({ tag: "syncPromptReset", open: function() { window.showSyncOverlay(true) }, close: "escape" })
         if (pdm) {
             rows.push({ tag: "pdmLiveData", url: "qrc:/VESKO/qml/pdmDialogs/PdmRealtimeDataDialog.qml", close: "escape" })
@@ -328,6 +337,9 @@ TestCase {
             tc.inspect(overlay, d.tag)
         switch (d.close) {
         case "timeout":
+            break
+        case "program":
+            overlay.destroyBasicDialog()
             break
         case "escape":
             if (overlay.forceActiveFocus)

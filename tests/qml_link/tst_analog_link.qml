@@ -91,6 +91,11 @@ TestCase {
         waitForRendering(item)
         return item
     }
+    // a notice the link closed takes the clicks meant for it while it fades
+    function shieldsGone() {
+        tryVerify(function() { return findChild(window.contentItem, "closingShield") === null }, 3000,
+                  "the closing notices go")
+    }
     function commands(cmd) { return LinkTest.frames(VeskoEnums.CommandMessage, cmd) }
     function data(type) { return LinkTest.frames(VeskoEnums.FlashData, type) }
     function bytes(buffer, from, to) { return Array.prototype.slice.call(new Uint8Array(buffer), from, to) }
@@ -223,6 +228,8 @@ TestCase {
         var gear3 = null
         tryVerify(function() { return (gear3 = findChild(g.gearsListView, "row_3")) !== null })
         var asked = commands(VeskoEnums.GearCalibration).length
+        // the busy notice of the apply takes the clicks while it fades
+        shieldsGone()
         mouseClick(gear3.calibrateButton)
         tryVerify(function() { return commands(VeskoEnums.GearCalibration).length === asked + 1 }, 10000)
         compare(commands(VeskoEnums.GearCalibration)[asked].parameter, 3)
@@ -241,6 +248,7 @@ TestCase {
         var closedNotices = watchClosingNotices()
         var common = data(VeskoEnums.CommonSettingsData).length
         var whole = data(VeskoEnums.AllData).length
+        shieldsGone()
         mouseClick(g.wheelButton)
         verify(g.gearSelect.visible)
         choose(g.gearSelect, 2)

@@ -46,6 +46,8 @@ TestCase {
             sync.destroyBasicDialog()
         }
         wait(0)
+        // a closing prompt takes the clicks meant for it until it has gone
+        tryVerify(function() { return findChild(window.contentItem, "closingShield") === null }, 3000)
     }
     function host() { return findChild(window.contentItem, "DashVeskoSkin") }
     function page() { return host().currentItem }
@@ -62,7 +64,9 @@ TestCase {
                 break
             closeSync()
             mouseClick(menu.listButton)
-            tryVerify(function() { return changeScreens().length === sent.length + 1 }, 10000)
+            // a notice the link brought up over the menu may take the click: once more then
+            for (var t = 0; t < 50 && changeScreens().length === sent.length; ++t)
+                wait(100)
             wait(300)
         }
         tryVerify(function() { return kernel.curSkinMode === mode && host().currMode === mode && !host().busy })
