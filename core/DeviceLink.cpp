@@ -292,6 +292,10 @@ void DeviceLink::dispatch(const RxEvent &e)
         }
         m_host.logPayloadBytes();
         break;
+    case RxEvent::PayloadBytes:
+        if (supervisor)
+            supervisor->payloadBytes(e.received);
+        break;
     case RxEvent::Data:
         deviceSpoke();
         afterPayload(e);

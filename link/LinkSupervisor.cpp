@@ -36,6 +36,7 @@ void LinkSupervisor::start()
 void LinkSupervisor::restartCheckOnline()
 {
     m_rechecking = false;
+    m_payloadBytes = 0;
     m_checkOnline.start(m_interval);
 }
 
@@ -81,10 +82,10 @@ void LinkSupervisor::checkOnlineTick()
     LinkHost &h = *m_host;
     const bool recheck = m_rechecking;
     restartCheckOnline(); // watched again from now, unless judged below
-    const quint64 frames = m_frames;
+    const quint64 signs = m_signsOfLife;
     if (h.readWaiting()) {
-        if (m_frames != frames)
-            return; // a whole frame among what waited: the watchdog starts again from it
+        if (m_signsOfLife != signs)
+            return; // a whole frame (or enough payload) among what waited: watched again from it
         if (!recheck) {
             // The device's bytes waited unread while the window's thread was busy, or
             // are still with the system: looked at again once the event loop has read
@@ -137,14 +138,25 @@ void LinkSupervisor::messageSent()
 
 void LinkSupervisor::frameReceived()
 {
-    ++m_frames;
+    ++m_signsOfLife;
     m_owedSince = -1;
     restartCheckOnline();
 }
 
 void LinkSupervisor::payloadAnnounced()
 {
-    ++m_frames;
+    ++m_signsOfLife;
+    m_owedSince = now();
+    restartCheckOnline();
+}
+
+void LinkSupervisor::payloadBytes(quint32 count)
+{
+    m_payloadBytes += count;
+    if (m_payloadBytes < quint32(LivePayloadBytes))
+        return;
+    // The payload comes in steadily: a sign of life, and the rest is owed from now.
+    ++m_signsOfLife;
     m_owedSince = now();
     restartCheckOnline();
 }

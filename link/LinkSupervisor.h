@@ -42,7 +42,10 @@ public:
 // Link supervision: the 1000 ms keep-online poll that finds the device and reconnects,
 // and the silence watchdog (6 s, 12 s after GetLogFile) that declares the link lost.
 // What the watchdog counts is whole frames (and the boot loader's lines while it
-// talks): bytes that never make one, however steadily they trickle in, are silence.
+// talks), and a payload a data header announced while it comes in steadily: every
+// LivePayloadBytes of it start the watch again, so a large block over a slow link is
+// taken however long it takes. Bytes that never make a frame, and a payload that
+// brings less than that in a watch, are silence, however long they trickle in.
 // Silence is judged only when nothing the device sent waits unread and something it
 // was sent (or the payload a data header announced) has gone unanswered for
 // UnansweredMs: a window's thread that was busy for longer than the watchdog (and so
@@ -57,6 +60,9 @@ public:
     static constexpr int CheckOnlineAfterLogRequestMs = 12000;
     static constexpr int SearchNotices = 7; // failed ticks with the "searching" notice
     static constexpr int UnansweredMs = 2000;
+    // Bytes of an announced payload (its filler included) that keep the link for one
+    // more watch: 1 KiB in 6 s, a fraction of the slowest link that still works.
+    static constexpr int LivePayloadBytes = 1024;
     // How soon the watchdog looks again when the device's bytes waited unread.
     static constexpr int RecheckMs = 10;
 
@@ -78,8 +84,9 @@ public:
 
     void restartKeepOnline() { m_keepOnline.start(); }
     void setKeepOnlineInterval(int ms) { m_keepOnline.setInterval(ms); }
-    // Every whole frame received and every sent item other than KeepOnline restart
-    // the watchdog (at the interval last set).
+    // Every whole frame received, every LivePayloadBytes of an announced payload and
+    // every sent item other than KeepOnline and AskResendPrevPacket restart the
+    // watchdog (at the interval last set).
     void restartCheckOnline();
     void restartCheckOnline(int ms);
     // What the device owes: a message went out (the oldest unanswered one counts);
@@ -88,6 +95,8 @@ public:
     void messageSent();
     void frameReceived();
     void payloadAnnounced();
+    // Bytes of the announced payload came in (filler included); it still owes the rest.
+    void payloadBytes(quint32 count);
     // Monotonic milliseconds (tests give their own clock).
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
@@ -108,6 +117,7 @@ private:
     qint64 m_owedSince = -1; // when the oldest message not yet answered went out; -1: none
     int m_interval = CheckOnlineMs; // the watchdog's interval (a recheck runs shorter)
     bool m_rechecking = false;      // this expiry looks again at bytes that waited unread
-    quint64 m_frames = 0;           // whole frames so far
+    quint64 m_signsOfLife = 0;      // whole frames, and pieces of payloads that kept the link, so far
+    quint32 m_payloadBytes = 0;     // bytes of an announced payload in this watch
     uint8_t m_searchCount = 0; // failed keep-online ticks; stops counting at 255
 };

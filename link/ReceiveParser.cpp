@@ -162,12 +162,20 @@ void ReceiveParser::receivePayload(const char *data, qsizetype n, qsizetype &pos
                                    QList<RxEvent> &out)
 {
     m_lastPayloadMs = now;
+    const qsizetype start = pos;
+    // How much of the announced message this read brought, filler and payload alike.
+    const auto took = [&] {
+        if (pos > start)
+            out.append(RxEvent{RxEvent::PayloadBytes, m_header, {}, uint32_t(pos - start), false, false});
+    };
     if (m_header.sender == VeskoEnums::Device_Vesko7 && m_fillerCount < uint32_t(FillerAfterDashHeader)) {
         const qsizetype skip = qMin<qsizetype>(n - pos, FillerAfterDashHeader - qsizetype(m_fillerCount));
         m_fillerCount += uint32_t(skip);
         pos += skip;
-        if (m_fillerCount < uint32_t(FillerAfterDashHeader))
+        if (m_fillerCount < uint32_t(FillerAfterDashHeader)) {
+            took();
             return;
+        }
     }
     if (m_rxCount < m_header.payloadLength && pos < n) {
         const qsizetype take = qMin<qsizetype>(n - pos, qsizetype(m_header.payloadLength - m_rxCount));
@@ -181,6 +189,7 @@ void ReceiveParser::receivePayload(const char *data, qsizetype n, qsizetype &pos
         e.received = m_rxCount;
         out.append(e);
     }
+    took();
     if (m_rxCount == m_header.payloadLength)
         completePayload(out);
 }

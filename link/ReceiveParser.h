@@ -14,6 +14,7 @@ struct RxEvent
         Command,          // a verified command header: clear the queue's wait, run the command handler
         DataHeader,       // a verified data header: its payload (after the dash filler) follows
         PayloadProgress,  // payload bytes arrived (`received` counts them, `firstPiece` for the first run)
+        PayloadBytes,     // bytes of an announced message arrived, its filler included (`received`: this piece's)
         Data,             // a complete payload whose CRC matches: run the data handler
         PayloadCrcBad,    // a complete payload whose CRC does not match (dropped)
         BadHeader,        // 88 bytes with a wrong line end, header CRC or payload length (dropped)
@@ -27,7 +28,7 @@ struct RxEvent
     PacketHeader header;     // Command, DataHeader, PayloadProgress, Data, PayloadCrcBad, PayloadTimeout;
                              // HeaderGapTimeout: dataOrCommand only (255 when it had not come)
     QByteArray bytes;        // Data: the payload; BootLine: the line
-    uint32_t received = 0;   // PayloadProgress: payload bytes received so far
+    uint32_t received = 0;   // PayloadProgress: payload bytes received so far; PayloadBytes: bytes in this piece
     bool firstPiece = false; // PayloadProgress: the first payload bytes of this message
     bool dataHeaderStarting = false; // HeaderGapTimeout: more than one byte was in and action was 0
 };

@@ -154,7 +154,9 @@ void SendQueue::tick()
                     m_replyWaitTicks = MaxWaitTicks;
                 }
                 emit keepOnlineRestartRequested();
-                if (!keepOnline)
+                // A request to send again what did not arrive whole gives the device no
+                // new time: a resend loop whose answers never arrive whole is silence.
+                if (!keepOnline && !item.isCommand(VeskoEnums::AskResendPrevPacket))
                     emit checkOnlineRestartRequested(item.isCommand(VeskoEnums::GetLogFile) ? 12000 : 6000);
             }
             if (item.isData() || keepOnline) {

@@ -5,6 +5,7 @@
 
 #include "Endpoints.h"
 #include "LinkEmulator.h"
+#include "PdmOutputSettings.h"
 #include "PdmSettings.h"
 #include "ThePreferenceTransport.h"
 #include "Vesko.h"
@@ -52,6 +53,17 @@ inline void changeLanguage(Vesko &k)
     m->commonSettings()->setIsRu(m->commonSettings()->isRu() ? 0 : 1);
     m->setCommonSettingsHasChanges(true);
     k.applyNewVeskoSettings();
+}
+
+// A change on a page of the PDM: an output's current limit, applied.
+inline void changePdmOutput(Vesko &k)
+{
+    PdmSettings *pdm = k.getCurrentPdmSettings();
+    PdmOutputSettings *out = pdm->outputs().at(2);
+    out->setOutputName(QStringLiteral("Насос")); // an unnamed output is written as free
+    out->setMaxCurrent(quint8(out->maxCurrent() == 12 ? 11 : 12));
+    pdm->setOutputsHasChanges(true);
+    k.applyNewPdmSettings();
 }
 
 inline int synced(const QSignalSpy &popUps)

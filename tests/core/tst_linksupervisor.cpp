@@ -77,6 +77,8 @@ private slots:
     void keepOnlineTick();
     void checkOnlineTick_data();
     void checkOnlineTick();
+    void payloadComingInSteadily_data();
+    void payloadComingInSteadily();
     void bytesWithoutFramesAreSilence_data();
     void bytesWithoutFramesAreSilence();
     void connectedAndDisconnected();
@@ -294,6 +296,42 @@ void TstLinkSupervisor::bytesWithoutFramesAreSilence()
     QCOMPARE(host.log, atSecondLook);
     // The watchdog goes on at its own pace.
     QVERIFY(sup.checkOnlineRemainingMs() > LinkSupervisor::RecheckMs);
+}
+
+void TstLinkSupervisor::payloadComingInSteadily_data()
+{
+    QTest::addColumn<QList<int>>("pieces"); // bytes of the announced payload, one piece a second; -1: a send
+    QTest::addColumn<bool>("kept");          // at the watchdog's expiry, 6 s after the header
+    const int live = LinkSupervisor::LivePayloadBytes;
+    QTest::newRow("1 KiB in the watch, in two pieces: kept") << QList<int>{0, 0, 0, live / 2, live / 2} << true;
+    QTest::newRow("a whole block at once: kept") << QList<int>{0, 0, 0, 0, 30248} << true;
+    QTest::newRow("a byte short of 1 KiB: lost") << QList<int>{200, 200, 200, 200, live - 801} << false;
+    // A send starts the watch again, and the bytes are counted afresh from it.
+    QTest::newRow("700 bytes, a send, 400 more: lost") << QList<int>{700, -1, 400} << false;
+}
+
+// A payload that comes in steadily (1 KiB or more in a watch) keeps the link however
+// long it takes; one that trickles in is silence, as from a device that sends nothing.
+void TstLinkSupervisor::payloadComingInSteadily()
+{
+    QFETCH(QList<int>, pieces);
+    QFETCH(bool, kept);
+    FakeHost host;
+    LinkSupervisor sup(&host);
+    qint64 now = 10000;
+    sup.setClock([&] { return now; });
+    sup.start();
+    sup.payloadAnnounced();
+    for (int piece : pieces) {
+        now += 1000;
+        if (piece < 0)
+            sup.restartCheckOnline();
+        else
+            sup.payloadBytes(quint32(piece));
+    }
+    now += 6000 - 1000 * pieces.size();
+    sup.checkOnlineTick();
+    QCOMPARE(host.log, kept ? QStringList{} : (QStringList{"hide busy", noLink, "status 0", "disconnect"}));
 }
 
 void TstLinkSupervisor::connectedAndDisconnected()

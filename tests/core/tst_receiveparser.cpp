@@ -62,6 +62,7 @@ QString render(const RxEvent &e, bool withLines)
     case RxEvent::Command: return QStringLiteral("C%1").arg(e.header.dataOrCommand);
     case RxEvent::DataHeader: return QStringLiteral("H%1").arg(e.header.dataOrCommand);
     case RxEvent::PayloadProgress: return {};
+    case RxEvent::PayloadBytes: return {};
     case RxEvent::Data: return QStringLiteral("D%1:%2").arg(e.header.dataOrCommand).arg(e.bytes.size());
     case RxEvent::PayloadCrcBad: return QStringLiteral("X%1").arg(e.header.dataOrCommand);
     case RxEvent::BadHeader: return QStringLiteral("B");
@@ -241,7 +242,7 @@ void TstReceiveParser::chunkingDoesNotMatter()
         for (const RxEvent &e : events) {
             if (e.kind == RxEvent::Data)
                 payloads << e.bytes;
-            if (e.kind != RxEvent::BootLine && e.kind != RxEvent::PayloadProgress)
+            if (e.kind != RxEvent::BootLine && e.kind != RxEvent::PayloadProgress && e.kind != RxEvent::PayloadBytes)
                 r << render(e, false);
         }
         Q_UNUSED(p);
@@ -279,26 +280,32 @@ void TstReceiveParser::bootLineSplitAtEveryByte()
 
 void TstReceiveParser::payloadBytesAndProgress()
 {
-    // The progress events count payload bytes only (never the filler) and mark the first piece.
+    // The progress events count payload bytes only (never the filler) and mark the first
+    // piece; the pieces of the message as they come count the filler too.
     const QByteArray block = payloadOf(28876);
     const QByteArray wire = data(VeskoEnums::AllData, block);
     ReceiveParser p;
-    QList<RxEvent> ev = p.feed(wire.left(88 + 1372 + 1000), 0);
-    ev += p.feed(wire.mid(88 + 1372 + 1000, 20000), 1);
-    ev += p.feed(wire.mid(88 + 1372 + 21000), 2);
+    QList<RxEvent> ev = p.feed(wire.left(88 + 700), 0);
+    ev += p.feed(wire.mid(88 + 700, 672 + 1000), 1);
+    ev += p.feed(wire.mid(88 + 1372 + 1000, 20000), 2);
+    ev += p.feed(wire.mid(88 + 1372 + 21000), 3);
     QList<uint32_t> received;
     QList<bool> first;
+    QList<uint32_t> pieces;
     QByteArray got;
     for (const RxEvent &e : ev) {
         if (e.kind == RxEvent::PayloadProgress) {
             received << e.received;
             first << e.firstPiece;
         }
+        if (e.kind == RxEvent::PayloadBytes)
+            pieces << e.received;
         if (e.kind == RxEvent::Data)
             got = e.bytes;
     }
     QCOMPARE(received, (QList<uint32_t>{1000, 21000, 28876}));
     QCOMPARE(first, (QList<bool>{true, false, false}));
+    QCOMPARE(pieces, (QList<uint32_t>{700, 672 + 1000, 20000, 7876}));
     QCOMPARE(got, block);
     QVERIFY(!p.receiving());
 }

@@ -178,8 +178,9 @@ void TstSendQueue::oneTick_data()
     QTest::newRow("settings request for whoever is linked: sent")
         << dash << cmd(E::GetSettings) << QStringList{"busy 3000", "send 1/5/0", "keep", "check 6000"} << true
         << QStringList{};
-    QTest::newRow("resend request names no device: sent")
-        << pdm << cmd(E::AskResendPrevPacket) << QStringList{"busy 3000", "send 1/15/0", "keep", "check 6000"} << true
+    // Asking again for what did not arrive whole gives the device no new time.
+    QTest::newRow("resend request names no device: sent, no silence restart")
+        << pdm << cmd(E::AskResendPrevPacket) << QStringList{"busy 3000", "send 1/15/0", "keep"} << true
         << QStringList{};
     QTest::newRow("offline: command dropped") << offline << cmd(E::GetTrip) << QStringList{} << false << QStringList{};
     QTest::newRow("offline: data dropped") << offline << dat(E::AllData) << QStringList{} << false << QStringList{};

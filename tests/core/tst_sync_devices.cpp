@@ -5,8 +5,6 @@
 // linked device is given over its own screens only.
 #include "DeviceBlocks.h"
 #include "LinkEmulator.h"
-#include "PdmOutputSettings.h"
-#include "PdmSettings.h"
 #include "SyncFixture.h"
 #include "TestInstance.h"
 #include "Vesko.h"
@@ -19,21 +17,6 @@
 using namespace LinkTest;
 using namespace SyncFixture;
 using E = VeskoEnums;
-
-namespace {
-
-// A change on a page of the PDM: an output's current limit, applied.
-void changePdmOutput(Vesko &k)
-{
-    PdmSettings *pdm = k.getCurrentPdmSettings();
-    PdmOutputSettings *out = pdm->outputs().at(2);
-    out->setOutputName(QStringLiteral("Насос")); // an unnamed output is written as free
-    out->setMaxCurrent(quint8(out->maxCurrent() == 12 ? 11 : 12));
-    pdm->setOutputsHasChanges(true);
-    k.applyNewPdmSettings();
-}
-
-} // namespace
 
 class TstSyncDevices : public QObject
 {

@@ -111,6 +111,8 @@ DASH_GEOMETRY = (164, 40960, 20480)
 PDM_GEOMETRY = (112, 22528, 11264)
 PACKET_HEADER = 16
 
+RATE_STEP = 0.05  # s between the pieces of a rate-limited stream
+
 # dash block sections carried by the settings data types: (offset, size)
 DASH_SECTIONS = {
     SKINS_POS: (0, 2040),
@@ -905,7 +907,9 @@ class Emulator:
         self.sel.register(self.listener, selectors.EVENT_READ, "accept")
         self.conn = None
         self.reader = StreamReader()
-        self.outq = []          # [(not_before, bytes or None for close)]
+        self.outq = []          # [(not_before, bytes)]
+        self.rate = None        # bytes per second the device sends at most (a weak link), None: no limit
+        self.rate_next = 0.0    # when the next piece may go while the rate is limited
         self.timers = []        # heap of (due, seq, callback)
         self.late_until = 0.0   # a late frame is held until then (chatter meanwhile)
         self.seq = 0
@@ -930,6 +934,8 @@ class Emulator:
             self.control("split-text " + spec.replace(":", " "))
         if opts.trickle:
             self.control("trickle " + opts.trickle.replace(":", " "))
+        if opts.rate:
+            self.control("rate %d" % opts.rate)
 
     # ---- output helpers
     def info(self, text):
@@ -1002,7 +1008,7 @@ class Emulator:
             return wire[pos % len(wire):pos % len(wire) + 1]
         # payload: a log list announced whole, its records never ending
         if pos == 0:
-            frame = self.device.data(LOG_LIST, bytes(9 * 100))
+            frame = self.device.data(LOG_LIST, bytes(9 * 7000))
             return frame.header.pack() + frame.filler
         return b"\x01"
 
@@ -1099,7 +1105,20 @@ class Emulator:
     def flush_out(self):
         now = time.monotonic()
         while self.outq and self.outq[0][0] <= now and self.conn is not None:
-            _, data = self.outq.pop(0)
+            if self.rate:
+                # A weak link: a steady stream of small pieces, one every RATE_STEP.
+                if now < self.rate_next:
+                    return
+                due, data = self.outq[0]
+                piece = max(1, int(self.rate * RATE_STEP))
+                if len(data) > piece:
+                    self.outq[0] = (due, data[piece:])
+                    data = data[:piece]
+                else:
+                    self.outq.pop(0)
+                self.rate_next = max(self.rate_next, now - RATE_STEP) + len(data) / self.rate
+            else:
+                _, data = self.outq.pop(0)
             try:
                 self.conn.sendall(data)
             except OSError as e:
@@ -1198,6 +1217,10 @@ class Emulator:
                     self.outq = []
                     gen = self.trickle_gen
                     self.schedule(self.trickle[0], lambda: self._trickle_tick(gen))
+            elif cmd == "rate":
+                self.rate = None if words[1] == "off" else float(int(words[1]))
+                if self.rate is not None and self.rate <= 0:
+                    raise ValueError(words[1])
             elif cmd == "resend":
                 self.resend = [int(words[1]), int(words[2])]
             elif cmd == "send" and words[1] == "cmd":
@@ -1262,7 +1285,7 @@ class Emulator:
             now = time.monotonic()
             due = [self.timers[0][0]] if self.timers else []
             if self.outq:
-                due.append(self.outq[0][0])
+                due.append(max(self.outq[0][0], self.rate_next) if self.rate else self.outq[0][0])
             timeout = max(0.0, min(due) - now) if due else 0.5
             for key, _ in self.sel.select(min(timeout, 0.5)):
                 if key.data == "accept":
@@ -1320,6 +1343,7 @@ def main():
     ap.add_argument("--split-text", action="append", default=[],
                     help="AT[:PREFIX[:COUNT[:GAP_MS]]] as the split-text control line")
     ap.add_argument("--silent", action="store_true", help="accept connections, never answer")
+    ap.add_argument("--rate", type=int, help="bytes per second the device sends at most, as over a weak link")
     ap.add_argument("--trickle", help="MS:KIND as the trickle control line, from the start")
     ap.add_argument("--boot", choices=("new", "old", "none"), default="new",
                     help="boot loader entered on PrepareToFlash: new (says FLASHREADY), old (dash: asks for "

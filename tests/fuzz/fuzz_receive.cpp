@@ -57,6 +57,9 @@ QList<QByteArray> frames(const QList<RxEvent> &events)
         case RxEvent::PayloadProgress:
             check(e.received > 0 && e.received <= e.header.payloadLength);
             break;
+        case RxEvent::PayloadBytes:
+            check(e.received > 0 && e.received <= e.header.payloadLength + ReceiveParser::FillerAfterDashHeader);
+            break;
         case RxEvent::Data:
             check(uint32_t(e.bytes.size()) == e.header.payloadLength);
             check(Tools::calcCrc32(e.bytes) == e.header.payloadCrc);

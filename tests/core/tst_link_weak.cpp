@@ -1,0 +1,159 @@
+// A weak link, against the device emulator over loopback: a device whose answers come
+// at 3,000 bytes a second (a Wi-Fi link at the edge of its range) keeps its one
+// connection while its settings blocks come in, however long they take, and every
+// check ends in its verdict; a device that only trickles, or whose answers never
+// arrive whole however often they are asked for again, is judged silent within the
+// online check's time.
+#include "LinkEmulator.h"
+#include "LinkSupervisor.h"
+#include "SyncFixture.h"
+#include "TestInstance.h"
+#include "Vesko.h"
+#include "VeskoEnums.h"
+
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QtTest>
+
+using namespace LinkTest;
+using namespace SyncFixture;
+using E = VeskoEnums;
+
+namespace {
+
+const QString Disconnected = QStringLiteral("отключен");
+
+} // namespace
+
+class TstLinkWeak : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void slowBlocksKeepTheLink_data();
+    void slowBlocksKeepTheLink();
+    void answersNeverWholeAreSilence_data();
+    void answersNeverWholeAreSilence();
+};
+
+void TstLinkWeak::initTestCase()
+{
+    QVERIFY(startAsTestPrimary());
+}
+
+void TstLinkWeak::init()
+{
+    QSettings store;
+    store.clear();
+    store.sync();
+}
+
+void TstLinkWeak::slowBlocksKeepTheLink_data()
+{
+    QTest::addColumn<bool>("pdm");
+    // The dash's block is 30,248 bytes after its header (filler included): about 10 s.
+    QTest::newRow("dash") << false;
+    // The PDM's is 40,960 bytes: about 14 s.
+    QTest::newRow("PDM") << true;
+}
+
+// Over the slow link the device's block is read back on connecting (the dash's), taken
+// as the user's download, and read back after a write: one connection throughout,
+// never "нет связи", a verdict each time and never "Не удалось проверить".
+void TstLinkWeak::slowBlocksKeepTheLink()
+{
+    QFETCH(bool, pdm);
+    const QByteArray block = pdm ? pdmBlock(61) : sealed(dashBlock(61), false);
+    Emulator emu;
+    const QString saved = emu.dir.filePath(QStringLiteral("saved.bin"));
+    QVERIFY(emu.start({"--mode", pdm ? "pdm" : "dash", "--block", emu.writeBlock(block), "--save-block", saved,
+                       "--rate", "3000"}));
+    auto k = kernelFor(emu);
+    holdSame(*k, block, pdm);
+    QTcpSocket *socket = k->findChild<QTcpSocket *>();
+    QVERIFY(socket);
+    QSignalSpy connections(socket, &QTcpSocket::connected);
+    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
+    QSignalSpy info(k.get(), &Vesko::showInfoMessage);
+    QSignalSpy prompts(k.get(), &Vesko::showSyncDiaglog);
+
+    // The connection's check (for the dash, its block read back).
+    QTRY_COMPARE_WITH_TIMEOUT(synced(popUps), 1, 60000);
+
+    // The user's download.
+    k->sendToVeskoQueue(E::CommandMessage, E::GetSettings, 0);
+    const QString loaded = pdm ? QStringLiteral("все настройки загружены из PDM")
+                               : QStringLiteral("все настройки загружены из vesko");
+    QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(loaded), 60000);
+    QCOMPARE(kernelBlock(*k, pdm), block);
+    const int syncedBefore = synced(popUps);
+
+    // A write, confirmed (for the dash's language, by reading the block back).
+    if (pdm)
+        changePdmOutput(*k);
+    else
+        changeLanguage(*k);
+    QTRY_COMPARE_WITH_TIMEOUT(synced(popUps), syncedBefore + 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(saved), kernelBlock(*k, pdm), 5000);
+    QVERIFY(!k->isSettingsWriting());
+
+    QCOMPARE(connections.count(), 1);
+    QCOMPARE(k->getVeskoStatus(), int(E::veskoOnline));
+    QVERIFY(!texts(popUps).contains(LinkSupervisor::NoLinkText));
+    QVERIFY(!texts(popUps).contains(Disconnected));
+    QVERIFY(!texts(info).contains(SettingsSync::uncheckedText()));
+    QCOMPARE(prompts.count(), 0);
+}
+
+void TstLinkWeak::answersNeverWholeAreSilence_data()
+{
+    QTest::addColumn<bool>("synchronised"); // the device agreed with the PC before the fault
+    QTest::addColumn<QByteArray>("fault");  // the emulator's control line
+    QTest::addColumn<bool>("asksAgain");    // the program asks for the answers again
+    // 100 bytes a second of a payload that never ends: less than a kilobyte in a watch.
+    QTest::newRow("a payload at 100 bytes a second") << true << QByteArray("trickle 10 payload") << false;
+    // Each answer cut in two, the rest 250 ms later (past the 50 ms a header may pause):
+    // the program asks for it again and again, and no answer ever arrives whole.
+    QTest::newRow("every header cut, asked for again and again")
+        << false << QByteArray("fault split250 any 100000") << true;
+}
+
+// Once the device stops sending whole frames the link is judged silent within the
+// online check's time (6 s; asserted loosely), with the same notices as for a silent
+// device, and made again.
+void TstLinkWeak::answersNeverWholeAreSilence()
+{
+    QFETCH(bool, synchronised);
+    QFETCH(QByteArray, fault);
+    QFETCH(bool, asksAgain);
+    const QByteArray block = sealed(dashBlock(62), false);
+    Emulator emu;
+    QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(block)}));
+    auto k = kernelFor(emu);
+    // Not synchronised: the PC holds other settings, so every cut answer is asked for again.
+    holdSame(*k, synchronised ? block : sealed(dashBlock(63), false), false);
+    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
+    if (synchronised)
+        QTRY_COMPARE_WITH_TIMEOUT(synced(popUps), 1, 60000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(QStringLiteral("есть связь")), 10000);
+    const int resendsBefore = emu.count(E::CommandMessage, E::AskResendPrevPacket);
+
+    emu.control(fault);
+    QElapsedTimer since;
+    since.start();
+    QTRY_COMPARE_WITH_TIMEOUT(k->getVeskoStatus(), int(E::veskoOffline), 60000);
+    const qint64 judgedAfter = since.elapsed();
+    QVERIFY2(judgedAfter >= 4000 && judgedAfter <= 20000,
+             qPrintable(QStringLiteral("judged silent after %1 ms").arg(judgedAfter)));
+    QVERIFY(texts(popUps).contains(LinkSupervisor::NoLinkText));
+    QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Disconnected), 5000);
+    if (asksAgain)
+        QVERIFY(emu.count(E::CommandMessage, E::AskResendPrevPacket) >= resendsBefore + 3);
+}
+
+QTEST_MAIN(TstLinkWeak)
+#include "tst_link_weak.moc"
