@@ -50,11 +50,11 @@ DashApply::Choice DashApply::choiceForMask(int mask, uint8_t currSkin)
     }
 }
 
-void DashApply::applyNewVeskoSettings(bool isFull)
+bool DashApply::applyNewVeskoSettings(bool isFull)
 {
     VeskoSettings *m = host->dashModel();
     if (!m->hasChanges() && !isFull)
-        return;
+        return false;
     QByteArray &b = dashStorage.block;
     int mask = 0;
     if (m->skinsPosHasChanges() && m->saveSkinsPosToStruct(b))
@@ -77,17 +77,18 @@ void DashApply::applyNewVeskoSettings(bool isFull)
     host->configChanged();
 
     if (!host->session().linkedTo(VeskoEnums::Device_Vesko7))
-        return;
+        return true;
     Choice c{VeskoEnums::AllData, 0};
     if (!isFull) {
         c = choiceForMask(mask, ByteIo::u8(b, DashBlock::CommonOffset));
         if (c.type == VeskoEnums::DashExtraSettingsData && FirmwareVersion::isOldDashFirmware(host->session().dashFirmware)) {
             host->showInfo(QStringLiteral("Версия прошивки Vesko устарела, новые настройки не будут "
                                                         "применены.\n\nВам нужно выполнить обновление."));
-            return;
+            return true;
         }
     }
     host->queue(VeskoEnums::FlashData, c.type, c.parameter);
+    return true;
 }
 
 void DashApply::saveNewSkinSettings(int settingsIndex, int settingsValue)

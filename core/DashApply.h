@@ -25,7 +25,8 @@ public:
     DashApply(SettingsHost *host, DashStorage &storage);
     ~DashApply();
 
-    void applyNewVeskoSettings(bool isFull);
+    // False when there was nothing to apply (no change, and not the whole block).
+    bool applyNewVeskoSettings(bool isFull);
     void saveNewSkinSettings(int settingsIndex, int settingsValue);
     void saveNewSkinPos(int s_index, int p_index);
     void changeSkinMode();

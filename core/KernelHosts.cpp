@@ -149,7 +149,7 @@ void Vesko::ReplyAdapter::dropPdmPasswordCandidate()
 
 void Vesko::ReplyAdapter::applyDashSettings()
 {
-    k.applyNewVeskoSettings(false);
+    k.dashApply.applyNewVeskoSettings(false);
 }
 
 void Vesko::ReplyAdapter::announceWhenWritten(const QString &confirmed, const QString &notSent)
@@ -204,7 +204,7 @@ const QByteArray &Vesko::LapAdapter::dashBlock() const
 
 void Vesko::LapAdapter::applyDashSettings()
 {
-    k.applyNewVeskoSettings(false);
+    k.dashApply.applyNewVeskoSettings(false);
 }
 
 void Vesko::LapAdapter::announceWhenWritten(const QString &confirmed, const QString &notSent)

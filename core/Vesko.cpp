@@ -699,7 +699,8 @@ void Vesko::changeSkinMode()
 }
 void Vesko::applyNewVeskoSettings(bool isFull)
 {
-    dashApply.applyNewVeskoSettings(isFull);
+    if (dashApply.applyNewVeskoSettings(isFull))
+        writeNotice.afterUserApply(SettingsSync::Dash, session.linkedTo(VeskoEnums::Device_Vesko7));
 }
 void Vesko::applyNewVeskoSettings()
 {
@@ -716,6 +717,7 @@ void Vesko::loadDefaultPdmSettings(bool isForceReset)
 void Vesko::applyNewPdmSettings()
 {
     pdmStorage.applyNewPdmSettings();
+    writeNotice.afterUserApply(SettingsSync::Pdm, session.linkedTo(VeskoEnums::Device_Ostrel));
 }
 
 bool Vesko::hasUnwrittenSettings(uint deviceId) const

@@ -318,11 +318,13 @@ public slots:
     void saveNewSkinSettings(int settingsIndex, int settingsValue);
     void setPwmDuty(int duty, int lcdOrLeds, int needSend);
     void changeSkinMode();
+    // The user's Apply; when the device is not on the link the user is told so.
     void applyNewVeskoSettings(bool isFull);
     void applyNewVeskoSettings();
     // PDM settings
     void setPdmPasswordSettings(QString password, bool upload);
     void loadDefaultPdmSettings(bool isForceReset);
+    // The user's Apply; when the PDM is not on the link the user is told so.
     void applyNewPdmSettings();
     // The program holds changes of this device's settings (Device_Vesko7 or
     // Device_Ostrel) that the device has not confirmed: made offline, not

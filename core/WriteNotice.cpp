@@ -16,6 +16,19 @@ void WriteNotice::afterApply(SettingsSync::Kind kind, const QString &confirmed, 
     emit show(m_sync.pending(kind) ? notSent : confirmed);
 }
 
+QString WriteNotice::notOnLinkText(SettingsSync::Kind kind)
+{
+    return (kind == SettingsSync::Pdm ? QStringLiteral("OSTREL") : QStringLiteral("Vesko"))
+        + QStringLiteral(" не на связи: изменения сохранены в программе, окно синхронизации откроется при "
+                         "следующем подключении");
+}
+
+void WriteNotice::afterUserApply(SettingsSync::Kind kind, bool onLink)
+{
+    if (!onLink)
+        emit show(notOnLinkText(kind));
+}
+
 void WriteNotice::writeEnded()
 {
     if (m_sync.writing() || m_confirmed.isEmpty())

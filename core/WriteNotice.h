@@ -19,6 +19,12 @@ public:
 
     // Called right after an apply of this device's settings.
     void afterApply(SettingsSync::Kind kind, const QString &confirmed, const QString &notSent);
+    // Called right after the user's Apply of this device's settings: when the device
+    // is not on the link (none is, or the other device is) nothing went to it, and the
+    // user is told so every time, lest the vanished "Применить" read as written.
+    void afterUserApply(SettingsSync::Kind kind, bool onLink);
+    // "<device> не на связи: изменения сохранены в программе, …"
+    static QString notOnLinkText(SettingsSync::Kind kind);
 
 signals:
     void show(QString text);

@@ -181,15 +181,30 @@ void TstApply::fullWithoutChanges()
     QCOMPARE(flags.count(), 0);
 }
 
+// No device on the link: the change is stored, nothing is queued, and every Apply
+// says that the device was not reached (for the dash and the PDM alike).
 void TstApply::offlineStoresOnly()
 {
     Vesko k;
     QSignalSpy info(&k, &Vesko::showInfoMessage);
+    const QString dashWords = QStringLiteral(
+        "Vesko не на связи: изменения сохранены в программе, окно синхронизации откроется при следующем подключении");
+    const QString pdmWords = QStringLiteral(
+        "OSTREL не на связи: изменения сохранены в программе, окно синхронизации откроется при следующем подключении");
     editCommon(k.getCurrentVeskoSettings());
     k.applyNewVeskoSettings();
     QCOMPARE(int(storedDash().at(C + 252)), 77);
     QVERIFY(k.sendQueueRef().items().isEmpty());
-    QCOMPARE(info.count(), 0);
+    k.applyNewPdmSettings();
+    k.applyNewVeskoSettings(true);
+    QVERIFY(k.sendQueueRef().items().isEmpty());
+    QCOMPARE(info.count(), 3);
+    QCOMPARE(info.at(0).at(0).toString(), dashWords);
+    QCOMPARE(info.at(1).at(0).toString(), pdmWords);
+    QCOMPARE(info.at(2).at(0).toString(), dashWords);
+    // An Apply with nothing to apply writes nothing and says nothing.
+    k.applyNewVeskoSettings();
+    QCOMPARE(info.count(), 3);
 }
 
 void TstApply::changeSkinMode_data()

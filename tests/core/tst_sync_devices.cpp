@@ -75,6 +75,8 @@ void TstSyncDevices::otherDevicePickedWhileLinked()
     QVERIFY(k->settingsSyncRef().pending(pickedKind));
     const QByteArray changed = kernelBlock(*k, pdmPicked);
     QVERIFY(changed != before);
+    // The Apply says that the picked device was not reached.
+    QCOMPARE(texts(info), QStringList{WriteNotice::notOnLinkText(pickedKind)});
 
     // The link goes on with the linked device alone: nothing but its keep-online poll.
     const int polls = d.emu.count(E::CommandMessage, E::KeepOnline);

@@ -39,10 +39,19 @@ TestCase {
         for (var i = 0; i < 4; ++i)
             pdm.outputs[i].outputName = "Выход " + (i + 1)
         pdm.outputsHasChanges = true
-        window.kernel.applyNewPdmSettings()
+        applyOffline()
     }
 
     // ---- helpers ----
+    // The PDM is not on the link: the apply says so, and the notice is closed.
+    function applyOffline() {
+        window.kernel.applyNewPdmSettings()
+        var notice = null
+        tryVerify(function() { notice = findChild(window.contentItem, "infoDialog"); return notice !== null })
+        verify(notice.infoMessageText.indexOf("OSTREL не на связи") === 0)
+        notice.destroy()
+        tryVerify(function() { return findChild(window.contentItem, "infoDialog") === null })
+    }
     function storedBlock() {
         store.sync()
         return new Uint8Array(store.value("pdmCommonSettings"))
@@ -94,7 +103,7 @@ TestCase {
         mouseClick(editor.saveButton)
         compare(accepted, 1)
         tryVerify(function() { return gone })
-        window.kernel.applyNewPdmSettings()
+        applyOffline()
     }
 
     // ---- new conditions: the record and the parent's link ----
@@ -187,7 +196,7 @@ TestCase {
     function test_cancelChangesNothing() {
         var f = existingCondition(30, VeskoEnums.ChannelType_Tic124LogicInput, 2, VeskoEnums.IfFalse)
         f.trueDelayHystOrFlash = 1500
-        window.kernel.applyNewPdmSettings()
+        applyOffline()
         var before = Array.prototype.slice.call(storedBlock())
 
         var editor = open({ thisFunctionId: 30, parentOutput: 0 })
@@ -199,7 +208,7 @@ TestCase {
         mouseClick(editor.cancelButton)
         tryVerify(function() { return gone })
         verify(!DevSettings.pdm.hasChanges)
-        window.kernel.applyNewPdmSettings()
+        applyOffline()
         compare(Array.prototype.slice.call(storedBlock()), before)
 
         // a new condition cancelled leaves its slot free
@@ -243,7 +252,7 @@ TestCase {
         f.trueDelayHystOrFlash = 700
         f.falseDelayHystOrFlash = 300
         f.constValueToCompareWith = 5
-        window.kernel.applyNewPdmSettings()
+        applyOffline()
         var before = record(storedBlock(), 32)
         compare(before[44], VeskoEnums.ChannelType_Keypad2_AddInputs)
 

@@ -327,6 +327,10 @@ TestCase {
         k.ledGreenFunction = slots
         pdm.keypadsHasChanges = true
         window.kernel.applyNewPdmSettings()
+        var notice = null // the PDM is not on the link: the apply says so
+        tryVerify(function() { notice = findChild(window.contentItem, "infoDialog"); return notice !== null })
+        notice.destroy()
+        tryVerify(function() { return findChild(window.contentItem, "infoDialog") === null })
         var used = pdm.activePdmFunctions
         verify(used > 0)
 

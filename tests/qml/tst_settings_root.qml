@@ -349,6 +349,10 @@ TestCase {
         dash.commonSettings.can1BaudId = VeskoEnums.CanbusBaud_125kbps
         dash.commonSettingsHasChanges = true
         window.kernel.applyNewVeskoSettings()
+        var notice = null // the dash is not on the link: the apply says so
+        tryVerify(function() { notice = findChild(window.contentItem, "infoDialog"); return notice !== null })
+        notice.closeByUser()
+        tryVerify(function() { return findChild(window.contentItem, "infoDialog") === null })
         page.reloadAll()
         compare(combo(VeskoEnums.Settings_CanBus).currentIndex, 1)
         AppSettings.canInputMessagesIdFormatIsHexDash = [1, 0]

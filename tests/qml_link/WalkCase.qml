@@ -52,6 +52,13 @@ TestCase {
         Fixture.fillDash(DevSettings.dash, VeskoEnums)
         tc.dress(DevSettings.dash, false)
         window.kernel.applyNewVeskoSettings(true)
+        // both devices are off the link: each Apply said so; the notices are closed
+        for (var notice = findChild(window.contentItem, "infoDialog"); notice;
+             notice = findChild(window.contentItem, "infoDialog")) {
+            var closing = notice
+            closing.destroy()
+            tryVerify(function() { return findChild(window.contentItem, "infoDialog") !== closing })
+        }
         var stack = openStack()
         stackIds = Object.keys(stack.pages)
         leave(stack.currentItem)

@@ -351,12 +351,14 @@ TestCase {
     function dismissNotices() {
         var names = ["infoDialog", "messageBox"]
         for (var i = 0; i < names.length; ++i) {
-            var notice = findChild(window.contentItem, names[i])
-            if (!notice)
-                continue
-            closeOverlay(notice)
-            tryVerify(function() { return findChild(window.contentItem, names[i]) === null }, 5000,
-                      names[i] + " closes")
+            // (one a notice: an offline Apply of each device says so)
+            for (var notice = findChild(window.contentItem, names[i]); notice;
+                 notice = findChild(window.contentItem, names[i])) {
+                var closing = notice
+                closeOverlay(closing)
+                tryVerify(function() { return findChild(window.contentItem, names[i]) !== closing }, 5000,
+                          names[i] + " closes")
+            }
         }
     }
 
