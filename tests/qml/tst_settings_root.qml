@@ -51,9 +51,14 @@ TestCase {
         ShellPrefs.reset(AppSettings)
     }
 
+    // The live row (a row of the list before a reload may still wait for its
+    // deletion under the same name, out of the list)
     function row(idd) {
         var r = null
-        tryVerify(function() { r = findChild(page, "row_" + idd); return r !== null }, 2000, "row " + idd)
+        tryVerify(function() {
+            r = findChild(page, "row_" + idd)
+            return r !== null && r.model.index >= 0
+        }, 2000, "row " + idd)
         return r
     }
     function combo(idd) { return findChild(row(idd), "itemCombo") }
