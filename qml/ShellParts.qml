@@ -56,24 +56,16 @@ QtObject {
             color: "#333"
             opacity: 0.8
         }
-        Image {
+        GearButton {
             id: gear
-            objectName: "settings_button"
             x: 0
             y: 0
             width: 59 * vesko.scaleX
             fillMode: Image.PreserveAspectFit
-            source: "qrc:/VESKO/images/icons/settings_yellow.svg"
             sourceSize.width: Math.max(1, Math.floor(59 * vesko.scaleX))
             opacity: 1
             visible: AppSettings.lastDeviceIdSelected === VeskoEnums.Device_Vesko7
-            MouseArea {
-                anchors.fill: parent
-                onPressed: gear.opacity = 0.5
-                onReleased: gear.opacity = 1
-                onCanceled: gear.opacity = 1
-                onClicked: vesko.modeMenuShow()
-            }
+            onClicked: vesko.modeMenuShow()
         }
         Connections {
             target: veskoKernel

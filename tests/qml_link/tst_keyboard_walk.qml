@@ -11,6 +11,7 @@ import "Notices.js" as Notices
 // stopped on), every button, tile and cell named below is reached, and the keys
 // do what a racer expects of them: the sync prompt is answered, the mode
 // overlay and the logs window close, the oil table takes one entry per cell,
+// the home screen's gear opens the mode overlay,
 // the focus comes back to the row that opened a page, an arrow steps a pin
 // without opening the sensor chooser and Escape closes only the open list.
 WalkCase {
@@ -317,6 +318,58 @@ WalkCase {
         tryCompare(stack, "depth", 1)
         leave(stack.currentItem)
         tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null }, 3000)
+    }
+
+    // ---- the home screen's gear ----
+
+    // The gear that opens the mode overlay, on the mask over an inactive mode
+    // and on the dash screen itself: Tab and Shift+Tab reach it, ringed; Space
+    // and Enter open the overlay, which gives the gear its ring back as it goes.
+    function test_8_homeGearByKeys_data() {
+        return [{ tag: "mask", active: false }, { tag: "screen", active: true }]
+    }
+    function test_8_homeGearByKeys(d) {
+        useDevice(false, false)
+        activate()
+        var mask = findChild(window.contentItem, "disabledModeMask")
+        mask.isThisModeActive = d.active
+        tryCompare(mask, "visible", !d.active, 3000)
+        var gear = d.active ? findVisible(window.contentItem, "settings_button", mask) : mask.settings_button
+        verify(gear && gear.visible, "the gear shows")
+        window.contentItem.forceActiveFocus()
+        var reached = false
+        for (var t = 0; t < 40 && !reached; ++t)
+            reached = tab(false, "home screen") === gear
+        verify(reached, "Tab reaches the gear")
+        tab(false, "home screen")
+        compare(tab(true, "home screen"), gear, "Shift+Tab comes back to the gear")
+        var keys = [Qt.Key_Space, Qt.Key_Return]
+        for (var k = 0; k < keys.length; ++k) {
+            var before = window.contentItem.data.length
+            keyClick(keys[k])
+            var overlay = newest(before)
+            verify(overlay && overlay.objectName === "SkinModeSettingsDialog",
+                   (keys[k] === Qt.Key_Space ? "Space" : "Enter") + " opens the mode overlay")
+            var gone = expectGone(overlay, "the mode overlay", before)
+            keyClick(Qt.Key_Escape)
+            gone()
+            tryVerify(function() { return gear.activeFocus && ringed(gear) }, 3000, "the gear has its ring back")
+        }
+        mask.updateMask()
+    }
+    // a visible item of this name under root, outside `besides`
+    function findVisible(root, name, besides) {
+        if (!root || root === besides || !root.visible)
+            return null
+        if (root.objectName === name)
+            return root
+        var kids = root.children
+        for (var i = 0; i < kids.length; ++i) {
+            var found = findVisible(kids[i], name, besides)
+            if (found)
+                return found
+        }
+        return null
     }
 
     // ---- the PDM menu: Escape closes the open list only ----

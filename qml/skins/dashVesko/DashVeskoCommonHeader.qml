@@ -54,25 +54,16 @@ Item {
         Lamp { designWidth: 50; source: "qrc:/VESKO/images/icons/brakes.svg" }
     }
 
-    Image {
+    GearButton {
         id: settings_button
-        objectName: "settings_button"
         width: 59 * dashVeskoHeader.scaleX
         height: width * 19 / 20
         sourceSize.width: Math.max(1, Math.ceil(width))
         anchors.verticalCenter: parent.verticalCenter
         x: veskoLogo.x - height / 2 - width
         visible: !disabledModeMask.visible
-        source: "qrc:/VESKO/images/icons/settings_yellow.svg"
         Behavior on opacity { NumberAnimation { duration: 300 } }
-
-        MouseArea {
-            anchors.fill: parent
-            onPressed: settings_button.opacity = 0.5
-            onReleased: settings_button.opacity = 1
-            onCanceled: settings_button.opacity = 1
-            onClicked: modeMenuShow()
-        }
+        onClicked: modeMenuShow()
 
         // the mask's gear stands where this one is while the mask hides it
         Component.onCompleted: {
