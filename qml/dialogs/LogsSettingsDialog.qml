@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import VESKO 1.0
 import "../utils/LogsRules.js" as Rules
+import "../utils/SensorInputs.js" as Inputs
 
 // Window "Настройки логирования": the dash's logging (on or off, ring
 // overwrite, files, rate, stop delay, two start triggers) on the first tab, the
@@ -77,9 +78,11 @@ BasicSimpleDialog {
         for (var i = 0; i < sensors.length; ++i) {
             var s = sensors[i]
             var where = Rules.channelBit(s.sensorID, false)
-            trigger1ListModel.append({ text: s.sensorName, idd: s.sensorID })
-            trigger2ListModel.append({ text: s.sensorName, idd: s.sensorID })
-            sensorAndModulesListModel.append({ title: s.sensorName, idd: s.sensorID, imgSrc: s.icon,
+            // a user gauge's name as written
+            var title = Inputs.sensorTitle(s)
+            trigger1ListModel.append({ text: title, idd: s.sensorID })
+            trigger2ListModel.append({ text: title, idd: s.sensorID })
+            sensorAndModulesListModel.append({ title: title, idd: s.sensorID, imgSrc: s.icon,
                                                isLogging: Rules.bitSet(maskOf(where.mask), where.bit),
                                                isModule: false })
             if (s.sensorID === logsSettings.logTrigger1SourceId)
@@ -589,7 +592,7 @@ BasicSimpleDialog {
                             height: channelRow.height / 2
                             x: 0.85 * AppStyle.basicRowHeight + 1.4 * AppStyle.basicRowHeight + height / 2
                             anchors.verticalCenter: parent.verticalCenter
-                            text: channelRow.title
+                            markedText: channelRow.title
                             color: "#1a1a1a"
                             visible: channelRow.oneLine
                         }
@@ -597,7 +600,7 @@ BasicSimpleDialog {
                             height: channelRow.height / 2
                             x: 0.85 * AppStyle.basicRowHeight + 1.4 * AppStyle.basicRowHeight + height / 2
                             y: 0.1 * height
-                            text: channelRow.title
+                            markedText: channelRow.title
                             color: "#1a1a1a"
                             visible: !channelRow.oneLine
                         }

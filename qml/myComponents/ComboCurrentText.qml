@@ -1,8 +1,10 @@
 import QtQuick
+import VeskoText 1.0
 
 // The chosen row's text on the closed face of a drop-down list, left of its
 // arrow; a choice a little too long for the box shrinks, a long one takes two
-// lines, before it is cut.
+// lines, before it is cut. A combo drawn in capitals shows the program's words
+// in capitals and a name its row marks (Capitals.asWritten) as written.
 // `combo` is the control it belongs to.
 Item {
     id: holder
@@ -16,13 +18,14 @@ Item {
         x: margin
         width: parent.width - 3 * margin
         height: holder.combo ? holder.combo.height : 0
-        text: holder.combo ? holder.combo.currentText : ""
+        readonly property string rowText: holder.combo ? holder.combo.currentText : ""
+        text: holder.combo && holder.combo.uppercase ? ShownText.inCapitals(rowText) : ShownText.plain(rowText)
         color: holder.combo && holder.combo.pressed ? "white" : (holder.combo ? holder.combo.textColor : "white")
         horizontalAlignment: Text.AlignLeft
         verticalAlignment: Text.AlignVCenter
         font.pixelSize: Math.max(1, holder.pixelSize)
         font.family: AppStyle.fontFamily
-        font.capitalization: holder.combo && !holder.combo.uppercase ? Font.MixedCase : Font.AllUppercase
+        font.capitalization: Font.MixedCase
         wrapMode: Text.WordWrap
         maximumLineCount: 2
         fontSizeMode: Text.Fit

@@ -1,6 +1,7 @@
 .pragma library
 .import "RichText.js" as RichText
 .import "ChannelRules.js" as Channels
+.import "Capitals.js" as Capitals
 
 // A CAN decoder slot: how a value is taken out of a received 8-byte frame (byte
 // position, size, sign, byte order, frame of a frame chain, mask) and scaled
@@ -612,23 +613,25 @@ var pdmDataNames = ["Температура", "Общий ток", "Напряж
 
 // The channels of one source type. src: { inputs, outputs, functions, sensors,
 // userSensors, ecuProtocol, keypads, pins } (the PDM's and the dash's lists).
+// The user's names in a row (inputs, outputs, functions, user gauges, keypad
+// buttons) are marked: shown as written.
 function transmitChannelRows(type, src) {
     var rows = []
     var i
     function functionsWithBit(bit) {
         for (var f = 0; f < src.functions.length; ++f) {
             if ((src.functions[f].configBits >> bit) & 1)
-                rows.push({ text: src.functions[f].functionName, channelIndex: f })
+                rows.push({ text: Capitals.asWritten(src.functions[f].functionName), channelIndex: f })
         }
     }
     switch (type) {
     case 1:
         for (i = 0; i < Math.min(20, src.inputs.length); ++i)
-            rows.push({ text: "Вход #" + (i + 1) + " " + src.inputs[i].inputName, channelIndex: i })
+            rows.push({ text: "Вход #" + (i + 1) + " " + Capitals.asWritten(src.inputs[i].inputName), channelIndex: i })
         break
     case 3: case 4: case 5: case 10:
         for (i = 0; i < Math.min(30, src.outputs.length); ++i)
-            rows.push({ text: "Выход #" + (i + 1) + " " + src.outputs[i].outputName, channelIndex: i })
+            rows.push({ text: "Выход #" + (i + 1) + " " + Capitals.asWritten(src.outputs[i].outputName), channelIndex: i })
         break
     case 19:
         for (i = 0; i < pdmDataNames.length; ++i)
@@ -647,7 +650,7 @@ function transmitChannelRows(type, src) {
         }
         for (i = 0; i < Math.min(32, src.userSensors.length); ++i) {
             if (src.userSensors[i].enable)
-                rows.push({ text: src.userSensors[i].sensorName, channelIndex: src.userSensors[i].sensorID })
+                rows.push({ text: Capitals.asWritten(src.userSensors[i].sensorName), channelIndex: src.userSensors[i].sensorID })
         }
         break
     case 14:
@@ -659,7 +662,7 @@ function transmitChannelRows(type, src) {
     case 15: case 16: case 17: case 18:
         var names = src.keypads[type - 15].buttonsNames
         for (i = 0; i < 16; ++i)
-            rows.push({ text: "Кнопка #" + (i + 1) + " " + (i < names.length ? names[i] : ""), channelIndex: i })
+            rows.push({ text: "Кнопка #" + (i + 1) + " " + Capitals.asWritten(i < names.length ? names[i] : ""), channelIndex: i })
         break
     case 12:
         for (i = 0; i < src.pins.length; ++i) {

@@ -1,4 +1,5 @@
 .pragma library
+.import "Capitals.js" as Capitals
 
 // What drives the dash's lamps, gear lamps and built-in actions, its input
 // expansion module and its switched outputs: names, who holds a dash digital
@@ -342,7 +343,7 @@ var fanBuiltInSources = [3, 2, 5, 10, 11, 15, 17, 20]
 
 // The sources of an output in mode `mode`, {text, idd}: none for no function;
 // for a fan the eight built-in sensors (named from sensors by id), then the
-// user gauges whose short name is not blank.
+// user gauges whose short name is not blank (marked: shown as written).
 function fanSourceRows(mode, sensors, customSensors) {
     if (mode !== Output_Fan)
         return [{ text: "-------", idd: 0 }]
@@ -356,7 +357,7 @@ function fanSourceRows(mode, sensors, customSensors) {
         var g = customSensors[i]
         var name = g.shortSensorName ? String(g.shortSensorName) : ""
         if (name.trim() !== "")
-            rows.push({ text: name, idd: g.sensorID })
+            rows.push({ text: Capitals.asWritten(name), idd: g.sensorID })
     }
     return rows
 }

@@ -117,13 +117,14 @@ function sensorRows(sensors, customSensors, groupCount) {
 }
 
 // The tables a CAN decoder can use: "нет", then every user calibration of the
-// CAN-data or range-table kind as "#n name" with tableId n (1-based).
+// CAN-data or range-table kind as "#n name" with tableId n (1-based), the
+// name marked: shown as written.
 function canCalibrationTables(customAnalogSensors) {
     var rows = [{ text: "нет", tableId: 0 }]
     for (var n = 0; n < customAnalogSensors.length; ++n) {
         var t = customAnalogSensors[n].sensorType
         if (t === CanData_CustomAnalogType || t === RangeTable_CustomAnalogType)
-            rows.push({ text: "#" + (n + 1) + " " + customAnalogSensors[n].name, tableId: n + 1 })
+            rows.push({ text: "#" + (n + 1) + " " + Capitals.asWritten(customAnalogSensors[n].name), tableId: n + 1 })
     }
     return rows
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import VeskoText 1.0
 import "../../qml/utils/CanDecoder.js" as Can
 
 // The CAN decoder slot rules: repairs on opening, size and byte order, the byte
@@ -454,13 +455,16 @@ TestCase {
                     ecuProtocol: 0, keypads: [{ buttonsNames: ["a"] }],
                     pins: ["13", "16", "8", "5", "28", "11", "3", "12", "4", "20"] }
         compare(Can.transmitChannelRows(11, src).map(function(r) { return r.channelIndex }), [3, 16, 100])
+        // a user gauge's name is marked, a built-in sensor's is not
+        compare(Can.transmitChannelRows(11, src).map(function(r) { return r.text }), ["s3", "s16", ShownText.asWritten("u0")])
         compare(Can.transmitChannelRows(14, src), [])
         src.ecuProtocol = 4
         compare(Can.transmitChannelRows(14, src), [{ text: "s5", channelIndex: 5 }])
         var pins = Can.transmitChannelRows(12, src)
         compare(pins.length, 8)
         compare([pins[0].text, pins[1].text, pins[1].channelIndex], ["Пин 13, вход #1", "Пин 5, вход #4", 3])
-        compare(Can.transmitChannelRows(7, src), [{ text: "f9", channelIndex: 9 }])
+        compare(Can.transmitChannelRows(7, src), [{ text: ShownText.asWritten("f9"), channelIndex: 9 }])
+        compare(Can.transmitChannelRows(15, src)[0].text, "Кнопка #1 " + ShownText.asWritten("a"))
         compare(Can.transmitChannelRows(15, src)[1].text, "Кнопка #2 ")
         compare(Can.transmitChannelRows(19, src).length, 5)
         compare([Can.newFieldSource(true), Can.newFieldSource(false)], [{ type: 1, channel: 0 }, { type: 11, channel: 16 }])

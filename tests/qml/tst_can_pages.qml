@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import "shellprefs.js" as ShellPrefs
+import "Shown.js" as Shown
 
 // The user CAN pages on the real models, offline, for the PDM (4) and the dash (0):
 // receive and transmit messages, bit inputs, data inputs and transmit fields.
@@ -384,6 +385,7 @@ TestCase {
         m.userData[5].dataByteIndex = 6
         m.userData[5].dataValueMultiplier = 1
         m.userData[5].dataValueDivider = 1
+        DevSettings.pdm.inputs[0].inputName = "Кнопка руля"
         var page = openPage("canOutputDataDialog", { parentMessage: 1, customCanSettings: set, parentDev: d.dev })
         verify(!hasChanges(d.dev))
         var list = findChild(page, "listOfData")
@@ -423,6 +425,9 @@ TestCase {
                 d.dev === VeskoEnums.Device_Ostrel ? [1, 0, 8, 1, 1] : [11, 16, 8, 1, 1])
         compare(rowAt(page, "listOfData", 1).entry, 1)
         compare(findChild(page, "settingsPopUp").currentItemIndex, 1)
+        // the closed source list shows the input's name as written
+        if (d.dev === VeskoEnums.Device_Ostrel)
+            compare(Shown.faceText(findChild(page, "inChannelCombo")), "ВХОД #1 Кнопка руля")
         // a 16-bit field at byte 7 moves to byte 6; MS first moves byte 0 to 1
         findChild(page, "byteOffsetSpinBox").value = 7
         findChild(page, "dataSizeCombo").currentIndex = 5

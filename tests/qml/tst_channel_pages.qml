@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import "shellprefs.js" as ShellPrefs
+import "Shown.js" as Shown
 
 // The lamp, gear-lamp, action, module and switched-output pages in the real
 // window on the real dash model: what they store, what they refuse, the pending
@@ -330,7 +331,7 @@ TestCase {
         c.setFansSettingsValue(0, 4, 7)
         c.setFansSettingsValue(1, 0, 0)
         c.setFansSettingsValue(1, 1, 0)
-        dash.customSensors[4].customShortName = "Масло"
+        dash.customSensors[4].customShortName = "Масло кпп"
         var first = c.fansSettings[0]
         var second = c.fansSettings[1]
         var page = openPage("outputPortConfig")
@@ -340,7 +341,7 @@ TestCase {
         compare(out1.modeCombo.currentText, "Вентилятор(Гистерезис)")
         compare(out1.sourceCombo.currentIndex, -1)
         compare(out1.sourceCombo.count, 9)
-        compare(out1.sourceCombo.getModelText(8), "Масло")
+        verify(out1.sourceCombo.getModelText(8).indexOf("Масло кпп") >= 0)
         compare(c.fansSettings[0], first)
         compare(dash.hasChanges, false)
         compare(out2.sourceCombo.currentText, "-------")
@@ -360,6 +361,11 @@ TestCase {
         // the user's choice of source
         pick(out1.sourceCombo, 1)
         compare(c.fansSettings[0], [1, 2, first[2], first[3], 7])
+        compare(Shown.faceText(out1.sourceCombo), dash.sensors[2].sensorName.toUpperCase())
+        // the closed list shows a gauge's name as written
+        pick(out1.sourceCombo, 8)
+        compare(c.fansSettings[0][1], 104)
+        compare(Shown.faceText(out1.sourceCombo), "Масло кпп")
         // settings received anew are shown at once
         c.setFansSettingsValue(2, 0, 1)
         c.setFansSettingsValue(2, 1, 17)

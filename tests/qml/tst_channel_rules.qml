@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import VeskoText 1.0
 import "../../qml/utils/ChannelRules.js" as Rules
 
 // The rules of the lamp, gear-lamp, action, module and switched-output pages as
@@ -212,7 +213,7 @@ TestCase {
         var rows = Rules.fanSourceRows(Rules.Output_Fan, sensors, gauges)
         compare(rows.map(function(r) { return r.idd }), [3, 2, 5, 10, 11, 15, 17, 20, 104])
         compare(rows[0].text, "S3")
-        compare(rows[8].text, "Масло КПП")
+        compare(rows[8].text, ShownText.asWritten("Масло КПП"))
         compare(Rules.fanSourceRows(Rules.Output_No, sensors, gauges), [{ text: "-------", idd: 0 }])
         compare(Rules.positionOf(rows, "idd", 105), -1)
         compare(Rules.fanModeRows.map(function(r) { return r.text }), ["--------", "Вентилятор(Гистерезис)"])

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import "Shown.js" as Shown
 
 // The logs window and the logging settings window on the main window, without
 // a device: one logs window whoever opens it, the tiles, the download prompt,
@@ -318,6 +319,27 @@ TestCase {
         compare([logs.rateHz, logs.maxFilesCount, logs.logFileSizeMB, logs.logPauseDelay], [10, 2, 24, 10])
         verify(!DevSettings.dash.hasChanges, "the save applies")
         tryVerify(function() { return findChild(window.contentItem, "LogsSettingsDialog") === null })
+    }
+
+    // a user gauge's name shows as written on the closed trigger lists and its
+    // channel row; a built-in sensor's in capitals
+    function test_gaugeNameAsWritten() {
+        var gauge = DevSettings.dash.customSensors[0]
+        var was = gauge.customShortName
+        gauge.customShortName = "Мой датчик"
+        setStored({ config: 1, logTrigger1SourceId: gauge.sensorID, logTrigger2SourceId: 0 })
+        var dlg = openSettings()
+        var first = findChild(dlg, "logTrigger1SourceCombo")
+        compare(Shown.faceText(first), "Мой датчик")
+        var second = findChild(dlg, "logTrigger2SourceCombo")
+        compare(Shown.faceText(second), "НЕТ")
+        var row = null
+        tryVerify(function() { return (row = findChild(dlg, "channel" + gauge.sensorID)) !== null }, 3000, "the gauge's row")
+        var title = findChild(row, "itemTitle")
+        compare([title.text, title.font.capitalization], ["Мой датчик", Font.MixedCase])
+        dlg.hideThisDialog()
+        tryVerify(function() { return findChild(window.contentItem, "LogsSettingsDialog") === null })
+        gauge.customShortName = was
     }
 
     function test_channelsWaitForTheSave() {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import VeskoText 1.0
 import "../../qml/utils/SensorInputs.js" as Inputs
 
 // Where sensors take their values from, as tables: rows, sources, input lists,
@@ -97,7 +98,7 @@ TestCase {
         var cals = [{ sensorType: 1, name: "a" }, { sensorType: 5, name: "" }, { sensorType: 6, name: "Range" },
                     { sensorType: 4, name: "m" }]
         compare(Inputs.canCalibrationTables(cals),
-                [{ text: "нет", tableId: 0 }, { text: "#2 ", tableId: 2 }, { text: "#3 Range", tableId: 3 }])
+                [{ text: "нет", tableId: 0 }, { text: "#2 ", tableId: 2 }, { text: "#3 " + ShownText.asWritten("Range"), tableId: 3 }])
         compare(Inputs.ecuName([{ name: "Не выбрано" }, { name: "AEMnet" }], 1), "AEMnet")
         compare(Inputs.ecuName([{ name: "Не выбрано" }], 22), "")
     }
