@@ -7,7 +7,8 @@ import "ShotFixture.js" as Fixture
 
 // A double-click on a question's button does one thing: the questions the
 // program asks over a list (deleting an output, a function or a counter,
-// erasing the dash's logs) are opened from their rows, one of their buttons is
+// erasing the dash's logs, stopping a CAN message, taking a sensor from the ECU,
+// deleting a log from its laps window) are opened from their rows, one of their buttons is
 // double-clicked, and what changed is counted: "OK" does once what it does
 // and "Отмена" nothing, and no second question, page or notice opens from the
 // click that follows the first through the place where the question was (a
@@ -29,6 +30,73 @@ WalkCase {
             model.outputs[i].functionsCount = 0
         // ... and the counter compared by no function
         model.functions[12].inChannelType = model.functions[10].inChannelType
+        // the first CAN message sent, with a constant in its second field
+        var m = model.customCan.canOutMessages[0]
+        m.isMessageEnabled = true
+        m.canId = 0x120
+        m.frameSize = 8
+        m.rateMillis = 100
+        m.userData[1].inChannelType = 6
+        m.userData[1].constantData = 7
+        m.userData[1].dataSize = 8
+        m.userData[1].dataValueMultiplier = 1
+        m.userData[1].dataValueDivider = 1
+    }
+
+    function sentMessages() {
+        var n = 0
+        var messages = DevSettings.pdm.customCan.canOutMessages
+        for (var i = 0; i < messages.length; ++i)
+            if (messages[i].isMessageEnabled)
+                ++n
+        return n
+    }
+
+    // the ECU of protocol 5 supplies the oil pressure, which an analog input feeds
+    function oilOnAnalog() {
+        var dash = DevSettings.dash
+        dash.commonSettings.currEcuProtocol = 5
+        dash.sensors[1].inputDataSource = VeskoEnums.InputSourceAnalog
+        dash.sensors[1].inputSourceIndex = 2
+    }
+    function sensorsFromEcu() {
+        var n = 0
+        var sensors = DevSettings.dash.sensors
+        for (var i = 0; i < sensors.length; ++i)
+            if (sensors[i].inputDataSource === VeskoEnums.InputSourceEcu)
+                ++n
+        return n
+    }
+
+    // the laps window of a log in the program's own folder
+    function storedLap() {
+        var name = lapLogName
+        var stored = function() {
+            var list = window.kernel.localLogsFilesList
+            for (var i = 0; i < list.length; ++i)
+                if (list[i].name === name)
+                    return list[i].path
+            return ""
+        }
+        if (stored() === "")
+            window.kernel.importVlog(lapLog())
+        tryVerify(function() { return stored() !== "" }, 5000, "the log is stored")
+        return stored()
+    }
+    function storedLaps() {
+        return window.kernel.localLogsFilesList.filter(function(e) { return e.name === lapLogName }).length
+    }
+    function openLaps() {
+        useDevice(false, false)
+        var path = storedLap()
+        var before = window.contentItem.data.length
+        window.showLapsLogDialog(path, false)
+        var dlg = newest(before)
+        verify(dlg && dlg.objectName === "LapsLogDialog", "the laps window opens")
+        settle(dlg)
+        if (dlg.searched !== undefined)
+            tryVerify(function() { return dlg.searched }, 8000, "the laps window reads its log")
+        return dlg
     }
 
     function push(pdm, id, props) {
@@ -104,7 +172,24 @@ WalkCase {
                   // what the button runs (the link's toast may pass over it just then)
                   page.eraseAll()
               },
-              count: function(page) { return LinkTest.frames(VeskoEnums.CommandMessage, VeskoEnums.ClearLogs).length } }
+              count: function(page) { return LinkTest.frames(VeskoEnums.CommandMessage, VeskoEnums.ClearLogs).length } },
+            // a sent message with data: not sending it asks first (the choice
+            // of the message's identifier type, "not sent")
+            { tag: "CAN message", pdm: true, page: "canOutputMessagesDialog",
+              ask: function(page) { findChild(findChild(page, "messageRow0"), "canMessageIdTypeCombo").currentIndex = 0 },
+              count: sentMessages },
+            // the ECU takes a sensor another input feeds: asked first
+            { tag: "ECU sensor", pdm: false, page: "listOfSensorsByInputSource", ok: 1, prepare: oilOnAnalog,
+              ask: function(page) {
+                  var row = findChild(page, "sensorRow_1")
+                  findChild(page, "listOfSensors").positionViewAtEnd()
+                  mouseClick(findChild(row, "enablChkBox"))
+              },
+              count: sensorsFromEcu },
+            // a stored log deleted from its laps window, which closes with it
+            { tag: "laps log", window: "laps", closesOnOk: true,
+              ask: function(page) { mouseClick(findChild(page, "deleteLogBtn")) },
+              count: storedLaps }
         ]
     }
 
@@ -127,8 +212,9 @@ WalkCase {
         var rows = []
         var l = lists()
         for (var i = 0; i < l.length; ++i) {
-            rows.push({ tag: l[i].tag + " OK", list: l[i], button: "okBtn", change: l[i].ok || -1 })
-            rows.push({ tag: l[i].tag + " Отмена", list: l[i], button: "cancelBtn", change: 0 })
+            rows.push({ tag: l[i].tag + " OK", list: l[i], button: "okBtn", change: l[i].ok || -1,
+                        closes: l[i].closesOnOk === true })
+            rows.push({ tag: l[i].tag + " Отмена", list: l[i], button: "cancelBtn", change: 0, closes: false })
         }
         return rows
     }
@@ -137,7 +223,10 @@ WalkCase {
         // a fresh set of records for each row
         Fixture.fillPdm(DevSettings.pdm)
         dress(DevSettings.pdm, true)
-        var page = d.list.window === "logs" ? openLogs() : push(d.list.pdm, d.list.page)
+        if (d.list.prepare)
+            d.list.prepare()
+        var page = d.list.window === "logs" ? openLogs() : d.list.window === "laps" ? openLaps()
+                                                                                  : push(d.list.pdm, d.list.page)
         var before = d.list.count(page)
         verify(before > 0 || d.list.ok > 0, "the list holds records")
         waitForShields()
@@ -158,15 +247,23 @@ WalkCase {
         compare(d.list.count(page), before + d.change, "one double-click changes what one click does")
         verify(findChild(window.contentItem, "messageBox") === null, "no second question opens")
         compare(stackDepth(), depth, "no page opens")
+        if (d.closes) {
+            // the window the question was asked over closed with its answer
+            tryVerify(function() { return shownExtras() === extras - 1 }, 3000, "the window closes, nothing else opens")
+            return
+        }
         compare(shownExtras(), extras, "nothing else opens")
-        if (d.list.window === "logs") {
-            var gone = expectGone(page, "the logs window", window.contentItem.data.length - 1)
+        if (d.list.window) {
+            var gone = expectGone(page, "the " + d.list.window + " window", window.contentItem.data.length - 1)
             page.destroyBasicDialog()
             gone()
             return
         }
         leave(page)
         tryVerify(function() { return stackDepth() === 1 })
+        // the menu closed too: the next row may be the other device's
+        leave(findChild(window.contentItem, "settingsStack").currentItem)
+        tryVerify(function() { return stackDepth() === 0 }, 3000)
     }
 
     function stackDepth() {
