@@ -102,10 +102,11 @@ BasicSimpleDialog {
                    ].join("\n\n\n") + "\n")
     }
 
-    function save() {
+    // `button`: the button clicked, which keeps its clicks for the double-click time
+    function save(button) {
         if (applyAtOnce)
             veskoKernel.applyNewVeskoSettings()
-        hideThisDialog()
+        hideByUser(button)
     }
 
     // the sources the gear number can come from; the calculated one is always second
@@ -510,7 +511,7 @@ BasicSimpleDialog {
                     text: "Сохранить"
                     fontSize: 25 * scaleX
                     width: (gearDialog.ratioPanelWidth - buttonsRow.spacing) / 2
-                    onClicked: gearDialog.save()
+                    onClicked: gearDialog.save(saveButton)
                 }
             }
         }

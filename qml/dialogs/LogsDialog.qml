@@ -280,7 +280,7 @@ BasicDialog {
                     fontSize: 26 * logsBasicDialog.ps
                     onClicked: {
                         showLogsSettingsDialog()
-                        logsBasicDialog.destroyBasicDialog()
+                        logsBasicDialog.closeByUser(settingsButton)
                     }
                 }
                 BasicLabel {

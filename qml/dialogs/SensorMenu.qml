@@ -26,12 +26,13 @@ BasicSimpleDialog {
         sensorsListView.currentIndex = Rules.gotoIndex(ind)
     }
 
-    function saveCurSkinPositionsAndDestroy() {
+    // `button`: the button clicked, which keeps its clicks for the double-click time
+    function saveCurSkinPositionsAndDestroy(button) {
         veskoKernel.saveNewSkinPos(currIndex, parent_id)
-        hideThisDialog()
+        hideByUser(button)
     }
 
-    function openWarnings() {
+    function openWarnings(button) {
         switch (Rules.warningsTarget(currIndex)) {
         case "rpm":
             showRpmWarningDialog()
@@ -42,7 +43,7 @@ BasicSimpleDialog {
         default:
             warningDialogShow(currIndex)
         }
-        hideThisDialog()
+        hideByUser(button)
     }
 
     function buildStrip() {
@@ -96,7 +97,7 @@ BasicSimpleDialog {
                     icon.source: "qrc:/VESKO/images/icons/settings/alert_white.svg"
                     visible: sensorMenu.currIndex !== 0
                     enabled: Rules.warningsAllowed(sensorMenu.currIndex, sensorMenu.currentSensor)
-                    onClicked: sensorMenu.openWarnings()
+                    onClicked: sensorMenu.openWarnings(warningsButton)
                 }
                 BasicButton {
                     id: extraButton
@@ -108,7 +109,7 @@ BasicSimpleDialog {
                     onClicked: {
                         if (sensorMenu.currIndex === VeskoEnums.Gear_index)
                             gearSettingsDialogShow()
-                        sensorMenu.hideThisDialog()
+                        sensorMenu.hideByUser(extraButton)
                     }
                 }
             }
@@ -232,7 +233,7 @@ BasicSimpleDialog {
                     visible: sensorMenu.currIndex !== 0
                     onClicked: {
                         sensorMenu.currIndex = 0
-                        sensorMenu.saveCurSkinPositionsAndDestroy()
+                        sensorMenu.saveCurSkinPositionsAndDestroy(removeButton)
                     }
                 }
             }
@@ -253,7 +254,7 @@ BasicSimpleDialog {
         contentItem: TileFace { owner: tile }
         onClicked: {
             sensorMenu.currIndex = sensorId
-            sensorMenu.saveCurSkinPositionsAndDestroy()
+            sensorMenu.saveCurSkinPositionsAndDestroy(tile)
         }
     }
     component TileBackground: Item {

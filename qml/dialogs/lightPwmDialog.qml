@@ -104,12 +104,13 @@ BasicDialog {
             width: column.width
             height: column.rowHeight
             BasicButton {
+                id: pwmSaveButton
                 objectName: "saveButton"
                 anchors.centerIn: parent
                 text: "Сохранить"
                 onClicked: {
                     veskoKernel.applyNewVeskoSettings()
-                    lightPwmDialog.destroyBasicDialog()
+                    lightPwmDialog.closeByUser(pwmSaveButton)
                 }
             }
         }

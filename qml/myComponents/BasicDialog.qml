@@ -142,11 +142,14 @@ Item {
     }
 
     // Closing by the user's own click or key (the frame's buttons, its backdrop,
-    // the Back and Escape keys, a notice's "Ok"): besides, the button clicked
-    // keeps its clicks for the double-click time, so that the second click of a
-    // double-click presses nothing that lay under it.
+    // the Back and Escape keys, a notice's "Ok", a button of the page itself):
+    // besides, the button clicked keeps its clicks for the double-click time, so
+    // that the second click of a double-click presses nothing that lay under it.
     function closeByUser(button) {
         destroyBasicDialog()
+        holdIfClosed(button)
+    }
+    function holdIfClosed(button) {
         if (closing && button)
             ClosingShields.holdButton(button, parent, z)
     }
@@ -164,17 +167,16 @@ Item {
     function customBackButtonAction() {}
 
     // What the back button and the Back/Escape keys do (`button`: the button
-    // clicked, none for a key).
+    // clicked, none for a key); the button is held whenever the frame closes,
+    // also by the page's own hook.
     function backAction(button) {
-        if (confirmBeforeDestroy) {
+        if (confirmBeforeDestroy)
             basicDialog.confirmFunction()
-            return
-        }
-        if (customBackButtonFunction) {
+        else if (customBackButtonFunction)
             basicDialog.customBackButtonAction()
-            return
-        }
-        closeByUser(button)
+        else
+            destroyBasicDialog()
+        holdIfClosed(button)
     }
 
     // After the fade of a frame that is not modal: a page of the settings

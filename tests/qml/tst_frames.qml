@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import "Shields.js" as Shields
 
 // Frames opened by the main window (no settings stack around): they are
 // modal and destroy themselves when they close.
@@ -213,6 +214,58 @@ StandInWindow {
             compare(f.cancelButton.x + f.cancelButton.width, f.backgroundItem.width - 0.5 * h)
             compare(f.saveButton.x + f.saveButton.width, f.cancelButton.x - 0.5 * h)
             f.destroy()
+        }
+
+        // A button of the page itself that closes its frame keeps its clicks for
+        // the double-click time, as the frame's own buttons do: the second click
+        // of a double-click reaches nothing that lay under it. A close by the
+        // program leaves nothing that takes a click once the frame has gone.
+        property int clicksUnder: 0
+        Component {
+            id: underComp
+            MouseArea { anchors.fill: parent; onClicked: tc.clicksUnder++ }
+        }
+        function test_close_and_what_lies_under_data() {
+            var frame = "import QtQuick; import VESKO 1.0; BasicDialog { "
+            var simple = "import QtQuick; import VESKO 1.0; BasicSimpleDialog { "
+            var button = "BasicButton { objectName: 'pageButton'; parent: %P; x: 200; y: 300; width: 200; height: 60; "
+            return [
+                { tag: "page button of a frame", held: true,
+                  qml: frame + button.replace("%P", "backgroundItem") + "onClicked: closeByUser(this) } }" },
+                { tag: "back button whose hook closes", held: true, back: true,
+                  qml: frame + "fullScreen: true; customBackButtonFunction: true; "
+                       + "function customBackButtonAction() { destroyBasicDialog() } }" },
+                { tag: "page button of an overlay", held: true,
+                  qml: simple + button.replace("parent: %P; ", "") + "onClicked: hideByUser(this) } }" },
+                { tag: "frame closed by the program", held: false,
+                  qml: frame + button.replace("%P", "backgroundItem") + "} }",
+                  close: function(o) { o.destroyBasicDialog() } },
+                { tag: "overlay closed by the program", held: false,
+                  qml: simple + button.replace("parent: %P; ", "") + "} }",
+                  close: function(o) { o.hideThisDialog() } }
+            ]
+        }
+        function test_close_and_what_lies_under(d) {
+            clicksUnder = 0
+            var under = underComp.createObject(tc)
+            var o = createTemporaryQmlObject(d.qml, tc)
+            o.Component.destruction.connect(function() { tc.destroyedCount++ })
+            tryCompare(o, "opacity", 1)
+            var target = d.back ? o.header.backButton : findChild(o, "pageButton")
+            var at = target.mapToItem(tc, target.width / 2, target.height / 2)
+            if (d.close)
+                d.close(o)
+            else
+                mouseClick(target)
+            compare(o.enabled, false, "the frame closes")
+            tryCompare(tc, "destroyedCount", 1)
+            // the second click of a double-click, where the button was
+            mouseClick(tc, at.x, at.y)
+            compare(clicksUnder, d.held ? 0 : 1, d.held ? "the button keeps its clicks" : "nothing is left to take the click")
+            Shields.gone(tc, tc)
+            mouseClick(tc, at.x, at.y)
+            compare(clicksUnder, d.held ? 1 : 2, "what lies under takes the next clicks")
+            under.destroy()
         }
 
         // light overlay
