@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import "Shown.js" as Shown
 
 StandInWindow {
     id: win
@@ -251,9 +252,8 @@ StandInWindow {
             compare(face.radius, 0.05 * 45)
             compare(face.color, Qt.color("#2385b2"))
             var shown = c.contentItem.children[0]
-            compare(shown.text, "Автомат")
+            compare(Shown.faceText(c), "АВТОМАТ")
             compare(shown.font.pixelSize, 20)               // 45 / 2.2, whole pixels
-            compare(shown.font.capitalization, Font.AllUppercase)
             c.focusHighlight = true
             compare(face.border.width, 6)
             var windowChildren = win.children.length
@@ -277,7 +277,7 @@ StandInWindow {
             mouseClick(list.itemAtIndex(1))
             tryVerify(function() { return !c.popup.visible })
             compare(c.currentIndex, 1)
-            compare(shown.text, "Секвентальная")
+            compare(Shown.faceText(c), "СЕКВЕНТАЛЬНАЯ")
             compare(page.chosen, ["Секвентальная"])
             verify(!c.focusHighlight, "a choice clears the attention border")
             compare(face.border.width, 2)
