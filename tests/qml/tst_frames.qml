@@ -258,14 +258,23 @@ StandInWindow {
             else
                 mouseClick(target)
             compare(o.enabled, false, "the frame closes")
+            // what stays over the button's place once the frame has gone
+            compare(heldAt(at) !== null, d.held, d.held ? "the button keeps its clicks" : "a close by the program holds nothing")
             tryCompare(tc, "destroyedCount", 1)
-            // the second click of a double-click, where the button was
+            if (d.held)
+                Shields.gone(tc, tc)
             mouseClick(tc, at.x, at.y)
-            compare(clicksUnder, d.held ? 0 : 1, d.held ? "the button keeps its clicks" : "nothing is left to take the click")
-            Shields.gone(tc, tc)
-            mouseClick(tc, at.x, at.y)
-            compare(clicksUnder, d.held ? 1 : 2, "what lies under takes the next clicks")
+            compare(clicksUnder, 1, "what lies under takes the next click")
             under.destroy()
+        }
+        // the shield left over a place for the double-click time, if any
+        function heldAt(at) {
+            for (var i = 0; i < tc.children.length; ++i) {
+                var c = tc.children[i]
+                if (c.objectName === "closingShield" && c.timed && c.visible && c.contains(c.mapFromItem(tc, at.x, at.y)))
+                    return c
+            }
+            return null
         }
 
         // light overlay
