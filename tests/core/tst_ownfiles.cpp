@@ -450,6 +450,34 @@ private slots:
             QVERIFY2(QFileInfo::exists(p), qPrintable(p));
     }
 
+    // A program killed while the store was written leaves its lock behind, naming a
+    // process that is gone: the next write (the next start's included) takes the
+    // lock over and writes the store; nothing of the lock is left.
+    void lockOfAKilledWrite_data()
+    {
+        QTest::addColumn<bool>("start");
+        QTest::newRow("next write") << false;
+        QTest::newRow("next start") << true;
+    }
+
+    void lockOfAKilledWrite()
+    {
+        QFETCH(bool, start);
+        const Owned o = owned(QStringLiteral("store lock"));
+        QVERIFY(writeBytes(o.path, QByteArray("2147483000\nVesko\n") + QSysInfo::machineHostName().toUtf8() + '\n'));
+        if (start) {
+            Vesko::readStoreAhead();
+            Vesko k;
+            k.store().setValue(ProbeKey, QByteArray("after"));
+            k.store().sync();
+        } else {
+            QCOMPARE(o.write("after"), QString());
+        }
+        QVERIFY(o.holds("after"));
+        QCOMPARE(entryKind(o.path), QStringLiteral("nothing"));
+        QCOMPARE(notices, QStringList());
+    }
+
     // The log folder at start: the temporaries of downloaded and imported logs and of
     // cached firmware go; the logs, the firmware and the user's files stay.
     void logFolderLeftoversGoAtStart()
