@@ -92,6 +92,17 @@ Memory &memory()
     return m;
 }
 
+// Makes `change` in memory and returns true while the store is held there.
+bool changedInMemory(const std::function<void(Memory &)> &change)
+{
+    Memory &m = memory();
+    const QMutexLocker lock(&m.mutex);
+    if (!m.held)
+        return false;
+    change(m);
+    return true;
+}
+
 // True when something stands at the store's lock in a folder that cannot be written:
 // QSettings would wait for that lock for good.
 bool lockBlocked(const QString &lock)
@@ -333,14 +344,8 @@ void SettingsStore::takeFromMemory()
 void SettingsStore::setValue(const QString &key, const QVariant &value)
 {
     waitForClaimAhead();
-    {
-        Memory &m = memory();
-        const QMutexLocker lock(&m.mutex);
-        if (m.held) {
-            m.values.insert(key, value);
-            return;
-        }
-    }
+    if (changedInMemory([&](Memory &m) { m.values.insert(key, value); }))
+        return;
     changed = true;
     QSettings::setValue(key, value);
 }
@@ -348,14 +353,8 @@ void SettingsStore::setValue(const QString &key, const QVariant &value)
 void SettingsStore::remove(const QString &key)
 {
     waitForClaimAhead();
-    {
-        Memory &m = memory();
-        const QMutexLocker lock(&m.mutex);
-        if (m.held) {
-            m.values.insert(key, std::nullopt);
-            return;
-        }
-    }
+    if (changedInMemory([&](Memory &m) { m.values.insert(key, std::nullopt); }))
+        return;
     changed = true;
     QSettings::remove(key);
 }
@@ -363,15 +362,11 @@ void SettingsStore::remove(const QString &key)
 void SettingsStore::clear()
 {
     waitForClaimAhead();
-    {
-        Memory &m = memory();
-        const QMutexLocker lock(&m.mutex);
-        if (m.held) {
+    if (changedInMemory([](Memory &m) {
             m.cleared = true;
             m.values.clear();
-            return;
-        }
-    }
+        }))
+        return;
     changed = true;
     QSettings::clear();
 }
