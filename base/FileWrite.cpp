@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -138,9 +140,77 @@ Entry entryAt(const QString &path)
     return info.isFile() ? Entry::Regular : Entry::Other;
 }
 
+// The temporaries of NewName writes still open in this process: a write in another
+// thread (a download and an import into the log folder) never takes one of them for
+// the leftover of a cut write.
+struct OpenTemporaries
+{
+    QMutex mutex;
+    QSet<QString> paths;
+};
+
+OpenTemporaries &openTemporaries()
+{
+    static OpenTemporaries t;
+    return t;
+}
+
+QString normalPath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+void setTemporaryOpen(const QString &path, bool open)
+{
+    OpenTemporaries &t = openTemporaries();
+    const QMutexLocker lock(&t.mutex);
+    if (open)
+        t.paths.insert(normalPath(path));
+    else
+        t.paths.remove(normalPath(path));
+}
+
+bool isTemporaryOpen(const QString &path)
+{
+    OpenTemporaries &t = openTemporaries();
+    const QMutexLocker lock(&t.mutex);
+    return t.paths.contains(normalPath(path));
+}
+
 Result errnoResult(int err)
 {
     return err == EISDIR ? NotAFile : isNoRoom(err) ? NoRoom : Failed;
+}
+
+// Gives the temporary `file` the name `to` (same folder) only when nothing stands there.
+Result renameNoReplace(QTemporaryFile &file, const QString &to)
+{
+#if defined(VESKO_POSIX_FILES)
+    if (!portablePath()) {
+        const QByteArray src = QFile::encodeName(file.fileName());
+        const QByteArray dst = QFile::encodeName(to);
+#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
+        if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+            return Written;
+        if (errno == EEXIST)
+            return Taken;
+        if (errno != EINVAL && errno != ENOSYS)
+            return errnoResult(errno);
+        // A file system without that rename: a second name, then the first one goes.
+#endif
+        if (::link(src.constData(), dst.constData()) != 0)
+            return errno == EEXIST ? Taken : errnoResult(errno);
+        ::unlink(src.constData());
+        return Written;
+    }
+#endif
+    // Qt's rename of a temporary file never replaces one (nor copies); nothing at all
+    // may stand there, not even a link to nothing.
+    if (entryAt(to) != Entry::Missing)
+        return Taken;
+    if (file.rename(to))
+        return Written;
+    return entryAt(to) != Entry::Missing ? Taken : Failed;
 }
 
 } // namespace
@@ -198,7 +268,7 @@ void removeEntries(const QString &folder, const std::function<bool(const QString
         if (!isLeftover(n))
             continue;
         const QString leftover = dir.filePath(n);
-        if (entryAt(leftover) != Entry::Folder)
+        if (entryAt(leftover) != Entry::Folder && !isTemporaryOpen(leftover))
             QFile::remove(leftover);
     }
 }
@@ -228,7 +298,7 @@ bool syncToDisk(QFileDevice &file, Result *why)
     return true;
 }
 
-OwnFile::OwnFile(const QString &path) : m_path(path) {}
+OwnFile::OwnFile(const QString &path, Mode mode) : m_path(path), m_mode(mode) {}
 
 OwnFile::~OwnFile()
 {
@@ -238,6 +308,18 @@ OwnFile::~OwnFile()
 Result OwnFile::open()
 {
     cancel();
+    m_synced = false;
+    if (m_mode == NewName) {
+        removeLeftovers(m_path);
+        // Created exclusively (no link is followed), readable by its owner only.
+        auto file = std::make_unique<QTemporaryFile>(m_path + QStringLiteral(".XXXXXX"));
+        if (!file->open())
+            return openFailure(*file);
+        m_temporary = file->fileName();
+        setTemporaryOpen(m_temporary, true);
+        m_file = std::move(file);
+        return Written;
+    }
     if (entryAt(m_path) == Entry::Folder)
         return NotAFile;
     removeLeftovers(m_path);
@@ -276,10 +358,34 @@ bool OwnFile::write(const char *data, qint64 size, Result *why)
     return writeAll(*m_file, data, size, why);
 }
 
+Result OwnFile::commitAs(const QString &path)
+{
+    auto *file = qobject_cast<QTemporaryFile *>(m_file.get());
+    if (m_mode != NewName || !file)
+        return Failed;
+    Result r = Written;
+    // The file is on the disk before it takes its name: a crash after the rename
+    // leaves a whole file, never an empty one. The sync also sees a failed final
+    // write (a full disk) that close() would not report.
+    if (!m_synced && !syncToDisk(*file, &r)) {
+        cancel();
+        return r;
+    }
+    m_synced = true;
+    r = renameNoReplace(*file, path);
+    if (r == Written)
+        file->setAutoRemove(false);
+    if (r != Taken)
+        cancel();
+    return r;
+}
+
 Result OwnFile::commit()
 {
     if (!m_file)
         return Failed;
+    if (m_mode == NewName)
+        return commitAs(m_path);
 #if defined(VESKO_QT_FILES)
     if (auto *save = qobject_cast<QSaveFile *>(m_file.get())) {
         const Result r = FileWrite::commit(*save);
@@ -311,7 +417,11 @@ void OwnFile::cancel()
         return;
     if (auto *save = qobject_cast<QSaveFile *>(m_file.get()))
         save->cancelWriting();
-    m_file.reset(); // a QTemporaryFile removes itself
+    m_file.reset(); // a QTemporaryFile removes itself, unless it took its name
+    if (!m_temporary.isEmpty()) {
+        setTemporaryOpen(m_temporary, false);
+        m_temporary.clear();
+    }
 }
 
 Result writeOwn(const QString &path, const QByteArray &data)

@@ -21,6 +21,7 @@ enum Result {
     Failed,       // any other failure while writing
     NotAFile,     // a folder stands where the program keeps one of its own files
     Replaced,     // claimOwn(): something else stood there and was replaced
+    Taken,        // OwnFile::commitAs(): something stands at the name, left as it was
 };
 
 // The words added to a failure's message when the file did not fit.
@@ -56,21 +57,30 @@ Result writeWhole(const QString &path, const QByteArray &data);
 // The program's own files (the settings store and its lock, the reference lap, the
 // firmware cache, the logs it keeps, the installer it downloads) are regular files
 // in its own folders, and are written only as such, through OwnFile: a new regular
-// file beside the old entry that replaces it only once everything was written. So
-// whatever else stands at the path is never written through: a link, a FIFO, a
+// file beside the old entry that takes its name only once everything was written.
+// So whatever else stands at the path is never written through: a link, a FIFO, a
 // device or a socket there is replaced by the new regular file (the link itself
 // goes; what it pointed to is left as it was). A folder there is not touched:
 // NotAFile. The new file is readable by its owner only. The temporaries that an
 // interrupted write left beside the path ("name.XXXXXX") go at the next open.
 //
-// On Unix the temporary is created exclusively, synced and renamed over the entry;
-// elsewhere (and on Unix when the build compiles the portable path too and the
-// environment asks for it: VESKO_PORTABLE_FILES=1) QSaveFile writes it, after a
-// link at the path has been removed, and the platform's replace call commits it.
+// A file that must never replace anything (a log: the folder keeps every one) is
+// written with NewName: its temporary takes a name only where nothing stands, of any
+// kind (commitAs: Taken otherwise, and the next name may be tried). Such a folder has
+// more than one writer at a time (downloads and imports): the leftovers removed at an
+// open are never the temporaries of writes still running in this process.
+//
+// On Unix the temporary is created exclusively, synced and renamed over the entry
+// (NewName: renamed without replacing, or linked where the file system has no such
+// rename); elsewhere (and on Unix when the build compiles the portable path too and
+// the environment asks for it: VESKO_PORTABLE_FILES=1) QSaveFile writes it, after a
+// link at the path has been removed, and the platform's replace call commits it
+// (NewName: a temporary file that Qt renames, which never replaces).
 class OwnFile
 {
 public:
-    explicit OwnFile(const QString &path);
+    enum Mode { Replace, NewName };
+    explicit OwnFile(const QString &path, Mode mode = Replace);
     // A write that was not committed is dropped with its temporary.
     ~OwnFile();
     OwnFile(const OwnFile &) = delete;
@@ -81,8 +91,12 @@ public:
     Result open();
     // False and `*why` set when the bytes could not be written.
     bool write(const char *data, qint64 size, Result *why);
-    // Makes the written bytes the file at the path.
+    // Makes the written bytes the file at the path (NewName: commitAs(path())).
     Result commit();
+    // NewName: makes the written bytes, on the disk first, the file `path` (in the
+    // same folder) when nothing stands there. Taken leaves the written temporary for
+    // another name; any other failure drops it.
+    Result commitAs(const QString &path);
     // Drops what was written; the entry at the path stays as it was.
     void cancel();
     bool isOpen() const { return m_file != nullptr; }
@@ -91,6 +105,10 @@ public:
 
 private:
     QString m_path;
+    Mode m_mode;
+    bool m_synced = false;
+    QString m_temporary; // NewName: the open temporary's path
+
     std::unique_ptr<QFileDevice> m_file;
 };
 

@@ -82,10 +82,11 @@ namespace {
 class CopyTarget
 {
 public:
-    CopyTarget(const QString &path, Into into) : m_own(into == Into::Own)
+    CopyTarget(const QString &path, Into into) : m_own(into != Into::Chosen)
     {
         if (m_own)
-            m_ownFile = std::make_unique<FileWrite::OwnFile>(path);
+            m_ownFile = std::make_unique<FileWrite::OwnFile>(
+                path, into == Into::OwnNew ? FileWrite::OwnFile::NewName : FileWrite::OwnFile::Replace);
         else
             m_chosen = std::make_unique<QSaveFile>(path);
     }
@@ -123,7 +124,7 @@ Status copy(const QString &from, const QString &to, qint64 limit, const std::ato
     if (opened != Status::Ok)
         return opened;
     const auto writeStatus = [](FileWrite::Result r) {
-        return r == FileWrite::NoRoom ? Status::NoRoom : Status::WriteError;
+        return r == FileWrite::NoRoom ? Status::NoRoom : r == FileWrite::Taken ? Status::Taken : Status::WriteError;
     };
     CopyTarget out(to, into);
     const FileWrite::Result created = out.open();
@@ -172,6 +173,7 @@ QString message(Status status)
     case Status::TooLarge:
         return QStringLiteral("Файл слишком большого размера!");
     case Status::WriteError:
+    case Status::Taken:
         return QStringLiteral("Ошибка сохранения файла, пожалуйста проверьте привелегии приложения");
     case Status::NoRoom:
         return QStringLiteral("Ошибка сохранения файла: ") + FileWrite::noRoomText();

@@ -23,6 +23,7 @@ enum class Status {
     WriteError, // a copy could not be written (no rights, a failed write)
     NoRoom,     // a copy did not fit: the disk, the quota or the largest file is reached
     Cancelled,  // a copy was called off
+    Taken,      // a copy that may replace nothing found its name taken (Into::OwnNew)
 };
 
 // Opens `file` on `path` for reading when it is a regular file. The check is made
@@ -40,8 +41,10 @@ Read readAll(const QString &path, qint64 limit);
 
 // Where a copy goes: a file the user chose (written as QSaveFile writes it, through
 // a link the user put there), or a file of the program's own (FileWrite::OwnFile:
-// never through a link, FIFO or device; a folder there is WriteError).
-enum class Into { Chosen, Own };
+// never through a link, FIFO or device; a folder there is WriteError), or a new
+// file of the program's own that replaces nothing (OwnFile::NewName: anything at the
+// name, a folder included, is Taken and left as it was).
+enum class Into { Chosen, Own, OwnNew };
 
 // Copies the regular file `from` into `to` through a temporary file that replaces
 // `to` only when all was written, stopping at `limit` bytes (TooLarge, `to` left

@@ -12,6 +12,9 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <atomic>
+#include <future>
+#include <mutex>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -37,6 +40,75 @@ Notices &notices()
 {
     static Notices n;
     return n;
+}
+
+// One claim or write of the store at a time in the program: a claim never removes
+// the temporary of a write under way, nor a write finds the file half claimed.
+QRecursiveMutex &storeMutex()
+{
+    static QRecursiveMutex m;
+    return m;
+}
+
+// The claim made ahead at start (SettingsStore::claimAhead).
+struct Ahead
+{
+    std::mutex mutex;
+    std::shared_future<SettingsStore::Claim> claim; // set once the claim is made
+    std::future<void> whole;                        // the claim and what follows it
+};
+
+Ahead &ahead()
+{
+    static Ahead a;
+    return a;
+}
+
+// Writes wait for the claim made ahead: it decides where they go.
+void waitForClaimAhead()
+{
+    std::shared_future<SettingsStore::Claim> claim;
+    {
+        const std::lock_guard<std::mutex> lock(ahead().mutex);
+        claim = ahead().claim;
+    }
+    if (claim.valid())
+        claim.wait();
+}
+
+// The store kept in memory while its lock cannot be cleared: this run's changes over
+// what the file holds. They stay over it until a write of the store takes them.
+struct Memory
+{
+    QMutex mutex;
+    bool held = false;
+    bool cleared = false;
+    QHash<QString, std::optional<QVariant>> values; // nullopt: removed
+};
+
+Memory &memory()
+{
+    static Memory m;
+    return m;
+}
+
+// Makes `change` in memory and returns true while the store is held there.
+bool changedInMemory(const std::function<void(Memory &)> &change)
+{
+    Memory &m = memory();
+    const QMutexLocker lock(&m.mutex);
+    if (!m.held)
+        return false;
+    change(m);
+    return true;
+}
+
+// True when something stands at the store's lock in a folder that cannot be written:
+// QSettings would wait for that lock for good.
+bool lockBlocked(const QString &lock)
+{
+    const QFileInfo entry(lock);
+    return (entry.exists() || entry.isSymLink()) && !QFileInfo(entry.absolutePath()).isWritable();
 }
 
 } // namespace
@@ -65,23 +137,73 @@ QString SettingsStore::filePath()
 
 SettingsStore::Claim SettingsStore::claim()
 {
+    const QMutexLocker lock(&storeMutex());
     Claim c;
     const QString path = filePath();
     if (path.isEmpty())
         return c;
     FileWrite::removeLeftovers(path);
     c.result = FileWrite::claimOwn(path, MaxStoreSize, &c.linkTarget, &c.targetRead);
-    const QString lock = path + QStringLiteral(".lock");
-    FileWrite::Result locked = FileWrite::claimLock(lock);
+    const QString lockPath = path + QStringLiteral(".lock");
+    FileWrite::Result locked = FileWrite::claimLock(lockPath);
     // A folder that holds something would keep QSettings waiting for the lock for
     // good: it is moved aside, whole.
     for (int n = 1; locked == FileWrite::NotAFile && n <= 99; ++n) {
-        if (QDir().rename(lock, lock + QStringLiteral(".%1").arg(n)))
+        if (QDir().rename(lockPath, lockPath + QStringLiteral(".%1").arg(n)))
             locked = FileWrite::Written;
+    }
+    // A lock that stays where it is: the store's folder is the reason, not the file.
+    if (locked == FileWrite::NotAFile)
+        locked = FileWrite::Failed;
+    const bool blocked = lockBlocked(lockPath);
+    if (blocked && locked == FileWrite::Written)
+        locked = FileWrite::Failed;
+    {
+        Memory &m = memory();
+        const QMutexLocker held(&m.mutex);
+        m.held = blocked;
     }
     if (locked != FileWrite::Written && (c.result == FileWrite::Written || c.result == FileWrite::Replaced))
         c.result = locked;
     return c;
+}
+
+void SettingsStore::claimAhead(std::function<void(const Claim &)> then)
+{
+    Ahead &a = ahead();
+    const std::lock_guard<std::mutex> lock(a.mutex);
+    auto made = std::make_shared<std::promise<Claim>>();
+    a.claim = made->get_future().share();
+    a.whole = std::async(std::launch::async, [made, then = std::move(then)] {
+        const Claim c = claim();
+        made->set_value(c);
+        if (then)
+            then(c);
+    });
+}
+
+SettingsStore::Claim SettingsStore::takeClaim()
+{
+    Ahead &a = ahead();
+    std::future<void> whole;
+    std::shared_future<Claim> claimed;
+    {
+        const std::lock_guard<std::mutex> lock(a.mutex);
+        whole = std::move(a.whole);
+        claimed = std::move(a.claim);
+        a.claim = {};
+    }
+    if (!whole.valid())
+        return claim();
+    whole.get();
+    return claimed.get();
+}
+
+bool SettingsStore::heldInMemory()
+{
+    Memory &m = memory();
+    const QMutexLocker lock(&m.mutex);
+    return m.held;
 }
 
 namespace {
@@ -158,13 +280,16 @@ void putBack(const QString &previous, const QString &path)
 
 void SettingsStore::sync()
 {
+    waitForClaimAhead();
+    const QMutexLocker lock(&storeMutex());
     const Claim c = claim();
     if (c.result == FileWrite::Replaced && !c.linkTarget.isEmpty())
         notice(linkReplacedText(fileName(), c.linkTarget, c.targetRead));
-    if (c.result == FileWrite::NotAFile) {
+    if (c.result == FileWrite::NotAFile || heldInMemory()) {
         notKept(c.result); // nothing written: the changes wait
         return;
     }
+    takeFromMemory();
     const QString path = filePath();
     if (path.isEmpty()) {
         QSettings::sync();
@@ -197,22 +322,85 @@ void SettingsStore::sync()
     notKept(c.result);
 }
 
+void SettingsStore::takeFromMemory()
+{
+    Memory &m = memory();
+    const QMutexLocker lock(&m.mutex);
+    if (!m.cleared && m.values.isEmpty())
+        return;
+    changed = true;
+    if (m.cleared)
+        QSettings::clear();
+    for (auto it = m.values.cbegin(); it != m.values.cend(); ++it) {
+        if (it.value())
+            QSettings::setValue(it.key(), *it.value());
+        else
+            QSettings::remove(it.key());
+    }
+    m.cleared = false;
+    m.values.clear();
+}
+
 void SettingsStore::setValue(const QString &key, const QVariant &value)
 {
+    waitForClaimAhead();
+    if (changedInMemory([&](Memory &m) { m.values.insert(key, value); }))
+        return;
     changed = true;
     QSettings::setValue(key, value);
 }
 
 void SettingsStore::remove(const QString &key)
 {
+    waitForClaimAhead();
+    if (changedInMemory([&](Memory &m) { m.values.insert(key, std::nullopt); }))
+        return;
     changed = true;
     QSettings::remove(key);
 }
 
 void SettingsStore::clear()
 {
+    waitForClaimAhead();
+    if (changedInMemory([](Memory &m) {
+            m.cleared = true;
+            m.values.clear();
+        }))
+        return;
     changed = true;
     QSettings::clear();
+}
+
+QVariant SettingsStore::value(const QString &key, const QVariant &defaultValue) const
+{
+    // QSettings opens the file at the first read: never before it is claimed (a FIFO
+    // there would be read for good).
+    waitForClaimAhead();
+    {
+        Memory &m = memory();
+        const QMutexLocker lock(&m.mutex);
+        const auto it = m.values.constFind(key);
+        if (it != m.values.cend())
+            return it.value() ? *it.value() : defaultValue;
+        if (m.cleared)
+            return defaultValue;
+    }
+    return QSettings::value(key, defaultValue);
+}
+
+bool SettingsStore::contains(const QString &key) const
+{
+    waitForClaimAhead();
+    {
+        Memory &m = memory();
+        const QMutexLocker lock(&m.mutex);
+        const auto it = m.values.constFind(key);
+        if (it != m.values.cend())
+            return bool(it.value());
+        if (m.cleared)
+            return false;
+    }
+    return QSettings::contains(key);
 }
 
 void SettingsStore::notKept(FileWrite::Result claimed)

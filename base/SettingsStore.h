@@ -11,7 +11,13 @@
 //
 // Use this type for every handle on the store (not a bare QSettings): its sync(),
 // the write QSettings makes on its own after a change and the one at destruction
-// are all claimed.
+// are all claimed, one claim or write at a time in the whole program (the claim made
+// ahead at start included).
+//
+// Something at the lock that cannot be cleared away (the folder is read-only) would
+// keep QSettings' write waiting for good: the store is then kept in memory for the
+// run (read as it was on disk, with this run's changes over it), never written, and
+// the user is told once.
 
 #include "FileWrite.h"
 
@@ -29,10 +35,13 @@ public:
     // on disk. Hides QSettings::sync(): call it through this type.
     void sync();
     // QSettings' own, noting that the store has something to write (the write is
-    // checked then; a sync with nothing to write only reads).
+    // checked then; a sync with nothing to write only reads); in memory only while
+    // the store cannot be written for its lock.
     void setValue(const QString &key, const QVariant &value);
     void remove(const QString &key);
     void clear();
+    QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
+    bool contains(const QString &key) const;
 
     // The file QSettings keeps the store in; empty where the platform keeps it
     // elsewhere (the registry) or no application identity is set yet.
@@ -48,6 +57,15 @@ public:
     // Makes the store's file and its lock regular files or nothing, and removes what
     // interrupted writes left beside the file.
     static Claim claim();
+    // The program's start: the claim is made on a worker thread while the window
+    // loads, and `then` runs there after it. Every read and write through this type
+    // waits for that claim first.
+    static void claimAhead(std::function<void(const Claim &)> then = {});
+    // The claim made ahead, once it and its `then` are done, when one was started and
+    // not yet taken; else a claim made now.
+    static Claim takeClaim();
+    // True while the store is kept in memory for this run (see above).
+    static bool heldInMemory();
 
     // What the user is told when the store cannot be written.
     static QString notKeptText() { return QStringLiteral("Настройки программы не будут сохранены: "); }
@@ -69,4 +87,9 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+
+private:
+    // The changes kept in memory while the store could not be written, handed to
+    // QSettings now that it can be.
+    void takeFromMemory();
 };

@@ -22,7 +22,6 @@
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTimer>
-#include <future>
 
 Vesko::Vesko(QObject *parent)
     : QObject(parent), adapters(std::make_unique<Adapters>(*this)), dashStorage(&adapters->settings),
@@ -93,19 +92,11 @@ void Vesko::startAfterFirstFrame(bool later)
     s_startAfterFirstFrame = later;
 }
 
-namespace {
-std::future<SettingsStore::Claim> &storeReadAhead()
-{
-    static std::future<SettingsStore::Claim> claim;
-    return claim;
-}
-} // namespace
-
 void Vesko::readStoreAhead()
 {
-    storeReadAhead() = std::async(std::launch::async, [] {
-        const SettingsStore::Claim claim = SettingsStore::claim();
-        if (claim.result == FileWrite::Written || claim.result == FileWrite::Replaced) {
+    SettingsStore::claimAhead([](const SettingsStore::Claim &claim) {
+        if ((claim.result == FileWrite::Written || claim.result == FileWrite::Replaced)
+            && !SettingsStore::heldInMemory()) {
             // QSettings parses its file at the first read and keeps the parse for the
             // next QSettings of the same file (the kernel's and the pages' own), as long
             // as the file is unchanged.
@@ -113,14 +104,12 @@ void Vesko::readStoreAhead()
             store.contains(QStringLiteral("currFirmwareVersion"));
         }
         StartHeap::growAhead();
-        return claim;
     });
 }
 
 SettingsStore::Claim Vesko::takeStoreClaim()
 {
-    std::future<SettingsStore::Claim> &ahead = storeReadAhead();
-    return ahead.valid() ? ahead.get() : SettingsStore::claim();
+    return SettingsStore::takeClaim();
 }
 
 // The stored settings, the device link and the update server's probe, catalogue and

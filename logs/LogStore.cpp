@@ -101,6 +101,10 @@ QString LogStore::importVlog(const QString &inputPath)
             return {};
         }
     }
+    // A link to nothing holds no log: the copy takes the name itself (the link goes,
+    // nothing is made where it points). Anything else at the name is kept.
+    if (QFileInfo(target).isSymLink())
+        QFile::remove(target);
     m_importing.insert(target);
     const qint64 limit = maxImportSize();
     const std::shared_ptr<std::atomic_bool> cancel = m_cancelImports;
@@ -108,7 +112,7 @@ QString LogStore::importVlog(const QString &inputPath)
     // is dropped with it: `this` is safe here.
     LogStore *self = this;
     m_imports.append(QtConcurrent::run([self, cancel, path, target, limit] {
-        const OutsideFile::Status s = OutsideFile::copy(path, target, limit, cancel.get(), OutsideFile::Into::Own);
+        const OutsideFile::Status s = OutsideFile::copy(path, target, limit, cancel.get(), OutsideFile::Into::OwnNew);
         if (cancel->load())
             return;
         QMetaObject::invokeMethod(
@@ -120,6 +124,10 @@ QString LogStore::importVlog(const QString &inputPath)
 QString LogStore::importFailedText(const QString &source, int status)
 {
     const auto s = OutsideFile::Status(status);
+    // A log stored under that name while the copy ran (a download) is kept.
+    if (s == OutsideFile::Status::Taken)
+        return QStringLiteral("Файлы\n") + ShownText::asWritten(QFileInfo(source).fileName())
+               + QStringLiteral("\nуже присутсвуют, их импорт отменен");
     if (s == OutsideFile::Status::NoRoom)
         return QStringLiteral("Не удалось импортировать файл: ") + FileWrite::noRoomText() + u'\n' + ShownText::asWritten(source);
     QString text = QStringLiteral("Не удалось импортировать файл\n") + ShownText::asWritten(source);

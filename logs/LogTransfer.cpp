@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryFile>
 #include <QtConcurrent>
 
 namespace {
@@ -30,7 +29,7 @@ LogTransfer::LogTransfer(QObject *parent) : QObject(parent)
 
 LogTransfer::~LogTransfer()
 {
-    // The temporary file of a log being written is renamed or removed before the end.
+    // The temporary file of a log being written takes its name or is removed before the end.
     m_store.waitForFinished();
 }
 
@@ -206,9 +205,9 @@ void LogTransfer::onStored()
     emit progressMoving(100);
 }
 
-// Written through a temporary file that is then renamed without replacing anything:
-// a stored log is never overwritten. A name taken in the meantime (letter case aside,
-// as on the systems that ignore it) gives "name (2).vlog", "name (3).vlog", ...
+// Written as the log folder's own file that never replaces anything: a stored log
+// (or anything else at its name) is kept. A name taken in the meantime (letter case
+// aside, as on the systems that ignore it) gives "name (2).vlog", "name (3).vlog", ...
 // A name that is no plain file name is refused. Returns the stored file's name.
 QString LogTransfer::storeLog(const QByteArray &bytes, const QString &folder, const QString &name,
                               FileWrite::Result *why)
@@ -217,23 +216,10 @@ QString LogTransfer::storeLog(const QByteArray &bytes, const QString &folder, co
     const QString first = name + QStringLiteral(".vlog");
     if (!LocalPath::isSafeFileName(name) || !LocalPath::isSafeFileName(first))
         return {};
-    QTemporaryFile tmp(folder + QStringLiteral(".download-XXXXXX"));
-    tmp.setAutoRemove(false);
-    if (!tmp.open()) {
-        *why = FileWrite::openFailure(tmp);
+    FileWrite::OwnFile file(folder + first, FileWrite::OwnFile::NewName);
+    *why = file.open();
+    if (*why != FileWrite::Written || !file.write(bytes.constData(), bytes.size(), why))
         return {};
-    }
-    const QString tmpPath = tmp.fileName();
-    // The log is on the disk before it takes its name: a crash after the rename
-    // leaves a whole log, never an empty one. The sync also sees a failed final write
-    // (a full disk) that close() would not report.
-    const bool written = FileWrite::writeAll(tmp, bytes.constData(), bytes.size(), why)
-                         && FileWrite::syncToDisk(tmp, why);
-    tmp.close();
-    if (!written) {
-        QFile::remove(tmpPath);
-        return {};
-    }
     QSet<QString> taken;
     const QDir dir(folder);
     for (const QString &n : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
@@ -242,11 +228,16 @@ QString LogTransfer::storeLog(const QByteArray &bytes, const QString &folder, co
         const QString candidate = n == 1 ? first : QStringLiteral("%1 (%2).vlog").arg(name).arg(n);
         if (taken.contains(candidate.toLower()))
             continue;
-        if (QFile::rename(tmpPath, folder + candidate))
+        const FileWrite::Result r = file.commitAs(folder + candidate);
+        if (r == FileWrite::Written)
             return candidate;
-        taken.insert(candidate.toLower()); // created meanwhile, or refused: try the next one
+        if (r != FileWrite::Taken) {
+            *why = r;
+            return {};
+        }
+        taken.insert(candidate.toLower()); // created meanwhile: the next one
     }
-    QFile::remove(tmpPath);
+    *why = FileWrite::Failed;
     return {};
 }
 

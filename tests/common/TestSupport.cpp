@@ -186,8 +186,24 @@ MountedFolder::MountedFolder(const QString &folder, const QByteArray &options) :
                == 0;
 }
 
+bool MountedFolder::makeReadOnly()
+{
+    return m_active && ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+bool MountedFolder::bindFile(const QString &source, const QString &over)
+{
+    const QByteArray target = QFile::encodeName(over);
+    if (!m_active || ::mount(QFile::encodeName(source).constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
+        return false;
+    m_bound.append(target);
+    return true;
+}
+
 MountedFolder::~MountedFolder()
 {
+    for (const QByteArray &b : m_bound)
+        ::umount2(b.constData(), MNT_DETACH);
     if (m_active)
         ::umount2(m_folder.constData(), MNT_DETACH);
 }

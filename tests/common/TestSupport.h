@@ -74,9 +74,16 @@ public:
     MountedFolder(const MountedFolder &) = delete;
     MountedFolder &operator=(const MountedFolder &) = delete;
     bool active() const { return m_active; }
+    // Makes the mounted folder read-only from now on, with what was put in it.
+    bool makeReadOnly();
+    // Puts the file `source` (from elsewhere) over the file `over` in the folder: a
+    // file that can be written in a folder that cannot (as a user's own file in a
+    // folder without rights is).
+    bool bindFile(const QString &source, const QString &over);
 
 private:
     QByteArray m_folder;
+    QList<QByteArray> m_bound;
     bool m_active = false;
 };
 

@@ -6,6 +6,7 @@
 #include "FileWrite.h"
 #include "FirmwareCache.h"
 #include "LogStore.h"
+#include "LogTransfer.h"
 #include "RefLapRecord.h"
 #include "RefLapStore.h"
 #include "SettingsStore.h"
@@ -13,6 +14,7 @@
 #include "TestInstance.h"
 #include "TestSupport.h"
 #include "Vesko.h"
+#include "VlogBuilder.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -45,6 +47,28 @@ QString dataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vesko/");
 }
 
+// A log as the dash sends it, of about `size` bytes (stored, not packed).
+QByteArray logFile(int size)
+{
+    return VlogBuilder::wrap(randomBlock(size, 61), 0);
+}
+
+// Bytes of at least `size` as the file `which` holds them.
+QByteArray sample(const QString &which, int size)
+{
+    if (which == QLatin1String("lap"))
+        return refLap(size / 30 + 1);
+    if (which == QLatin1String("log"))
+        return logFile(size);
+    return QByteArray(size, 'b');
+}
+
+// What the user is told when a downloaded log took the next free name.
+QString logRenamedText(const QString &stored)
+{
+    return QStringLiteral("Лог с именем run.vlog уже есть, новый лог сохранен как ") + stored;
+}
+
 // One file of the program's own, written as the program writes it.
 struct Owned
 {
@@ -66,6 +90,7 @@ class TstOwnFiles : public QObject
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<RefLapStore> laps;
     std::unique_ptr<FirmwareCache> cache;
+    std::unique_ptr<LogTransfer> logs;
     QStringList notices;
 
     // The owned file `which`, its writer made before anything is put at its place:
@@ -82,6 +107,27 @@ class TstOwnFiles : public QObject
             o.path = laps->filePath();
             o.failurePrefix = RefLapStore::saveFailedText() + QStringLiteral(": ");
             o.write = [this](const QByteArray &b) { return laps->setValue(b) ? QString() : ShownText::plain(laps->failedText()); };
+            o.holds = [path = o.path](const QByteArray &b) { return fileBytes(path) == b; };
+            return o;
+        }
+        if (which == QLatin1String("log")) {
+            // A download named "run", stored as the transfer stores it.
+            logs = std::make_unique<LogTransfer>();
+            QDir().mkpath(dataFolder());
+            o.path = dataFolder() + QStringLiteral("run.vlog");
+            o.failurePrefix = QStringLiteral("Ошибка сохранения лога в память: ");
+            o.write = [this](const QByteArray &b) {
+                QStringList told;
+                const auto c = connect(logs.get(), &LogTransfer::showInfoMessage, this,
+                                       [&told](const QString &text) { told << ShownText::plain(text); });
+                logs->setLogFolderPath(dataFolder());
+                logs->setLogNameToSave(QStringLiteral("run"));
+                logs->onGetLogFileSent();
+                logs->onLogFileData(b, uint(b.size()), LogTransfer::NewProtocolAfterBuild);
+                [this] { QTRY_VERIFY_WITH_TIMEOUT(!logs->isActive(), 20000); }();
+                disconnect(c);
+                return told.join(u'\n');
+            };
             o.holds = [path = o.path](const QByteArray &b) { return fileBytes(path) == b; };
             return o;
         }
@@ -121,9 +167,13 @@ private slots:
 
     void cleanup()
     {
+        // What a run kept in memory for a store it could not write goes to the store
+        // once it can be written (before the folder goes, with the rest).
+        SettingsStore().sync();
         SettingsStore::setNoticeReceiver(nullptr);
         laps.reset();
         cache.reset();
+        logs.reset();
         store.reset();
         QDir(QFileInfo(SettingsStore::filePath()).absolutePath()).removeRecursively();
         QDir(dataFolder()).removeRecursively();
@@ -138,7 +188,7 @@ private slots:
     {
         QTest::addColumn<QString>("which");
         QTest::addColumn<QString>("kind");
-        for (const char *which : {"lap", "firmware", "store", "store lock"})
+        for (const char *which : {"lap", "firmware", "log", "store", "store lock"})
             for (const QString &kind : entryKinds())
                 QTest::addRow("%s, %s", which, qPrintable(kind)) << QString::fromLatin1(which) << kind;
     }
@@ -154,12 +204,23 @@ private slots:
         const QString targetKind = entryKind(target);
         const QByteArray targetBytes = targetKind == QLatin1String("file") ? fileBytes(target) : QByteArray();
 
-        const QByteArray bytes = which == QLatin1String("lap") ? refLap(40) : QByteArray(5000, 'b');
+        const QByteArray bytes = sample(which, 5000);
+        const QString kindBefore = entryKind(o.path);
         const QString told = o.write(bytes);
 
         QCOMPARE(entryKind(target), targetKind);
         if (targetKind == QLatin1String("file"))
             QCOMPARE(fileBytes(target), targetBytes);
+        if (which == QLatin1String("log")) {
+            // A log never replaces anything: whatever stands at its name stays, and
+            // the log takes the next free name.
+            QCOMPARE(told, logRenamedText(QStringLiteral("run (2).vlog")));
+            QCOMPARE(entryKind(o.path), kindBefore);
+            QCOMPARE(fileBytes(dataFolder() + QStringLiteral("run (2).vlog")), bytes);
+            QCOMPARE(QFileInfo(dataFolder() + QStringLiteral("run (2).vlog")).permissions() & (QFile::ReadOther | QFile::WriteOther),
+                     QFileDevice::Permissions());
+            return;
+        }
         const bool lock = which == QLatin1String("store lock");
         // A link at the store is replaced by a copy of the file it pointed to, when
         // it can be read, and the user is told where the settings are kept now.
@@ -186,26 +247,66 @@ private slots:
     }
 
     // Whatever a killed program (or anyone) left at the store's lock, the program
-    // starts and keeps its settings: nothing there is opened or waited on.
+    // starts and keeps its settings: nothing there is opened or waited on. In a
+    // folder that cannot be written the entry cannot be cleared away: the program
+    // still starts with the stored settings and keeps this run's changes in memory,
+    // writes nothing, and says once that it will not keep them, and why. The store's
+    // file may still be writable there (a user's own file in a folder without rights).
     void startWithAnEntryAtTheLock_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const QString &kind : entryKinds())
-            QTest::newRow(qPrintable(kind)) << kind;
+        QTest::addColumn<QString>("folder");
+        for (const QString &kind : entryKinds()) {
+            QTest::newRow(qPrintable(kind)) << kind << QString();
+            for (const char *folder : {"read-only folder", "read-only folder, writable file"})
+                QTest::addRow("%s, %s", qPrintable(kind), folder) << kind << QString::fromLatin1(folder);
+        }
     }
 
     void startWithAnEntryAtTheLock()
     {
         QFETCH(QString, kind);
-        const QString lock = SettingsStore::filePath() + QStringLiteral(".lock");
-        QDir().mkpath(QFileInfo(lock).absolutePath());
+        QFETCH(QString, folder);
+        const QString path = SettingsStore::filePath();
+        const QString lock = path + QStringLiteral(".lock");
+        const QString storeFolder = QFileInfo(lock).absolutePath();
+        const QByteArray stored("[General]\nownFilesProbe=@ByteArray(stored)\n");
+        QDir().mkpath(storeFolder);
         QTemporaryDir elsewhere;
+        std::unique_ptr<MountedFolder> mounted;
+        const bool readOnly = !folder.isEmpty();
+        if (readOnly) {
+            mounted = std::make_unique<MountedFolder>(storeFolder, "size=64k");
+            if (!mounted->active())
+                QSKIP("a read-only folder needs a file system of its own: run as root");
+            QVERIFY(writeBytes(path, stored));
+        }
         QVERIFY(placeEntry(kind, lock, elsewhere.filePath(QStringLiteral("target"))));
+        if (readOnly) {
+            QVERIFY(mounted->makeReadOnly());
+            const QString writable = elsewhere.filePath(QStringLiteral("writable.conf"));
+            if (folder.endsWith(QLatin1String("writable file")))
+                QVERIFY(writeBytes(writable, stored) && mounted->bindFile(writable, path));
+        }
         Vesko::readStoreAhead();
+        QStringList told;
         {
             Vesko k;
+            connect(&k, &Vesko::showInfoMessage, this, [&told](const QString &text) { told << ShownText::plain(text); });
+            if (readOnly)
+                QCOMPARE(k.store().value(ProbeKey).toByteArray(), QByteArray("stored"));
             k.store().setValue(ProbeKey, QByteArray("started"));
+            k.store().sync();
+            QCOMPARE(k.store().value(ProbeKey).toByteArray(), QByteArray("started"));
+            QCoreApplication::processEvents();
         }
+        QCoreApplication::processEvents();
+        if (readOnly) {
+            QCOMPARE(told, QStringList{SettingsStore::notKeptText() + ShownText::plain(FileWrite::notWritableText(storeFolder))});
+            QCOMPARE(fileBytes(path), stored);
+            return;
+        }
+        QCOMPARE(told, QStringList());
         QCOMPARE(QSettings().value(ProbeKey).toByteArray(), QByteArray("started"));
         QVERIFY(entryKind(lock) == QLatin1String("nothing") || entryKind(lock) == QLatin1String("file"));
     }
@@ -249,7 +350,7 @@ private slots:
     {
         QTest::addColumn<QString>("which");
         QTest::addColumn<bool>("full");
-        for (const char *which : {"lap", "firmware", "store"}) {
+        for (const char *which : {"lap", "firmware", "log", "store"}) {
             QTest::addRow("%s, read-only folder", which) << QString::fromLatin1(which) << false;
             QTest::addRow("%s, full folder", which) << QString::fromLatin1(which) << true;
         }
@@ -261,7 +362,7 @@ private slots:
         QFETCH(bool, full);
         const Owned o = owned(which);
         const QString folder = QFileInfo(o.path).absolutePath();
-        const QByteArray big = which == QLatin1String("lap") ? refLap(RefLapRecord::kMaxPoints) : QByteArray(256 * 1024, 'f');
+        const QByteArray big = sample(which, 256 * 1024);
         QString told;
         {
             MountedFolder mounted(folder, full ? "size=64k" : "ro");
@@ -283,7 +384,11 @@ private slots:
                 QVERIFY(!QFileInfo::exists(o.path));
         }
         const QString why = full ? FileWrite::noRoomText() : ShownText::plain(FileWrite::notWritableText(folder));
-        QCOMPARE(told, o.failurePrefix + why);
+        // A log that could not be written says so in the words it always had.
+        if (which == QLatin1String("log") && !full)
+            QCOMPARE(told, QStringLiteral("Ошибка сохранения лога в память, пожалуйста проверьте привелегии приложения"));
+        else
+            QCOMPARE(told, o.failurePrefix + why);
     }
 
     // A store that no longer fits on the disk: QSettings would put a file cut short
@@ -317,7 +422,7 @@ private slots:
     {
         QTest::addColumn<QString>("which");
         QTest::addColumn<bool>("start");
-        for (const char *which : {"lap", "firmware", "store"}) {
+        for (const char *which : {"lap", "firmware", "log", "store"}) {
             QTest::addRow("%s, next write", which) << QString::fromLatin1(which) << false;
             QTest::addRow("%s, next start", which) << QString::fromLatin1(which) << true;
         }
@@ -337,12 +442,40 @@ private slots:
         if (start) {
             Vesko k;
         } else {
-            QCOMPARE(o.write(which == QLatin1String("lap") ? refLap(5) : QByteArray("new")), QString());
+            QCOMPARE(o.write(sample(which, 100)), QString());
         }
         for (const QString &p : leftovers)
             QVERIFY2(!QFileInfo::exists(p), qPrintable(p));
         for (const QString &p : alike)
             QVERIFY2(QFileInfo::exists(p), qPrintable(p));
+    }
+
+    // A program killed while the store was written leaves its lock behind, naming a
+    // process that is gone: the next write (the next start's included) takes the
+    // lock over and writes the store; nothing of the lock is left.
+    void lockOfAKilledWrite_data()
+    {
+        QTest::addColumn<bool>("start");
+        QTest::newRow("next write") << false;
+        QTest::newRow("next start") << true;
+    }
+
+    void lockOfAKilledWrite()
+    {
+        QFETCH(bool, start);
+        const Owned o = owned(QStringLiteral("store lock"));
+        QVERIFY(writeBytes(o.path, QByteArray("2147483000\nVesko\n") + QSysInfo::machineHostName().toUtf8() + '\n'));
+        if (start) {
+            Vesko::readStoreAhead();
+            Vesko k;
+            k.store().setValue(ProbeKey, QByteArray("after"));
+            k.store().sync();
+        } else {
+            QCOMPARE(o.write("after"), QString());
+        }
+        QVERIFY(o.holds("after"));
+        QCOMPARE(entryKind(o.path), QStringLiteral("nothing"));
+        QCOMPARE(notices, QStringList());
     }
 
     // The log folder at start: the temporaries of downloaded and imported logs and of

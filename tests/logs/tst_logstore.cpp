@@ -55,6 +55,8 @@ private slots:
     void import();
     void importFailureIsReported();
     void importReplacesALinkToNothing();
+    void importCopyNeverReplaces_data();
+    void importCopyNeverReplaces();
     void importOnFullDiskSaysSo();
     void importTakesOnlyLogs_data();
     void importTakesOnlyLogs();
@@ -190,6 +192,43 @@ void TstLogStore::importReplacesALinkToNothing()
     QCOMPARE(TestSupport::entryKind(logs() + QStringLiteral("run.vlog")), QStringLiteral("file"));
     QCOMPARE(readAll(logs() + QStringLiteral("run.vlog")), QByteArray("log bytes"));
     QVERIFY(!QFileInfo::exists(pointed));
+}
+
+void TstLogStore::importCopyNeverReplaces_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a log") << QStringLiteral("log");
+    for (const QString &kind : TestSupport::entryKinds())
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
+// The copy an import runs, when something took the log's name after the import
+// looked (a download stored meanwhile): whatever stands there stays as it was, and
+// nothing of the copy is left.
+void TstLogStore::importCopyNeverReplaces()
+{
+    QFETCH(QString, kind);
+    const QString src = m_tmp->filePath(QStringLiteral("run.vlog"));
+    writeFile(src, "imported bytes");
+    LogStore s;
+    s.setupLogDir(logs());
+    const QString target = logs() + QStringLiteral("run.vlog");
+    const QString elsewhere = m_tmp->filePath(QStringLiteral("elsewhere"));
+    if (kind == QLatin1String("log"))
+        writeFile(target, "downloaded bytes");
+    else
+        QVERIFY(TestSupport::placeEntry(kind, target, elsewhere));
+    const QString before = TestSupport::entryKind(target);
+    const QString elsewhereBefore = TestSupport::entryKind(elsewhere);
+
+    QCOMPARE(OutsideFile::copy(src, target, LogStore::maxImportSize(), nullptr, OutsideFile::Into::OwnNew),
+             OutsideFile::Status::Taken);
+    QCOMPARE(TestSupport::entryKind(target), before);
+    QCOMPARE(TestSupport::entryKind(elsewhere), elsewhereBefore);
+    if (kind == QLatin1String("log"))
+        QCOMPARE(readAll(target), QByteArray("downloaded bytes"));
+    QCOMPARE(QDir(logs()).entryList({QStringLiteral("run.vlog.*")}, QDir::AllEntries | QDir::Hidden | QDir::System),
+             QStringList());
 }
 
 void TstLogStore::importOnFullDiskSaysSo()
