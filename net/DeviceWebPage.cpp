@@ -1,13 +1,14 @@
 #include "DeviceWebPage.h"
 
 #include "Endpoints.h"
+#include "HttpGet.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 
-DeviceWebPage::DeviceWebPage(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
+DeviceWebPage::DeviceWebPage(QObject *parent) : QObject(parent), m_manager(new HttpGetManager(this)) {}
 
 QString DeviceWebPage::tooLargeText()
 {

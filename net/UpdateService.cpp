@@ -2,6 +2,7 @@
 
 #include "Endpoints.h"
 #include "FileWrite.h"
+#include "HttpGet.h"
 #include "InstallerLauncher.h"
 #include "NetGuard.h"
 #include "UpdateHost.h"
@@ -27,7 +28,7 @@ UpdateService::UpdateService(UpdateHost *host, SettingsStore *store, const QStri
     , m_host(host)
     , m_store(store)
     , m_cache(dataFolder)
-    , m_manager(new QNetworkAccessManager(this))
+    , m_manager(new HttpGetManager(this))
     , m_pingTimer(new QTimer(this))
     , m_downloadWatchdog(new QTimer(this))
     , m_launcher(std::make_unique<InstallerLauncher>())

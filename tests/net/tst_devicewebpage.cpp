@@ -108,8 +108,6 @@ private slots:
     void endlessPageStaysNearItsLimit()
     {
         QFETCH(QByteArray, answer);
-        if (HttpTestServer::readsOnInOneChunk(answer))
-            QSKIP("Qt's network thread reads on inside one chunk while the peer keeps it full");
         HttpTestServer server;
         QVERIFY(server.start());
         QVERIFY(server.putFile("endless.htm", answer));

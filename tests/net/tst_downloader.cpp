@@ -207,8 +207,6 @@ private slots:
     void endlessFileStaysSmall()
     {
         QFETCH(QByteArray, answer);
-        if (HttpTestServer::readsOnInOneChunk(answer))
-            QSKIP("Qt's network thread reads on inside one chunk while the peer keeps it full");
         const QByteArray path = "files/endless-" + answer.mid(1) + ".exe";
         QVERIFY(server.putFile(path, answer));
         QTemporaryDir dir;

@@ -331,8 +331,6 @@ private slots:
         QFETCH(QByteArray, client);
         QFETCH(QByteArray, answer);
         QFETCH(qint64, cap);
-        if (HttpTestServer::readsOnInOneChunk(answer))
-            QSKIP("Qt's network thread reads on inside one chunk while the peer keeps it full");
         host.status = 3;
         QSignalSpy finished(service->findChild<QNetworkAccessManager *>(), &QNetworkAccessManager::finished);
         QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
