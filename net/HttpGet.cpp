@@ -140,6 +140,9 @@ void HttpGet::connectToServer()
             return;
         }
         ssl = new QSslSocket(this);
+        // The request's TLS settings, as Qt's own reply takes them: the system's
+        // certificate authorities and a check of the peer's name unless it says otherwise.
+        ssl->setSslConfiguration(request().sslConfiguration());
         m_socket = ssl;
     }
 #else
