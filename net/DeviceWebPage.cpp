@@ -1,13 +1,14 @@
 #include "DeviceWebPage.h"
 
 #include "Endpoints.h"
+#include "HttpGet.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 
-DeviceWebPage::DeviceWebPage(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
+DeviceWebPage::DeviceWebPage(QObject *parent) : QObject(parent), m_manager(new HttpGetManager(this)) {}
 
 QString DeviceWebPage::tooLargeText()
 {
@@ -17,6 +18,11 @@ QString DeviceWebPage::tooLargeText()
 QString DeviceWebPage::tooSlowText()
 {
     return QStringLiteral("Устройство не отдало свою страницу вовремя");
+}
+
+QString DeviceWebPage::badAnswerText()
+{
+    return QStringLiteral("Устройство прислало неверный ответ");
 }
 
 void DeviceWebPage::cancel()
@@ -52,8 +58,9 @@ void DeviceWebPage::fetch(const QString &path)
         m_reply = nullptr;
         const QString body = reply->error() == QNetworkReply::NoError ? QString::fromUtf8(NetGuard::take(reply)) : QString();
         const NetGuard::Cut cut = NetGuard::cutOf(reply);
-        if (cut != NetGuard::Cut::None)
-            emit failed(cut == NetGuard::Cut::TooLarge ? tooLargeText() : tooSlowText());
+        const bool bad = NetGuard::isBadAnswer(reply);
+        if (cut != NetGuard::Cut::None || bad)
+            emit failed(bad ? badAnswerText() : cut == NetGuard::Cut::TooLarge ? tooLargeText() : tooSlowText());
         emit finished(body);
     });
 }

@@ -15,8 +15,9 @@ class QNetworkReply;
 // new fetch aborts the one before, so a stale reply never arrives after a
 // newer one. finished(body) is emitted once per fetch that is not superseded,
 // with an empty body when the request failed or was refused. A page longer than
-// NetGuard::DevicePageLimits allows, or one that takes longer than its deadline,
-// is dropped: failed(message) says so, then finished("") follows.
+// NetGuard::DevicePageLimits allows, one that takes longer than its deadline, or
+// one the device sends malformed (NetGuard::isBadAnswer) is dropped: failed(message)
+// says so, then finished("") follows.
 class DeviceWebPage : public QObject
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
     // What failed(message) says.
     static QString tooLargeText();
     static QString tooSlowText();
+    static QString badAnswerText();
 
 signals:
     void finished(const QString &body);

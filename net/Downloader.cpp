@@ -1,6 +1,7 @@
 #include "Downloader.h"
 
 #include "FileWrite.h"
+#include "HttpGet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +10,7 @@
 
 Downloader::Downloader(QObject *parent)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
+    , m_manager(new HttpGetManager(this))
     , m_stallTimer(new QTimer(this))
 {
     connect(m_manager, &QNetworkAccessManager::finished, this, &Downloader::downloadFinished);

@@ -14,8 +14,8 @@ namespace NetGuard {
 namespace {
 const char *const kCutProperty = "veskoCut";
 
-// How far Qt's network thread may read ahead of this thread into a reply: it waits
-// for the bytes to be taken before it reads on, however fast the peer sends.
+// How far a reply may read ahead of this thread: it waits for the bytes to be taken
+// before it reads on, however fast the peer sends.
 constexpr qint64 ReadAheadBytes = 64 * 1024;
 
 void cut(QNetworkReply *reply, Cut why)
@@ -107,7 +107,7 @@ QByteArray take(QNetworkReply *reply)
 
 void limit(QNetworkReply *reply, const Limits &limits)
 {
-    // Qt's network thread reads no further than this ahead, and every piece that
+    // The reply reads no further than this ahead (HttpGet), and every piece that
     // arrives is taken at once (before anyone else hears of it), so the reply holds
     // little, what is taken never passes the limit, and the progress reports that
     // the watchdogs need keep coming.
@@ -121,7 +121,7 @@ void limit(QNetworkReply *reply, const Limits &limits)
             cut(reply, Cut::TooLarge);
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, max] {
-        // Qt reads a length it cannot parse as none, and a second one into the first.
+        // A length that is no length, or two joined into one, is malformed.
         // A packed body was not asked for (plainRequest): it is never unpacked.
         if ((reply->hasRawHeader("Content-Length") && !isLength(reply->rawHeader("Content-Length")))
             || isPacked(reply->rawHeader("Content-Encoding"))) {

@@ -35,8 +35,8 @@ constexpr Limits DevicePageLimits{64 * 1024, 15 * 1000};
 enum class Cut { None, TooLarge, Deadline, BadAnswer };
 
 // A request for the body as it is: no packed coding is asked for, so none is ever
-// unpacked (a small packed body can unpack to gigabytes, and Qt would do that on its
-// own thread). An answer packed all the same is cut as BadAnswer by limit().
+// unpacked (a small packed body can unpack to gigabytes). An answer packed all the
+// same is cut as BadAnswer by limit().
 QNetworkRequest plainRequest(const QUrl &url);
 
 // Sends a GET when Endpoints allows the address, else returns null and sends
@@ -44,8 +44,8 @@ QNetworkRequest plainRequest(const QUrl &url);
 // other redirect aborts the reply. transferTimeoutMs 0: no transfer (idle)
 // timeout. The reply is aborted as soon as it announces or brings more than
 // limits.maxBytes, or when limits.deadlineMs have passed since it was sent;
-// cutOf() then says which. However late this thread looks, the reply never holds
-// more than a small read-ahead beside the bytes within the limit.
+// cutOf() then says which. With an HttpGetManager, however late this thread looks,
+// the reply never holds more than a small read-ahead beside the bytes within the limit.
 QNetworkReply *get(QNetworkAccessManager *manager, const QUrl &url, const Limits &limits, int transferTimeoutMs = 0);
 
 // Applies the limits to a request sent by other means (the same abort and cut).
@@ -61,10 +61,9 @@ Cut cutOf(const QNetworkReply *reply);
 QByteArray take(QNetworkReply *reply);
 
 // True for an answer the server sent malformed: a length that is no length (negative,
-// or two that differ), a packed body that was not asked for, a framing Qt cannot
-// read. Such an answer is the server's fault, not the network's. (Qt reads a chunk
-// size past any length as the last chunk: the callers, whose answers are never empty,
-// name an empty body so.)
+// or two that differ), a packed body that was not asked for, a framing that cannot be
+// read (header lines without end, a chunk size that is no size: HttpGet's
+// ProtocolFailure). Such an answer is the server's fault, not the network's.
 bool isBadAnswer(const QNetworkReply *reply);
 
 // True for a reply whose HTTP status is 2xx (or that carries none, e.g. a file).

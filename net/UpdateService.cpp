@@ -2,6 +2,7 @@
 
 #include "Endpoints.h"
 #include "FileWrite.h"
+#include "HttpGet.h"
 #include "InstallerLauncher.h"
 #include "NetGuard.h"
 #include "UpdateHost.h"
@@ -27,7 +28,7 @@ UpdateService::UpdateService(UpdateHost *host, SettingsStore *store, const QStri
     , m_host(host)
     , m_store(store)
     , m_cache(dataFolder)
-    , m_manager(new QNetworkAccessManager(this))
+    , m_manager(new HttpGetManager(this))
     , m_pingTimer(new QTimer(this))
     , m_downloadWatchdog(new QTimer(this))
     , m_launcher(std::make_unique<InstallerLauncher>())
@@ -357,8 +358,7 @@ void UpdateService::webServerReply(QNetworkReply *reply)
     const bool failed = reply->error() != QNetworkReply::NoError || !NetGuard::isSuccessStatus(reply);
     const QString body = failed ? QString() : QString::fromUtf8(NetGuard::take(reply));
     const bool isList = url == catalogueUrl() || url == historyUrl() || url == pdmHistoryUrl();
-    // A list or history always has a body: an empty one is malformed (a chunk size
-    // past any length reads as the last chunk).
+    // A list or history always has a body: an empty one is malformed.
     const bool emptyList = isList && !failed && body.isEmpty();
     if (failed || emptyList || NetGuard::cutOf(reply) != NetGuard::Cut::None) {
         if (isProbe) {
@@ -528,8 +528,7 @@ void UpdateService::finishFirmwareDownload(QNetworkReply *reply)
     // Taken before anything else is judged: a body past the limit that ends with the
     // connection is cut here, and is neither checked nor saved.
     const QByteArray data = reply->error() == QNetworkReply::NoError ? NetGuard::take(reply) : QByteArray();
-    // A firmware file is never empty: an empty body is malformed (a chunk size past
-    // any length reads as the last chunk).
+    // A firmware file is never empty: an empty body is malformed.
     const bool empty = reply->error() == QNetworkReply::NoError && data.isEmpty();
     if (reply->error() != QNetworkReply::NoError || !NetGuard::isSuccessStatus(reply)
         || NetGuard::cutOf(reply) != NetGuard::Cut::None || empty) {

@@ -48,10 +48,6 @@ public:
     // Bodies without end, one in each framing: the end of the connection (HTTP/1.1
     // and HTTP/1.0), chunks, and one chunk of 2^63-1 bytes.
     static QList<QByteArray> endlessAnswers() { return {"@endless", "@endless10", "@endlesschunked", "@hugechunk"}; }
-    // Qt's network thread reads on inside one chunk for as long as the peer keeps the
-    // socket full (on loopback, hundreds of MB before it looks up), where no abort
-    // reaches it: only a reader of the program's own can bound that one.
-    static bool readsOnInOneChunk(const QByteArray &answer) { return answer == "@hugechunk"; }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
 
     // Points the update server and the device web page at this server.

@@ -71,6 +71,9 @@ private slots:
         QTest::newRow("endless body") << QByteArray("@endless") << DeviceWebPage::tooLargeText();
         QTest::newRow("announces 600 MB") << QByteArray("@biglength") << DeviceWebPage::tooLargeText();
         QTest::newRow("a byte every 100 ms") << QByteArray("@trickle") << DeviceWebPage::tooSlowText();
+        // the device's malformed answers are named as its own, not as slowness
+        for (const char *answer : {"@chunk2p63", "@negativelength", "@doublelength", "@gzipbomb", "@zstdbomb"})
+            QTest::newRow(answer + 1) << QByteArray(answer) << DeviceWebPage::badAnswerText();
     }
 
     // A page longer than a device's, or one that never ends, is dropped with a
@@ -99,17 +102,19 @@ private slots:
     void endlessPageStaysNearItsLimit_data()
     {
         QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message");
         for (const QByteArray &answer : HttpTestServer::endlessAnswers())
-            QTest::newRow(answer.constData() + 1) << answer;
+            QTest::newRow(answer.constData() + 1) << answer << DeviceWebPage::tooLargeText();
+        QTest::newRow("endlessheaders") << QByteArray("@endlessheaders") << DeviceWebPage::badAnswerText();
     }
 
-    // A page without end, in any framing, with the limit the program has: dropped with
-    // a message, and at no moment does the process hold much more than the limit.
+    // A page without end, in any framing, or header lines without end, with the limit
+    // the program has: dropped with a message, and at no moment does the process hold
+    // much more than the limit.
     void endlessPageStaysNearItsLimit()
     {
         QFETCH(QByteArray, answer);
-        if (HttpTestServer::readsOnInOneChunk(answer))
-            QSKIP("Qt's network thread reads on inside one chunk while the peer keeps it full");
+        QFETCH(QString, message);
         HttpTestServer server;
         QVERIFY(server.start());
         QVERIFY(server.putFile("endless.htm", answer));
@@ -123,7 +128,7 @@ private slots:
         const qint64 grown = memory.grownBytes();
         QVERIFY2(grown < 16 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB more").arg(grown >> 20)));
         QCOMPARE(finished.first().at(0).toString(), QString());
-        QCOMPARE(failed.value(0).value(0).toString(), DeviceWebPage::tooLargeText());
+        QCOMPARE(failed.value(0).value(0).toString(), message);
     }
 
     void pageAtItsLimitInEveryFraming_data()

@@ -197,18 +197,19 @@ private slots:
     void endlessFileStaysSmall_data()
     {
         QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("error");
         for (const QByteArray &answer : HttpTestServer::endlessAnswers())
-            QTest::newRow(answer.constData() + 1) << answer;
+            QTest::newRow(answer.constData() + 1) << answer << int(Downloader::DL_TooLarge);
+        QTest::newRow("endlessheaders") << QByteArray("@endlessheaders") << int(Downloader::DL_BadAnswer);
     }
 
     // A file without end, in any framing, goes to the disk as it comes and is cut at
     // its limit: the process holds no more than a little read-ahead of it, whatever
-    // the limit.
+    // the limit. Header lines without end are the server's malformed answer.
     void endlessFileStaysSmall()
     {
         QFETCH(QByteArray, answer);
-        if (HttpTestServer::readsOnInOneChunk(answer))
-            QSKIP("Qt's network thread reads on inside one chunk while the peer keeps it full");
+        QFETCH(int, error);
         const QByteArray path = "files/endless-" + answer.mid(1) + ".exe";
         QVERIFY(server.putFile(path, answer));
         QTemporaryDir dir;
@@ -222,7 +223,7 @@ private slots:
         QVERIFY(errors.wait(60000));
         const qint64 grown = memory.grownBytes();
         QVERIFY2(grown < 16 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB more").arg(grown >> 20)));
-        QCOMPARE(errors.first().at(0).value<Downloader::DL_Errors>(), Downloader::DL_TooLarge);
+        QCOMPARE(errors.first().at(0).value<Downloader::DL_Errors>(), Downloader::DL_Errors(error));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 

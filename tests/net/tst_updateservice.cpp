@@ -313,26 +313,31 @@ private slots:
         QTest::addColumn<QByteArray>("client"); // the server's key, or "firmware"
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<qint64>("cap");
+        QTest::addColumn<bool>("malformed");
         const QList<QPair<const char *, qint64>> clients = {
             {"ping", NetGuard::ProbeLimits.maxBytes},          {"list", NetGuard::TextLimits.maxBytes},
             {"history", NetGuard::TextLimits.maxBytes},        {"pdmHistory", NetGuard::TextLimits.maxBytes},
             {"clientVersion", NetGuard::TextLimits.maxBytes}, {"firmware", NetGuard::FirmwareLimits.maxBytes}};
-        for (const auto &c : clients)
+        for (const auto &c : clients) {
             for (const QByteArray &answer : HttpTestServer::endlessAnswers())
-                QTest::addRow("%s, %s", c.first, answer.constData() + 1) << QByteArray(c.first) << answer << c.second;
+                QTest::addRow("%s, %s", c.first, answer.constData() + 1)
+                    << QByteArray(c.first) << answer << c.second << false;
+            QTest::addRow("%s, endlessheaders", c.first)
+                << QByteArray(c.first) << QByteArray("@endlessheaders") << c.second << true;
+        }
     }
 
     // A body without end, whatever its framing (the end of the connection, HTTP/1.0,
     // chunks, one chunk of 2^63-1 bytes), is cut at its answer's cap with the limits
     // the program has: at no moment does the process hold much more than the cap,
-    // however late this thread looks at what arrives.
+    // however late this thread looks at what arrives. Header lines without end are
+    // the server's malformed answer, in as little memory.
     void endlessAnswersStayNearTheirCap()
     {
         QFETCH(QByteArray, client);
         QFETCH(QByteArray, answer);
         QFETCH(qint64, cap);
-        if (HttpTestServer::readsOnInOneChunk(answer))
-            QSKIP("Qt's network thread reads on inside one chunk while the peer keeps it full");
+        QFETCH(bool, malformed);
         host.status = 3;
         QSignalSpy finished(service->findChild<QNetworkAccessManager *>(), &QNetworkAccessManager::finished);
         QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
@@ -363,9 +368,11 @@ private slots:
         QVERIFY(!service->isServerOnline());
         QCOMPARE(offered.count(), 0);
         if (client == "firmware")
-            QCOMPARE(messages.value(0).value(0).toString(), UpdateService::firmwareTooLargeText());
+            QCOMPARE(messages.value(0).value(0).toString(),
+                     malformed ? UpdateService::firmwareBadAnswerText() : UpdateService::firmwareTooLargeText());
         else if (client == "list" || client == "history" || client == "pdmHistory")
-            QCOMPARE(messages.value(0).value(0).toString(), UpdateService::listTooLargeText());
+            QCOMPARE(messages.value(0).value(0).toString(),
+                     malformed ? UpdateService::listBadAnswerText() : UpdateService::listTooLargeText());
         else
             QCOMPARE(messages.count(), 0);
     }
