@@ -79,7 +79,7 @@ int32_t coordinateValue(int32_t raw, int32_t div)
 }
 
 constexpr int kPlainGpsChannels = 8;
-constexpr qsizetype kPlainGpsPiece = 8192; // fixes worked out together
+constexpr qsizetype kPlainGpsPiece = 2048; // fixes worked out together: 64 KiB of values
 
 // The values of one fix in the position, speed, heading, time, date and altitude
 // channels, in kGpsChannels' order.
