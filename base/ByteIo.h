@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -19,11 +20,15 @@ inline T get(const char *data, qsizetype offset)
     using U = std::conditional_t<sizeof(T) == 1, uint8_t,
               std::conditional_t<sizeof(T) == 2, uint16_t,
               std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+    T out;
+    if constexpr (std::endian::native == std::endian::little) { // the records' order: one plain load
+        std::memcpy(&out, data + offset, sizeof(T));
+        return out;
+    }
     U v = 0;
     const auto *p = reinterpret_cast<const uint8_t *>(data + offset);
     for (size_t i = 0; i < sizeof(T); ++i)
         v |= U(p[i]) << (8 * i);
-    T out;
     std::memcpy(&out, &v, sizeof(T));
     return out;
 }
@@ -35,6 +40,10 @@ inline void put(char *data, qsizetype offset, T value)
     using U = std::conditional_t<sizeof(T) == 1, uint8_t,
               std::conditional_t<sizeof(T) == 2, uint16_t,
               std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(data + offset, &value, sizeof(T));
+        return;
+    }
     U v;
     std::memcpy(&v, &value, sizeof(T));
     auto *p = reinterpret_cast<uint8_t *>(data + offset);

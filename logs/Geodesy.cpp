@@ -1,6 +1,13 @@
 #include "Geodesy.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace Geodesy {
 
@@ -59,6 +66,99 @@ void project(double lat, double lonNorm, double centralMeridian, bool south, dou
         northing += kFalseNorthingSouth;
 }
 
+// The trigonometry of a latitude or a longitude, worked out once per value and
+// kept per thread: a track's fixes take few distinct coordinates (a fix's are
+// single-precision values), each met again and again, fix after fix and lap after
+// lap. What is kept is exactly what the formulas compute, so every result is the
+// same number as without the cache.
+template <typename T>
+class CoordinateCache
+{
+public:
+    template <typename F>
+    const T &get(double x, F &&compute)
+    {
+        if (std::isnan(x)) { // never kept: its slot's key could not tell it apart
+            m_scratch = compute(x);
+            return m_scratch;
+        }
+        uint64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        // Neighbouring single-precision values fall in neighbouring slots.
+        Slot &s = m_slots[size_t(bits ^ (bits >> 29)) % kSlots];
+        if (s.key != ~bits) {
+            s.key = ~bits; // a NaN's bits: an empty slot matches no number
+            s.value = compute(x);
+        }
+        return s.value;
+    }
+
+private:
+    static constexpr size_t kSlots = 4096;
+    struct Slot
+    {
+        uint64_t key; // 0: empty
+        T value;
+    };
+    std::array<Slot, kSlots> m_slots;
+    T m_scratch;
+};
+
+struct ReducedLatitude
+{
+    double sinU, cosU;
+};
+ReducedLatitude reducedLatitude(double lat)
+{
+    const double u = std::atan(kOneMinusF * std::tan(lat * kDegToRad));
+    return {std::sin(u), std::cos(u)};
+}
+
+// The parallel of a latitude in Earth-centred coordinates: its radius (distance
+// from the axis) and height.
+struct ParallelCircle
+{
+    double radius, z;
+};
+ParallelCircle parallelCircle(double lat)
+{
+    constexpr double e2 = kA2MinusB2 / (kA * kA);
+    const double phi = lat * kDegToRad;
+    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+    const double n = kA / std::sqrt(1.0 - e2 * sinPhi * sinPhi);
+    return {n * cosPhi, n * (1.0 - e2) * sinPhi};
+}
+
+struct Meridian
+{
+    double cosLambda, sinLambda;
+};
+Meridian meridian(double lon)
+{
+    const double lambda = lon * kDegToRad;
+    return {std::cos(lambda), std::sin(lambda)};
+}
+
+struct Caches
+{
+    CoordinateCache<ReducedLatitude> reduced;
+    CoordinateCache<ParallelCircle> parallel;
+    CoordinateCache<Meridian> meridian;
+};
+// Zeroed by the allocator: the pages of slots never used are never touched.
+struct FreeCaches
+{
+    void operator()(Caches *c) const { std::free(c); }
+};
+static_assert(std::is_trivially_default_constructible_v<Caches> && std::is_trivially_destructible_v<Caches>);
+Caches &caches()
+{
+    thread_local const std::unique_ptr<Caches, FreeCaches> c(static_cast<Caches *>(std::calloc(1, sizeof(Caches))));
+    if (!c)
+        throw std::bad_alloc();
+    return *c;
+}
+
 } // namespace
 
 double vincentyDistance(double lat1, double lon1, double lat2, double lon2)
@@ -68,8 +168,8 @@ double vincentyDistance(double lat1, double lon1, double lat2, double lon2)
 
 GeoPoint GeoPoint::of(double lat, double lon)
 {
-    const double u = std::atan(kOneMinusF * std::tan(lat * kDegToRad));
-    return {lon, std::sin(u), std::cos(u)};
+    const ReducedLatitude &r = caches().reduced.get(lat, reducedLatitude);
+    return {lon, r.sinU, r.cosU};
 }
 
 double vincentyDistance(const GeoPoint &a, const GeoPoint &b)
@@ -125,22 +225,20 @@ double vincentyDistance(const GeoPoint &a, const GeoPoint &b)
 
 EcefPoint EcefPoint::of(double lat, double lon)
 {
-    constexpr double e2 = kA2MinusB2 / (kA * kA);
-    const double phi = lat * kDegToRad;
-    const double lambda = lon * kDegToRad;
-    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
-    const double n = kA / std::sqrt(1.0 - e2 * sinPhi * sinPhi);
+    Caches &c = caches();
+    const ParallelCircle &circle = c.parallel.get(lat, parallelCircle);
+    const Meridian &m = c.meridian.get(lon, meridian);
     EcefPoint p;
-    p.x = n * cosPhi * std::cos(lambda);
-    p.y = n * cosPhi * std::sin(lambda);
-    p.z = n * (1.0 - e2) * sinPhi;
+    p.x = circle.radius * m.cosLambda;
+    p.y = circle.radius * m.sinLambda;
+    p.z = circle.z;
     return p;
 }
 
 EcefPoint EcefPoint::of(const GeoPoint &p)
 {
-    const double lambda = p.lon * kDegToRad;
-    return {kA * p.cosU * std::cos(lambda), kA * p.cosU * std::sin(lambda), kB * p.sinU};
+    const Meridian &m = caches().meridian.get(p.lon, meridian);
+    return {kA * p.cosU * m.cosLambda, kA * p.cosU * m.sinLambda, kB * p.sinU};
 }
 
 bool chordBounds(const EcefPoint &a, const EcefPoint &b, double &lo, double &hi)

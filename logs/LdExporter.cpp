@@ -1,6 +1,7 @@
 #include "LdExporter.h"
 
 #include "ByteIo.h"
+#include "ExportThreads.h"
 #include "FileWrite.h"
 #include "GpsFixRecord.h"
 #include "InflateProgress.h"
@@ -77,66 +78,92 @@ int32_t coordinateValue(int32_t raw, int32_t div)
     return truncToInt32(GpsFixRecord::decodeCoordinate(raw, div) * 10000000.0);
 }
 
-// Value of one fix in one of the position, speed, heading, time, date and altitude
-// channels (index into kGpsChannels).
-int32_t plainGpsValue(int channel, const GpsFixRecord &g)
+constexpr int kPlainGpsChannels = 8;
+constexpr qsizetype kPlainGpsPiece = 2048; // fixes worked out together: 64 KiB of values
+
+// The values of one fix in the position, speed, heading, time, date and altitude
+// channels, in kGpsChannels' order.
+void plainGpsValues(const GpsFixRecord &g, int32_t (&v)[kPlainGpsChannels])
 {
-    switch (channel) {
-    case 0: return g.satellites;
-    case 1: return g.altitude;
-    case 2: return coordinateValue(g.latRaw, g.latDiv);
-    case 3: return coordinateValue(g.lonRaw, g.lonDiv);
-    case 4: return g.courseDiv == 0 ? 0 : truncToInt32(g.courseDegrees() * 100);
-    case 5:
-        return int32_t(uint32_t(g.hour) * 10000000u + uint32_t(g.minute) * 100000u + uint32_t(g.second) * 1000u
-                       + uint32_t(g.microsecond / 1000));
-    case 6: return int32_t(uint32_t(g.day) * 10000u + uint32_t(g.month) * 100u + uint32_t(g.year));
-    case 7: return g.speedDiv == 0 ? 0 : truncToInt32(g.speedKnots() * 18.52);
-    default: return 0;
-    }
+    v[0] = g.satellites;
+    v[1] = g.altitude;
+    v[2] = coordinateValue(g.latRaw, g.latDiv);
+    v[3] = coordinateValue(g.lonRaw, g.lonDiv);
+    v[4] = g.courseDiv == 0 ? 0 : truncToInt32(g.courseDegrees() * 100);
+    v[5] = int32_t(uint32_t(g.hour) * 10000000u + uint32_t(g.minute) * 100000u + uint32_t(g.second) * 1000u
+                   + uint32_t(g.microsecond / 1000));
+    v[6] = int32_t(uint32_t(g.day) * 10000u + uint32_t(g.month) * 100u + uint32_t(g.year));
+    v[7] = g.speedDiv == 0 ? 0 : truncToInt32(g.speedKnots() * 18.52);
 }
 
-// The fields each position, speed, heading, time, date and altitude channel reads
-// of a fix, so that a channel decodes only those.
-GpsFixRecord plainGpsFields(int channel, const char *raw)
+// The eight channels of the track's fixes as they are (satellites to speed). The
+// fixes are taken in pieces, each read once for all eight channels and worked out
+// on `threads` threads a few pieces ahead of the writing; each channel's part of a
+// piece is written at its place in the channel. A device that cannot seek takes
+// the channels one after another.
+bool writePlainGpsChannels(const GpsTrackView &track, QIODevice &out, int threads)
 {
-    using ByteIo::get;
-    GpsFixRecord g;
-    switch (channel) {
-    case 0: g.satellites = get<uint8_t>(raw, 73); break;
-    case 1: g.altitude = get<int16_t>(raw, 76); break;
-    case 2: g.latRaw = get<int32_t>(raw, 20), g.latDiv = get<int32_t>(raw, 24); break;
-    case 3: g.lonRaw = get<int32_t>(raw, 28), g.lonDiv = get<int32_t>(raw, 32); break;
-    case 4: g.courseRaw = get<int32_t>(raw, 44), g.courseDiv = get<int32_t>(raw, 48); break;
-    case 5:
-        g.hour = get<int32_t>(raw, 0), g.minute = get<int32_t>(raw, 4), g.second = get<int32_t>(raw, 8);
-        g.microsecond = get<int32_t>(raw, 12);
-        break;
-    case 6: g.day = get<int32_t>(raw, 52), g.month = get<int32_t>(raw, 56), g.year = get<int32_t>(raw, 60); break;
-    case 7: g.speedRaw = get<int32_t>(raw, 36), g.speedDiv = get<int32_t>(raw, 40); break;
-    default: break;
-    }
-    return g;
-}
-
-// The eight channels of the track's fixes as they are (satellites to speed), each
-// written in pieces straight to `out`.
-bool writePlainGpsChannels(const GpsTrackView &track, QIODevice &out)
-{
-    constexpr qsizetype kPiece = 16384;
-    std::vector<char> buf(size_t(kPiece) * 4);
-    for (int c = 0; c < 8; ++c) {
-        for (qsizetype i0 = 0; i0 < track.count(); i0 += kPiece) {
-            const qsizetype i1 = qMin(track.count(), i0 + kPiece);
-            char *p = buf.data();
-            for (qsizetype i = i0; i < i1; ++i, p += 4)
-                ByteIo::put<int32_t>(p, 0, plainGpsValue(c, plainGpsFields(c, track.rawFix(i))));
-            const qint64 bytes = qint64(p - buf.data());
-            if (out.write(buf.data(), bytes) != bytes)
-                return false;
+    const qsizetype n = track.count();
+    const qsizetype pieces = (n + kPlainGpsPiece - 1) / kPlainGpsPiece;
+    // A piece's values, channel by channel.
+    using Piece = std::vector<int32_t>;
+    const auto fill = [&track, n](qsizetype k, Piece &v) {
+        v.resize(size_t(kPlainGpsPiece) * kPlainGpsChannels);
+        const qsizetype i0 = k * kPlainGpsPiece, i1 = qMin(n, i0 + kPlainGpsPiece);
+        int32_t fix[kPlainGpsChannels];
+        for (qsizetype i = i0; i < i1; ++i) {
+            plainGpsValues(track.fix(i), fix);
+            for (int c = 0; c < kPlainGpsChannels; ++c)
+                v[size_t(c * kPlainGpsPiece + (i - i0))] = fix[c];
         }
+    };
+    const auto writePart = [&out, n](qsizetype k, const Piece &v, int c) {
+        const qint64 bytes = qint64(qMin<qsizetype>(n - k * kPlainGpsPiece, kPlainGpsPiece)) * 4;
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) // the file's order: written as they are
+            return out.write(reinterpret_cast<const char *>(v.data() + c * kPlainGpsPiece), bytes) == bytes;
+        QByteArray b(bytes, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes / 4; ++i)
+            ByteIo::put<int32_t>(b.data(), 4 * i, v[size_t(c * kPlainGpsPiece + i)]);
+        return out.write(b) == bytes;
+    };
+    if (out.isSequential()) {
+        Piece v;
+        for (int c = 0; c < kPlainGpsChannels; ++c)
+            for (qsizetype k = 0; k < pieces; ++k) {
+                fill(k, v);
+                if (!writePart(k, v, c))
+                    return false;
+            }
+        return true;
     }
-    return true;
+
+    // A ring of pieces: while one is written, the next ones are worked out.
+    QThreadPool pool;
+    pool.setMaxThreadCount(qMax(1, threads));
+    const size_t ring = size_t(qMax(1, threads)) + 1;
+    std::vector<Piece> values(ring);
+    std::vector<QFuture<void>> done(ring);
+    const auto start = [&](qsizetype k) {
+        if (k < pieces)
+            done[size_t(k) % ring] =
+                QtConcurrent::run(&pool, [&fill, &values, k, ring] { fill(k, values[size_t(k) % ring]); });
+    };
+    for (qsizetype k = 0; k < qsizetype(ring); ++k)
+        start(k);
+    const qint64 first = out.pos();
+    const qint64 channelBytes = qint64(n) * 4;
+    bool ok = true;
+    for (qsizetype k = 0; k < pieces; ++k) {
+        done[size_t(k) % ring].waitForFinished();
+        for (int c = 0; ok && c < kPlainGpsChannels; ++c)
+            ok = out.seek(first + c * channelBytes + qint64(k) * kPlainGpsPiece * 4)
+                 && writePart(k, values[size_t(k) % ring], c);
+        if (!ok)
+            break;
+        start(k + qsizetype(ring));
+    }
+    pool.waitForDone();
+    return ok && out.seek(first + kPlainGpsChannels * channelBytes);
 }
 
 bool writeSamples(QIODevice &out, const QList<int16_t> &samples)
@@ -340,7 +367,7 @@ bool LdExporter::writeLd(const VlogContents &log, const LogExportSnapshot &snaps
     for (const SensorChannel &c : sensors)
         ok = ok && writeChannel(c.index);
     if (gpsIndex >= 0) {
-        ok = ok && writePlainGpsChannels(track, out);
+        ok = ok && writePlainGpsChannels(track, out, exportThreads());
         // Most of the file is written: the disk may start on it while the lap
         // channels are worked out.
         if (auto *file = qobject_cast<QFileDevice *>(&out); ok && file)

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 #include <cmath>
+#include <cstring>
 
 using namespace Geodesy;
 
@@ -64,6 +65,7 @@ private slots:
     void distanceMatchesGeodSolve_data();
     void distanceMatchesGeodSolve();
     void distanceEdgeValues();
+    void resultsDoNotDependOnWhatCameBefore();
     void withinDistanceIsTheGeodesicsAnswer();
     void chordBoundsHoldTheGeodesic();
     void utmMatchesGeoConvert_data();
@@ -127,6 +129,57 @@ void TstGeodesy::distanceEdgeValues()
     QVERIFY(std::isnan(vincentyDistance(55.0, 37.0, 55.0, std::nan(""))));
     // Both points on the equator: a finite distance, never NaN.
     QVERIFY(std::isfinite(vincentyDistance(0.0, 0.0, 0.0, 0.0001)));
+}
+
+// The trigonometry of coordinates is kept per thread: positions whose coordinates
+// share a place in what is kept, met in any order and on any thread, give the very
+// same bits as on a thread that meets each for the first time.
+void TstGeodesy::resultsDoNotDependOnWhatCameBefore()
+{
+    // Single-precision coordinates, as a fix's are, 4096 steps of the last place
+    // apart; a zero of either sign.
+    const auto stepped = [](float x, int steps) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        bits += uint32_t(steps);
+        std::memcpy(&x, &bits, sizeof bits);
+        return double(x);
+    };
+    QList<double> lats{55.75, 0.0, -0.0}, lons{37.6, 0.0, -0.0};
+    for (int k = 1; k <= 3; ++k) {
+        lats << stepped(55.75f, 4096 * k) << stepped(-33.9f, 4096 * k);
+        lons << stepped(37.6f, 4096 * k) << stepped(-151.2f, 4096 * k);
+    }
+    // Every pair of positions: the distances and the Earth-centred points.
+    const auto measure = [&](bool reversed) {
+        QByteArray bits;
+        const auto add = [&bits](double v) { bits.append(reinterpret_cast<const char *>(&v), sizeof v); };
+        const qsizetype n = lats.size() * lons.size();
+        for (qsizetype k = 0; k < n * n; ++k) {
+            const qsizetype a = reversed ? n * n - 1 - k : k;
+            const double lat1 = lats[a / n / lons.size()], lon1 = lons[a / n % lons.size()];
+            const double lat2 = lats[a % n / lons.size()], lon2 = lons[a % n % lons.size()];
+            add(Geodesy::vincentyDistance(lat1, lon1, lat2, lon2));
+            const Geodesy::EcefPoint p = Geodesy::EcefPoint::of(lat1, lon1);
+            const Geodesy::EcefPoint q = Geodesy::EcefPoint::of(Geodesy::GeoPoint::of(lat2, lon2));
+            for (double v : {p.x, p.y, p.z, q.x, q.y, q.z})
+                add(v);
+        }
+        if (reversed) { // back into the forward order, seven values a pair
+            QByteArray forward;
+            for (qsizetype k = bits.size() / 56 - 1; k >= 0; --k)
+                forward.append(bits.mid(k * 56, 56));
+            bits = forward;
+        }
+        return bits;
+    };
+    QByteArray fresh;
+    QThread *t = QThread::create([&] { fresh = measure(false); });
+    t->start();
+    QVERIFY(t->wait(60000));
+    delete t;
+    QCOMPARE(measure(true), fresh);
+    QCOMPARE(measure(false), fresh);
 }
 
 void TstGeodesy::withinDistanceIsTheGeodesicsAnswer()
