@@ -850,7 +850,7 @@ void TstLdExport::lapChannelsAsOneReplayPerChannel()
     // the search runs, each against the reference lap of its time.
     LdLaps::PiecesAhead ahead(segmenter, now.whole, now.geodesy, 1, 2);
     const std::vector<uint32_t> kept =
-        LdLaps::segmentLaps(segmenter, now.whole, now.geodesy, log.rate, segments, &starts, {&beside, &ahead});
+        LdLaps::segmentLaps(segmenter, now.whole, now.geodesy, log.rate, segments, &starts, {&beside, &ahead, {}});
     QVERIFY(!kept.empty());
     const bool thinned = kept.size() != size_t(now.log.samplesCount);
     // Segments other than those the search handed over give nothing.
