@@ -33,6 +33,7 @@ Window {
     readonly property var pdmDescription: veskoKernel.pdmDescription
     property bool isSyncDialogOn: false
     property bool isPasswordDialogOn: false
+    property var logRatesNotice: null
     property bool isLogDialogOn: false
     property bool isBusyOnScreen: false
     property bool isPdmSettingsOnScreen: false
@@ -531,10 +532,15 @@ Window {
     VeskoKernel {
         id: veskoKernel
 
+        // One notice of the old log rates at a time: each download of a dash that
+        // still holds them asks again, and a box already waiting for its answer
+        // is that same question (boxes left open would pile up one per block).
         function showLogWarningMessage() {
             if (!veskoKernel.IsLogsSettingsMustBeChanged)
                 return
-            vesko.createDialog({
+            if (vesko.isAlive(vesko.logRatesNotice) && !vesko.logRatesNotice.answered)
+                return
+            vesko.logRatesNotice = vesko.createDialog({
                 dialogTitle: "Внимание",
                 dialogText: "В текущей версии доступные частоты логирования\n изменены на 10, 25 или 50гц\nВам нужно изменить настройки логирования",
                 isCancelBtnVisible: false

@@ -16,7 +16,7 @@ TestCase {
 
     property var window: null
     property var kernel: null
-    property int blocks: 16
+    property int blocks: 60
 
     function cleanup() {
         if (window)
@@ -168,7 +168,8 @@ TestCase {
         var seen = []
         for (var i = 1; i <= blocks; ++i)
             seen.push(receive(i, pdm))
-        var text = seen.map(function(v) { return v.toFixed(0) }).join(" ")
+        var after = function(n) { return seen[n - 1] }
+        var text = [1, 10, 30, blocks].map(function(n) { return n + ": " + after(n).toFixed(0) }).join(", ")
         console.log((pdm ? "PDM" : "dash") + ": " + normal.toFixed(0) + " MB with its own block, then " + text)
         // Near a normal block: a page full of random sensors and names holds more
         // rows and glyphs (some 40 MB here), never a scale of hundreds of thousands
@@ -177,9 +178,18 @@ TestCase {
         var scale = Number(LinkTest.env("VESKO_MEMORY_SCALE")) || 1
         var most = Math.max.apply(null, seen)
         verify(most - normal < 80 * scale, "at most " + most.toFixed(0) + " MB after " + normal.toFixed(0) + ": " + text)
-        // Flat: the second half of the blocks adds next to nothing.
-        var half = seen[blocks / 2 - 1]
-        verify(seen[blocks - 1] - half < 12 * scale, "from " + half.toFixed(0) + " MB to " + seen[blocks - 1].toFixed(0))
+        // Flat: once the first blocks have been drawn, the next fifty add next to
+        // nothing (a notice left open per block added some 0.3 MB each).
+        verify(after(blocks) - after(10) < 15 * scale, "from " + after(10).toFixed(0) + " MB to " + after(blocks).toFixed(0))
+        verify(after(blocks) - after(blocks / 2) < 12 * scale, "from " + after(blocks / 2).toFixed(0) + " MB to " + after(blocks).toFixed(0))
+        // The dash's question about its old log rates, asked at every block that
+        // holds them, waits once: one "Ок" answers it.
+        var box = findChild(window.contentItem, "messageBox")
+        if (box) {
+            mouseClick(findChild(box, "okBtn"))
+            tryVerify(function() { return findChild(window.contentItem, "messageBox") === null }, 5000,
+                      "one answer closes the question")
+        }
     }
 
 }

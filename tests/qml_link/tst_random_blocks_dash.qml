@@ -5,7 +5,7 @@ import QtTest
 // scales, ticks and labels follow the sensors' ranges) over the sensor list.
 RandomBlocksCase {
     name: "RandomDashBlocks"
-    blocks: 12 // seeds 8 and 12 hold sensors of ranges past 15000
+    // of the sixty blocks, seeds 8 and 12 hold sensors of ranges past 15000
 
     // every list page of the dash, each with a random block arriving while it is open
     function test_dash_list_pages() {
