@@ -89,6 +89,11 @@ QString malformedText()
 }
 } // namespace
 
+bool HttpGet::isLength(const QByteArray &value)
+{
+    return isDigits(value.trimmed(), 18);
+}
+
 HttpGet::HttpGet(const QNetworkRequest &request, int transferTimeoutMs, QObject *parent)
     : QNetworkReply(parent)
     , m_target(request.url())
@@ -455,7 +460,7 @@ bool HttpGet::takeHead()
         setRawHeader(f.first, f.second);
 
     const QByteArray length = field("Content-Length");
-    const bool badLength = !length.isEmpty() && !isDigits(length, 18);
+    const bool badLength = !length.isEmpty() && !isLength(length);
     if (code == 204 || code == 304) {
         m_stage = Stage::Done;
     } else if (field("Transfer-Encoding").toLower().contains("chunked")) {

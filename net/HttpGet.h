@@ -32,6 +32,10 @@ public:
     // A chunk-size line or a trailer line.
     static constexpr qint64 MaxLineBytes = 4 * 1024;
 
+    // One decimal number of bytes, as a Content-Length must be (at most 18 digits,
+    // so that it always fits a qint64).
+    static bool isLength(const QByteArray &value);
+
     HttpGet(const QNetworkRequest &request, int transferTimeoutMs, QObject *parent = nullptr);
     ~HttpGet() override;
 

@@ -1,12 +1,12 @@
 #include "NetGuard.h"
 
 #include "Endpoints.h"
+#include "HttpGet.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
-#include <algorithm>
 #include <utility>
 
 namespace NetGuard {
@@ -70,14 +70,6 @@ private:
     QByteArrayList m_pieces;
 };
 
-// One decimal number of bytes, as a length must be.
-bool isLength(const QByteArray &value)
-{
-    const QByteArray digits = value.trimmed();
-    return !digits.isEmpty() && digits.size() <= 18
-        && std::all_of(digits.cbegin(), digits.cend(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A coding that packs the body.
 bool isPacked(const QByteArray &coding)
 {
@@ -123,7 +115,7 @@ void limit(QNetworkReply *reply, const Limits &limits)
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, max] {
         // A length that is no length, or two joined into one, is malformed.
         // A packed body was not asked for (plainRequest): it is never unpacked.
-        if ((reply->hasRawHeader("Content-Length") && !isLength(reply->rawHeader("Content-Length")))
+        if ((reply->hasRawHeader("Content-Length") && !HttpGet::isLength(reply->rawHeader("Content-Length")))
             || isPacked(reply->rawHeader("Content-Encoding"))) {
             cut(reply, Cut::BadAnswer);
             return;
