@@ -11,7 +11,6 @@
 #include "OutgoingMessage.h"
 #include "RunGuard.h"
 #include "ShownText.h"
-#include "StartHeap.h"
 #include "Tools.h"
 #include "UpdateService.h"
 #include "VeskoEnums.h"
@@ -103,7 +102,6 @@ void Vesko::readStoreAhead()
             QSettings store;
             store.contains(QStringLiteral("currFirmwareVersion"));
         }
-        StartHeap::growAhead();
     });
 }
 

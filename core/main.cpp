@@ -1,7 +1,6 @@
 #include "QmlRegistration.h"
 #include "RunGuard.h"
 #include "SplashPicture.h"
-#include "StartHeap.h"
 #include "SvgImages.h"
 #include "Vesko.h"
 
@@ -11,12 +10,9 @@
 #include <QQuickWindow>
 #include <QSplashScreen>
 #include <memory>
-#include <thread>
 
 int main(int argc, char *argv[])
 {
-    // The start's allocations on large pages (StartHeap.h).
-    StartHeap::growAhead();
     RunGuard &guard = RunGuard::global();
 
     qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
@@ -40,9 +36,6 @@ int main(int argc, char *argv[])
     setVeskoDefaultLocale();
     installQtTranslations();
     Vesko::readStoreAhead();
-    // The heap the QML loader thread starts with (StartHeap.h): this thread's, or
-    // the read-ahead's if that ends later.
-    std::thread(StartHeap::growAhead).join();
 
     int result = 0;
     {
