@@ -188,6 +188,24 @@ TestCase {
         wait(150) // replies to what it asked for on opening
     }
 
+    // Opens the logs window and lets it settle. Online, the window asks the device for
+    // its log list as it opens, and the answer replaces the remote tiles: a list a test
+    // puts in must come after it, however late a loaded machine brings it.
+    function openLogsWindow() {
+        var kernel = window.kernel
+        var answered = false
+        var onList = function() { answered = true }
+        kernel.logsFileListUpdateSignal.connect(onList)
+        var online = kernel.veskoStatus === VeskoEnums.VeskoOnline
+        var dlg = window.showLogsDialog()
+        verify(dlg)
+        settle(dlg)
+        if (online)
+            tryVerify(function() { return answered }, 10000, "the device answers the logs window's list")
+        kernel.logsFileListUpdateSignal.disconnect(onList)
+        return dlg
+    }
+
     // Fails unless obj is destroyed and the window holds no more than before.
     function expectGone(obj, what, before) {
         var gone = false

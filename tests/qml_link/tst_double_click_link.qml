@@ -196,9 +196,7 @@ WalkCase {
     // the logs window over the dash's logs, online
     function openLogs() {
         useDevice(false, true)
-        var dlg = window.showLogsDialog()
-        verify(dlg)
-        settle(dlg)
+        var dlg = openLogsWindow()
         waitForToast()
         return dlg
     }

@@ -190,9 +190,7 @@ WalkCase {
     function test_3_logsWindowTilesByTab() {
         useDevice(false, true)
         activate()
-        var dlg = window.showLogsDialog()
-        verify(dlg)
-        settle(dlg)
+        var dlg = openLogsWindow()
         dlg.logsFilesList = [{ percent: 40, startDate: "05 Jun", endDate: "05 Jun", startTime: "14:03", endTime: "15:20" },
                              { percent: 0, startDate: "06 Jun", endDate: "06 Jun", startTime: "10:00", endTime: "10:05" }]
         dlg.reloadRemoteFileList()
