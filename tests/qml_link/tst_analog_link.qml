@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import VeskoTest 1.0
+import "Notices.js" as Notices
 
 // The user analog sensors page, the raw readings, the gear overlay and the
 // speed sensor calibration against the dash emulator, read from what the dash
@@ -95,34 +96,6 @@ TestCase {
     function shieldsGone() {
         tryVerify(function() { return findChild(window.contentItem, "closingShield") === null }, 3000,
                   "the closing notices go")
-    }
-    // The top item under the middle of `item`, where a click at it lands.
-    function topAt(item) {
-        var root = window.contentItem
-        var pt = item.mapToItem(root, item.width / 2, item.height / 2)
-        var top = root
-        for (;;) {
-            var p = root.mapToItem(top, pt.x, pt.y)
-            var next = top.childAt(p.x, p.y)
-            if (!next)
-                return top
-            top = next
-        }
-    }
-    // Waits until a click at `item` reaches it: a notice or the link's busy sign that
-    // came up late on a loaded machine takes the click while it lies over the page.
-    function clickFree(item, what) {
-        var top = null
-        var reaches = function() {
-            top = topAt(item)
-            for (var p = top; p; p = p.parent)
-                if (p === item)
-                    return true
-            return false
-        }
-        for (var i = 0; i < 50 && !reaches(); ++i)
-            wait(100)
-        verify(reaches(), what + " lies under " + String(top) + " \"" + top.objectName + "\"")
     }
     function commands(cmd) { return LinkTest.frames(VeskoEnums.CommandMessage, cmd) }
     function data(type) { return LinkTest.frames(VeskoEnums.FlashData, type) }
@@ -277,8 +250,7 @@ TestCase {
         var common = data(VeskoEnums.CommonSettingsData).length
         var whole = data(VeskoEnums.AllData).length
         shieldsGone()
-        clickFree(g.wheelButton, "the wheel button")
-        mouseClick(g.wheelButton)
+        Notices.clickWhenFree(tc, window, g.wheelButton)
         verify(g.gearSelect.visible)
         choose(g.gearSelect, 2)
         tryVerify(function() { return commands(VeskoEnums.AllGearsCalibration).length > 0 }, 10000)

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import VESKO 1.0
 import VeskoTest 1.0
+import "Notices.js" as Notices
 
 // The dash home screen against the device emulator: the count buttons, the
 // menu's mode button and the throttle bar reach the dash.
@@ -113,8 +114,10 @@ TestCase {
         closeSync()
         var sent = changeScreens().length
         var menu = findChild(window.contentItem, "mainMenu")
-        mouseClick(menu.listButton)
+        var before = kernel.curSkinMode
+        Notices.clickWhenFree(tc, window, menu.listButton)
         var mode = kernel.curSkinMode
+        verify(mode !== before, "the mode button steps the screen")
         compare(host().currMode, mode)
         compare(menu.listButton.title, "Режим " + (mode + 1))
         tryVerify(function() { return changeScreens().length === sent + 1 }, 10000, "ChangeScreen reaches the dash")
