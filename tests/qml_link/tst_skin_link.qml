@@ -28,9 +28,13 @@ TestCase {
                   5000, "the enabled modes reach the dash")
         tryCompare(findChild(window.contentItem, "disabledModeMask"), "visible", false, 2000)
         // the dash's settings differ from the PC's: the question comes once the check is
-        // answered (seconds on a slow build) and would take the first click of a test
+        // answered (seconds on a slow build). The PC's settings go to the dash and the dash
+        // confirms them, so that the question does not come back over a test's clicks.
         tryVerify(function() { return findChild(window.contentItem, "SyncDialog") !== null }, 20000,
                   "the window asks which settings to keep")
+        kernel.applyNewVeskoSettings(true)
+        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null }, 10000, "confirmed")
+        tryVerify(function() { return !kernel.settingsWriting }, 10000, "the dash took them")
     }
     function cleanupTestCase() {
         if (window)
