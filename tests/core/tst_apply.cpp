@@ -11,6 +11,7 @@
 #include "VeskoEnums.h"
 
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QtTest>
 #include <functional>
 
@@ -271,9 +272,10 @@ void TstApply::skinIndexesOutOfRange()
 void TstApply::pwmRateLimit()
 {
     Vesko k;
-    // No device listens: let the first connection attempt fail and keep the poll
-    // away, so that nothing empties the queue while the test reads it.
-    QTest::qWait(200);
+    // No device listens: let the first connection attempt fail (however late a loaded
+    // machine reports it) and keep the poll away, so that nothing empties the queue
+    // while the test reads it.
+    QTRY_VERIFY_WITH_TIMEOUT(k.deviceLink().socket->state() == QAbstractSocket::UnconnectedState, 15000);
     k.deviceLink().supervisor->setKeepOnlineInterval(3600 * 1000);
     k.deviceLink().supervisor->restartKeepOnline();
     k.setVeskoStatus(E::veskoOnline);

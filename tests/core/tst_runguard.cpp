@@ -204,7 +204,7 @@ void TstRunGuard::startAfterKill()
 
     ProgramRun restarted(key);
     QVERIFY2(!restarted.process.waitForFinished(3000), "a start after a killed instance must become the running one");
-    QVERIFY(waitForPrimary(key, 5000));
+    QVERIFY(waitForPrimary(key, 15000));
     ProgramRun another(key, {QStringLiteral("/x/after.vlog")});
     QVERIFY(another.exitsWithZero(15000));
 }

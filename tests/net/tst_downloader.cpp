@@ -149,7 +149,7 @@ private slots:
         QTest::newRow("target not writable") << QStringLiteral("files/installer.exe") << false
                                              << int(Downloader::DL_FileError);
         QTest::newRow("disk full") << QStringLiteral("files/installer.exe") << true << int(Downloader::DL_NoRoom);
-        // limits shrunk to 1 MB and 2 s
+        // limits shrunk to 1 MB, and to 2 s for the rows that wait for the time-out
         QTest::newRow("endless body") << QStringLiteral("files/endless.exe") << true << int(Downloader::DL_TooLarge);
         QTest::newRow("announces 600 MB") << QStringLiteral("files/huge.exe") << true << int(Downloader::DL_TooLarge);
         QTest::newRow("a byte every 100 ms") << QStringLiteral("files/trickle.exe") << true
@@ -169,9 +169,12 @@ private slots:
         if (!writableTarget)
             target += QStringLiteral("/inside-a-file.exe"); // a file cannot hold a folder
 
+        // the time limits are short only where the row waits for them: elsewhere a loaded
+        // machine may take its time
+        const bool timed = error == Downloader::DL_Timeout;
         Downloader dl;
-        dl.setStallTimeout(700);
-        dl.setLimits({1 << 20, 2000});
+        dl.setStallTimeout(timed ? 700 : 15000);
+        dl.setLimits({1 << 20, timed ? 2000 : 30000});
         QSignalSpy done(&dl, &Downloader::done);
         QSignalSpy errors(&dl, &Downloader::dl_error);
         QSignalSpy progress(&dl, &Downloader::dl_progress);
@@ -182,7 +185,7 @@ private slots:
             if (error == Downloader::DL_NoRoom)
                 QVERIFY(diskFull.emplace(4096).active());
             QVERIFY(dl.download());
-            QVERIFY(errors.wait(10000));
+            QVERIFY(errors.wait(40000));
         }
         QTest::qWait(300); // nothing more may follow, also not from the aborted transfer
         QCOMPARE(errors.count(), 1);

@@ -130,7 +130,7 @@ WalkCase {
         keyClick(Qt.Key_Escape)
         wait(400)
         verify(!prompt.closing && findChild(window.contentItem, "SyncDialog") === prompt, "Escape closes the prompt")
-        verify(local.activeFocus)
+        verify(local.activeFocus, "the focus stays on the ringed button, not on " + describe(focused()))
         // Space presses the ringed button: the question before the settings go
         keyClick(Qt.Key_Space)
         var confirm = null
