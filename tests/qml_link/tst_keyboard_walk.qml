@@ -120,7 +120,7 @@ WalkCase {
         tryCompare(prompt, "opacity", 1)
         var local = findChild(prompt, "localButton")
         var device = findChild(prompt, "veskoButton")
-        verify(local.activeFocus, "the prompt opens with the focus on a button, not " + describe(focused()))
+        verify(local.activeFocus, "the prompt opens with the focus on a button, not " + describe(focused()) + " " + JSON.stringify(Notices.texts(window)))
         verify(ringed(local), "the button with the focus is ringed")
         compare(tab(false, "sync prompt"), device)
         compare(tab(false, "sync prompt"), local)
@@ -130,7 +130,7 @@ WalkCase {
         keyClick(Qt.Key_Escape)
         wait(400)
         verify(!prompt.closing && findChild(window.contentItem, "SyncDialog") === prompt, "Escape closes the prompt")
-        verify(local.activeFocus, "the focus stays on the ringed button, not on " + describe(focused()))
+        verify(local.activeFocus, "the focus stays on the ringed button, not on " + describe(focused()) + " " + JSON.stringify(Notices.texts(window)))
         // Space presses the ringed button: the question before the settings go
         keyClick(Qt.Key_Space)
         var confirm = null
