@@ -110,10 +110,13 @@ TestCase {
     property string linkMode: ""
     // what the connection's settings checks ended in: "prompt" or "synced"
     property var verdicts: []
+    // the kernel's notices since the window opened
+    property var infos: []
     Connections {
         target: tc.window ? tc.window.kernel : null
         function onShowSyncDiaglog(extra) { tc.verdicts = tc.verdicts.concat(["prompt"]) }
         function onSyncCompletedSignal() { tc.verdicts = tc.verdicts.concat(["synced"]) }
+        function onShowInfoMessage(text) { tc.infos = tc.infos.concat([text]) }
     }
 
     function openStack() {

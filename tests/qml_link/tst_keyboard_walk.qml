@@ -113,6 +113,12 @@ WalkCase {
 
     function test_1_syncPromptIsAnsweredFromTheKeyboard() {
         useDevice(false, false)
+        // The start's one-time notice of no link comes after some seconds of search
+        // (later on a loaded machine) and takes the focus as it opens: it is waited
+        // for and closed before the prompt opens.
+        tryVerify(function() {
+            return tc.infos.some(function(t) { return t.indexOf("соединение с устройством не установлено") === 0 })
+        }, 30000, "the start's no-link notice")
         Notices.closeAll(tc, window)
         activate()
         var prompt = window.showSyncOverlay(false)
