@@ -78,9 +78,12 @@ TestCase {
         }
         return rows
     }
+    // A row of the gear list as it stands: a change of the count makes every row anew
+    // at the list's next layout, and until then the rows let go are still found by
+    // name, off the list (no parent).
     function gearRow(list, i) {
         var r = null
-        tryVerify(function() { r = findChild(list, "row_" + i); return r !== null }, 2000, "gear row " + i)
+        tryVerify(function() { r = findChild(list, "row_" + i); return r !== null && r.parent !== null }, 2000, "gear row " + i)
         return r
     }
     function overlay(name) { return findChild(window.contentItem, name) }
@@ -343,13 +346,10 @@ TestCase {
         var texts = []
         var list = g.gearsListView
         tryCompare(list, "count", 6)
-        for (var i = 0; i < list.count; ++i) {
-            var r = null
-            tryVerify(function() { r = findChild(list, "row_" + i); return r !== null })
-            texts.push(r.ratioField.text)
-        }
+        for (var i = 0; i < list.count; ++i)
+            texts.push(gearRow(list, i).ratioField.text)
         compare(texts, ["3.900", "3.251", "1.955", "1.310", "1.000", "0.753"])
-        compare(findChild(list, "row_0").numLabel.text, "Главная\nпара")
+        compare(gearRow(list, 0).numLabel.text, "Главная\nпара")
         compare(g.sourceCombo.currentIndex, 0)
         compare(dash.hasChanges, false)
 
@@ -405,11 +405,11 @@ TestCase {
         compare(dash.commonSettings.diffRatio, 3900)
         verify(dash.commonSettingsHasChanges)
         verify(!AppSettings.gear_settings_isUseDiff)
-        var diffRow = findChild(g.gearsListView, "row_0")
+        var diffRow = gearRow(g.gearsListView, 0)
         verify(!diffRow.ratioField.enabled)
         tryCompare(diffRow.ratioField, "opacity", 0.5)
 
-        var calc = findChild(findChild(g.gearsListView, "row_1"), "calibrateGearButton")
+        var calc = findChild(gearRow(g.gearsListView, 1), "calibrateGearButton")
         verify(!calc.visible)
         mouseClick(findChild(g, "isNoGearsKnown"))
         verify(!AppSettings.gear_settings_isGearsKnown)

@@ -227,7 +227,8 @@ TestCase {
         var g = opened("GearSettingsDialog")
         tryVerify(function() { return g.ready })
         var gear3 = null
-        tryVerify(function() { return (gear3 = findChild(g.gearsListView, "row_3")) !== null })
+        // the row on the list (rows let go at a change of the count are found until they go)
+        tryVerify(function() { return (gear3 = findChild(g.gearsListView, "row_3")) !== null && gear3.parent !== null })
         var asked = commands(VeskoEnums.GearCalibration).length
         // the busy notice of the apply takes the clicks while it fades
         shieldsGone()
