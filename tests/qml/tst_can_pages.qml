@@ -57,9 +57,11 @@ TestCase {
         tryVerify(function() { return !stack.busy && page.opacity === 1 && page.width > 0 }, 3000)
         return page
     }
+    // rows past the view are made in the list's cache between frames, late on a
+    // loaded machine or under the sanitizer
     function rowAt(page, listName, i) {
         var list = findChild(page, listName)
-        tryVerify(function() { return list.itemAtIndex(i) !== null }, 2000, "row " + i)
+        tryVerify(function() { return list.itemAtIndex(i) !== null }, 10000, "row " + i)
         return list.itemAtIndex(i)
     }
     function type(field, text) {

@@ -59,8 +59,10 @@ TestCase {
         verify(page)
         return settled(page)
     }
+    // rows past the view are made in the list's cache between frames, late on a
+    // loaded machine or under the sanitizer
     function rowAt(list, i) {
-        tryVerify(function() { return list.itemAtIndex(i) !== null }, 2000)
+        tryVerify(function() { return list.itemAtIndex(i) !== null }, 10000, "row " + i)
         return list.itemAtIndex(i)
     }
     function messageBox() {
