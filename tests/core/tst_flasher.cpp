@@ -179,6 +179,7 @@ public:
     {
         messages << text;
         messageAt = clock.elapsed();
+        statusAtMessage = status;
     }
     void popUp(const QString &text) override { popUps << text; }
     void hideBusy() override { ++busyHidden; }
@@ -203,6 +204,9 @@ public:
     QByteArrayList rawWrites;
     QList<qint64> progressAt;
     qint64 messageAt = 0;
+    // the link's state as the result was said: the keep-online poll may bring a device
+    // that still answers back on line before the test looks
+    int statusAtMessage = -1;
     QStringList messages, popUps;
     int busyHidden = 0, listRefreshes = 0, reconnects = 0;
 
@@ -468,7 +472,7 @@ void TstFlasher::dashSuccess()
     QCOMPARE(h.messages, QStringList{Flasher::SuccessText});
     QCOMPARE(h.progressShown, (QList<uint>{1, 41, 81, 100}));
     QCOMPARE(h.popUps, QStringList{Flasher::BootPopUpText});
-    QCOMPARE(h.status, int(E::veskoOffline));
+    QCOMPARE(h.statusAtMessage, int(E::veskoOffline));
     QCOMPARE(h.reconnects, reconnects);
     QCOMPARE(h.listRefreshes, 1);
     QVERIFY(!h.flasher.imageLoaded());
@@ -510,7 +514,7 @@ void TstFlasher::dashErrors()
     QTRY_VERIFY_WITH_TIMEOUT(!h.messages.isEmpty(), 20000);
     QCOMPARE(h.messages, QStringList{text});
     QCOMPARE(h.progressShown.last(), 100u);
-    QCOMPARE(h.status, int(E::veskoOffline));
+    QCOMPARE(h.statusAtMessage, int(E::veskoOffline));
     QVERIFY(!h.flasher.imageLoaded());
     QVERIFY(!h.flasher.flashingTimerActive());
     QTest::qWait(300);
@@ -550,7 +554,7 @@ void TstFlasher::watchdog()
     }
     QCOMPARE(h.messages, QStringList{Flasher::LinkLostText});
     QCOMPARE(h.progressShown.last(), 100u);
-    QCOMPARE(h.status, int(E::veskoOffline));
+    QCOMPARE(h.statusAtMessage, int(E::veskoOffline));
     QVERIFY(!h.flasher.imageLoaded());
     QCOMPARE(h.packets().size(), packetsSeen);
 }
@@ -582,7 +586,7 @@ void TstFlasher::pdmSuccess()
     QTRY_VERIFY_WITH_TIMEOUT(!h.messages.isEmpty(), 20000);
     QCOMPARE(h.messages, QStringList{Flasher::SuccessText});
     QCOMPARE(h.progressShown, (QList<uint>{1, 49, 97, 100}));
-    QCOMPARE(h.status, int(E::veskoOffline));
+    QCOMPARE(h.statusAtMessage, int(E::veskoOffline));
     QVERIFY(h.busyHidden >= 2); // ReadyToFlash and the end
     QCOMPARE(h.reconnects, 0);
 

@@ -137,6 +137,17 @@ TestCase {
         }
         verify(stack, "the settings button opens the stack")
         tryCompare(stack.currentItem, "opacity", 1)
+        // the menu's rows past the view are made between frames (slowly under load or
+        // the sanitizer), and a row still being made is already in the Tab chain
+        // without its ring: the walks start once every row is made
+        var menu = findChild(stack.currentItem, "menuListView")
+        if (menu)
+            tryVerify(function() {
+                for (var i = 0; i < menu.count; ++i)
+                    if (menu.itemAtIndex(i) === null)
+                        return false
+                return true
+            }, 20000, "the menu's rows are made")
         return stack
     }
 

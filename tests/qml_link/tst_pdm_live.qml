@@ -15,6 +15,12 @@ TestCase {
     property var window: null
     property var stack: null
     readonly property var kernel: window ? window.kernel : null
+    // when the last live block reached the program (the page's watchdog counts from it)
+    property real lastBlockAt: 0
+    Connections {
+        target: tc.kernel
+        function onNewPdmRealtimeDataRecieved() { tc.lastBlockAt = Date.now() }
+    }
 
     function initTestCase() {
         verify(LinkTest.start(["--mode", "pdm", "--live-interval", "100"]))
@@ -93,10 +99,13 @@ TestCase {
         tryCompare(vesko, "color", "green", 3000)
 
         // the blocks stop, the link stays: the veil within half a second of the last block
+        // (counted from that block, not from the emulator's word: on a loaded machine or
+        // under the sanitizer the word and the block in flight take their own time)
         var asked = commands(1)
         LinkTest.control("live off")
-        var veiled = timeUntil(function() { return !page.isOnline }, 3000)
-        verify(veiled <= 900, "veiled after " + veiled + " ms") // 500 ms, the block in flight, a loaded machine
+        tryVerify(function() { return !page.isOnline }, 3000)
+        var veiled = Date.now() - tc.lastBlockAt
+        verify(veiled <= 900, "veiled " + veiled + " ms after the last block") // 500 ms and a loaded machine
         verify(findChild(page, "offlineVeil").visible)
         compare(findChild(page, "offlineText").text, "нет подключения")
         // the header's values are stale as well: greyed like the lists
@@ -106,7 +115,8 @@ TestCase {
         compare(vesko.color, "gray")
 
         // the watchdog asks again from about 2.5 s after the last block, then every 1.5 s
-        var first = timeUntil(function() { return commands(1) === asked + 1 }, 5000) + veiled
+        tryVerify(function() { return commands(1) === asked + 1 }, 5000)
+        var first = Date.now() - tc.lastBlockAt
         verify(first >= 1800 && first <= 3900, "first request after " + first + " ms")
         // (seen by polling: a late sight of the first request shortens the gap seen)
         var gap = timeUntil(function() { return commands(1) === asked + 2 }, 4000)
