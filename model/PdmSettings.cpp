@@ -207,6 +207,24 @@ bool PdmSettings::loadFromStruct(QByteArray *block)
         return false;
     const QByteArray &b = *block;
 
+    loadRecords(b);
+    m_block = block;
+    emit dataChanged();
+    setHasChanges(false);
+    // The records stay as the PDM holds them: what the writers would change unasked
+    // at the next apply only raises its section's flag and is told
+    // (loadRepairsNotice), so that the user can still keep a record by naming it.
+    repairAtLoad(b);
+    // A list order with gaps or doubles is numbered afresh now, with its flag, so that
+    // the repair reaches the device with the next apply and opening the list changes
+    // nothing.
+    orderGlobalList();
+    recountActiveFunctions();
+    return true;
+}
+
+void PdmSettings::loadRecords(const QByteArray &b)
+{
     m_other->loadFromStruct(b);
     for (int k = 0; k < Inputs; ++k)
         m_inputs.at(k)->load(ByteIo::u16(b, InputConfigOffset + 2 * k),
@@ -218,19 +236,6 @@ bool PdmSettings::loadFromStruct(QByteArray *block)
     for (int k = 0; k < Keypads; ++k)
         m_keypads.at(k)->loadFromStruct(b, KeypadsOffset + PdmKeypadConfig::RecordSize * k);
     m_customCan->loadFromStruct(b, CustomCanOffset);
-
-    m_block = block;
-    emit dataChanged();
-    setHasChanges(false);
-    // What the writers would change unasked at the next apply is changed now, with
-    // its flag, and the user is told (loadRepairsNotice).
-    repairAtLoad(b);
-    // A list order with gaps or doubles is numbered afresh now, with its flag, so that
-    // the repair reaches the device with the next apply and opening the list changes
-    // nothing.
-    orderGlobalList();
-    recountActiveFunctions();
-    return true;
 }
 
 void PdmSettings::reloadFromStruct()
@@ -356,8 +361,19 @@ QList<std::pair<int, uint>> PdmSettings::numberCounters()
 
 void PdmSettings::repairAtLoad(const QByteArray &block)
 {
-    m_loadRepairs.clear();
+    // The writers' rule runs on a copy of the records; this model keeps the PDM's.
+    PdmSettings copy;
+    copy.loadRecords(block);
+    const SaveRuleChanges changes = copy.applySaveRule(block);
+    if (changes.outputs)
+        setOutputsHasChanges(true);
+    if (changes.functions)
+        setFunctionsHasChanges(true);
+    m_loadRepairs = changes.notice;
+}
 
+PdmSettings::SaveRuleChanges PdmSettings::applySaveRule(const QByteArray &block)
+{
     // Outputs without a name: the outputs writer gives them their defaults.
     QList<int> outputs;
     const BoardRecords::PdmBoardRecord &board = BoardRecords::pdmBoardRev2();
@@ -402,11 +418,6 @@ void PdmSettings::repairAtLoad(const QByteArray &block)
 
     const QList<std::pair<int, uint>> renumbered = countersWellNumbered() ? QList<std::pair<int, uint>>{} : numberCounters();
 
-    if (!outputs.isEmpty())
-        setOutputsHasChanges(true);
-    if (!cleared.isEmpty() || !renumbered.isEmpty())
-        setFunctionsHasChanges(true);
-
     QStringList items;
     addRepairItem(items, outputs, "выход", "выходы", "без названия", "без названия");
     addRepairItem(items, noKind, "ячейка функции", "ячейки функций", "без типа", "без типа");
@@ -418,6 +429,9 @@ void PdmSettings::repairAtLoad(const QByteArray &block)
     QStringList lines;
     if (!items.isEmpty())
         lines << QStringLiteral("При применении будут сброшены: %1.").arg(items.join(QStringLiteral("; ")));
+    // Until then the outputs keep what the PDM holds: one named before the apply keeps it.
+    if (!outputs.isEmpty())
+        lines << QStringLiteral("Чтобы сохранить настройки выхода, дайте ему название до применения.");
     if (!renumbered.isEmpty()) {
         QStringList counters;
         for (const auto &[slot, old] : renumbered) {
@@ -430,7 +444,11 @@ void PdmSettings::repairAtLoad(const QByteArray &block)
         lines << QStringLiteral("При применении счетчики получат номера по порядку: %1.")
                      .arg(counters.join(QStringLiteral(", ")));
     }
-    m_loadRepairs = lines.join(QLatin1Char('\n'));
+    SaveRuleChanges changes;
+    changes.outputs = !outputs.isEmpty();
+    changes.functions = !cleared.isEmpty() || !renumbered.isEmpty();
+    changes.notice = lines.join(QLatin1Char('\n'));
+    return changes;
 }
 
 bool PdmSettings::saveKeypadsToStruct(QByteArray &block) const

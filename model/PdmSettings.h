@@ -79,14 +79,15 @@ public:
     // Fills every object from a whole PDM block and remembers the block as the
     // source of reloadFromStruct (the block must outlive that use). A null block
     // or one shorter than 40,960 bytes is refused and nothing changes.
-    // A record the writers would change unasked at the next apply (an output
-    // without a name, a function slot they clear, counters they number) is
-    // changed at once instead, with its section's flag, and named in
-    // loadRepairsNotice.
+    // Every record stays as the block holds it. One the writers would change
+    // unasked at the next apply (an output without a name, a function slot they
+    // clear, counters they number) raises its section's flag and is named in
+    // loadRepairsNotice; the writers change only what is then still unnamed or
+    // unused, so an output named before the apply keeps its record.
     bool loadFromStruct(QByteArray *block);
     QByteArray *loadedBlock() const { return m_block; }
-    // The user's words for what the last load changed so that Apply writes it;
-    // empty when it changed nothing.
+    // The user's words for what the next apply will change of the loaded records
+    // unasked; empty when it changes nothing.
     QString loadRepairsNotice() const { return m_loadRepairs; }
 
     // Section writers: each writes its own bytes of `block` in place (reserved
@@ -163,8 +164,20 @@ private:
     // The first 32 counters in slot order get 0, 1, ...; later ones keep theirs.
     // The counters whose number changed, with the old number.
     QList<std::pair<int, uint>> numberCounters();
-    // Makes at load what the writers would make at the next apply (see loadFromStruct).
+    // Fills every object from the block; nothing else.
+    void loadRecords(const QByteArray &block);
+    // Raises the flags of the sections the writers would change at the next apply
+    // and words the notice (see loadFromStruct); the records stay as loaded.
     void repairAtLoad(const QByteArray &block);
+    struct SaveRuleChanges {
+        bool outputs = false;
+        bool functions = false;
+        QString notice;
+    };
+    // Makes on this model what the writers make of the loaded `block` at an apply
+    // (unnamed outputs to their defaults, then the slots they clear, then counter
+    // numbers) and says what that changed.
+    SaveRuleChanges applySaveRule(const QByteArray &block);
 
     PdmOtherSettings *m_other = nullptr;
     QList<PdmTicInput *> m_inputs;

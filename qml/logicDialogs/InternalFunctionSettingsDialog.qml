@@ -303,8 +303,7 @@ BasicDialog {
                 isFloat: isFloatValue
             }))
         }
-        if (isAddNew)
-            Rules.linkToParent(pdmSettings, page, thisFunctionId, vesko.pdmDescription)
+        Rules.conditionSaved(pdmSettings, page, thisFunctionId, vesko.pdmDescription)
         pdmSettings.functionsHasChanges = true
         page.onAccepted()
     }

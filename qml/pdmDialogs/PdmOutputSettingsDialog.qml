@@ -75,9 +75,10 @@ BasicDialog {
     // A value no control can show (an empty record's zeros, a stored value outside
     // the control's range) is only offered, shown grey, and opening the page
     // changes nothing. Every edit of the output, whatever control or list made
-    // it, ends here once its own change is in: the output takes every value the
-    // page shows, with the outputs' change flag, so that it then holds what the
-    // page shows.
+    // it, ends here once its own change is in: the output takes the values the
+    // page offers for those it holds none of, with the outputs' change flag; a
+    // value outside its range stays as the PDM holds it until its own control
+    // changes it.
     function outputEdited() {
         Rules.outputEdited(pdm, currOutput, board)
     }

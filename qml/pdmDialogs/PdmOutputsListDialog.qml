@@ -150,6 +150,21 @@ BasicDialog {
                     }
                 }
 
+                // an output in use holding a value its page cannot show, kept as the
+                // PDM holds it
+                BasicLabel {
+                    id: rangeMark
+                    objectName: "rangeMark"
+                    anchors.left: nameField.left
+                    anchors.top: nameField.bottom
+                    anchors.topMargin: 0.04 * thisItem.height
+                    color: "#E24147"
+                    font.pixelSize: Math.floor(0.85 * AppStyle.basicFontSize)
+                    textFormat: Text.PlainText
+                    text: page.inited ? Rules.outputRangeMark(thisItem.output, page.board, thisItem.curIndex) : ""
+                    visible: thisItem.inUse && text !== ""
+                }
+
                 BasicButton {
                     id: configBtn
                     objectName: "configBtn"

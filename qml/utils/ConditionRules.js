@@ -382,6 +382,19 @@ function withEntry(list, index, value) {
     return copy
 }
 
+// A saved condition: a new one is linked into its parent (linkToParent); a
+// changed one of an output (a switch-on condition or a duty level's) edits that
+// output as every output edit does (PdmRules.outputEdited). p as for linkToParent,
+// with isAddNew.
+function conditionSaved(pdm, p, slot, board) {
+    if (p.isAddNew) {
+        linkToParent(pdm, p, slot, board)
+        return
+    }
+    if (p.isPwmModeActive || p.functionParent === Parent.Output)
+        PdmRules.outputEdited(pdm, p.parentOutput, board)
+}
+
 // Links a new condition in `slot` into its parent. p: the editor's opening
 // properties (isPwmModeActive, functionDutyIndex, parentOutput, parentFunctionsCount,
 // functionParent, parentGlobalFunction, parentKeypad, parentKeypadButtonIndex,

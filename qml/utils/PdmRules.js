@@ -135,49 +135,70 @@ function outputShown(o, board, index) {
 }
 
 // The first edit of an output, by whatever control or list made it: the output
-// takes every value its page shows (outputShown), so that Apply writes what the
-// page showed, and the outputs' change flag goes up. Every handler that changes
-// an output calls this once its own change is in.
+// takes every value its page offers for one it holds none of (outputShown's
+// "unset"), so that Apply writes what the page showed, and the outputs' change
+// flag goes up. A value outside its control's range stays as the PDM holds it
+// until the user changes that value itself. Every handler that changes an
+// output calls this once its own change is in.
 function outputEdited(pdm, index, board) {
     var o = pdm.outputs[index]
     if (o) {
         var shown = outputShown(o, board, index)
         for (var field in shown) {
-            if (shown[field].state !== "set")
+            if (shown[field].state === "unset")
                 o[field] = shown[field].value
         }
     }
     pdm.outputsHasChanges = true
 }
 
+// The captions of the values of output `index` (o) that lie outside their
+// controls' range (outputShown's "outOfRange"), in the page's order; [] when none.
+function outputOutOfRange(o, board, index) {
+    var shown = outputShown(o, board, index), out = []
+    for (var i = 0; i < OutputFields.length; ++i) {
+        var s = shown[OutputFields[i].field]
+        if (s && s.state === "outOfRange")
+            out.push(OutputFields[i].caption)
+    }
+    return out
+}
+
+// The outputs list's mark of such an output; "" when it holds none.
+var OutOfRangeMark = "вне допустимого диапазона"
+function outputRangeMark(o, board, index) {
+    return outputOutOfRange(o, board, index).length > 0 ? OutOfRangeMark : ""
+}
+
 function storedText(f, stored) {
     return (f.ms ? seconds2(stored) : String(stored)) + f.unit
 }
 
-// The output page's note over its grey values (outputShown): what the PDM holds
-// and that the grey values are written with the first change; "" when every
-// value is set.
+// The output page's note over its grey values (outputShown): what the PDM holds,
+// that the values it holds none of are written with the first change and that a
+// value outside the range stays until it is changed; "" when every value is set.
 function outputNote(shown) {
-    var lines = [], unset = false, grey = false
+    var lines = [], unset = false, outside = 0
     for (var i = 0; i < OutputFields.length; ++i) {
         var f = OutputFields[i], s = shown[f.field]
         if (!s || s.state === "set")
             continue
-        grey = true
-        if (s.state === "unset")
+        if (s.state === "unset") {
             unset = true
-        else
+        } else {
+            ++outside
             lines.push(f.caption + " в PDM — вне допустимого диапазона: " + storedText(f, s.stored))
+        }
     }
-    if (!grey)
-        return ""
+    if (outside === 1)
+        lines.push("Это значение останется в PDM без изменений, пока вы его не измените")
+    else if (outside > 1)
+        lines.push("Эти значения останутся в PDM без изменений, пока вы их не измените")
     if (shown.maxCurrent && shown.maxCurrent.state === "unset")
         lines.push("Выход не настроен в PDM (" + storedText(OutputFields[1], shown.maxCurrent.stored)
                    + "). Серые значения будут записаны после первого изменения")
     else if (unset)
         lines.push("Серые значения не заданы в PDM и будут записаны после первого изменения")
-    else
-        lines.push("Серые значения будут записаны после первого изменения")
     return lines.join("\n")
 }
 

@@ -196,7 +196,8 @@ void TstSettingsFiles::pdmRoundTripKeepsNoDigest()
     // output 10 has no name: the byte changed above goes at the next apply, and the
     // notice says so
     QCOMPARE(messages(info), QStringList{QStringLiteral("Настройки OSTREL загружены\n\nПри применении будут "
-                                                        "сброшены: выход 10 (без названия).")});
+                                                        "сброшены: выход 10 (без названия).\nЧтобы сохранить настройки "
+                                                        "выхода, дайте ему название до применения.")});
     QCOMPARE(k.pdmBlock(), file);
     QCOMPARE(QSettings().value(QStringLiteral("pdmCommonSettings")).toByteArray(), file);
     QCOMPARE(int(k.sendQueueRef().items().last().dataOrCommand), int(E::PdmCommonSettings));

@@ -423,9 +423,9 @@ void TstStorage::loadRepairsRaiseFlags()
 
 // What the writers would change unasked at the next apply (an output without a
 // name reset, function slots with no kind or no use cleared, counters numbered
-// afresh where their numbers clash) is changed as the block is loaded, with its
-// section's flag, and told in one notice; the next apply writes exactly that and
-// leaves what refers to a counter as it was.
+// afresh where their numbers clash) raises its section's flag as the block is
+// loaded and is told in one notice, the records staying as the PDM holds them;
+// the next apply writes exactly that and leaves what refers to a counter as it was.
 void TstStorage::pdmTidyShownAtLoad_data()
 {
     QTest::addColumn<bool>("fromFile");
@@ -434,7 +434,8 @@ void TstStorage::pdmTidyShownAtLoad_data()
     QTest::addColumn<QList<int>>("changed"); // function slots the apply rewrites
 
     const QString cleared = QStringLiteral("При применении будут сброшены: выход 5 (без названия); ячейка функции 22 "
-                                           "(без типа); условия в ячейках 21, 42 (нигде не используются).");
+                                           "(без типа); условия в ячейках 21, 42 (нигде не используются).\n"
+                                           "Чтобы сохранить настройки выхода, дайте ему название до применения.");
     QTest::newRow("download") << false << 3 << cleared << QList<int>{20, 21, 41};
     QTest::newRow("settings file") << true << 3 << QStringLiteral("Настройки OSTREL загружены\n\n") + cleared
                                    << QList<int>{20, 21, 41};
@@ -510,10 +511,12 @@ void TstStorage::pdmTidyShownAtLoad()
     QVERIFY(m->outputsHasChanges());
     QVERIFY(m->functionsHasChanges());
     QVERIFY(!m->otherHasChanges());
-    // the model shows now what the apply will write
-    QCOMPARE(int(m->outputs().at(4)->maxCurrent()), 20);
-    QCOMPARE(int(m->outputs().at(4)->functionsCount()), 0);
-    QCOMPARE(m->functions().at(41)->configBits(), 0u);
+    // the records stay as the PDM holds them until the apply
+    QCOMPARE(int(m->outputs().at(4)->maxCurrent()), 15);
+    QCOMPARE(int(m->outputs().at(4)->functionsCount()), 1);
+    QCOMPARE(m->functions().at(41)->configBits(), 1u << 7);
+    QCOMPARE(m->functions().at(21)->functionName(), QStringLiteral("abc"));
+    QCOMPARE(int(m->functions().at(31)->additionalConstValueToCompareWith()), secondCounterNumber);
 
     // A change of the CAN bit rate alone writes the other section and the repairs.
     m->other()->setCanbusBaud(1);

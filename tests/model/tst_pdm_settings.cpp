@@ -75,6 +75,7 @@ private slots:
     void loadCountsAndReloads();
     void loadRepairs_data();
     void loadRepairs();
+    void recordsKeptUntilApply();
     void qmlView_data();
     void qmlView();
     void qmlCannotCreate_data();
@@ -331,7 +332,9 @@ void TstPdmSettings::loadRepairs_data()
     auto fn = [](int slot) { return 7040 + 88 * slot; };
     QTest::newRow("nothing to change") << tidy << QString() << false << false;
     QTest::newRow("zeros") << QByteArray(Size, '\0')
-                           << QStringLiteral("При применении будут сброшены: выходы 1–32 (без названия).") << true << false;
+                           << QStringLiteral("При применении будут сброшены: выходы 1–32 (без названия).\nЧтобы сохранить "
+                                             "настройки выхода, дайте ему название до применения.")
+                           << true << false;
     QByteArray b = tidy;
     for (int j : {2, 3, 4, 9})
         ByteIo::setU32(b, fn(j) + 40, 1u << 0);
@@ -381,6 +384,67 @@ void TstPdmSettings::loadRepairs()
     QVERIFY(again.loadFromStruct(&written));
     QCOMPARE(again.loadRepairsNotice(), QString());
     QVERIFY(!again.hasChanges());
+}
+
+// The records stay as loaded: "Нет, Удалить" (reloadFromStruct) goes back to them,
+// and the writers reset only what is still unnamed or unused when they run, so
+// an output named before them keeps its record and its condition.
+void TstPdmSettings::recordsKeptUntilApply()
+{
+    using namespace ByteIo;
+    auto fn = [](int slot) { return PdmSettings::FunctionsOffset + PdmFunctionSettings::RecordSize * slot; };
+    auto out = [](int index) { return PdmSettings::OutputsOffset + PdmOutputSettings::RecordSize * index; };
+    QByteArray block(Size, '\0');
+    PdmSettings().saveOutputsToStruct(block); // unnamed outputs at their defaults
+    // outputs 5 and 6 without a name: 15 A, switched on by inputs 1 and 2 (slots 41, 42)
+    for (int k = 0; k < 2; ++k) {
+        setU8(block, out(4 + k) + 39, 15);
+        setU8(block, out(4 + k) + 47, 1);
+        setU8(block, out(4 + k) + 50, uint8_t(41 + k));
+        setU32(block, fn(41 + k) + 40, 1u << 7);
+        setU8(block, fn(41 + k) + 44, 1);
+        setU8(block, fn(41 + k) + 45, uint8_t(k));
+    }
+    const QByteArray original = block;
+
+    PdmSettings m;
+    QVERIFY(m.loadFromStruct(&block));
+    QVERIFY(m.outputsHasChanges() && m.functionsHasChanges());
+    auto held = [&m]() {
+        QByteArray b(Size, '\0');
+        for (int i = 0; i < PdmSettings::Outputs; ++i)
+            m.outputs().at(i)->saveToStruct(b, PdmSettings::OutputsOffset + PdmOutputSettings::RecordSize * i);
+        for (int j = 0; j < PdmSettings::Functions; ++j)
+            m.functions().at(j)->saveToStruct(b, PdmSettings::FunctionsOffset + PdmFunctionSettings::RecordSize * j);
+        return b.mid(PdmSettings::OutputsOffset, PdmSettings::KeypadsOffset - PdmSettings::OutputsOffset);
+    };
+    const QByteArray asLoaded = original.mid(PdmSettings::OutputsOffset, PdmSettings::KeypadsOffset - PdmSettings::OutputsOffset);
+    QCOMPARE(held(), asLoaded);
+
+    // an edit thrown away: the PDM's records again, the reset still waiting
+    m.outputs().at(4)->setOutputName(QStringLiteral("Pump"));
+    m.outputs().at(4)->setMaxCurrent(18);
+    m.setOutputsHasChanges(true);
+    m.reloadFromStruct();
+    QCOMPARE(held(), asLoaded);
+    QVERIFY(m.outputsHasChanges() && m.functionsHasChanges());
+    QCOMPARE(block, original);
+
+    // output 5 named, then the writers in the apply's order
+    m.outputs().at(4)->setOutputName(QStringLiteral("Pump"));
+    QByteArray written = block;
+    QVERIFY(m.saveOutputsToStruct(written));
+    QVERIFY(m.saveFunctionsToStruct(written));
+    QByteArray kept = original.mid(out(4), PdmOutputSettings::RecordSize);
+    kept.replace(0, 4, "Pump");
+    QCOMPARE(written.mid(out(4), PdmOutputSettings::RecordSize), kept);
+    QCOMPARE(written.mid(fn(41), PdmFunctionSettings::RecordSize), original.mid(fn(41), PdmFunctionSettings::RecordSize));
+    PdmOutputSettings fresh;
+    fresh.reset(20); // output 6's rating
+    QByteArray defaults(PdmOutputSettings::RecordSize, '\0');
+    fresh.saveToStruct(defaults, 0);
+    QCOMPARE(written.mid(out(5), PdmOutputSettings::RecordSize), defaults);
+    QCOMPARE(written.mid(fn(42), PdmFunctionSettings::RecordSize), QByteArray(PdmFunctionSettings::RecordSize, '\0'));
 }
 
 void TstPdmSettings::qmlView_data()

@@ -271,4 +271,33 @@ TestCase {
             break
         }
     }
+
+    // A changed condition of an output edits that output as every edit does: it
+    // takes the values its page offers (here the empty record's 5 A); one of
+    // another parent leaves the outputs alone. A new one is linked.
+    function test_conditionSaved_data() {
+        return [
+            { tag: "output row, changed", p: { functionParent: 0, parentOutput: 2 }, edited: true },
+            { tag: "PWM level, changed", p: { functionParent: 0, parentOutput: 2, isPwmModeActive: true,
+                                              functionDutyIndex: 5 }, edited: true },
+            { tag: "global function row, changed", p: { functionParent: 3, parentGlobalFunction: 40 }, edited: false },
+            { tag: "keypad lamp, changed", p: { functionParent: 1, parentKeypad: 3, parentKeypadButtonIndex: 7,
+                                                parentKeypadButtonColor: "green" }, edited: false },
+            { tag: "master switch, changed", p: { functionParent: 2 }, edited: false },
+            { tag: "output row, new", p: { isAddNew: true, functionParent: 0, parentOutput: 2, parentFunctionsCount: 0 },
+              edited: true, linked: true }
+        ]
+    }
+    function test_conditionSaved(d) {
+        var pdm = pdmStub()
+        var out = pdm.outputs[2]
+        out.maxCurrent = 0
+        var board = { outputsRecommendedCurrent: [20, 20, 20], outputsMaxCurrent: [25, 25, 25] }
+        Rules.conditionSaved(pdm, d.p, 77, board)
+        compare(pdm.outputsHasChanges, d.edited)
+        compare(out.maxCurrent, d.edited ? 5 : 0)
+        compare(out.functionsCount, d.linked ? 1 : 0)
+        compare(out.functionsOrder[0], d.linked ? 77 : 0)
+        compare(pdm.keypadsHasChanges, false)
+    }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import VeskoTest 1.0
 import "shellprefs.js" as ShellPrefs
 import "Shields.js" as Shields
 
@@ -371,6 +372,32 @@ TestCase {
         compare(findChild(rowAt(list, 1), "configBtn").enabled, true)
     }
 
+    // A value the output's page cannot show (239 A on a 25 A output) is marked on
+    // the list and kept through a rename, up to the saved record.
+    function test_renameKeepsOutOfRange() {
+        pdm.outputs[0].outputName = "Насос"
+        pdm.outputs[0].maxCurrent = 20
+        var o = pdm.outputs[3]
+        o.outputName = "Фары"
+        o.maxCurrent = 239
+        var page = push("pdmOutputsList")
+        var list = findChild(page, "listOfOutputs")
+        var mark = findChild(rowAt(list, 3), "rangeMark")
+        verify(mark.visible)
+        compare(mark.text, "вне допустимого диапазона")
+        verify(!findChild(rowAt(list, 0), "rangeMark").visible)
+        findChild(rowAt(list, 3), "nameField").text = "Фары левые"
+        compare(o.outputName, "Фары левые")
+        compare(o.maxCurrent, 239)
+        verify(pdm.outputsHasChanges)
+        verify(mark.visible)
+        window.kernel.applyNewPdmSettings()
+        compare(new Uint8Array(LinkTest.kernelBlock(window.kernel, true))[4096 + 92 * 3 + 39], 239)
+        // changed on its page, the value is in range and the mark goes
+        o.maxCurrent = 25
+        verify(!mark.visible)
+    }
+
     function test_deleteOutput_data() {
         return [
             { tag: "with conditions", count: 2, functionsFlag: true },
@@ -478,8 +505,8 @@ TestCase {
             { tag: "limit out of range", limit: 239, peak: 240,
               note: "Допустимый ток в PDM — вне допустимого диапазона: 239 А\n"
                     + "Допустимый пиковый ток в PDM — вне допустимого диапазона: 240 А\n"
-                    + "Серые значения будут записаны после первого изменения",
-              shown: "25A", taken: [24, 150] },
+                    + "Эти значения останутся в PDM без изменений, пока вы их не измените",
+              shown: "25A", taken: [24, 240], peakStillGrey: true },
             { tag: "peak time unset", limit: 20, peak: 80, peakTime: 0,
               note: "Серые значения не заданы в PDM и будут записаны после первого изменения",
               shown: "20A", taken: [21, 80] }
@@ -506,13 +533,39 @@ TestCase {
         compare([o.maxCurrent, o.maxInrushCurrent], d.taken)
         compare(o.inrushDelay, d.peakTime === undefined ? 1500 : 1000)
         verify(pdm.outputsHasChanges)
-        compare(note.opacity, 0)
+        // a value out of range stays as the PDM holds it, grey, with its note
+        compare(findChild(page, "maximumInrushCurrentSlider").unset, d.peakStillGrey === true)
+        compare(note.opacity, d.peakStillGrey ? 1 : 0)
         waitForRendering(page)
         compare(limit.mapToItem(page, 0, 0).y, y, "the column stays where it was")
     }
 
-    // Every edit of an output, whatever control or list makes it, takes all the
-    // values its page offers: Apply writes what the page showed.
+    // An existing condition opened from the output's page, changed (its input
+    // 3) and saved.
+    function conditionChanged(open) {
+        return function(page) {
+            open(page)
+            var editor = null
+            tryVerify(function() {
+                editor = findChild(window.contentItem, "InternalFunctionSettingsDialog")
+                return editor !== null
+            }, 3000)
+            tryCompare(editor, "opacity", 1)
+            var slot = editor.thisFunctionId
+            var inputs = findChild(editor, "inChannelComboBox")
+            verify(inputs.enabled)
+            inputs.currentIndex = 3
+            verify(editor.saveButton.enabled)
+            mouseClick(editor.saveButton)
+            tryVerify(function() { return findChild(window.contentItem, "InternalFunctionSettingsDialog") === null }, 3000)
+            compare(pdm.functions[slot].inChannel, 3, "the condition is written")
+        }
+    }
+
+    // Every edit of an output, whatever control or list makes it, takes the values
+    // its page offers for those the output holds none of, and leaves one outside
+    // its control's range (a retry count of 100) as it is: Apply writes what the
+    // page showed and nothing the user did not change.
     function test_everyOutputEditTakesOfferedValues_data() {
         var rowButton = function(name, index) {
             return function(page) {
@@ -545,6 +598,16 @@ TestCase {
             { tag: "peak time", edit: function(page) {
                 mouseClick(findChild(findChild(page, "inrushDelaySlider"), "plBtn")) }, peakTime: 1100 },
             { tag: "name on the outputs list", list: true },
+            { tag: "condition changed by the editor", edit: conditionChanged(function(page) {
+                mouseClick(findChild(rowAt(findChild(page, "listOfFunctions"), 1), "itemTitle")) }) },
+            { tag: "duty condition changed by the editor", pwm: true, edit: conditionChanged(function(page) {
+                page.normalFuncTab = false
+                var list = findChild(page, "listOfPwmFunctions")
+                var r = null
+                tryVerify(function() { r = findChild(list, "dutyRow2"); return r !== null })
+                list.positionViewAtIndex(2, ListView.Center)
+                waitForRendering(list)
+                mouseClick(findChild(r, "dutyCondition")) }) },
             { tag: "condition added by the editor", edit: function(page) {
                 var list = findChild(page, "listOfFunctions")
                 list.positionViewAtEnd()
@@ -569,7 +632,7 @@ TestCase {
         o.maxInrushCurrent = 0
         o.inrushDelay = 0
         o.retryDelay = 50
-        o.retryCount = 3
+        o.retryCount = 100
         o.minDuty = 0
         for (var f = 10; f <= 12; ++f) {
             pdm.functions[f].configBits = 1 << VeskoEnums.FunctionIsInternal
@@ -595,8 +658,17 @@ TestCase {
         }
         compare([o.maxCurrent, o.maxInrushCurrent, o.inrushDelay, o.retryDelay], [5, 40, d.peakTime || 1000, 1000])
         compare(o.minDuty, d.pwm ? 10 : 0, "the duty minimum only in PWM mode")
+        compare(o.retryCount, 100, "out of range, kept")
         verify(pdm.outputsHasChanges)
         wait(100) // a moved row's scroll runs two turns later
+
+        // the record as the apply saves it
+        window.kernel.applyNewPdmSettings()
+        var b = new Uint8Array(LinkTest.kernelBlock(window.kernel, true))
+        var at = 4096 + 92 * index
+        compare([b[at + 39], b[at + 38], b[at + 36] | (b[at + 37] << 8), b[at + 42] | (b[at + 43] << 8), b[at + 41],
+                 b[at + 46]], [5, 40, d.peakTime || 1000, 1000, 100, d.pwm ? 10 : 0])
+        compare(pdm.hasChanges, false)
     }
 
     function test_alwaysRetry() {

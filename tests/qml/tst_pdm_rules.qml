@@ -229,16 +229,23 @@ TestCase {
         }
         compare(values, d.values)
         compare(states.join(" "), d.states)
-        // the first edit takes them all, with the outputs' flag
+        var outside = fields.filter(function(f) { return shown[f] && shown[f].state === "outOfRange" })
+        compare(Rules.outputOutOfRange(d.o, board, d.index).length, outside.length)
+        compare(Rules.outputRangeMark(d.o, board, d.index), outside.length > 0 ? "вне допустимого диапазона" : "")
+        // the first edit takes the values the output holds none of, with the
+        // outputs' flag; one outside the range stays as the PDM holds it
         var pdm = { outputs: [null, null], outputsHasChanges: false }
         pdm.outputs[d.index] = d.o
         Rules.outputEdited(pdm, d.index, board)
         verify(pdm.outputsHasChanges)
         for (i = 0; i < fields.length; ++i) {
-            if (shown[fields[i]])
-                compare(d.o[fields[i]], shown[fields[i]].value, fields[i])
+            var s = shown[fields[i]]
+            if (s)
+                compare(d.o[fields[i]], s.state === "outOfRange" ? s.stored : s.value, fields[i])
         }
-        compare(Rules.outputNote(Rules.outputShown(d.o, board, d.index)), "", "nothing left to offer")
+        var after = Rules.outputShown(d.o, board, d.index)
+        compare(fields.filter(function(f) { return after[f] && after[f].state === "unset" }), [], "nothing left to offer")
+        compare(fields.filter(function(f) { return after[f] && after[f].state === "outOfRange" }), outside)
     }
 
     function test_outputNote_data() {
@@ -250,7 +257,11 @@ TestCase {
             { tag: "limit and time out of range", o: { maxCurrent: 239, maxInrushCurrent: 100, inrushDelay: 50000, retryDelay: 2000 },
               note: "Допустимый ток в PDM — вне допустимого диапазона: 239 А\n"
                     + "Время допустимого пикового тока в PDM — вне допустимого диапазона: 50.00 с\n"
-                    + "Серые значения будут записаны после первого изменения" },
+                    + "Эти значения останутся в PDM без изменений, пока вы их не измените" },
+            { tag: "limit out of range, a time unset", o: { maxCurrent: 239, maxInrushCurrent: 100, inrushDelay: 1500, retryDelay: 0 },
+              note: "Допустимый ток в PDM — вне допустимого диапазона: 239 А\n"
+                    + "Это значение останется в PDM без изменений, пока вы его не измените\n"
+                    + "Серые значения не заданы в PDM и будут записаны после первого изменения" },
             { tag: "all set", o: { maxCurrent: 20, maxInrushCurrent: 80, inrushDelay: 1500, retryDelay: 2000 }, note: "" }
         ]
     }

@@ -47,6 +47,14 @@ function unsetOutput15(dash, E, pdm) {
 }
 
 var scenes = {
+    pdmOutputsList: [
+        // limits the output pages cannot show, kept and marked on the list
+        { name: "range",
+          before: function(dash, E, pdm) {
+              pdm.outputs[0].maxCurrent = 239
+              pdm.outputs[2].inrushDelay = 50000
+          } }
+    ],
     pdmOutputSettingsDialog: [
         // an output the PDM holds no limits for: grey offered values and the note
         { name: "unset", props: { currOutput: 14 }, before: unsetOutput15 },

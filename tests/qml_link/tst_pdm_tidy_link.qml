@@ -86,7 +86,8 @@ TestCase {
         tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null }, 8000)
         tryVerify(function() { return !window.isBusyOnScreen }, 8000, "the busy notice goes")
         compare(Notices.texts(window), ["При применении будут сброшены: выход 5 (без названия); ячейка функции 22 "
-                                        + "(без типа); условия в ячейках 21, 42 (нигде не используются)."])
+                                        + "(без типа); условия в ячейках 21, 42 (нигде не используются).\n"
+                                        + "Чтобы сохранить настройки выхода, дайте ему название до применения."])
         Notices.closeAll(tc, window)
         compare([pdm.otherHasChanges, pdm.inputsHasChanges, pdm.outputsHasChanges, pdm.functionsHasChanges,
                  pdm.keypadsHasChanges, pdm.customCanHasChanges], [false, false, true, true, false, false])

@@ -164,7 +164,8 @@ TestCase {
         tap(findChild(p, "veskoButton"))
         gone("SyncDialog")
         tryVerify(function() { return !window.isBusyOnScreen }, 8000)
-        compare(Notices.texts(window), ["При применении будут сброшены: выходы 1–32 (без названия)."])
+        compare(Notices.texts(window), ["При применении будут сброшены: выходы 1–32 (без названия).\n"
+                                        + "Чтобы сохранить настройки выхода, дайте ему название до применения."])
         Notices.closeAll(tc, window)
         var menu = openStack()
         compare(menu.objectName, "PdmSettingsDialog")
