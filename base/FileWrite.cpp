@@ -14,9 +14,14 @@
 #include <cerrno>
 #include <cstdio>
 
-// The Unix path: a temporary created exclusively, synced and renamed over the entry.
-// Elsewhere, or when the build asks for the portable path as well (so that it is
-// built and tested here too), QSaveFile and the platform's replace call.
+// The Unix path: lstat() and the rename calls of the system. Elsewhere, or when the
+// build asks for the portable path as well (so that it is built and tested here
+// too), what Qt tells of an entry and Qt's rename; the replace of an entry is the
+// platform's own call on every path.
+#if defined(Q_OS_WIN)
+#include <io.h>
+#include <qt_windows.h>
+#endif
 #if defined(Q_OS_UNIX)
 #define VESKO_POSIX_FILES 1
 #include <fcntl.h>
@@ -28,6 +33,11 @@
 #endif
 
 namespace FileWrite {
+
+QString temporarySuffix()
+{
+    return QStringLiteral(".vesko-tmp");
+}
 
 QString noRoomText()
 {
@@ -213,6 +223,30 @@ Result renameNoReplace(QTemporaryFile &file, const QString &to)
     return entryAt(to) != Entry::Missing ? Taken : Failed;
 }
 
+// Gives the closed temporary `from` the name `to` (same folder) in one step, in
+// place of whatever entry stands there (the entry itself, never what a link there
+// points to).
+Result replaceEntry(const QString &from, const QString &to)
+{
+#if defined(Q_OS_WIN)
+    const std::wstring src = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring dst = QDir::toNativeSeparators(to).toStdWString();
+    if (::MoveFileExW(src.c_str(), dst.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return Written;
+    const DWORD err = ::GetLastError();
+    return err == ERROR_DISK_FULL || err == ERROR_HANDLE_DISK_FULL ? NoRoom : Failed;
+#elif defined(Q_OS_UNIX)
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return Written;
+    return errnoResult(errno);
+#else
+    // No call that replaces in one step: the old entry goes first.
+    if (entryAt(to) != Entry::Missing && !QFile::remove(to))
+        return Failed;
+    return QFile::rename(from, to) ? Written : Failed;
+#endif
+}
+
 } // namespace
 
 QString notAFileText(const QString &path)
@@ -254,10 +288,18 @@ QString chosenFailureText(Result result, const QString &path)
     return {};
 }
 
+QString temporaryTemplate(const QString &path)
+{
+    return path + QStringLiteral(".XXXXXX") + temporarySuffix();
+}
+
 bool isTemporaryOf(const QString &name, const std::function<bool(const QString &own)> &isOwn)
 {
-    static const QRegularExpression tail(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    return name.size() > 7 && tail.match(name).hasMatch() && isOwn(name.left(name.size() - 7));
+    // Case matters: the program writes the suffix in one way only.
+    static const QRegularExpression form(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}") + QRegularExpression::escape(temporarySuffix())
+                                         + u'$');
+    const QRegularExpressionMatch m = form.match(name);
+    return m.hasMatch() && isOwn(m.captured(1));
 }
 
 void removeEntries(const QString &folder, const std::function<bool(const QString &name)> &isLeftover)
@@ -288,8 +330,14 @@ bool syncToDisk(QFileDevice &file, Result *why)
             *why = failure(file);
         return false;
     }
-#if defined(VESKO_POSIX_FILES)
+#if defined(Q_OS_UNIX)
     if (file.handle() >= 0 && ::fsync(file.handle()) != 0) {
+        if (why)
+            *why = isNoRoom(errno) ? NoRoom : Failed;
+        return false;
+    }
+#elif defined(Q_OS_WIN)
+    if (file.handle() >= 0 && ::_commit(file.handle()) != 0) {
         if (why)
             *why = isNoRoom(errno) ? NoRoom : Failed;
         return false;
@@ -312,7 +360,7 @@ Result OwnFile::open()
     if (m_mode == NewName) {
         removeLeftovers(m_path);
         // Created exclusively (no link is followed), readable by its owner only.
-        auto file = std::make_unique<QTemporaryFile>(m_path + QStringLiteral(".XXXXXX"));
+        auto file = std::make_unique<QTemporaryFile>(temporaryTemplate(m_path));
         if (!file->open())
             return openFailure(*file);
         m_temporary = file->fileName();
@@ -324,28 +372,17 @@ Result OwnFile::open()
         return NotAFile;
     removeLeftovers(m_path);
 #if defined(VESKO_QT_FILES)
-    if (portablePath()) {
-        // QSaveFile writes through a link to its target: the link goes first.
-        if (entryAt(m_path) == Entry::Link && !QFile::remove(m_path))
-            return CannotCreate;
-        auto file = std::make_unique<QSaveFile>(m_path);
-        if (!file->open(QIODevice::WriteOnly))
-            return openFailure(*file);
-        file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        m_file = std::move(file);
-        return Written;
-    }
+    // The entry is replaced by a rename of its own name: a link there goes with it
+    // (the replace call of some platforms would write through it), before anything.
+    if (portablePath() && entryAt(m_path) == Entry::Link && !QFile::remove(m_path))
+        return CannotCreate;
 #endif
-#if defined(VESKO_POSIX_FILES)
     // Created exclusively, so no link is followed; readable by its owner only.
-    auto file = std::make_unique<QTemporaryFile>(m_path + QStringLiteral(".XXXXXX"));
+    auto file = std::make_unique<QTemporaryFile>(temporaryTemplate(m_path));
     if (!file->open())
         return openFailure(*file);
     m_file = std::move(file);
     return Written;
-#else
-    return CannotCreate;
-#endif
 }
 
 bool OwnFile::write(const char *data, qint64 size, Result *why)
@@ -386,37 +423,25 @@ Result OwnFile::commit()
         return Failed;
     if (m_mode == NewName)
         return commitAs(m_path);
-#if defined(VESKO_QT_FILES)
-    if (auto *save = qobject_cast<QSaveFile *>(m_file.get())) {
-        const Result r = FileWrite::commit(*save);
-        m_file.reset();
-        return r;
-    }
-#endif
-#if defined(VESKO_POSIX_FILES)
     auto *file = static_cast<QTemporaryFile *>(m_file.get());
     Result r = Written;
     if (!syncToDisk(*file, &r)) {
         // r says why; the temporary goes with the file object
+    } else {
+        const QString temporary = file->fileName();
+        file->close();
+        r = replaceEntry(temporary, m_path);
+        if (r == Written)
+            file->setAutoRemove(false);
     }
-    // rename() replaces the name itself, never the file a link points to.
-    else if (::rename(QFile::encodeName(file->fileName()).constData(), QFile::encodeName(m_path).constData()) != 0)
-        r = errnoResult(errno);
-    else
-        file->setAutoRemove(false);
     m_file.reset();
     return r;
-#else
-    return Failed;
-#endif
 }
 
 void OwnFile::cancel()
 {
     if (!m_file)
         return;
-    if (auto *save = qobject_cast<QSaveFile *>(m_file.get()))
-        save->cancelWriting();
     m_file.reset(); // a QTemporaryFile removes itself, unless it took its name
     if (!m_temporary.isEmpty()) {
         setTemporaryOpen(m_temporary, false);

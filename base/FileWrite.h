@@ -61,8 +61,11 @@ Result writeWhole(const QString &path, const QByteArray &data);
 // So whatever else stands at the path is never written through: a link, a FIFO, a
 // device or a socket there is replaced by the new regular file (the link itself
 // goes; what it pointed to is left as it was). A folder there is not touched:
-// NotAFile. The new file is readable by its owner only. The temporaries that an
-// interrupted write left beside the path ("name.XXXXXX") go at the next open.
+// NotAFile. The new file is readable by its owner only. Its temporary is created
+// exclusively as "<name>.XXXXXX.vesko-tmp" (six letters or digits), a name of the
+// program's own on every path; the temporaries of that form that an interrupted
+// write left beside the path go at the next open, and nothing else does (not
+// "<name>.XXXXXX": a user may name a copy so).
 //
 // A file that must never replace anything (a log: the folder keeps every one) is
 // written with NewName: its temporary takes a name only where nothing stands, of any
@@ -70,12 +73,12 @@ Result writeWhole(const QString &path, const QByteArray &data);
 // more than one writer at a time (downloads and imports): the leftovers removed at an
 // open are never the temporaries of writes still running in this process.
 //
-// On Unix the temporary is created exclusively, synced and renamed over the entry
-// (NewName: renamed without replacing, or linked where the file system has no such
-// rename); elsewhere (and on Unix when the build compiles the portable path too and
-// the environment asks for it: VESKO_PORTABLE_FILES=1) QSaveFile writes it, after a
-// link at the path has been removed, and the platform's replace call commits it
-// (NewName: a temporary file that Qt renames, which never replaces).
+// The temporary is synced to the disk, then renamed over the entry by the
+// platform's replace call (NewName: on Unix renamed without replacing, or linked
+// where the file system has no such rename; elsewhere, and on Unix when the build
+// compiles the portable path too and the environment asks for it,
+// VESKO_PORTABLE_FILES=1, renamed by Qt, which never replaces). On the portable path
+// a link at the path is removed before the temporary is made.
 class OwnFile
 {
 public:
@@ -115,16 +118,22 @@ private:
 // `data` as the whole of the program's own file at `path` (OwnFile).
 Result writeOwn(const QString &path, const QByteArray &data);
 
+// The end of the name of every temporary the program makes beside its own files.
+QString temporarySuffix(); // ".vesko-tmp"
+// The template of the temporaries of `path` ("<path>.XXXXXX.vesko-tmp").
+QString temporaryTemplate(const QString &path);
+
 // Removes what interrupted writes of `path` left beside it: the regular files and
-// links named "<file name>.XXXXXX" (six letters or digits) in its folder.
+// links named "<file name>.XXXXXX.vesko-tmp" (six letters or digits) in its folder.
 void removeLeftovers(const QString &path);
-// True when `name` is "<own>.XXXXXX" with six letters or digits, and `isOwn(own)`.
+// True when `name` is "<own>.XXXXXX.vesko-tmp" with six letters or digits, and
+// `isOwn(own)`.
 bool isTemporaryOf(const QString &name, const std::function<bool(const QString &own)> &isOwn);
 // Removes every entry of `folder` but folders whose name `isLeftover` accepts.
 void removeEntries(const QString &folder, const std::function<bool(const QString &name)> &isLeftover);
 
-// Makes what was written to `file` so far durable (Unix: fsync); elsewhere only
-// flushes it. False when that failed (`*why` set).
+// Makes what was written to `file` so far durable (Unix: fsync; Windows: the
+// system's flush of its buffers to the disk). False when that failed (`*why` set).
 bool syncToDisk(QFileDevice &file, Result *why);
 
 // True when this run writes the program's files through the portable path.

@@ -64,7 +64,13 @@ Read readAll(const QString &path, qint64 limit)
     r.status = openRegular(file, path);
     if (r.status != Status::Ok)
         return r;
-    // One byte past the limit tells a file of exactly `limit` bytes from a longer one.
+    // A regular file tells its size: one past the limit is refused unread.
+    if (file.size() > limit) {
+        r.status = Status::TooLarge;
+        return r;
+    }
+    // One byte past the limit tells a file of exactly `limit` bytes from a longer one
+    // (one that grew since).
     r.data = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError) {
         r.data.clear();

@@ -3,6 +3,8 @@
 #include "ShownText.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -11,7 +13,9 @@
 #include <QSet>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -113,7 +117,22 @@ bool lockBlocked(const QString &lock)
 
 } // namespace
 
-SettingsStore::SettingsStore(QObject *parent) : QSettings(parent) {}
+SettingsStore::SettingsStore(QObject *parent) : QObject(parent)
+{
+    // QSettings' own write after a change comes as an event to it: taken here.
+    m_settings.installEventFilter(this);
+}
+
+QStringList SettingsStore::allKeys() const
+{
+    waitForClaimAhead();
+    return m_settings.allKeys();
+}
+
+QString SettingsStore::fileName() const
+{
+    return m_settings.fileName();
+}
 
 SettingsStore::~SettingsStore()
 {
@@ -215,7 +234,7 @@ const QString NotKeptKey = QStringLiteral("not kept");
 // write them).
 std::atomic_bool changed{false};
 
-// True when the store's file holds every key this store holds, and whole: QSettings
+// True when the store's file is whole and holds as many keys as this store: QSettings
 // writes one line per key and ends every line, but on a full disk it may put a file
 // cut short in place of the old one and report nothing.
 bool holdsAll(const QString &path, qsizetype keys)
@@ -234,14 +253,115 @@ bool holdsAll(const QString &path, qsizetype keys)
     return lines == keys;
 }
 
-// A second name of the file at `path` (Unix: a hard link, "<file>.NNNNNN", which
-// the next start removes should the program stop before it does); empty where
+// A value as the store's file gives it back, whatever type it was set with: QSettings
+// writes numbers and truth values as text, a list of one as its one element, an
+// empty list as no value, and the other types in a form that keeps them.
+QString storedForm(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return v.toString();
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        QStringList parts;
+        for (const QVariant &e : v.toList())
+            parts << storedForm(e);
+        return parts.join(QChar(0x1f));
+    }
+    case QMetaType::QByteArray:
+        return QStringLiteral("@ByteArray:") + QString::fromLatin1(v.toByteArray().toHex());
+    default:
+        break;
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << v;
+    return QStringLiteral("@Variant:") + QString::fromLatin1(bytes.toHex());
+}
+
+// True when `read` (from the file) is `meant` as QSettings writes it: the same
+// stored form, or the same number (written as text, read back as text or as the
+// number itself).
+bool sameStored(const QVariant &meant, const QVariant &read)
+{
+    if (storedForm(meant) == storedForm(read))
+        return true;
+    static const QList<int> numbers{QMetaType::Double, QMetaType::Float,     QMetaType::Int,   QMetaType::UInt,
+                                    QMetaType::LongLong, QMetaType::ULongLong, QMetaType::Short, QMetaType::UShort,
+                                    QMetaType::Long,   QMetaType::ULong,     QMetaType::Char,  QMetaType::SChar,
+                                    QMetaType::UChar};
+    const bool number = numbers.contains(meant.typeId());
+    if (!number)
+        return false;
+    bool ok = false;
+    const double a = meant.toDouble();
+    const double b = read.toDouble(&ok);
+    return ok && std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(a));
+}
+
+// True when the store's file holds this store's keys with this store's values (what
+// the last write was to leave there), read from the file as it is on the disk now
+// (a copy, read by a settings object of its own: QSettings keeps what it wrote of a
+// file in memory and would answer from there).
+bool holdsThisRun(const QString &path, const QSettings &store)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return store.allKeys().isEmpty();
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        return false;
+    const QTemporaryDir dir;
+    const QString copyPath = dir.filePath(QStringLiteral("store.conf"));
+    QFile copy(copyPath);
+    if (!dir.isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush()) {
+        qCWarning(lcStore) << "the store's write cannot be compared here; its keys are counted";
+        return holdsAll(path, store.allKeys().size());
+    }
+    copy.close();
+    const QSettings onDisk(copyPath, QSettings::IniFormat);
+    if (onDisk.status() != QSettings::NoError)
+        return false;
+    QStringList expected = store.allKeys();
+    QStringList found = onDisk.allKeys();
+    expected.sort();
+    found.sort();
+    if (expected != found)
+        return false;
+    for (const QString &key : std::as_const(expected)) {
+        if (!sameStored(store.value(key), onDisk.value(key)))
+            return false;
+    }
+    return true;
+}
+
+// A second name of the file at `path` (Unix: a hard link, "<file>.NNNNNN.vesko-tmp",
+// which the next start removes should the program stop before it does); empty where
 // there can be none.
 QString linkPrevious(const QString &path)
 {
 #ifdef Q_OS_UNIX
     for (int n = 0; n < 8; ++n) {
-        const QString name = path + u'.' + QString::number(QRandomGenerator::global()->bounded(100000, 999999));
+        const QString name = path + u'.' + QString::number(QRandomGenerator::global()->bounded(100000, 999999))
+                             + FileWrite::temporarySuffix();
         if (::link(QFile::encodeName(path).constData(), QFile::encodeName(name).constData()) == 0)
             return name;
     }
@@ -284,7 +404,7 @@ void SettingsStore::sync()
     const QMutexLocker lock(&storeMutex());
     const Claim c = claim();
     if (c.result == FileWrite::Replaced && !c.linkTarget.isEmpty())
-        notice(linkReplacedText(fileName(), c.linkTarget, c.targetRead));
+        notice(linkReplacedText(m_settings.fileName(), c.linkTarget, c.targetRead));
     if (c.result == FileWrite::NotAFile || heldInMemory()) {
         notKept(c.result); // nothing written: the changes wait
         return;
@@ -292,30 +412,39 @@ void SettingsStore::sync()
     takeFromMemory();
     const QString path = filePath();
     if (path.isEmpty()) {
-        QSettings::sync();
+        m_settings.sync();
         return;
     }
     if (!changed.exchange(false)) {
-        QSettings::sync(); // reads what changed on disk; nothing to write
+        m_settings.sync(); // reads what changed on disk; nothing to write
         return;
     }
     // The file as it was, under a second name (a hard link: no room needed), to be
     // put back should the write leave less than a whole store.
     const bool existed = QFileInfo(path).isFile();
     const QString previous = existed ? linkPrevious(path) : QString();
-    QSettings::sync();
-    if (holdsAll(path, allKeys().size())) {
+    m_settings.sync();
+    // The write is judged by what the file now holds: QSettings may leave the old
+    // file as it was (a folder or a file it may not write, a lock it cannot take) or
+    // put one cut short in its place (a full disk), and its status is the first
+    // error it ever met, not this write's.
+    if (holdsThisRun(path, m_settings)) {
         if (!previous.isEmpty())
             QFile::remove(previous);
         return;
     }
-    // Not written. A file cut short in place of the old one gives way to the old
-    // one; one that was not there before goes.
+    if (m_settings.status() != QSettings::NoError && !noticeGiven(NotKeptKey))
+        qCWarning(lcStore) << "the store was not written, status" << m_settings.status();
+    // Not written as meant. A file cut short in place of the old one gives way to
+    // the old one; one cut short that was not there before goes. A whole file that
+    // QSettings did write stays (its values are still this run's in memory, and are
+    // written again).
+    const bool cut = !holdsAll(path, m_settings.allKeys().size());
     if (!previous.isEmpty()) {
-        if (!sameFile(path, previous))
+        if (cut && !sameFile(path, previous))
             putBack(previous, path);
         QFile::remove(previous);
-    } else if (!existed && QFileInfo(path).isFile()) {
+    } else if (cut && !existed && QFileInfo(path).isFile()) {
         QFile::remove(path);
     }
     changed = true; // still to be written
@@ -330,12 +459,12 @@ void SettingsStore::takeFromMemory()
         return;
     changed = true;
     if (m.cleared)
-        QSettings::clear();
+        m_settings.clear();
     for (auto it = m.values.cbegin(); it != m.values.cend(); ++it) {
         if (it.value())
-            QSettings::setValue(it.key(), *it.value());
+            m_settings.setValue(it.key(), *it.value());
         else
-            QSettings::remove(it.key());
+            m_settings.remove(it.key());
     }
     m.cleared = false;
     m.values.clear();
@@ -347,7 +476,7 @@ void SettingsStore::setValue(const QString &key, const QVariant &value)
     if (changedInMemory([&](Memory &m) { m.values.insert(key, value); }))
         return;
     changed = true;
-    QSettings::setValue(key, value);
+    m_settings.setValue(key, value);
 }
 
 void SettingsStore::remove(const QString &key)
@@ -356,7 +485,7 @@ void SettingsStore::remove(const QString &key)
     if (changedInMemory([&](Memory &m) { m.values.insert(key, std::nullopt); }))
         return;
     changed = true;
-    QSettings::remove(key);
+    m_settings.remove(key);
 }
 
 void SettingsStore::clear()
@@ -368,7 +497,7 @@ void SettingsStore::clear()
         }))
         return;
     changed = true;
-    QSettings::clear();
+    m_settings.clear();
 }
 
 QVariant SettingsStore::value(const QString &key, const QVariant &defaultValue) const
@@ -385,7 +514,7 @@ QVariant SettingsStore::value(const QString &key, const QVariant &defaultValue) 
         if (m.cleared)
             return defaultValue;
     }
-    return QSettings::value(key, defaultValue);
+    return m_settings.value(key, defaultValue);
 }
 
 bool SettingsStore::contains(const QString &key) const
@@ -400,7 +529,7 @@ bool SettingsStore::contains(const QString &key) const
         if (m.cleared)
             return false;
     }
-    return QSettings::contains(key);
+    return m_settings.contains(key);
 }
 
 void SettingsStore::notKept(FileWrite::Result claimed)
@@ -409,14 +538,14 @@ void SettingsStore::notKept(FileWrite::Result claimed)
         notice(notKeptText() + failureReason(claimed), NotKeptKey);
 }
 
-bool SettingsStore::event(QEvent *event)
+bool SettingsStore::eventFilter(QObject *watched, QEvent *event)
 {
     // QSettings' own write, some time after a change.
-    if (event->type() == QEvent::UpdateRequest) {
+    if (watched == &m_settings && event->type() == QEvent::UpdateRequest) {
         sync();
         return true;
     }
-    return QSettings::event(event);
+    return QObject::eventFilter(watched, event);
 }
 
 QString SettingsStore::failureReason(FileWrite::Result claimed)
@@ -428,6 +557,9 @@ QString SettingsStore::failureReason(FileWrite::Result claimed)
     const FileWrite::Result probed = FileWrite::probeFolder(folder);
     if (probed != FileWrite::Written)
         return FileWrite::reasonText(probed, path);
+    const QFileInfo file(path);
+    if (file.isFile() && !file.isWritable())
+        return QStringLiteral("файл \"%1\" только для чтения").arg(ShownText::asWritten(path));
     return ShownText::asWritten(path);
 }
 

@@ -12,7 +12,13 @@
 // Use this type for every handle on the store (not a bare QSettings): its sync(),
 // the write QSettings makes on its own after a change and the one at destruction
 // are all claimed, one claim or write at a time in the whole program (the claim made
-// ahead at start included).
+// ahead at start included). It holds its QSettings and gives out no reference to
+// it, so no call reaches the store past the claim.
+//
+// Every write is judged by what the file holds afterwards: this store's keys with
+// this store's values. One that did not get there (a read-only file or folder, a
+// full disk, a lock that cannot be taken) is said once a run, with the reason, and
+// the settings stay in memory for the run, to be written by a later sync that can.
 //
 // Something at the lock that cannot be cleared away (the folder is read-only) would
 // keep QSettings' write waiting for good: the store is then kept in memory for the
@@ -24,7 +30,7 @@
 #include <QSettings>
 #include <functional>
 
-class SettingsStore : public QSettings
+class SettingsStore : public QObject
 {
     Q_OBJECT
 public:
@@ -32,7 +38,7 @@ public:
     ~SettingsStore() override;
 
     // Claims the file and its lock, then writes what changed and reads what changed
-    // on disk. Hides QSettings::sync(): call it through this type.
+    // on disk.
     void sync();
     // QSettings' own, noting that the store has something to write (the write is
     // checked then; a sync with nothing to write only reads); in memory only while
@@ -42,6 +48,10 @@ public:
     void clear();
     QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
     bool contains(const QString &key) const;
+    // QSettings' own (what the file and this run's changes hold, not what is kept in
+    // memory for a store that cannot be written).
+    QStringList allKeys() const;
+    QString fileName() const;
 
     // The file QSettings keeps the store in; empty where the platform keeps it
     // elsewhere (the registry) or no application identity is set yet.
@@ -86,9 +96,11 @@ public:
     static void notKept(FileWrite::Result claimed);
 
 protected:
-    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QSettings m_settings;
+
     // The changes kept in memory while the store could not be written, handed to
     // QSettings now that it can be.
     void takeFromMemory();

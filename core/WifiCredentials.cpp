@@ -23,6 +23,6 @@ void WifiCredentials::save(SettingsStore &store, bool pdm, const QString &newSsi
     // The store now holds an access-point password: only its owner may read it.
     // Later writes of the store keep the file's permissions.
     store.sync();
-    if (store.format() != QSettings::NativeFormat || QFile::exists(store.fileName()))
+    if (QFile::exists(store.fileName()))
         QFile::setPermissions(store.fileName(), QFile::ReadOwner | QFile::WriteOwner);
 }

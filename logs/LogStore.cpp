@@ -52,15 +52,13 @@ void LogStore::setupLogDir(const QString &folderPath)
 void LogStore::removeLeftovers(const QString &folderPath)
 {
     // What writes of the folder's own files left when the program was stopped
-    // midway: the temporaries of imported logs and cached firmware ("<name>.XXXXXX")
-    // and of downloaded logs (".download-XXXXXX").
-    static const QRegularExpression download(QStringLiteral("^\\.download-[A-Za-z0-9]{6}$"));
+    // midway: the temporaries of downloaded and imported logs and of cached firmware,
+    // in the form only the program gives ("<name>.XXXXXX.vesko-tmp"). Whatever else
+    // lies there is the user's, whatever it looks like.
     const auto isOwn = [](const QString &own) {
         return own.endsWith(QLatin1String(".vlog"), Qt::CaseInsensitive) || FirmwareVersion::isValidFileName(own);
     };
-    FileWrite::removeEntries(folderPath, [&isOwn](const QString &name) {
-        return download.match(name).hasMatch() || FileWrite::isTemporaryOf(name, isOwn);
-    });
+    FileWrite::removeEntries(folderPath, [&isOwn](const QString &name) { return FileWrite::isTemporaryOf(name, isOwn); });
 }
 
 QVariantList LogStore::localLogsFilesList() const

@@ -41,6 +41,7 @@ bool Downloader::download()
     if (!reply)
         return false;
     m_busy = true;
+    m_errorReason.clear();
     m_reply = reply;
     m_written = 0;
     connect(reply, &QNetworkReply::downloadProgress, this, &Downloader::downloadProgress);
@@ -136,9 +137,20 @@ void Downloader::network_error(QNetworkReply::NetworkError)
         fail(DL_BadAnswer);
         break;
     case NetGuard::Cut::None:
-        fail(NetGuard::isBadAnswer(reply) ? DL_BadAnswer : DL_NetworkError);
+        fail(errorOf(reply));
         break;
     }
+}
+
+Downloader::DL_Errors Downloader::errorOf(const QNetworkReply *reply)
+{
+    if (NetGuard::isInsecureRedirect(reply))
+        return DL_InsecureRedirect;
+    if (NetGuard::isCertificateRefused(reply)) {
+        m_errorReason = reply->errorString();
+        return DL_Certificate;
+    }
+    return NetGuard::isBadAnswer(reply) ? DL_BadAnswer : DL_NetworkError;
 }
 
 void Downloader::downloadFinished(QNetworkReply *data)
@@ -151,7 +163,7 @@ void Downloader::downloadFinished(QNetworkReply *data)
     m_stallTimer->stop();
     if (data->error() != QNetworkReply::NoError || !NetGuard::isSuccessStatus(data)) {
         m_reply = nullptr;
-        fail(NetGuard::isBadAnswer(data) ? DL_BadAnswer : DL_NetworkError);
+        fail(errorOf(data));
         return;
     }
     takeBytes();

@@ -24,7 +24,18 @@ class Downloader : public QObject
     Q_OBJECT
 public:
     // DL_BadAnswer: the server's answer is malformed (NetGuard::isBadAnswer) or empty.
-    enum DL_Errors { DL_Timeout = 0, DL_FileError = 1, DL_NetworkError = 2, DL_TooLarge = 3, DL_NoRoom = 4, DL_BadAnswer = 5 };
+    // DL_InsecureRedirect: the server sent the https request to plain http.
+    // DL_Certificate: the server's certificate was not accepted (errorReason() says why).
+    enum DL_Errors {
+        DL_Timeout = 0,
+        DL_FileError = 1,
+        DL_NetworkError = 2,
+        DL_TooLarge = 3,
+        DL_NoRoom = 4,
+        DL_BadAnswer = 5,
+        DL_InsecureRedirect = 6,
+        DL_Certificate = 7
+    };
     Q_ENUM(DL_Errors)
 
     static constexpr int StallTimeoutMs = 7000;
@@ -37,6 +48,8 @@ public:
     QString url() const { return m_url; }
     QString filePath() const { return m_filePath; }
     bool isBusy() const { return m_busy; }
+    // The reply's reason of the last failure (a certificate's check), else empty.
+    QString errorReason() const { return m_errorReason; }
     // Tests shorten the stall timeout and shrink the limits.
     void setStallTimeout(int ms);
     void setLimits(const NetGuard::Limits &limits) { m_limits = limits; }
@@ -58,6 +71,7 @@ private slots:
 
 private:
     void fail(DL_Errors error);
+    DL_Errors errorOf(const QNetworkReply *reply);
     void reset();
     void takeBytes();
 
@@ -70,4 +84,5 @@ private:
     QString m_url;
     QString m_filePath;
     bool m_busy = false;
+    QString m_errorReason;
 };

@@ -94,6 +94,16 @@ bool HttpGet::isLength(const QByteArray &value)
     return isDigits(value.trimmed(), 18);
 }
 
+bool HttpGet::endWasMarked(const QNetworkReply *reply)
+{
+    if (!reply)
+        return false;
+    if (const auto *own = qobject_cast<const HttpGet *>(reply))
+        return own->m_endMarked;
+    return reply->header(QNetworkRequest::ContentLengthHeader).isValid()
+        || reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
+}
+
 HttpGet::HttpGet(const QNetworkRequest &request, int transferTimeoutMs, QObject *parent)
     : QNetworkReply(parent)
     , m_target(request.url())
@@ -132,6 +142,7 @@ void HttpGet::connectToServer()
     m_total = -1;
     m_trailerBytes = 0;
     m_peerClosed = false;
+    m_sslReason.clear();
     const bool tls = isHttps(m_target);
     if (m_target.host().isEmpty()) {
         fail(HostNotFoundError, QStringLiteral("No host name given"));
@@ -148,6 +159,16 @@ void HttpGet::connectToServer()
         // The request's TLS settings, as Qt's own reply takes them: the system's
         // certificate authorities and a check of the peer's name unless it says otherwise.
         ssl->setSslConfiguration(request().sslConfiguration());
+        // A certificate that is not accepted ends the reply with the reason of the
+        // check ("The certificate has expired"), as Qt's own reply gives it.
+        connect(ssl, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
+            QStringList reasons;
+            for (const QSslError &e : errors)
+                if (!reasons.contains(e.errorString()))
+                    reasons << e.errorString();
+            if (!reasons.isEmpty())
+                m_sslReason = reasons.join(QStringLiteral("; "));
+        });
         m_socket = ssl;
     }
 #else
@@ -188,7 +209,9 @@ void HttpGet::connectToServer()
     connect(m_socket, &QAbstractSocket::disconnected, this, &HttpGet::peerClosed);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         // The peer's close is the end of a body without a length: disconnected says it.
-        if (error != QAbstractSocket::RemoteHostClosedError)
+        if (error == QAbstractSocket::SslHandshakeFailedError && !m_sslReason.isEmpty())
+            fail(SslHandshakeFailedError, m_sslReason);
+        else if (error != QAbstractSocket::RemoteHostClosedError)
             fail(errorOfSocket(error), m_socket->errorString());
     });
     if (m_transferTimeoutMs > 0)
@@ -245,6 +268,7 @@ void HttpGet::pump()
             return;
     }
     if (m_stage == Stage::Done) {
+        m_endMarked = true;
         finishOk();
         return;
     }
@@ -437,7 +461,9 @@ bool HttpGet::takeHead()
             fail(TooManyRedirectsError, QStringLiteral("Too many redirects"));
         else if (!web)
             fail(ProtocolUnknownError, QStringLiteral("Redirect to an unknown protocol"));
-        else if ((policy == QNetworkRequest::NoLessSafeRedirectPolicy && isHttps(m_target) && !isHttps(target))
+        // From https to plain http under no policy: what the answer says would no
+        // longer be the server's own.
+        else if ((isHttps(m_target) && !isHttps(target))
                  || (policy == QNetworkRequest::SameOriginRedirectPolicy
                      && (target.scheme() != m_target.scheme() || target.host() != m_target.host()
                          || target.port() != m_target.port())))

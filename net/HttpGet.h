@@ -20,7 +20,10 @@ class QTimer;
 // connection. A header that does not end within its limit, a status line that is no
 // status line, a length that is no length or a chunk size that is no size is the
 // server's malformed answer: ProtocolFailure. Redirects follow the request's
-// redirect policy (a user-verified one waits for redirectAllowed); the request's
+// redirect policy (a user-verified one waits for redirectAllowed), never from https
+// to plain http (InsecureRedirectError, whatever the policy); a certificate that is
+// not accepted is SslHandshakeFailedError with the check's reason as the error
+// string; the request's
 // transfer timeout aborts a transfer that has been idle that long.
 class HttpGet : public QNetworkReply
 {
@@ -35,6 +38,12 @@ public:
     // One decimal number of bytes, as a Content-Length must be (at most 18 digits,
     // so that it always fits a qint64).
     static bool isLength(const QByteArray &value);
+
+    // True when the answer's end was marked by the server (its length was reached, its
+    // last chunk came, or it had no body by its status), false for a body that ended
+    // only with the connection: a cut connection may have ended that one early.
+    // Qt's own replies: true when a length or chunks were announced (Qt checks them).
+    static bool endWasMarked(const QNetworkReply *reply);
 
     HttpGet(const QNetworkRequest &request, int transferTimeoutMs, QObject *parent = nullptr);
     ~HttpGet() override;
@@ -79,6 +88,8 @@ private:
     qint64 m_trailerBytes = 0;
     qint64 m_newBytes = 0;
     bool m_peerClosed = false;
+    bool m_endMarked = false;
+    QString m_sslReason; // why the server's certificate was not accepted
     bool m_pumpQueued = false;
     QUrl m_redirect;
 };

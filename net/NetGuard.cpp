@@ -13,6 +13,7 @@ namespace NetGuard {
 
 namespace {
 const char *const kCutProperty = "veskoCut";
+const char *const kInsecureProperty = "veskoInsecureRedirect";
 
 // How far a reply may read ahead of this thread: it waits for the bytes to be taken
 // before it reads on, however fast the peer sends.
@@ -145,7 +146,11 @@ QNetworkReply *get(QNetworkAccessManager *manager, const QUrl &url, const Limits
         request.setTransferTimeout(transferTimeoutMs);
     QNetworkReply *reply = manager->get(request);
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
-        if (Endpoints::get().allowUrl(target))
+        const bool lessSafe = reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                           && target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+        if (lessSafe)
+            reply->setProperty(kInsecureProperty, true);
+        if (!lessSafe && Endpoints::get().allowUrl(target))
             emit reply->redirectAllowed();
         else
             reply->abort();
@@ -170,6 +175,17 @@ bool isBadAnswer(const QNetworkReply *reply)
     const QNetworkReply::NetworkError error = reply->error();
     return (error == QNetworkReply::UnknownContentError || error == QNetworkReply::ProtocolFailure)
         && isSuccessStatus(reply);
+}
+
+bool isInsecureRedirect(const QNetworkReply *reply)
+{
+    return reply
+        && (reply->error() == QNetworkReply::InsecureRedirectError || reply->property(kInsecureProperty).toBool());
+}
+
+bool isCertificateRefused(const QNetworkReply *reply)
+{
+    return reply && reply->error() == QNetworkReply::SslHandshakeFailedError;
 }
 
 bool isSuccessStatus(const QNetworkReply *reply)

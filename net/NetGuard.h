@@ -40,8 +40,8 @@ enum class Cut { None, TooLarge, Deadline, BadAnswer };
 QNetworkRequest plainRequest(const QUrl &url);
 
 // Sends a GET when Endpoints allows the address, else returns null and sends
-// nothing. A redirect is followed only to an address Endpoints allows; any
-// other redirect aborts the reply. transferTimeoutMs 0: no transfer (idle)
+// nothing. A redirect is followed only to an address Endpoints allows, and never
+// from https to plain http; any other redirect aborts the reply. transferTimeoutMs 0: no transfer (idle)
 // timeout. The reply is aborted as soon as it announces or brings more than
 // limits.maxBytes, or when limits.deadlineMs have passed since it was sent;
 // cutOf() then says which. With an HttpGetManager, however late this thread looks,
@@ -65,6 +65,14 @@ QByteArray take(QNetworkReply *reply);
 // read (header lines without end, a chunk size that is no size: HttpGet's
 // ProtocolFailure). Such an answer is the server's fault, not the network's.
 bool isBadAnswer(const QNetworkReply *reply);
+
+// True for a reply the server sent from https to plain http by a redirect (never
+// followed: the server's fault).
+bool isInsecureRedirect(const QNetworkReply *reply);
+
+// True for an https reply whose server certificate was not accepted; the reply's
+// error string says why.
+bool isCertificateRefused(const QNetworkReply *reply);
 
 // True for a reply whose HTTP status is 2xx (or that carries none, e.g. a file).
 bool isSuccessStatus(const QNetworkReply *reply);

@@ -249,6 +249,44 @@ QString UpdateService::firmwareBadAnswerText()
     return QStringLiteral("Ошибка загрузки файла прошивки\n\n") + badAnswerText();
 }
 
+QString UpdateService::insecureRedirectText()
+{
+    return QStringLiteral("Ошибка сервера обновлений: он перенаправил защищенный запрос (https) на незащищенный адрес "
+                          "(http), ответ не принят");
+}
+
+QString UpdateService::certificateRefusedText(const QString &reason)
+{
+    return QStringLiteral("Сертификат сервера обновлений не принят: ") + reason;
+}
+
+QString UpdateService::listRefusedText(const QNetworkReply *reply)
+{
+    if (NetGuard::isInsecureRedirect(reply))
+        return insecureRedirectText() + QStringLiteral(", список прошивок не обновлен");
+    if (NetGuard::isCertificateRefused(reply))
+        return certificateRefusedText(reply->errorString()) + QStringLiteral("\n\nсписок прошивок не обновлен");
+    return {};
+}
+
+QString UpdateService::firmwareRefusedText(const QNetworkReply *reply)
+{
+    if (NetGuard::isInsecureRedirect(reply))
+        return QStringLiteral("Ошибка загрузки файла прошивки\n\n") + insecureRedirectText();
+    if (NetGuard::isCertificateRefused(reply))
+        return QStringLiteral("Ошибка загрузки файла прошивки\n\n") + certificateRefusedText(reply->errorString());
+    return {};
+}
+
+QString UpdateService::installerRefusedText(Downloader::DL_Errors error, const QString &reason)
+{
+    if (error == Downloader::DL_InsecureRedirect)
+        return QStringLiteral("Ошибка загрузки обновления\n\n") + insecureRedirectText();
+    if (error == Downloader::DL_Certificate)
+        return QStringLiteral("Ошибка загрузки обновления\n\n") + certificateRefusedText(reason);
+    return {};
+}
+
 QString UpdateService::listTooSlowText()
 {
     return QStringLiteral("Сервер обновлений не ответил вовремя, список прошивок не обновлен\n\nпроверьте подключение к "
@@ -379,7 +417,7 @@ void UpdateService::webServerReply(QNetworkReply *reply)
     // accepted too: pages waiting for it must not stay busy.
     if (url == catalogueUrl()) {
         if (body.contains(QLatin1String("firmwareFileList")))
-            processCatalogue(body);
+            processCatalogue(body, HttpGet::endWasMarked(reply));
         else
             emit availableFirmwaresChanged();
     }
@@ -405,23 +443,30 @@ void UpdateService::listReplyCut(const QNetworkReply *reply, bool empty)
 {
     const NetGuard::Cut cut = NetGuard::cutOf(reply);
     const bool bad = empty || NetGuard::isBadAnswer(reply);
-    if ((cut == NetGuard::Cut::None && !bad) || m_listCutShown)
+    const QString refused = listRefusedText(reply);
+    if ((cut == NetGuard::Cut::None && !bad && refused.isEmpty()) || m_listCutShown)
         return;
     m_listCutShown = true;
+    if (!refused.isEmpty()) {
+        emit showInfoMessage(refused);
+        return;
+    }
     emit showInfoMessage(bad                              ? listBadAnswerText()
                          : cut == NetGuard::Cut::TooLarge ? listTooLargeText()
                                                           : listTooSlowText());
 }
 
-void UpdateService::processCatalogue(const QString &body)
+void UpdateService::processCatalogue(const QString &body, bool endMarked)
 {
     m_cache.ensureFolder();
     const QStringList local = m_cache.binFilesDescending();
 
     QStringList pieces = body.trimmed().split(QLatin1Char(' '));
     // Pruning deletes files, so it runs only on a reply that is exactly the
-    // marker followed by valid names; anything else lists what it can.
-    bool wellFormed = !pieces.isEmpty() && pieces.first() == QLatin1String("firmwareFileList");
+    // marker followed by valid names, whose end the server marked (a length or a
+    // last chunk): a list ended only by the connection may have been cut between
+    // two names. Anything else lists what it can.
+    bool wellFormed = endMarked && !pieces.isEmpty() && pieces.first() == QLatin1String("firmwareFileList");
     if (!pieces.isEmpty())
         pieces.removeFirst();
     for (const QString &p : std::as_const(pieces))
@@ -435,6 +480,10 @@ void UpdateService::processCatalogue(const QString &body)
         if (pieces.contains(name)) {
             remaining << name;
         } else if (name.contains(QLatin1String("pdmFirmware_T")) || name.contains(QLatin1String("firmware_T"))) {
+            pieces << name;
+            remaining << name;
+        } else if (!endMarked) {
+            // Perhaps cut off the list: still offered, as it is here.
             pieces << name;
             remaining << name;
         } else if (!wellFormed || !m_cache.remove(name)) {
@@ -534,7 +583,9 @@ void UpdateService::finishFirmwareDownload(QNetworkReply *reply)
         || NetGuard::cutOf(reply) != NetGuard::Cut::None || empty) {
         endFirmwareDownload();
         const NetGuard::Cut cut = NetGuard::cutOf(reply);
-        emit showInfoMessage(empty || NetGuard::isBadAnswer(reply) ? firmwareBadAnswerText()
+        const QString refused = firmwareRefusedText(reply);
+        emit showInfoMessage(!refused.isEmpty()                            ? refused
+                             : empty || NetGuard::isBadAnswer(reply) ? firmwareBadAnswerText()
                              : cut == NetGuard::Cut::TooLarge ? firmwareTooLargeText(m_firmwareLimits.maxBytes)
                              : cut == NetGuard::Cut::Deadline ? firmwareTooSlowText()
                                                               : downloadFailedText());
@@ -716,6 +767,10 @@ void UpdateService::downloading_failed(Downloader::DL_Errors error)
         break;
     case Downloader::DL_BadAnswer:
         emit showInfoMessage(QStringLiteral("Ошибка загрузки обновления\n\n") + badAnswerText());
+        break;
+    case Downloader::DL_InsecureRedirect:
+    case Downloader::DL_Certificate:
+        emit showInfoMessage(installerRefusedText(error, m_downloader.errorReason()));
         break;
     case Downloader::DL_Timeout:
     case Downloader::DL_NetworkError:

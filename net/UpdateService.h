@@ -111,6 +111,14 @@ public:
     static QString badAnswerText();
     static QString listBadAnswerText();
     static QString firmwareBadAnswerText();
+    // The server sent an https request to plain http: its fault, the answer is not taken.
+    static QString insecureRedirectText();
+    // The server's certificate was not accepted, with the check's reason.
+    static QString certificateRefusedText(const QString &reason);
+    // The same for the list, the firmware and the installer.
+    static QString listRefusedText(const QNetworkReply *reply);
+    static QString firmwareRefusedText(const QNetworkReply *reply);
+    static QString installerRefusedText(Downloader::DL_Errors error, const QString &reason);
     static QString selfUpdateUnavailableText();
 
 public slots:
@@ -142,7 +150,9 @@ private:
     void listReplyCut(const QNetworkReply *reply, bool empty);
     void sendCatalogueRequest();
     void probeFailed();
-    void processCatalogue(const QString &body);
+    // endMarked: the server marked the end of the list (a length or a last chunk);
+    // only such a list removes cached firmware it does not name.
+    void processCatalogue(const QString &body, bool endMarked);
     void finishFirmwareDownload(QNetworkReply *reply);
     void endFirmwareDownload();
     void processClientVersion(const QString &body);

@@ -24,6 +24,9 @@
 
 using namespace TestSupport;
 
+// The store holds its QSettings: no QSettings reference reaches it past its claim.
+static_assert(!std::is_base_of_v<QSettings, SettingsStore>);
+
 namespace {
 
 const QString ProbeKey = QStringLiteral("ownFilesProbe");
@@ -162,7 +165,7 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("Vesko"));
         QCoreApplication::setApplicationName(QStringLiteral("Vesko"));
         QVERIFY(startAsTestPrimary());
-        qInfo("writer: %s", FileWrite::portablePath() ? "portable (QSaveFile)" : "Unix");
+        qInfo("writer: %s", FileWrite::portablePath() ? "portable (Qt)" : "Unix");
     }
 
     void cleanup()
@@ -391,6 +394,49 @@ private slots:
             QCOMPARE(told, o.failurePrefix + why);
     }
 
+    // The store's folder turns read-only with the store in it, and a change gives its
+    // key a new value (as many keys as before, so a count of them says nothing): the
+    // write is not made, which is said once with the reason, the new value stays for
+    // the run, and the file stays as it was. The store's file itself may be writable
+    // there (a user's own file in a folder without rights): QSettings cannot write
+    // it beside its lock and temporary all the same.
+    void sameKeysIntoAReadOnlyFolder_data()
+    {
+        QTest::addColumn<bool>("writableFile");
+        QTest::newRow("read-only folder") << false;
+        QTest::newRow("read-only folder, writable file") << true;
+    }
+
+    void sameKeysIntoAReadOnlyFolder()
+    {
+        QFETCH(bool, writableFile);
+        const Owned o = owned(QStringLiteral("store"));
+        const QString folder = QFileInfo(o.path).absolutePath();
+        QCOMPARE(o.write("before"), QString());
+        const QByteArray stored = fileBytes(o.path);
+        QTemporaryDir elsewhere;
+        {
+            MountedFolder mounted(folder, "size=64k");
+            if (!mounted.active())
+                QSKIP("a read-only folder needs a file system of its own: run as root");
+            QVERIFY(writeBytes(o.path, stored));
+            QVERIFY(mounted.makeReadOnly());
+            if (writableFile) {
+                const QString writable = elsewhere.filePath(QStringLiteral("writable.conf"));
+                QVERIFY(writeBytes(writable, stored) && mounted.bindFile(writable, o.path));
+            }
+            const QString told = o.failurePrefix + ShownText::plain(FileWrite::notWritableText(folder));
+            QCOMPARE(o.write("after"), told);
+            QCOMPARE(o.write("again"), told);
+            QCOMPARE(notices, QStringList{told}); // said once
+            QCOMPARE(store->value(ProbeKey).toByteArray(), QByteArray("again"));
+            QCOMPARE(fileBytes(o.path), stored);
+        }
+        // Once the folder can be written again, the run's value is written.
+        store->sync();
+        QVERIFY(o.holds("again"));
+    }
+
     // A store that no longer fits on the disk: QSettings would put a file cut short
     // in place of the whole one and report nothing; the old store stays whole, the
     // user is told once, and a later change that fits is written.
@@ -417,7 +463,8 @@ private slots:
 
     // A write cut short (the program killed in the middle of it) leaves its temporary
     // beside the file; the next write of that file, or the next start, removes it.
-    // Files that only look alike stay.
+    // Files that only look alike stay, the old form of the temporaries among them
+    // (a user may name a copy so).
     void leftoverOfACutWrite_data()
     {
         QTest::addColumn<QString>("which");
@@ -434,9 +481,13 @@ private slots:
         QFETCH(bool, start);
         const Owned o = owned(which);
         QDir().mkpath(QFileInfo(o.path).absolutePath());
-        const QStringList leftovers{o.path + QStringLiteral(".k1Ll3d"), o.path + QStringLiteral(".Ab12Cd")};
-        const QStringList alike{o.path + QStringLiteral(".keep"), o.path + QStringLiteral(".k1Ll3d.old"),
-                                o.path + QStringLiteral("x.Ab12Cd")};
+        const QString own = FileWrite::temporarySuffix();
+        const QStringList leftovers{o.path + QStringLiteral(".k1Ll3d") + own, o.path + QStringLiteral(".Ab12Cd") + own,
+                                    o.path + QStringLiteral(".123456") + own};
+        const QStringList alike{o.path + QStringLiteral(".keep"),          o.path + QStringLiteral(".k1Ll3d"),
+                                o.path + QStringLiteral(".Ab12Cd"),        o.path + QStringLiteral(".k1Ll3d.old"),
+                                o.path + QStringLiteral("x.Ab12Cd") + own, o.path + QStringLiteral(".Ab12Cd") + own.toUpper(),
+                                o.path + QStringLiteral(".Ab12C") + own,   o.path + QStringLiteral(".Ab12Cd") + own + u'x'};
         for (const QString &p : leftovers + alike)
             QVERIFY(writeBytes(p, QByteArray(1 << 20, 'l')));
         if (start) {
@@ -478,23 +529,72 @@ private slots:
         QCOMPARE(notices, QStringList());
     }
 
-    // The log folder at start: the temporaries of downloaded and imported logs and of
-    // cached firmware go; the logs, the firmware and the user's files stay.
-    void logFolderLeftoversGoAtStart()
+    // The log folder at start, and at a download or an import of a log: the
+    // temporaries of downloaded and imported logs and of cached firmware go, in the
+    // form only the program gives them; the logs, the firmware and every file of the
+    // user's stay, whatever its name looks like (the old form of the temporaries too).
+    void logFolderLeftovers_data()
     {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("start") << QStringLiteral("start");
+        QTest::newRow("download of Race1") << QStringLiteral("download");
+        QTest::newRow("import of Race1") << QStringLiteral("import");
+    }
+
+    void logFolderLeftovers()
+    {
+        QFETCH(QString, when);
         QDir().mkpath(dataFolder());
+        const QString own = FileWrite::temporarySuffix();
         const QString firmware = QStringLiteral("firmware_S1.20_512_2024.05.01_0123456789ABCDEF0123456789ABCDEF_vesko7.bin");
-        const QStringList gone{QStringLiteral(".download-aB3dE9"), QStringLiteral("run.vlog.x1Y2z3"),
-                               QStringLiteral("RUN2.VLOG.q9w8e7"), firmware + QStringLiteral(".Zz00Zz")};
-        const QStringList kept{QStringLiteral("run.vlog"), firmware, QStringLiteral("notes.txt.a1b2c3"),
-                               QStringLiteral(".download-short"), QStringLiteral("run.vlog.bak")};
-        for (const QString &n : gone + kept)
+        const QStringList gone{QStringLiteral("Race1.vlog.x1Y2z3") + own, QStringLiteral("RUN2.VLOG.q9w8e7") + own,
+                               firmware + QStringLiteral(".Zz00Zz") + own};
+        const QStringList users{QStringLiteral("Race1.vlog"),        firmware,
+                                QStringLiteral("Race1.vlog.backup"), QStringLiteral("Sochi.vlog.230615"),
+                                QStringLiteral("Race 2.vlog.Final1"), QStringLiteral("notes.vlog.README"),
+                                QStringLiteral("Race1.VLOG.copy01"), QStringLiteral(".download-ABC123"),
+                                QStringLiteral(".download-aB3dE9"),  QStringLiteral("notes.txt.a1b2c3"),
+                                QStringLiteral("notes.txt.a1b2c3") + own, QStringLiteral("run.vlog.bak")};
+        for (const QString &n : gone + users)
             QVERIFY(writeBytes(dataFolder() + n, "x"));
-        LogStore logs;
-        logs.setupLogDir(dataFolder());
-        QStringList expected = kept;
+        QStringList expected = users;
+        if (when == QLatin1String("start")) {
+            LogStore logs;
+            logs.setupLogDir(dataFolder());
+        } else if (when == QLatin1String("download")) {
+            // Race1.vlog stands: the download takes the next free name.
+            owned(QStringLiteral("log"));
+            logs->setLogFolderPath(dataFolder());
+            logs->setLogNameToSave(QStringLiteral("Race1"));
+            const QByteArray b = logFile(3000);
+            logs->onGetLogFileSent();
+            logs->onLogFileData(b, uint(b.size()), LogTransfer::NewProtocolAfterBuild);
+            QTRY_VERIFY_WITH_TIMEOUT(!logs->isActive(), 20000);
+            QCOMPARE(fileBytes(dataFolder() + QStringLiteral("Race1 (2).vlog")), b);
+            expected << QStringLiteral("Race1 (2).vlog");
+        } else {
+            QVERIFY(QDir().remove(dataFolder() + QStringLiteral("Race1.vlog")));
+            QTemporaryDir elsewhere;
+            const QString source = elsewhere.filePath(QStringLiteral("Race1.vlog"));
+            QVERIFY(writeBytes(source, logFile(3000)));
+            LogStore logs;
+            logs.setupLogDir(dataFolder());
+            // The start's removal is not the one looked at here.
+            for (const QString &n : gone)
+                QVERIFY(writeBytes(dataFolder() + n, "x"));
+            QSignalSpy done(&logs, &LogStore::importsDone);
+            QCOMPARE(logs.importVlog(source), QString());
+            QTRY_VERIFY_WITH_TIMEOUT(done.size() == 1, 20000);
+            QCOMPARE(fileBytes(dataFolder() + QStringLiteral("Race1.vlog")), fileBytes(source));
+        }
         expected.sort();
-        QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QStringList left = QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        if (when != QLatin1String("start")) {
+            // A download or an import removes only the leftovers of its own log.
+            expected << gone.mid(1);
+            expected.sort();
+        }
+        QCOMPARE(left, expected);
     }
 };
 

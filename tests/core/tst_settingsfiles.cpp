@@ -3,6 +3,7 @@
 // file URLs, the logo size limit and the ".vlog" hand-over.
 #include "ByteIo.h"
 #include "DeviceBlocks.h"
+#include "FileWrite.h"
 #include "PdmStorage.h"
 #include "RefLapRecord.h"
 #include "RefLapStore.h"
@@ -19,6 +20,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -102,6 +104,7 @@ private slots:
     void refLap();
     void logoSizeLimit();
     void vlogHandOver();
+    void loadIntoAStoreThatCannotBeWritten();
 
 private:
     QTemporaryDir dir;
@@ -485,3 +488,45 @@ void TstSettingsFiles::vlogHandOver()
 
 QTEST_GUILESS_MAIN(TstSettingsFiles)
 #include "tst_settingsfiles.moc"
+
+// A settings file loaded while the store's folder cannot be written (a read-only
+// mount: root is held by it too): the file's values differ from the stored ones,
+// its keys are the same. The load is said, and once, that the settings will not be
+// kept, with the reason; the loaded values stay for the run; the store on the disk
+// is as it was.
+void TstSettingsFiles::loadIntoAStoreThatCannotBeWritten()
+{
+    const QString storePath = SettingsStore::filePath();
+    const QString storeFolder = QFileInfo(storePath).absolutePath();
+    const QString loadedPath = dir.filePath(QStringLiteral("loaded.vesko7"));
+    const QString storedPath = dir.filePath(QStringLiteral("stored.vesko7"));
+    Vesko k;
+    k.dashBlock()[C + 252] = 21;
+    const QByteArray loaded = k.dashBlock();
+    k.exportFile(QUrl::fromLocalFile(loadedPath).toString(), E::Device_Vesko7, E::Settings_FileType);
+    k.dashBlock()[C + 252] = 42;
+    const QByteArray stored = k.dashBlock();
+    k.exportFile(QUrl::fromLocalFile(storedPath).toString(), E::Device_Vesko7, E::Settings_FileType);
+    k.store().sync();
+    QCOMPARE(QSettings().value(QStringLiteral("allSettingsData")).toByteArray(), stored);
+    const QByteArray onDisk = readFile(storePath);
+    QVERIFY(onDisk.contains("allSettingsData="));
+
+    TestSupport::MountedFolder mounted(storeFolder, "size=4m");
+    if (!mounted.active())
+        QSKIP("a read-only folder needs a file system of its own: run as root");
+    writeFile(storePath, onDisk);
+    QVERIFY(mounted.makeReadOnly());
+
+    QSignalSpy info(&k, &Vesko::showInfoMessage);
+    k.loadDataFromFile(QUrl::fromLocalFile(loadedPath).toString(), E::Device_Vesko7, E::Settings_FileType);
+    k.store().sync();
+    k.store().sync(); // said once
+    const QString notKept = SettingsStore::notKeptText() + ShownText::plain(FileWrite::notWritableText(storeFolder));
+    QTRY_VERIFY_WITH_TIMEOUT(messages(info).contains(notKept), 5000);
+    QCoreApplication::processEvents();
+    QCOMPARE(messages(info), (QStringList{QStringLiteral("Настройки Vesko 7 загружены"), notKept}));
+    QCOMPARE(k.dashBlock(), loaded);
+    QCOMPARE(k.store().value(QStringLiteral("allSettingsData")).toByteArray(), loaded);
+    QCOMPARE(readFile(storePath), onDisk);
+}

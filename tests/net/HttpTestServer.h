@@ -11,7 +11,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 class HttpTestServer
@@ -114,4 +118,73 @@ private:
 
     QProcess m_process;
     int m_port = 0;
+};
+
+// A TLS server on 127.0.0.1 in this process that gives every request the same whole
+// answer and closes. Its certificate is made for the run (tests/httpserver/makecert.py):
+// one for 127.0.0.1 that is valid now, or one that expired long ago.
+class TlsTestServer
+{
+public:
+    enum class Certificate { Valid, Expired };
+
+    // False when no certificate could be made here (the test skips).
+    bool start(Certificate kind, const QByteArray &answer)
+    {
+        m_answer = answer;
+        const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                   : QStringLiteral("python3");
+        QStringList args{TestSupport::testsDir() + QStringLiteral("/httpserver/makecert.py"), m_dir.path()};
+        if (kind == Certificate::Expired)
+            args << QStringLiteral("--expired");
+        if (!m_dir.isValid() || QProcess::execute(python, args) != 0)
+            return false;
+        m_certificate = QSslCertificate::fromPath(m_dir.filePath(QStringLiteral("cert.pem")));
+        QFile keyFile(m_dir.filePath(QStringLiteral("key.pem")));
+        if (m_certificate.size() != 1 || !keyFile.open(QIODevice::ReadOnly))
+            return false;
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(m_certificate.first());
+        config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Ec));
+        m_server.setSslConfiguration(config);
+        QObject::connect(&m_server, &QSslServer::pendingConnectionAvailable, &m_server, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                auto *seen = new QByteArray;
+                QObject::connect(s, &QObject::destroyed, s, [seen] { delete seen; });
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, seen, s] {
+                    *seen += s->readAll();
+                    if (!seen->contains("\r\n\r\n"))
+                        return;
+                    m_requests << seen->left(seen->indexOf("\r\n"));
+                    s->write(m_answer);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+        // A refused handshake is the client's doing: nothing to answer.
+        QObject::connect(&m_server, &QSslServer::errorOccurred, &m_server,
+                         [](QSslSocket *s, QAbstractSocket::SocketError) { s->deleteLater(); });
+        return m_server.listen(QHostAddress::LocalHost);
+    }
+
+    // Makes this run's TLS clients trust the certificate (as one the system vouches for).
+    void trustForTheRun() const
+    {
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.addCaCertificates(m_certificate);
+        QSslConfiguration::setDefaultConfiguration(config);
+    }
+
+    QString baseUrl() const { return QStringLiteral("https://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    QString certificatePath() const { return m_dir.filePath(QStringLiteral("cert.pem")); }
+    // Request lines of the requests that got through the handshake.
+    QList<QByteArray> requestLines() const { return m_requests; }
+
+private:
+    QTemporaryDir m_dir;
+    QSslServer m_server;
+    QList<QSslCertificate> m_certificate;
+    QByteArray m_answer;
+    QList<QByteArray> m_requests;
 };

@@ -91,7 +91,7 @@ private slots:
 
     // The installer is a file of the program's own: whatever stands at its place is
     // replaced by the whole download, never written through or waited on; a folder
-    // there is a file error and stays. What a download cut short left goes.
+    // there is a file error and stays. What a download cut short left goes, and only that.
     void installerIsWrittenOnlyAsAFile_data()
     {
         QTest::addColumn<QString>("kind");
@@ -105,8 +105,11 @@ private slots:
         QTemporaryDir dir, elsewhere;
         const QString target = dir.filePath(QStringLiteral("Vesko_latest.exe"));
         const QString linked = elsewhere.filePath(QStringLiteral("linked"));
-        const QString leftover = target + QStringLiteral(".k1Ll3d");
+        const QString leftover = target + QStringLiteral(".k1Ll3d") + FileWrite::temporarySuffix();
         QVERIFY(TestSupport::writeBytes(leftover, QByteArray(100000, 'l')));
+        // A name a user may give (and an older version's temporaries): kept.
+        const QString alike = target + QStringLiteral(".k1Ll3d");
+        QVERIFY(TestSupport::writeBytes(alike, QByteArray(10, 'u')));
         QVERIFY(TestSupport::placeEntry(kind, target, linked));
         const QString linkedKind = TestSupport::entryKind(linked);
         const QByteArray linkedBytes = linkedKind == QLatin1String("file") ? TestSupport::fileBytes(linked) : QByteArray();
@@ -131,6 +134,7 @@ private slots:
             QCOMPARE(TestSupport::entryKind(target), QStringLiteral("file"));
             QCOMPARE(readFile(target), TestSupport::randomBlock(300000, 7));
             QVERIFY(!QFileInfo::exists(leftover));
+            QCOMPARE(TestSupport::fileBytes(alike), QByteArray(10, 'u'));
         }
     }
 

@@ -200,6 +200,42 @@ private slots:
         QCOMPARE(seen.startsWith("GET /secret HTTP/1.1\r\n"), trusted);
     }
 
+    // A redirect from https to plain http is never followed, whatever the request's
+    // redirect policy (one the client verifies included, even when it allows it):
+    // the reply ends as an insecure redirect and the http server is never asked.
+    void httpsNeverRedirectsToHttp_data()
+    {
+        QTest::addColumn<int>("policy");
+        QTest::newRow("no less safe") << int(QNetworkRequest::NoLessSafeRedirectPolicy);
+        QTest::newRow("same origin") << int(QNetworkRequest::SameOriginRedirectPolicy);
+        QTest::newRow("verified by the client") << int(QNetworkRequest::UserVerifiedRedirectPolicy);
+    }
+
+    void httpsNeverRedirectsToHttp()
+    {
+        QFETCH(int, policy);
+        QVERIFY(server.putFile("plain", "plain text"));
+        QVERIFY(server.clear());
+        TlsTestServer tls;
+        if (!tls.start(TlsTestServer::Certificate::Valid,
+                       "HTTP/1.1 301 Moved\r\nLocation: " + server.baseUrl().toUtf8() + "plain\r\nContent-Length: 0\r\n\r\n"))
+            QSKIP("no certificate can be made here (python3 with cryptography)");
+        QNetworkRequest request(QUrl(tls.baseUrl() + QStringLiteral("secure")));
+        QSslConfiguration config = request.sslConfiguration();
+        config.addCaCertificates(QSslCertificate::fromPath(tls.certificatePath()));
+        request.setSslConfiguration(config);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, policy);
+        std::unique_ptr<QNetworkReply> reply;
+        QSignalSpy finished(&manager, &QNetworkAccessManager::finished);
+        reply.reset(manager.get(request));
+        connect(reply.get(), &QNetworkReply::redirected, reply.get(), &QNetworkReply::redirectAllowed);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(reply->error(), QNetworkReply::InsecureRedirectError);
+        QCOMPARE(reply->readAll(), QByteArray());
+        QCOMPARE(tls.requestLines(), QList<QByteArray>{"GET /secure HTTP/1.1"});
+        QVERIFY(!server.requestLines().contains("GET /plain HTTP/1.1"));
+    }
+
     // However long the client leaves the body unread, the reply holds no more than its
     // read buffer and the server waits: a chunk of 2^63-1 bytes and a body without
     // length alike.

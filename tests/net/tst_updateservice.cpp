@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QNetworkAccessManager>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -236,6 +237,119 @@ private slots:
         QVERIFY(QFile::exists(dataPath(unlisted)));
         for (const QVariant &row : service->availableFirmwares())
             QVERIFY(FirmwareCache::isValidName(row.toStringList().at(6)));
+    }
+
+    // A list whose end the server did not mark (no length, no chunks: it ends with the
+    // connection) may have been cut between two names: it lists what it names, and
+    // removes nothing from the cache. One whose end was marked removes what it no
+    // longer names.
+    void listEndedByTheConnectionPrunesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("framing");
+        QTest::addColumn<bool>("pruned");
+        QTest::newRow("length") << QByteArray("length") << true;
+        QTest::newRow("chunks") << QByteArray("chunked") << true;
+        QTest::newRow("end of the connection") << QByteArray("close") << false;
+    }
+
+    void listEndedByTheConnectionPrunesNothing()
+    {
+        QFETCH(QByteArray, framing);
+        QFETCH(bool, pruned);
+        host.status = 3;
+        const QString first = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.20"), "a");
+        const QString second = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.10"), "b");
+        writeFile(dataPath(first), "a");
+        writeFile(dataPath(second), "b");
+        QVERIFY(server.set("framing", framing));
+        // Cut after the first name's space, as a broken connection may leave it.
+        QVERIFY(server.set("list", "firmwareFileList " + first.toUtf8() + ' '));
+        QSignalSpy changed(service.get(), &UpdateService::availableFirmwaresChanged);
+        service->webServerFileListRequest();
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 5000);
+        QVERIFY(server.set("framing", "length"));
+        QVERIFY(QFile::exists(dataPath(first)));
+        QCOMPARE(QFile::exists(dataPath(second)), !pruned);
+        QStringList listed;
+        for (const QVariant &row : service->availableFirmwares())
+            listed << row.toStringList().at(6);
+        QVERIFY(listed.contains(first));
+        QCOMPARE(listed.contains(second), !pruned);
+    }
+
+    // An https server that sends a request on to plain http, or whose certificate is
+    // not accepted: nothing is taken from it, and the user is told what the server
+    // did (not to look at the network), in each client: the list and the histories,
+    // a firmware download, the installer's download.
+    void refusedHttpsServer_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("client");
+        for (const char *server : {"redirect to http", "expired certificate", "self-signed certificate"})
+            for (const char *client : {"list", "firmware", "installer"})
+                QTest::addRow("%s, %s", server, client) << QString::fromLatin1(server) << QString::fromLatin1(client);
+    }
+
+    void refusedHttpsServer()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, client);
+        const bool redirect = server == QLatin1String("redirect to http");
+        QStringList launched;
+        int exits = 0;
+        TlsTestServer tls;
+        const QByteArray moved = "HTTP/1.1 302 Found\r\nLocation: " + this->server.baseUrl().toUtf8()
+                                 + "moved\r\nContent-Length: 0\r\n\r\n";
+        if (!tls.start(server == QLatin1String("expired certificate") ? TlsTestServer::Certificate::Expired
+                                                                      : TlsTestServer::Certificate::Valid,
+                       moved))
+            QSKIP("no certificate can be made here (python3 with cryptography)");
+        if (server != QLatin1String("self-signed certificate"))
+            tls.trustForTheRun();
+        qputenv("VESKO_UPDATE_URL", tls.baseUrl().toUtf8());
+        Endpoints::reload();
+        const auto restore = qScopeGuard([this] { this->server.useAsEndpoints(); });
+        service = std::make_unique<UpdateService>(&host, store.get(), folder->path() + QLatin1Char('/'));
+        host.status = 3;
+        QSignalSpy messages(service.get(), &UpdateService::showInfoMessage);
+        const QString name = nameFor(QStringLiteral("firmware"), QStringLiteral("S1.50"), "x");
+        QVERIFY(this->server.putFile("moved", "x"));
+        QString prefix;
+        QString suffix;
+        if (client == QLatin1String("list")) {
+            QSignalSpy changed(service.get(), &UpdateService::availableFirmwaresChanged);
+            service->webServerFileListRequest();
+            QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 20000);
+            suffix = redirect ? QStringLiteral(", список прошивок не обновлен") : QStringLiteral("\n\nсписок прошивок не обновлен");
+        } else if (client == QLatin1String("firmware")) {
+            service->setDownloadWatchdogInterval(60000);
+            service->webServerDownloadFile(name, QStringLiteral("S"));
+            QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), 20000);
+            prefix = QStringLiteral("Ошибка загрузки файла прошивки\n\n");
+        } else {
+            service->setInstallerLauncher(std::make_unique<FakeLauncher>(&launched, &exits));
+            service->downloadClientUpdate(tls.baseUrl() + QStringLiteral("downloads/win/Vesko_v1.87.exe"));
+            QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), 20000);
+            prefix = QStringLiteral("Ошибка загрузки обновления\n\n");
+        }
+        QCOMPARE(messages.size(), 1);
+        const QString text = messages.first().at(0).toString();
+        if (redirect) {
+            QCOMPARE(text, prefix + UpdateService::insecureRedirectText() + suffix);
+        } else {
+            // Qt's reasons, as Qt words them (an expired certificate that vouches for
+            // itself may be named for both).
+            const QString reason = server == QLatin1String("expired certificate")
+                                       ? QStringLiteral("The certificate has expired")
+                                       : QStringLiteral("The certificate is self-signed, and untrusted");
+            QVERIFY2(text.startsWith(prefix + UpdateService::certificateRefusedText(QString())) && text.contains(reason)
+                         && text.endsWith(suffix),
+                     qPrintable(text));
+        }
+        QCOMPARE(tls.requestLines().isEmpty(), !redirect);
+        QVERIFY(!this->server.requestLines().contains("GET /moved HTTP/1.1"));
+        QVERIFY(!QFile::exists(dataPath(name)));
+        QVERIFY(!QFile::exists(UpdateService::installerPath()));
     }
 
     void historyWithoutMarkerIsIgnored()
@@ -817,7 +931,7 @@ private slots:
         service->downloading_failed(Downloader::DL_FileError);
         service->downloading_failed(Downloader::DL_Timeout);
         service->downloading_failed(Downloader::DL_NetworkError);
-        service->downloading_failed(Downloader::DL_Errors(7));
+        service->downloading_failed(Downloader::DL_Errors(99));
         service->downloading_failed(Downloader::DL_NoRoom);
         service->downloading_failed(Downloader::DL_BadAnswer);
         QCOMPARE(messages.count(), 6);
@@ -827,7 +941,7 @@ private slots:
         QCOMPARE(messages.at(1).at(0).toString(),
                  QStringLiteral("Ошибка загрузки обновления\n\nпроверьте подключение к сети интернет!"));
         QCOMPARE(messages.at(2).at(0).toString(), messages.at(1).at(0).toString());
-        QCOMPARE(messages.at(3).at(0).toString(), QStringLiteral("Ошибка загрузки обновления #7"));
+        QCOMPARE(messages.at(3).at(0).toString(), QStringLiteral("Ошибка загрузки обновления #99"));
     }
 };
 
