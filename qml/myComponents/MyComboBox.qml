@@ -25,9 +25,6 @@ ComboBox {
     // room the list's width leaves beside its widest text
     readonly property real rowPadding: 10 * AppStyle.pixelScale
     property Item backdropInstance: null
-    // true while a key steps the closed list: the choice is made, but what a
-    // pick with the mouse opens next (a side panel) waits for the user
-    property bool steppingByKey: false
     property int placementTries: 0
 
     enabled: false
@@ -144,29 +141,6 @@ ComboBox {
             currentIndexCache = currentIndex
     }
 
-    // Space opens the list, as the style has it; so does Enter (whose release
-    // would close it again at once)
-    property bool openedByEnter: false
-    Keys.onReturnPressed: function(event) { event.accepted = control.openFromKeyboard(event) }
-    Keys.onEnterPressed: function(event) { event.accepted = control.openFromKeyboard(event) }
-    Keys.onReleased: function(event) {
-        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && openedByEnter) {
-            event.accepted = true
-            if (!event.isAutoRepeat)
-                openedByEnter = false
-        }
-    }
-    function openFromKeyboard(event) {
-        if (comboPopup.visible)
-            return false
-        if (event && event.isAutoRepeat)
-            return true
-        currentIndexCache = currentIndex
-        openedByEnter = true
-        comboPopup.open()
-        return true
-    }
-
     onActivated: function(index) {
         if (isIndexDisabled(index))
             currentIndex = currentIndexCache
@@ -174,79 +148,24 @@ ComboBox {
             focusHighlight = false
     }
 
-    // The keys that move through the rows (Up, Down, Home, End and a typed
-    // letter) reach only rows that can be chosen: a disabled row is passed
-    // over, and a step that finds none is refused. On a closed list the row
-    // reached is the choice, as a click on it would be; on the open list the
-    // highlight moves and Enter chooses.
-    Keys.onPressed: function(event) { event.accepted = control.stepByKey(event.key, event.text, event.modifiers) }
-
-    // The row a key leads to from `from`, or -1 when there is none to choose.
-    function keyTarget(key, text, from) {
-        var n = count
-        var i
-        if (key === Qt.Key_Down) {
-            for (i = Math.max(from + 1, 0); i < n; ++i)
-                if (!isIndexDisabled(i))
-                    return i
-            return -1
-        }
-        if (key === Qt.Key_Up) {
-            for (i = Math.min(from - 1, n - 1); i >= 0; --i)
-                if (!isIndexDisabled(i))
-                    return i
-            return -1
-        }
-        if (key === Qt.Key_Home)
-            return keyTarget(Qt.Key_Down, "", -1)
-        if (key === Qt.Key_End)
-            return keyTarget(Qt.Key_Up, "", n)
-        // a letter: the next row after `from` whose text starts with it, round the list
-        var typed = String(text).toLowerCase()
-        for (var k = 1; k <= n; ++k) {
-            i = ((from < 0 ? -1 : from) + k) % n
-            if (!isIndexDisabled(i) && String(getModelText(i)).toLowerCase().indexOf(typed) === 0)
-                return i
-        }
-        return -1
+    // Enter and Space open the list and take its lit row; the arrows, Home,
+    // End and a typed letter reach only rows that can be chosen: on a closed
+    // list the row reached is the choice, as a click on it would be, on the
+    // open list the light moves and Enter chooses; Escape closes only the list.
+    readonly property ComboKeyHandler keys: ComboKeyHandler {
+        id: keyHandler
+        combo: control
+        rowText: function(i) { return control.getModelText(i) }
+        rowDisabled: function(i) { return control.isIndexDisabled(i) }
+        onRemember: function(index) { control.currentIndexCache = index }
     }
-
-    // Whether the key was one that moves through the rows (taken either way).
-    function stepByKey(key, text, modifiers) {
-        var moving = key === Qt.Key_Up || key === Qt.Key_Down || key === Qt.Key_Home || key === Qt.Key_End
-        // a printable character: Tab, Shift+Tab, Escape and Back carry control
-        // characters and go on to the frame
-        var letter = !moving && key !== Qt.Key_Space && String(text).length > 0 && String(text).trim() !== ""
-                     && String(text).charCodeAt(0) >= 32 && String(text).charCodeAt(0) !== 127
-                     && (modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) === 0
-        if (!moving && !letter)
-            return false
-        var open = comboPopup.visible
-        var from = open && highlightedIndex >= 0 ? highlightedIndex : currentIndex
-        var to = keyTarget(key, text, from)
-        if (to < 0 || to === from)
-            return true
-        if (open) {
-            // the open list moves its highlight a row at a time
-            while (highlightedIndex < to && highlightedIndex < count - 1)
-                incrementCurrentIndex()
-            while (highlightedIndex > to && highlightedIndex > 0)
-                decrementCurrentIndex()
-            return true
-        }
-        currentIndexCache = to
-        steppingByKey = true
-        if (to === currentIndex + 1) {
-            incrementCurrentIndex()         // the control's own step: a binding on the index holds
-        } else if (to === currentIndex - 1) {
-            decrementCurrentIndex()
-        } else {
-            currentIndex = to
-            activated(to)
-        }
-        steppingByKey = false
-        return true
-    }
+    // true while a key steps the closed list: the choice is made, but what a
+    // pick with the mouse opens next (a side panel) waits for the user
+    readonly property alias steppingByKey: keyHandler.stepping
+    // the row lit in the open list, by the keys or under the pointer
+    readonly property alias litIndex: keyHandler.litIndex
+    Keys.onPressed: function(event) { event.accepted = keyHandler.pressed(event) }
+    Keys.onReleased: function(event) { event.accepted = keyHandler.released(event) }
 
     TextMetrics {
         id: textMeasurer
@@ -292,7 +211,7 @@ ComboBox {
         rightPadding: control.rowPadding
         enabled: !itemDisabled
         opacity: itemDisabled ? 0.6 : 1.0
-        highlighted: !itemDisabled && control.highlightedIndex === index
+        highlighted: !itemDisabled && control.litIndex === index
 
         contentItem: Text {
             textFormat: Text.PlainText
@@ -383,7 +302,7 @@ ComboBox {
         clip: true
         implicitHeight: contentHeight
         model: comboPopup.visible ? control.delegateModel : null
-        currentIndex: control.highlightedIndex
+        currentIndex: control.litIndex
 
         ScrollIndicator.vertical: ScrollIndicator {
             active: true

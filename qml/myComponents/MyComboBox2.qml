@@ -33,15 +33,27 @@ ComboBox {
 
     onActivated: focusHighlight = false
 
-    // Space opens the list, as the style has it; so does Enter
-    Keys.onReturnPressed: function(event) { event.accepted = control.openFromKeyboard() }
-    Keys.onEnterPressed: function(event) { event.accepted = control.openFromKeyboard() }
-    function openFromKeyboard() {
-        if (popup.visible)
-            return false
-        currentIndexCache = currentIndex
-        popup.open()
-        return true
+    // the keys of every drop-down list (ComboKeyHandler): Enter and Space open
+    // it and take its lit row, the arrows, Home, End and a typed letter choose
+    // or move the light, Escape closes only the list
+    readonly property ComboKeyHandler keys: ComboKeyHandler {
+        id: keyHandler
+        combo: control
+        onRemember: function(index) { control.currentIndexCache = index }
+    }
+    Keys.onPressed: function(event) { event.accepted = keyHandler.pressed(event) }
+    Keys.onReleased: function(event) { event.accepted = keyHandler.released(event) }
+
+    // the style's row, lit where the keys or the pointer put the light
+    delegate: ItemDelegate {
+        required property int index
+        width: ListView.view.width
+        text: control.textAt(index)
+        palette.text: control.palette.text
+        palette.highlightedText: control.palette.highlightedText
+        font.weight: control.currentIndex === index ? Font.DemiBold : Font.Normal
+        highlighted: keyHandler.litIndex === index
+        hoverEnabled: control.hoverEnabled
     }
 
     background: ComboFace {

@@ -3,6 +3,7 @@
 #include "LayoutCheck.h"
 #include "QmlLinkHelper.h"
 #include "QmlRegistration.h"
+#include "StepWatchdog.h"
 #include "SvgImages.h"
 #include "TestInstance.h"
 #include "VeskoSettings.h"
@@ -50,6 +51,8 @@ void QuickTestSetup::applicationAvailable()
                                             [](QQmlEngine *, QJSEngine *) { return new QmlLinkHelper; });
     qmlRegisterSingletonType<LayoutCheck>("VeskoTest", 1, 0, "LayoutCheck",
                                           [](QQmlEngine *, QJSEngine *) { return new LayoutCheck; });
+    qmlRegisterSingletonType<StepWatchdog>("VeskoTest", 1, 0, "StepWatchdog",
+                                           [](QQmlEngine *, QJSEngine *js) { return new StepWatchdog(js); });
 }
 
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)

@@ -1,7 +1,7 @@
 #pragma once
 
 // What both Qt Quick Test runners share: the program's style, identity and QML
-// types, the test helper singletons (`import VeskoTest 1.0`: `LinkTest`, `LayoutCheck`), and a
+// types, the test helper singletons (`import VeskoTest 1.0`: `LinkTest`, `LayoutCheck`, `StepWatchdog`), and a
 // count of QML warnings, any of which fails the run.
 
 #include <QObject>

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import VESKO 1.0
+import VeskoTest 1.0
 import "Shown.js" as Shown
 
 StandInWindow {
@@ -150,9 +151,9 @@ StandInWindow {
             keyClick(Qt.Key_Return)
             tryVerify(function() { return c.popup.opened })
             keyClick(Qt.Key_Down)
-            compare(c.highlightedIndex, 3)
+            compare(c.litIndex, 3)
             keyClick(Qt.Key_Down)                   // only a disabled row below
-            compare(c.highlightedIndex, 3)
+            compare(c.litIndex, 3)
             compare(c.currentIndex, 1)              // nothing chosen while it is open
             keyClick(Qt.Key_Return)
             tryVerify(function() { return !c.popup.visible })
@@ -281,6 +282,52 @@ StandInWindow {
             compare(page.chosen, ["Секвентальная"])
             verify(!c.focusHighlight, "a choice clears the attention border")
             compare(face.border.width, 2)
+        }
+
+        // The simpler combo box takes the keys of every list: Enter and Space
+        // open it and take its lit row, the arrows, Home, End and a letter move
+        // the light on the open list, Escape closes only the list.
+        function test_combo2_keys_data() {
+            return [
+                { tag: "Enter, down", opener: Qt.Key_Return, from: 0, keys: [Qt.Key_Down], lit: 1 },
+                { tag: "Space, up", opener: Qt.Key_Space, from: 2, keys: [Qt.Key_Up], lit: 1 },
+                { tag: "Enter, home", opener: Qt.Key_Return, from: 2, keys: [Qt.Key_Home], lit: 0 },
+                { tag: "Space, end", opener: Qt.Key_Space, from: 0, keys: [Qt.Key_Home, Qt.Key_End], lit: 2 },
+                { tag: "Enter, a letter of no row", opener: Qt.Key_Return, from: 0, keys: ["z"], lit: 0 },
+                { tag: "Enter, escape", opener: Qt.Key_Return, from: 2, keys: [Qt.Key_Up, Qt.Key_Escape], lit: -1 }
+            ]
+        }
+        function test_combo2_keys(d) {
+            var page = createTemporaryObject(combo2PageComp, win)
+            var c = page.combo
+            tryCompare(c, "opacity", 1)
+            c.currentIndex = d.from
+            var from = d.from
+            c.forceActiveFocus(Qt.TabFocusReason)
+            var press = function(key) {
+                StepWatchdog.start("key " + key, 5000)
+                keyClick(key)
+                verify(StepWatchdog.finish(), "key " + key + " did not return")
+            }
+            press(d.opener)
+            tryVerify(function() { return c.popup.opened }, 3000, "the list opens")
+            compare(c.keys.litIndex, from)
+            for (var k = 0; k < d.keys.length; ++k)
+                press(d.keys[k])
+            if (d.lit < 0) {
+                tryVerify(function() { return !c.popup.visible }, 3000, "Escape closes the list")
+                compare(c.currentIndex, from)
+                compare(page.chosen, [])
+                wait(300)
+                verify(page.visible && page.opacity === 1, "the page stays")
+                return
+            }
+            compare(c.keys.litIndex, d.lit)
+            compare(c.currentIndex, from)
+            press(Qt.Key_Return)
+            tryVerify(function() { return !c.popup.visible }, 3000, "Enter closes the list")
+            compare(c.currentIndex, d.lit)
+            compare(page.chosen, [c.textAt(d.lit)])
         }
 
         // ---- MySlider ----

@@ -46,6 +46,20 @@ function unsetOutput15(dash, E, pdm) {
     o.retryDelay = 0
 }
 
+// A list reached by the keyboard, opened by Enter or Space, a row lower lit
+// by Down (past a row that cannot be chosen).
+function openByKeys(t, combo, opener) {
+    t.tryVerify(function() { return combo.enabled && combo.visible }, 5000, "the list can be opened")
+    var w = t.window
+    w.requestActivate()
+    t.tryVerify(function() { return w.active }, 3000, "the window takes the keys")
+    combo.forceActiveFocus(Qt.TabFocusReason)
+    t.keyClick(opener)
+    t.tryVerify(function() { return combo.popup.opened }, 3000, "the list opens")
+    t.keyClick(Qt.Key_Down)
+    t.wait(300) // the list is placed at the next turn of the event loop
+}
+
 var scenes = {
     pdmOutputsList: [
         // limits the output pages cannot show, kept and marked on the list
@@ -53,6 +67,17 @@ var scenes = {
           before: function(dash, E, pdm) {
               pdm.outputs[0].maxCurrent = 239
               pdm.outputs[2].inrushDelay = 50000
+          } }
+    ],
+    // an input's mode list opened by Enter, the light past the analog mode
+    pdmInputsSettings: [
+        { name: "modeKeys",
+          after: function(page, t) {
+              var list = t.findChild(page, "listOfInputs")
+              t.tryVerify(function() { return list.itemAtIndex(0) !== null }, 5000, "the first input")
+              var combo = t.findChild(list.itemAtIndex(0), "inputConfigCombo")
+              combo.currentIndex = 1
+              openByKeys(t, combo, Qt.Key_Return)
           } }
     ],
     pdmOutputSettingsDialog: [
@@ -111,6 +136,14 @@ var scenes = {
               fuel.channelInComboBox.currentIndex = 0
               fuel.channelInComboBox.activated(0)
           } },
+        // the fuel pressure's pin list opened by Space, a row lower lit by Down
+        { name: "pinKeys",
+          before: function(dash, E) {
+              dash.sensors[4].inputDataSource = E.InputSourceAnalog
+              dash.sensors[4].inputSourceIndex = 1
+              dash.sensors[4].analogTableID = 13
+          },
+          after: function(page, t) { openByKeys(t, row(t, page, 4).channelInComboBox, Qt.Key_Space) } },
         { name: "pulse",
           after: function(page, t) { row(t, page, 17).configClickedFunction() } },
         { name: "can",
