@@ -28,6 +28,8 @@ BasicDialog {
     readonly property real ps: AppStyle.pixelScale
 
     isModal: true
+    // while the download prompt shows, Tab goes round the prompt alone
+    keyScope: saveLogDialog.visible ? saveLogDialog : null
     backgroundItemWidth: (parent ? parent.width : 0) * 0.75
     backgroundItemHeight: vesko.dialogsHeight * 0.92
 
@@ -653,6 +655,8 @@ BasicDialog {
             anchors.centerIn: parent
             width: saveLogDialog.width / 1.5
             height: 80 * logsBasicDialog.ps
+            // a refused name stays in the field for the next keystroke
+            releasesOnAccept: false
             onTextChanged: logsBasicDialog.checkName()
             onAccepted: {
                 if (saveLogButton.enabled)
