@@ -263,6 +263,44 @@ TestCase {
         verify(!prompt.visible)
     }
 
+    // The dash's list made again while one of its tiles is ringed: the tile now
+    // in its place has the ring (the last one of a shorter list), the window
+    // the keys when none is left; never the list or a tile's frame, unringed.
+    function test_newListKeepsTheRing_data() {
+        return [
+            { tag: "the same list", after: 3, ringed: "remoteTile1" },
+            { tag: "a shorter list", after: 1, ringed: "remoteTile0" },
+            { tag: "an empty list", after: 0, ringed: "" }
+        ]
+    }
+    function test_newListKeepsTheRing(d) {
+        window.requestActivate()
+        tryVerify(function() { return window.active }, 3000, "the window is active: keys reach it")
+        var dlg = openLogs()
+        var list = function(n) {
+            var out = []
+            for (var i = 0; i < n; ++i)
+                out.push(entry(10 + i, "05 Jun", "05 Jun", "14:03", "15:20"))
+            return out
+        }
+        dlg.logsFilesList = list(3)
+        dlg.reloadRemoteFileList()
+        var view = findChild(dlg, "remoteListView")
+        findChild(tile(view, "remoteTile1"), "remoteButton").forceActiveFocus(Qt.TabFocusReason)
+        dlg.logsFilesList = list(d.after)
+        dlg.reloadRemoteFileList()
+        var focused = window.activeFocusItem
+        if (d.ringed === "") {
+            compare(focused, dlg, "the window has the keys")
+        } else {
+            compare(focused.objectName, "remoteButton")
+            compare(focused.parent.objectName, d.ringed)
+            verify(focused.visualFocus, "the tile shows its ring")
+        }
+        keyClick(Qt.Key_Tab)
+        verify(dlg.holdsFocus, "Tab goes on in the window")
+    }
+
     // ---- progress: only the window's own download ----
     function test_progressOfOwnDownloadOnly() {
         var dlg = openLogs()

@@ -486,6 +486,7 @@ WalkCase {
     function test_9_openWindowKeepsTheKeys_data() {
         return [
             { tag: "logs window by Space on its menu button", open: "logs" },
+            { tag: "logs window by Enter on its menu button", open: "logs", key: Qt.Key_Return },
             { tag: "logs window, a window beneath it goes", open: "logs", beneath: true },
             { tag: "laps window", open: "laps" },
             { tag: "laps window, a window beneath it goes", open: "laps", beneath: true },
@@ -516,9 +517,9 @@ WalkCase {
                 var button = findChild(window.contentItem, "mainMenu").logsButton
                 button.forceActiveFocus(Qt.TabFocusReason)
                 verify(ringed(button))
-                keyClick(Qt.Key_Space)
+                keyClick(d.key || Qt.Key_Space)
                 tryVerify(function() { logs = findChild(window.contentItem, "LogsDialog"); return logs !== null }, 3000,
-                          "Space on the ringed menu button opens the logs window")
+                          "Space or Enter on the ringed menu button opens the logs window")
                 settle(logs)
             }
             layer = logs
