@@ -10,6 +10,8 @@ StackView {
 
     anchors.fill: parent
     focus: true
+    // the stack keeps the keys while it is open: nothing beneath it takes one
+    readonly property bool keyLayer: true
     Keys.enabled: true
     Keys.priority: Keys.BeforeItem
 

@@ -3,6 +3,7 @@ import VESKO 1.0
 import NetHelpers 1.0
 import "utils/ShellRules.js" as Rules
 import "utils/Capitals.js" as Capitals
+import "utils/FocusChain.js" as FocusChain
 
 // The main window: the selected device's home screen in a 16:10 content
 // area beside the menu column, the device selector, the toast and the
@@ -196,6 +197,17 @@ Window {
             },
             canceled: function() { vesko.quitFunction() }
         })
+    }
+
+    // Nothing beneath the top open window, frame or overlay takes a key: a
+    // keyboard focus that strays beneath it (given back by a window that went
+    // beneath a later one, or moved on by the window's own Tab chain) goes
+    // back to that top one.
+    onActiveFocusItemChanged: keepKeysOnTop()
+    function keepKeysOnTop() {
+        var layer = FocusChain.strayedBelow(vesko.contentItem, vesko.activeFocusItem)
+        if (layer)
+            FocusChain.giveKeysTo(layer)
     }
 
     // ---- window services ----

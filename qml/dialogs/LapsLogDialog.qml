@@ -52,10 +52,10 @@ BasicDialog {
 
     function showSearch(info) {
         logInfo = info
-        if (info.fileError !== undefined) {
-            createDialog({ dialogTitle: "Ошибка", dialogText: info.fileError })
+        // a log that cannot be read: the kernel's notice has said why, and is
+        // the one box the user answers
+        if (info.fileError !== undefined)
             return
-        }
         logFileName = info.fileName
         setTitleWithName("", logFileName)
         if (info.lapsError !== undefined) {

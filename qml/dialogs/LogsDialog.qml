@@ -4,6 +4,7 @@ import Qt.labs.platform as Platform
 import VESKO 1.0
 import "../utils/LogsRules.js" as Rules
 import "../utils/ShellRules.js" as Shell
+import "../utils/FocusChain.js" as FocusChain
 
 // Window "Логирование": the logs in the dash's memory (a click downloads one
 // under a typed name), the logs stored on this computer (a click opens one in
@@ -28,6 +29,8 @@ BasicDialog {
     readonly property real ps: AppStyle.pixelScale
 
     isModal: true
+    // while the download prompt shows, Tab goes round the prompt alone
+    keyScope: saveLogDialog.visible ? saveLogDialog : null
     backgroundItemWidth: (parent ? parent.width : 0) * 0.75
     backgroundItemHeight: vesko.dialogsHeight * 0.92
 
@@ -73,12 +76,38 @@ BasicDialog {
         // a new list may put another file under the chosen index
         if (saveLogDialog.visible)
             cancelPrompt()
+        var keyed = keyedTile(remoteListView)
         veskoFileListModel.clear()
         for (var f = 0; f < n; ++f) {
             var e = logsFilesList[f]
             veskoFileListModel.append({ title: String(f + 1), idd: f, startDate: e.startDate, endDate: e.endDate,
                                         startTime: e.startTime, endTime: e.endTime, percent: e.percent })
         }
+        keysBackToTile(remoteListView, keyed)
+    }
+
+    // A list made again while one of its tiles has the keys: the tile now in
+    // its place takes them, ringed as before (the window, when none is left).
+    function keyedTile(view) {
+        var focused = Window.activeFocusItem
+        for (var p = focused; p; p = p.parent) {
+            if (p.parent === view.contentItem)
+                return { index: p.index, byKey: FocusChain.reachedByKey(focused) }
+            if (p === view)
+                return { index: -1, byKey: false } // the list itself: the window takes them
+        }
+        return null
+    }
+    function keysBackToTile(view, keyed) {
+        if (!keyed)
+            return
+        view.forceLayout()
+        var tile = view.count > 0 && keyed.index >= 0 ? view.itemAtIndex(Math.min(keyed.index, view.count - 1)) : null
+        var button = tile ? tile.children[0] : null
+        if (button && button.visible && button.enabled && view.enabled)
+            FocusChain.focusAgain(button, keyed.byKey)
+        else
+            logsBasicDialog.forceActiveFocus()
     }
 
     function remoteTileClicked(idd, percent) {
@@ -133,6 +162,7 @@ BasicDialog {
     function reloadLocalFileList() {
         var n = localLogsFilesList.length
         console.debug(AppLog.ui, "stored logs: " + n)
+        var keyed = keyedTile(localListView)
         localFileListModel.clear()
         if (!isMobile)
             localFileListModel.append({ title: "", idd: 0, isAddNew: true, date: "", name: "", path: "", apath: "", size: 0 })
@@ -141,6 +171,7 @@ BasicDialog {
             localFileListModel.append({ title: String(i + 1), idd: i, isAddNew: false, date: e.date, name: e.name,
                                         path: e.path, apath: e.apath, size: e.size })
         }
+        keysBackToTile(localListView, keyed)
     }
 
     function refreshLocal() {
@@ -341,6 +372,9 @@ BasicDialog {
                     clip: true
                     spacing: 0.03 * width
                     highlightFollowsCurrentItem: true
+                    // no current tile: a list made again while a tile is ringed
+                    // would hand the keys to the new current tile's frame, unringed
+                    currentIndex: -1
                     // no tile is taken while a download of ours is asked for or runs
                     enabled: logsBasicDialog.downloadState === 0
                     model: veskoFileListModel
@@ -477,6 +511,9 @@ BasicDialog {
                     clip: true
                     spacing: 0.03 * width
                     highlightFollowsCurrentItem: true
+                    // no current tile: a list made again while a tile is ringed
+                    // would hand the keys to the new current tile's frame, unringed
+                    currentIndex: -1
                     model: localFileListModel
                     delegate: Item {
                         id: localTile
@@ -653,6 +690,8 @@ BasicDialog {
             anchors.centerIn: parent
             width: saveLogDialog.width / 1.5
             height: 80 * logsBasicDialog.ps
+            // a refused name stays in the field for the next keystroke
+            releasesOnAccept: false
             onTextChanged: logsBasicDialog.checkName()
             onAccepted: {
                 if (saveLogButton.enabled)

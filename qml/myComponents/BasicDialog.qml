@@ -67,6 +67,8 @@ Item {
     // it back when it closes (a notice over a window leaves the window its keys)
     property Item focusBefore: null
     property bool focusBeforeByKey: false
+    // a modal frame keeps the keys while it is open: nothing beneath it takes one
+    readonly property bool keyLayer: isModal
 
     // The face of the frame's own buttons: lighter under the mouse, dimmed
     // while pressed, a ring while it has the keyboard focus.
@@ -126,7 +128,11 @@ Item {
             return
         enabled = false
         opacityAndShow.stop()
-        var back = isModal ? FocusChain.backTarget(focusBefore, basicDialog) : null
+        // the keys go back only from a frame that has them: one that closes
+        // beneath a later window (a notice that times out, a prompt the
+        // program closes) leaves that window its keys
+        var back = isModal && FocusChain.holdsKeys(basicDialog, Window.activeFocusItem)
+                   ? FocusChain.backTarget(focusBefore, basicDialog) : null
         if (isLoading) {
             // only the busy spinner shows, which takes no click: what lies
             // beneath has the clicks and keys as it goes
@@ -232,7 +238,10 @@ Item {
 
     // Tab and Shift+Tab go through the frame's fields and buttons in reading
     // order and stay on it, while it or an item on it has the focus.
-    TabCycle { id: tabCycle }
+    TabCycle { id: tabCycle; within: basicDialog.keyScope ? basicDialog.keyScope : basicDialog }
+    // an inner panel of the page that keeps the keys while it is set (a prompt
+    // over the page's own controls): Tab goes round its controls alone
+    property Item keyScope: null
     readonly property bool holdsFocus: tabCycle.holdsFocus
     function moveFocus(forward) { tabCycle.move(forward) }
     // Enter presses the focused button, as Space does (a switch or a choice

@@ -11,14 +11,20 @@ Item {
     // what held the keyboard focus when the overlay opened takes it back
     property Item focusBefore: null
     property bool focusBeforeByKey: false
+    // it keeps the keys while it is open: nothing beneath it takes one
+    readonly property bool keyLayer: true
 
     // Fades out and goes; while it fades it takes no input and a shield over
     // it keeps the clicks and keys meant for it, then hands the keys back.
     function hideThisDialog() {
         if (opacityAndDestroy.running)
             return
+        // the keys go back only from an overlay that has them (one that goes
+        // beneath a later window leaves that window its keys)
+        var back = FocusChain.holdsKeys(simpleDialog, Window.activeFocusItem)
+                   ? FocusChain.backTarget(focusBefore, simpleDialog) : null
         enabled = false
-        ClosingShields.cover(simpleDialog, FocusChain.backTarget(focusBefore, simpleDialog), focusBeforeByKey)
+        ClosingShields.cover(simpleDialog, back, focusBeforeByKey)
         opacityAndDestroy.start()
     }
     // the same on the user's click of `button`, which keeps its clicks for the

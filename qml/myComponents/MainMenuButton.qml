@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 
 // A square button of the main menu: an icon with a caption under it, drawn
 // by the background; pressed it turns blue, under the mouse it lights up a
-// little, and keyboard focus draws a ring.
+// little, and keyboard focus draws a ring; Space and Enter press it.
 Button {
     id: button
 
@@ -18,6 +18,15 @@ Button {
     text: ""
     hoverEnabled: true
     contentItem: Item {}
+
+    // Enter presses it as Space does, once however long it is held
+    Keys.onReturnPressed: function(event) { button.pressByEnter(event) }
+    Keys.onEnterPressed: function(event) { button.pressByEnter(event) }
+    function pressByEnter(event) {
+        event.accepted = true
+        if (!event.isAutoRepeat)
+            button.clicked()
+    }
 
     background: Item {
         Rectangle {

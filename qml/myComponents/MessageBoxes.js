@@ -36,3 +36,38 @@ function open(parentItem, props, handlers) {
     }
     return box
 }
+
+// The stops Tab goes round in a box, in order: the entry field of a prompt,
+// the answer that changes nothing (the corner "×", else the cancel button),
+// the cancel button after the "×", then OK. `has`: { entry, exit, cancel, ok }
+// (ok false while OK waits out its delay); names "entry", "exit", "cancel", "ok".
+function tabStops(has) {
+    var stops = []
+    if (has.entry)
+        stops.push("entry")
+    if (has.exit)
+        stops.push("exit")
+    if (has.cancel)
+        stops.push("cancel")
+    if (has.ok)
+        stops.push("ok")
+    return stops
+}
+
+// The answer a box's first ring and Escape go to: the one that changes
+// nothing ("exit", "cancel"; "" for a notice, which Escape only closes).
+function safeAnswer(has) {
+    return has.exit ? "exit" : (has.cancel ? "cancel" : "")
+}
+
+// Where Tab (forward) or Shift+Tab goes in a box from the stop `from`
+// ("" while no Tab has been pressed in the box yet: the first ring, either
+// way, is on the safe answer, else on the first stop). "" when there is none.
+function nextStop(stops, from, forward, safe) {
+    if (stops.length === 0)
+        return ""
+    var at = from === "" ? -1 : stops.indexOf(from)
+    if (at < 0)
+        return safe !== "" && stops.indexOf(safe) >= 0 ? safe : stops[0]
+    return stops[(at + (forward ? 1 : stops.length - 1)) % stops.length]
+}

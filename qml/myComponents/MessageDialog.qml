@@ -4,6 +4,7 @@ import "../utils/ShellRules.js" as ShellRules
 import "../utils/Capitals.js" as Capitals
 import "../utils/FocusChain.js" as FocusChain
 import "../utils/ClosingShields.js" as ClosingShields
+import "MessageBoxes.js" as MessageBoxes
 
 // The modal message box: a notice, a question (with cancel), a text prompt
 // or an integer/decimal prompt. It opens itself once created and removes
@@ -75,6 +76,58 @@ Popup {
         noteKeysTaken()
         close()
         destroy()
+    }
+
+    // Escape answers the box with the answer that changes nothing: the corner
+    // "×" where it has one (its cancel may discard), else the cancel button; a
+    // notice it only closes.
+    function answerByEscape() {
+        if (!opened || answered)
+            return
+        if (isExitBtnVisible) {
+            answered = true
+            close()
+        } else if (isCancelBtnVisible) {
+            cancelClicked()
+        } else {
+            close()
+        }
+    }
+
+    // Tab and Shift+Tab go round the box's own stops; the first ring is on the
+    // answer that changes nothing.
+    property bool tabbed: false
+    readonly property var stopItems: ({ entry: isTextInput ? textInput : (isIntInput ? intInput : (isFloatInput ? floatInput : null)),
+                                        exit: cornerCloseIcon, cancel: cancelBtn, ok: okBtn })
+    function tabStopNames() {
+        return MessageBoxes.tabStops({ entry: isPrompt, exit: isExitBtnVisible, cancel: isCancelBtnVisible,
+                                       ok: okBtn.enabled })
+    }
+    function stopNameOf(item) {
+        for (var name in stopItems) {
+            if (stopItems[name] && stopItems[name] === item)
+                return name
+        }
+        return ""
+    }
+    function moveByTab(event, forward) {
+        event.accepted = true
+        if (answered)
+            return
+        var from = tabbed ? stopNameOf(panel.Window.activeFocusItem) : ""
+        var to = MessageBoxes.nextStop(tabStopNames(), from, forward,
+                                       MessageBoxes.safeAnswer({ exit: isExitBtnVisible, cancel: isCancelBtnVisible }))
+        if (to === "")
+            return
+        tabbed = true
+        stopItems[to].forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+    // Enter on a ringed button: OK follows the rule below; the cancel button
+    // is never taken for OK
+    function enterOnButton(event) {
+        event.accepted = true
+        if (panel.Window.activeFocusItem !== cancelBtn)
+            tryAcceptByEnter(event)
     }
 
     function canAcceptByEnter() {
@@ -149,9 +202,10 @@ Popup {
             if (event.key !== Qt.Key_Escape || event.isAutoRepeat)
                 return
             event.accepted = true
-            if (box.opened && !box.answered)
-                box.close()
+            box.answerByEscape()
         }
+        Keys.onTabPressed: (event) => box.moveByTab(event, true)
+        Keys.onBacktabPressed: (event) => box.moveByTab(event, false)
 
 
         CornerCloseButton {
@@ -162,6 +216,8 @@ Popup {
             y: -60 * box.s
             z: 10
             visible: box.isExitBtnVisible
+            Keys.onTabPressed: (event) => box.moveByTab(event, true)
+            Keys.onBacktabPressed: (event) => box.moveByTab(event, false)
             onClicked: {
                 if (box.answered)
                     return
@@ -205,6 +261,8 @@ Popup {
         MyTextField {
             id: textInput
             objectName: "textInput"
+            Keys.onTabPressed: (event) => box.moveByTab(event, true)
+            Keys.onBacktabPressed: (event) => box.moveByTab(event, false)
             visible: box.isTextInput
             width: 0.7 * box.width
             anchors.horizontalCenter: parent.horizontalCenter
@@ -215,6 +273,8 @@ Popup {
         IntTextField {
             id: intInput
             objectName: "intInput"
+            Keys.onTabPressed: (event) => box.moveByTab(event, true)
+            Keys.onBacktabPressed: (event) => box.moveByTab(event, false)
             visible: box.isIntInput
             enabled: true
             width: 200 * box.s
@@ -228,6 +288,8 @@ Popup {
         FloatTextField {
             id: floatInput
             objectName: "floatInput"
+            Keys.onTabPressed: (event) => box.moveByTab(event, true)
+            Keys.onBacktabPressed: (event) => box.moveByTab(event, false)
             visible: box.isFloatInput
             enabled: true
             floatDec: 2
@@ -278,9 +340,22 @@ Popup {
         height: okBtn.height + 15 * box.s
         anchors.bottom: parent.bottom
 
+        // the keys of a ringed button: Escape and Enter as on the panel
+        Keys.onReturnPressed: (event) => box.enterOnButton(event)
+        Keys.onEnterPressed: (event) => box.enterOnButton(event)
+        Keys.onEscapePressed: (event) => { event.accepted = true }
+        Keys.onReleased: (event) => {
+            if (event.key !== Qt.Key_Escape || event.isAutoRepeat)
+                return
+            event.accepted = true
+            box.answerByEscape()
+        }
+
         BasicButton {
             id: okBtn
             objectName: "okBtn"
+            Keys.onTabPressed: (event) => box.moveByTab(event, true)
+            Keys.onBacktabPressed: (event) => box.moveByTab(event, false)
             text: box.acceptBtnText
             color: box.acceptBtnColor
             textHorizontalAlignment: Text.AlignHCenter
@@ -295,6 +370,8 @@ Popup {
         BasicButton {
             id: cancelBtn
             objectName: "cancelBtn"
+            Keys.onTabPressed: (event) => box.moveByTab(event, true)
+            Keys.onBacktabPressed: (event) => box.moveByTab(event, false)
             visible: box.isCancelBtnVisible
             text: box.cancelBtnText
             color: box.cancelBtnColor

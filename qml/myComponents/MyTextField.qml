@@ -65,8 +65,11 @@ T.TextField {
         }
     }
 
-    // the frame around it takes the keys back (Tab, Escape still reach it)
-    onAccepted: FocusChain.release(control)
+    // the frame around it takes the keys back (Tab, Escape still reach it);
+    // a field whose page may refuse the entry keeps them (releasesOnAccept
+    // false) and the page moves them on once it has taken the entry
+    property bool releasesOnAccept: true
+    onAccepted: if (releasesOnAccept) FocusChain.release(control)
     // a name longer than the field is shown from its start while the field
     // is not being edited
     onActiveFocusChanged: {

@@ -8,6 +8,9 @@ Item {
     id: cycle
 
     property Item frame: parent
+    // the part of the frame whose controls Tab goes round (the frame, or an
+    // inner panel that keeps the keys while it shows)
+    property Item within: frame
 
     readonly property bool holdsFocus: {
         for (var item = Window.activeFocusItem; item; item = item.parent) {
@@ -18,7 +21,7 @@ Item {
     }
 
     function move(forward) {
-        var stops = FocusChain.stops(frame)
+        var stops = FocusChain.stops(within)
         var next = FocusChain.step(stops.length, FocusChain.indexOf(stops, Window.activeFocusItem), forward)
         if (next < 0)
             return

@@ -178,3 +178,84 @@ function release(item) {
     }
     item.focus = false
 }
+
+// ---- the windows that keep the keys ----
+// A window, frame or overlay open on the main window that keeps the keys while
+// it is open marks itself `keyLayer: true` (a modal frame, a light overlay,
+// the settings stack): nothing beneath the top one takes a key.
+
+function isKeyLayer(item) {
+    return !!item && item.keyLayer === true && item.visible === true && item.enabled === true
+}
+
+// The top open key layer among container's children (by z, then by order), or null.
+function topLayer(container) {
+    var top = null
+    var kids = container ? container.children : []
+    for (var i = 0; i < kids.length; ++i) {
+        if (isKeyLayer(kids[i]) && (top === null || kids[i].z >= top.z))
+            top = kids[i]
+    }
+    return top
+}
+
+// Whether a focus item takes the keys from the frame `holder`: the focus
+// lies in it, or nowhere (on what holds the frame, or on nothing).
+function holdsKeys(holder, focused) {
+    if (!focused)
+        return true
+    for (var p = focused; p; p = p.parent) {
+        if (p === holder)
+            return true
+    }
+    for (var a = holder.parent; a; a = a.parent) {
+        if (a === focused)
+            return true
+    }
+    return false
+}
+
+// The key layer that must take the keys back when the keyboard focus
+// (`focused`) has gone beneath the top key layer among container's children,
+// or onto container itself or what holds it; null while it lies in that
+// layer, above it, or outside container (a message box, an open list), and
+// while the window has no focus item at all.
+function strayedBelow(container, focused) {
+    if (!container || !focused)
+        return null
+    var top = topLayer(container)
+    if (!top)
+        return null
+    var child = null
+    for (var p = focused; p; p = p.parent) {
+        if (p.parent === container) {
+            child = p
+            break
+        }
+    }
+    if (child === null) {
+        for (var a = container; a; a = a.parent) {
+            if (a === focused)
+                return top
+        }
+        return null
+    }
+    if (child === top || child.z > top.z)
+        return null
+    if (child.z < top.z)
+        return top
+    var kids = container.children
+    for (var i = 0; i < kids.length; ++i) {
+        if (kids[i] === top)
+            return null // child comes after the top layer: above it
+        if (kids[i] === child)
+            return top
+    }
+    return null
+}
+
+// Gives the keys to a key layer: the page on top of a stack, else the layer.
+function giveKeysTo(layer) {
+    var target = layer.currentItem ? layer.currentItem : layer
+    target.forceActiveFocus()
+}

@@ -87,6 +87,71 @@ StandInWindow {
 
         function ring(item) { return findChild(item, "focusRing") }
 
+        // The windows that keep the keys: where the keyboard focus must go back
+        // to when it lies beneath the top one (on the window's own content or
+        // in what an earlier window left it on), and where it may stay (in the
+        // top window, above it, outside the window's content).
+        Item {
+            id: layers
+            Item { id: home; objectName: "home"; Item { id: homeButton; objectName: "homeButton" } }
+            Item { id: lower; objectName: "lower"; property bool keyLayer: true; Item { id: lowerButton } }
+            Item { id: upper; objectName: "upper"; property bool keyLayer: true; Item { id: upperButton } }
+            Item { id: shieldAbove; objectName: "shieldAbove" }
+            Item { id: raised; objectName: "raised"; property bool keyLayer: true; z: 2; visible: false }
+            Item { id: toast; objectName: "toast"; z: 1; Item { id: toastButton } }
+        }
+        Item { id: elsewhere }
+        function test_strayedBelow_data() {
+            return [
+                { tag: "on the home screen", focus: "homeButton", back: "upper" },
+                { tag: "in an earlier window", focus: "lowerButton", back: "upper" },
+                { tag: "on the window's content", focus: "layers", back: "upper" },
+                { tag: "in the top window", focus: "upperButton", back: "" },
+                { tag: "on the top window", focus: "upper", back: "" },
+                { tag: "above it, after it", focus: "shieldAbove", back: "" },
+                { tag: "above it, by z", focus: "toastButton", back: "" },
+                { tag: "outside the content (a box)", focus: "elsewhere", back: "" },
+                { tag: "no focus item", focus: "", back: "" },
+                { tag: "top window closing", focus: "homeButton", back: "lower", closing: "upper" },
+                { tag: "top window closing, the earlier one has it", focus: "lowerButton", back: "", closing: "upper" },
+                { tag: "raised by z", focus: "upperButton", back: "raised", shown: "raised" },
+                { tag: "no window open", focus: "homeButton", back: "", closing: "upper", closing2: "lower" }
+            ]
+        }
+        function test_strayedBelow(d) {
+            var items = { homeButton: homeButton, lowerButton: lowerButton, layers: layers, upperButton: upperButton,
+                          upper: upper, lower: lower, shieldAbove: shieldAbove, toastButton: toastButton,
+                          elsewhere: elsewhere, raised: raised }
+            if (d.closing)
+                items[d.closing].enabled = false
+            if (d.closing2)
+                items[d.closing2].enabled = false
+            if (d.shown)
+                items[d.shown].visible = true
+            var back = FocusChain.strayedBelow(layers, d.focus === "" ? null : items[d.focus])
+            upper.enabled = true
+            lower.enabled = true
+            raised.visible = false
+            compare(back ? back.objectName : "", d.back)
+        }
+
+        function test_holdsKeys_data() {
+            return [
+                { tag: "in the frame", focus: "upperButton", holds: true },
+                { tag: "the frame", focus: "upper", holds: true },
+                { tag: "what holds the frame", focus: "layers", holds: true },
+                { tag: "nothing", focus: "", holds: true },
+                { tag: "a later window", focus: "shieldAbove", holds: false },
+                { tag: "an earlier window", focus: "lowerButton", holds: false },
+                { tag: "a box", focus: "elsewhere", holds: false }
+            ]
+        }
+        function test_holdsKeys(d) {
+            var items = { upperButton: upperButton, upper: upper, layers: layers, shieldAbove: shieldAbove,
+                          lowerButton: lowerButton, elsewhere: elsewhere }
+            compare(FocusChain.holdsKeys(upper, d.focus === "" ? null : items[d.focus]), d.holds)
+        }
+
         function test_readingOrder_data() {
             return [
                 { tag: "one line, left to right", rects: [[300, 0, 50, 20], [0, 2, 50, 20], [150, 0, 50, 30]],

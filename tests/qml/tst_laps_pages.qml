@@ -145,8 +145,10 @@ StandInWindow {
                 compare(page.dialogTitle.text, "err " + data.tag + ".vlog")
             } else {
                 verify(!label.visible)
-                compare(win.lastDialog.dialogTitle, "Ошибка")
-                compare(win.lastDialog.dialogText, "Не могу открыть файл, ошибка!")
+                // one box: the kernel's notice of why the log cannot be read, none of the page's
+                compare(notices.count, 1)
+                verify(String(notices.signalArguments[0][0]) !== "")
+                compare(win.lastDialog, null, "the page adds a second box")
                 compare(page.logInfoString, "")
                 compare(page.dialogTitle.text, "")
             }

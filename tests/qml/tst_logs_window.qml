@@ -220,6 +220,87 @@ TestCase {
         tryVerify(function() { return closed }, 3000, "Escape closes the window")
     }
 
+    // A name the prompt refuses (a stored log's, one with a forbidden character,
+    // a blank one) keeps the keys in the field: Enter does not take it, and what
+    // is typed next goes on into it; Tab goes round the prompt alone meanwhile.
+    function test_refusedNameKeepsTheKeys_data() {
+        return [
+            { tag: "a stored log's name", keys: [Qt.Key_A, Qt.Key_B, Qt.Key_C], typed: "abc" },
+            { tag: "a forbidden character", keys: [Qt.Key_A, Qt.Key_Slash], typed: "a/" },
+            { tag: "blank", keys: [Qt.Key_Space], typed: " " }
+        ]
+    }
+    function test_refusedNameKeepsTheKeys(d) {
+        window.requestActivate()
+        tryVerify(function() { return window.active }, 3000, "the window is active: keys reach it")
+        var dlg = openLogs()
+        dlg.logsFilesList = [entry(45, "05 Jun", "05 Jun", "14:03", "15:20")]
+        dlg.reloadRemoteFileList()
+        dlg.localLogsFilesList = [{ name: "abc.vlog" }]
+        var prompt = findChild(dlg, "saveLogDialog")
+        var field = findChild(dlg, "nameTextField")
+        var save = findChild(dlg, "saveLogButton")
+        tap(findChild(tile(findChild(dlg, "remoteListView"), "remoteTile0"), "remoteButton"))
+        verify(prompt.visible && field.activeFocus)
+        for (var i = 0; i < d.keys.length; ++i)
+            keyClick(d.keys[i])
+        compare(field.text, d.typed)
+        verify(!save.enabled, "the name is refused")
+        keyClick(Qt.Key_Return)
+        verify(prompt.visible, "Enter does not take a refused name")
+        verify(field.activeFocus, "the field keeps the keys")
+        keyClick(Qt.Key_2)
+        compare(field.text, d.typed + "2", "what is typed next goes into the field")
+        // Tab goes round the prompt's field and buttons, nothing behind it
+        for (var t = 0; t < 6; ++t) {
+            keyClick(Qt.Key_Tab)
+            var inPrompt = false
+            for (var p = window.activeFocusItem; p; p = p.parent)
+                inPrompt = inPrompt || p === prompt
+            verify(inPrompt, "Tab stays in the prompt, not on " + window.activeFocusItem)
+        }
+        keyClick(Qt.Key_Escape)
+        verify(!prompt.visible)
+    }
+
+    // The dash's list made again while one of its tiles is ringed: the tile now
+    // in its place has the ring (the last one of a shorter list), the window
+    // the keys when none is left; never the list or a tile's frame, unringed.
+    function test_newListKeepsTheRing_data() {
+        return [
+            { tag: "the same list", after: 3, ringed: "remoteTile1" },
+            { tag: "a shorter list", after: 1, ringed: "remoteTile0" },
+            { tag: "an empty list", after: 0, ringed: "" }
+        ]
+    }
+    function test_newListKeepsTheRing(d) {
+        window.requestActivate()
+        tryVerify(function() { return window.active }, 3000, "the window is active: keys reach it")
+        var dlg = openLogs()
+        var list = function(n) {
+            var out = []
+            for (var i = 0; i < n; ++i)
+                out.push(entry(10 + i, "05 Jun", "05 Jun", "14:03", "15:20"))
+            return out
+        }
+        dlg.logsFilesList = list(3)
+        dlg.reloadRemoteFileList()
+        var view = findChild(dlg, "remoteListView")
+        findChild(tile(view, "remoteTile1"), "remoteButton").forceActiveFocus(Qt.TabFocusReason)
+        dlg.logsFilesList = list(d.after)
+        dlg.reloadRemoteFileList()
+        var focused = window.activeFocusItem
+        if (d.ringed === "") {
+            compare(focused, dlg, "the window has the keys")
+        } else {
+            compare(focused.objectName, "remoteButton")
+            compare(focused.parent.objectName, d.ringed)
+            verify(focused.visualFocus, "the tile shows its ring")
+        }
+        keyClick(Qt.Key_Tab)
+        verify(dlg.holdsFocus, "Tab goes on in the window")
+    }
+
     // ---- progress: only the window's own download ----
     function test_progressOfOwnDownloadOnly() {
         var dlg = openLogs()

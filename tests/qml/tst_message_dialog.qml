@@ -74,7 +74,9 @@ StandInWindow {
                             accepted: k === "question" ? 0 : 1, canceled: 0, gone: k !== "question" })
                 if (hasCancel)
                     rows.push({ tag: k + " cancel", kind: k, action: "cancel", accepted: 0, canceled: 1, gone: true })
-                rows.push({ tag: k + " escape", kind: k, action: "escape", accepted: 0, canceled: 0, gone: true })
+                // Escape answers a box that has a cancel with it; a notice it only closes
+                rows.push({ tag: k + " escape", kind: k, action: "escape", accepted: 0, canceled: hasCancel ? 1 : 0,
+                            gone: true })
             }
             return rows
         }
@@ -104,6 +106,73 @@ StandInWindow {
             keyClick(Qt.Key_Return)
             compare(acceptedCount, 1)
             tryCompare(tc, "destroyedCount", 1)
+        }
+
+        // The keys of a box: the first Tab (or Shift+Tab) rings the answer that
+        // changes nothing, Tab and Shift+Tab go round the box's own stops and
+        // stay in it, Enter never takes a ringed "Отмена" for OK, and Escape answers
+        // with the safe answer: the corner "×" (no signal) where there is one,
+        // whose cancel may discard, else the cancel button.
+        readonly property var exitProps: ({ isCancelBtnVisible: true, isExitBtnVisible: true, acceptBtnText: "Применить",
+                                            cancelBtnText: "Нет, Удалить", cancelBtnColor: "#975a5a" })
+        function test_keys_data() {
+            return [
+                { tag: "question", props: kindProps("question"), first: "cancelBtn",
+                  round: ["cancelBtn", "okBtn"], escape: { accepted: 0, canceled: 1 } },
+                { tag: "question, Shift+Tab first", props: kindProps("question"), back: true, first: "cancelBtn",
+                  round: ["cancelBtn", "okBtn"], escape: { accepted: 0, canceled: 1 } },
+                { tag: "question during OK's delay", props: { isCancelBtnVisible: true, acceptBtnDelay: 5000, acceptBtnText: "Да" },
+                  first: "cancelBtn", round: ["cancelBtn"], escape: { accepted: 0, canceled: 1 } },
+                { tag: "apply or discard", props: exitProps, first: "cornerCloseIcon",
+                  round: ["cornerCloseIcon", "cancelBtn", "okBtn"], escape: { accepted: 0, canceled: 0 } },
+                { tag: "text prompt", props: kindProps("text"), first: "cancelBtn",
+                  round: ["cancelBtn", "okBtn", "textInput"], escape: { accepted: 0, canceled: 1 } },
+                { tag: "int prompt", props: kindProps("int"), first: "cancelBtn",
+                  round: ["cancelBtn", "okBtn", "intInput"], escape: { accepted: 0, canceled: 1 } },
+                { tag: "notice", props: kindProps("notice"), first: "okBtn", round: ["okBtn"],
+                  escape: { accepted: 0, canceled: 0 } }
+            ]
+        }
+        function test_keys(d) {
+            var w = tc.Window.window
+            w.requestActivate()
+            tryVerify(function() { return w.active })
+            var box = open(d.props)
+            var tab = function(back) {
+                if (back)
+                    keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+                else
+                    keyClick(Qt.Key_Tab)
+                var f = w.activeFocusItem
+                var name = f ? f.objectName : ""
+                verify(f && (f.visualFocus === true || f.activeFocus && name === "cornerCloseIcon"
+                             || f.focusReason === Qt.TabFocusReason || f.focusReason === Qt.BacktabFocusReason),
+                       "the stop reached shows its ring: " + name)
+                return name
+            }
+            compare(tab(d.back === true), d.first, "the first ring")
+            // Tab goes round the box's own stops and comes back to the first
+            var seen = [d.first]
+            for (var i = 1; i <= d.round.length; ++i)
+                seen.push(tab(false))
+            compare(seen, d.round.concat([d.round[0]]), "Tab goes round the box")
+            // Shift+Tab walks back the same way
+            var back = [seen[seen.length - 1]]
+            for (var j = 0; j < d.round.length; ++j)
+                back.push(tab(true))
+            compare(back, [d.round[0]].concat(d.round.slice().reverse()), "Shift+Tab walks back")
+            if (d.round.indexOf("cancelBtn") >= 0) {
+                // Enter on the ringed "Отмена" is not taken for OK
+                for (var k = 0; k < d.round.length && w.activeFocusItem.objectName !== "cancelBtn"; ++k)
+                    tab(false)
+                keyClick(Qt.Key_Return)
+                compare(acceptedCount, 0)
+                verify(box.opened)
+            }
+            keyClick(Qt.Key_Escape)
+            tryCompare(tc, "destroyedCount", 1)
+            compare(acceptedCount, d.escape.accepted)
+            compare(canceledCount, d.escape.canceled)
         }
 
         function test_exit_button_removes_without_signal() {

@@ -158,7 +158,8 @@ TestCase {
             { tag: "full form, ok", handlers: "both", answer: "ok", accepted: 1, canceled: 0 },
             { tag: "full form, cancel", handlers: "both", answer: "cancel", accepted: 0, canceled: 1 },
             { tag: "only canceled, ok", handlers: "canceled", answer: "ok", accepted: 0, canceled: 0 },
-            { tag: "escape", handlers: "both", answer: "escape", accepted: 0, canceled: 0 },
+            // Escape answers a prompt that has a cancel with it
+            { tag: "escape", handlers: "both", answer: "escape", accepted: 0, canceled: 1 },
             { tag: "no handlers", handlers: "none", answer: "ok", accepted: 0, canceled: 0 }
         ]
     }

@@ -407,4 +407,245 @@ WalkCase {
         leave(root)
         tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null }, 3000)
     }
+
+    // ---- an open window keeps the keys ----
+
+    // Whether item lies in layer (a message box: in its own popup).
+    function inside(item, layer) {
+        for (var p = item; p; p = p.parent) {
+            if (p === layer || (layer.contentItem !== undefined && p === layer.contentItem))
+                return true
+        }
+        return false
+    }
+
+    // What a walk opens and closes before the window under test: a question
+    // answered by Escape, the mode overlay closed by Escape, the settings stack
+    // left by its back button, the logs window closed by Escape.
+    function openAndCloseEarlierWindows() {
+        var box = window.createDialog({ dialogTitle: "Вы уверены?", dialogText: "Удалить лог?", isCancelBtnVisible: true })
+        tryVerify(function() { return box.opened })
+        keyClick(Qt.Key_Escape)
+        tryVerify(function() { return findChild(window.contentItem, "messageBox") === null }, 3000, "Escape answers the question")
+        var before = window.contentItem.data.length
+        window.modeMenuShow()
+        var overlay = newest(before)
+        var gone = expectGone(overlay, "the mode overlay", before)
+        tabRound("mode overlay", 6)
+        keyClick(Qt.Key_Escape)
+        gone()
+        var stack = openStack()
+        leave(stack.currentItem)
+        tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null }, 3000)
+        var logs = openLogsWindow()
+        gone = expectGone(logs, "the logs window", window.contentItem.data.length - 1)
+        tabRound("logs window", 20)
+        keyClick(Qt.Key_Escape)
+        gone()
+        waitForShields()
+    }
+
+    // What the device is sent by anything but the program's own polls (the
+    // link's keep-alive, the logs window's list) since frame `from`.
+    function sentSince(from) {
+        var all = LinkTest.frames()
+        var sent = []
+        for (var i = from; i < all.length; ++i) {
+            var f = all[i]
+            if (f.action === VeskoEnums.CommandMessage
+                    && (f.type === VeskoEnums.GetLogFilesList || f.type === VeskoEnums.KeepOnline))
+                continue
+            sent.push(f.action + "/" + f.type + "/" + f.parameter)
+        }
+        return sent
+    }
+
+    // Tab and Shift+Tab round an open window: every stop ringed and in the
+    // window; the number of stops reached.
+    function keysStayIn(layer, where, most) {
+        var stops = 0
+        for (var dir = 0; dir < 2; ++dir) {
+            var first = null
+            for (var i = 0; i < most; ++i) {
+                var item = tab(dir === 1, where)
+                verify(inside(item, layer), where + ": a Tab leaves the window for " + describe(item))
+                if (item === first)
+                    break
+                if (!first)
+                    first = item
+                if (dir === 0)
+                    ++stops
+            }
+        }
+        return stops
+    }
+
+    // The window under test opened over the earlier ones, the way a racer
+    // opens it; `beneath`: a window opened before it goes while it is open
+    // (the program closes it), which must leave it the keys.
+    function test_9_openWindowKeepsTheKeys_data() {
+        return [
+            { tag: "logs window by Space on its menu button", open: "logs" },
+            { tag: "logs window by Enter on its menu button", open: "logs", key: Qt.Key_Return },
+            { tag: "logs window, a window beneath it goes", open: "logs", beneath: true },
+            { tag: "laps window", open: "laps" },
+            { tag: "laps window, a window beneath it goes", open: "laps", beneath: true },
+            { tag: "frame", open: "frame" },
+            { tag: "frame, a window beneath it goes", open: "frame", beneath: true },
+            { tag: "question over the logs window", open: "question" }
+        ]
+    }
+    function test_9_openWindowKeepsTheKeys(d) {
+        useDevice(false, true)
+        activate()
+        openAndCloseEarlierWindows()
+        var under = null
+        if (d.beneath) {
+            var count = window.contentItem.data.length
+            window.modeMenuShow()
+            under = newest(count)
+            verify(under && under.hideThisDialog !== undefined)
+            tryCompare(under, "opacity", 1)
+        }
+        var before = window.contentItem.data.length
+        var layer = null
+        var logs = null
+        if (d.open === "logs" || d.open === "question") {
+            if (d.beneath) {
+                logs = openLogsWindow()
+            } else {
+                var button = findChild(window.contentItem, "mainMenu").logsButton
+                button.forceActiveFocus(Qt.TabFocusReason)
+                verify(ringed(button))
+                keyClick(d.key || Qt.Key_Space)
+                tryVerify(function() { logs = findChild(window.contentItem, "LogsDialog"); return logs !== null }, 3000,
+                          "Space or Enter on the ringed menu button opens the logs window")
+                settle(logs)
+            }
+            layer = logs
+        } else if (d.open === "laps") {
+            window.showLapsLogDialog(lapLog(), true)
+            layer = newest(before)
+            verify(layer && layer.objectName === "LapsLogDialog")
+            tryCompare(layer, "searched", true, 8000)
+            settle(layer)
+        } else {
+            window.oilPressureWarningDialogShow()
+            layer = newest(before)
+            verify(layer)
+            settle(layer)
+        }
+        if (d.open === "question") {
+            // the question of the logs window's erase button
+            logs.logsFilesList = [{ percent: 40, startDate: "05 Jun", endDate: "05 Jun", startTime: "14:03", endTime: "15:20" }]
+            logs.reloadRemoteFileList()
+            var remove = findChild(logs, "removeButton")
+            tryVerify(function() { return remove.enabled }, 3000, "the dash's logs are listed")
+            remove.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(function() { layer = findChild(window.contentItem, "messageBox"); return layer && layer.opened },
+                      3000, "Space on the ringed erase button asks")
+        }
+        if (under) {
+            var underGone = false
+            under.Component.destruction.connect(function() { underGone = true })
+            under.hideThisDialog()
+            tryVerify(function() { return underGone && findChild(window.contentItem, "closingShield") === null }, 3000,
+                      "the window beneath goes")
+        }
+        var from = LinkTest.frames().length
+        var mode = window.kernel.curSkinMode
+        var stops = keysStayIn(layer, d.tag, 40)
+        verify(stops >= (d.open === "question" ? 2 : 3), d.tag + ": Tab reaches the window's controls (" + stops + ")")
+        wait(300)
+        compare(sentSince(from), [], d.tag + ": the keys sent the device nothing")
+        compare(window.kernel.curSkinMode, mode, "the home screen's mode stays")
+        verify(!window.deviceSelector.isActive, "the device bar stays shut")
+        // Escape closes the window (the question first, then the logs window)
+        if (d.open === "question") {
+            keyClick(Qt.Key_Escape)
+            tryVerify(function() { return findChild(window.contentItem, "messageBox") === null }, 3000)
+            compare(sentSince(from), [], "Escape on the erase question erases nothing")
+            tryVerify(function() { return inside(focused(), logs) }, 3000, "the logs window has the keys back")
+            layer = logs
+        }
+        var gone = expectGone(layer, d.tag, window.contentItem.data.length - 1)
+        keyClick(Qt.Key_Escape)
+        gone()
+        waitForShields()
+    }
+
+    // ---- the erase question of the sync prompt ----
+
+    // "Вы уверены?" before the PC's settings replace the device's: its "Да"
+    // waits two seconds for the keys as for the mouse, the first ring is on
+    // "Отмена", Enter never answers it, Escape answers it with "Отмена":
+    // nothing is sent, the prompt stays with the keys on its ringed button.
+    function test_9b_eraseQuestionByKeys_data() {
+        return [{ tag: "during the wait", afterWait: false }, { tag: "after the wait", afterWait: true }]
+    }
+    function test_9b_eraseQuestionByKeys(d) {
+        useDevice(false, true)
+        activate()
+        var prompt = window.showSyncOverlay(false)
+        verify(prompt)
+        tryCompare(prompt, "opacity", 1)
+        var local = findChild(prompt, "localButton")
+        var device = findChild(prompt, "veskoButton")
+        verify(local.activeFocus && ringed(local), "the prompt opens ringed on its first button")
+        // Shift+Tab walks back from the first button as Tab walks on
+        compare(tab(true, "sync prompt"), device)
+        compare(tab(false, "sync prompt"), local)
+        var from = LinkTest.frames().length
+        keyClick(Qt.Key_Space)
+        var confirm = null
+        tryVerify(function() { confirm = findChild(window.contentItem, "syncConfirm"); return confirm && confirm.opened },
+                  3000, "Space asks before the device's settings are erased")
+        var ok = findChild(confirm, "okBtn")
+        var cancel = findChild(confirm, "cancelBtn")
+        if (d.afterWait)
+            tryVerify(function() { return ok.enabled }, 5000, "Да is offered after its wait")
+        else
+            verify(!ok.enabled, "Да waits")
+        keyClick(Qt.Key_Return)
+        verify(confirm.opened && !confirm.answered, "Enter does not answer the question")
+        compare(tab(false, "erase question"), cancel, "the first ring is on Отмена")
+        keyClick(Qt.Key_Return)
+        verify(confirm.opened && !confirm.answered, "Enter on Отмена is not taken for Да")
+        compare(tab(false, "erase question"), d.afterWait ? ok : cancel, "Tab reaches Да only once it is offered")
+        compare(tab(true, "erase question"), cancel, "Shift+Tab walks back")
+        keyClick(Qt.Key_Escape)
+        tryVerify(function() { return findChild(window.contentItem, "syncConfirm") === null }, 3000, "Escape answers the question")
+        verify(!prompt.closing && local.enabled && device.enabled, "the prompt stays, nothing under way")
+        tryVerify(function() { return local.activeFocus && ringed(local) }, 3000, "the prompt's button has the keys back")
+        wait(300)
+        compare(sentSince(from), [], "nothing is sent to the device")
+        prompt.destroyBasicDialog()
+        tryVerify(function() { return findChild(window.contentItem, "SyncDialog") === null })
+        waitForShields()
+    }
+
+    // ---- Shift+Tab walks back where Tab walks on ----
+
+    // The settings menus, whose rows hold cells of their own (lists, switches,
+    // values): Shift+Tab goes round the same stops as Tab, the other way.
+    function test_9c_shiftTabWalksBack_data() {
+        return [{ tag: "dash menu", pdm: false }, { tag: "PDM menu", pdm: true }]
+    }
+    function test_9c_shiftTabWalksBack(d) {
+        useDevice(d.pdm, false)
+        activate()
+        var stack = openStack()
+        var root = stack.currentItem
+        tryCompare(root, "opacity", 1)
+        root.forceActiveFocus()
+        var on = tabRound(d.tag, 150)
+        verify(on.length > 3, d.tag + ": Tab goes through the menu")
+        var back = tabRound(d.tag, 150, true)
+        var names = function(list) { return list.map(function(item) { return describe(item) }) }
+        compare(names(back), names(on.slice(1)).reverse().concat([describe(on[0])]),
+                d.tag + ": Shift+Tab walks back over the stops Tab walked")
+        leave(root)
+        tryVerify(function() { return findChild(window.contentItem, "settingsStack") === null }, 3000)
+    }
 }
