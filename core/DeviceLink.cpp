@@ -81,6 +81,15 @@ void DeviceLink::send(uint action, uint dataOrCommand, uint parameter)
         return;
     if (action == E::CommandMessage)
         m_host.commandGoingOut(uint8_t(dataOrCommand));
+    // The log download asks for its chunk again from the bytes it holds: the rest of a
+    // chunk still under way is not wanted, and the device owes the new one from now.
+    if (action == E::CommandMessage && dataOrCommand == E::LogPacketCrcBAD && m_parser.payloadPending()
+        && m_parser.pendingType() == E::LogFileData) {
+        m_parser.abandonPayload();
+        armRxTimer();
+        if (supervisor)
+            supervisor->payloadStalled();
+    }
     write(m);
 }
 
@@ -271,7 +280,10 @@ void DeviceLink::dispatch(const RxEvent &e)
     const uint8_t type = e.header.dataOrCommand;
     switch (e.kind) {
     case RxEvent::Command:
-        deviceSpoke();
+        // A request to send something again answers nothing the device owes: a device
+        // that only asks for resends is silent.
+        if (type != E::AskResendPrevPacket)
+            deviceSpoke();
         m_queue.replyArrived();
         m_host.commandReply(e.header);
         break;
@@ -292,17 +304,19 @@ void DeviceLink::dispatch(const RxEvent &e)
         }
         m_host.logPayloadBytes();
         break;
-    case RxEvent::PayloadBytes:
+    case RxEvent::PayloadPace:
         if (supervisor)
-            supervisor->payloadBytes(e.received);
+            supervisor->payloadKeptPace();
         break;
     case RxEvent::Data:
-        deviceSpoke();
+        if (supervisor)
+            supervisor->payloadReceived();
         afterPayload(e);
         m_host.dataMessage(e.bytes, e.header);
         break;
     case RxEvent::PayloadCrcBad:
-        deviceSpoke();
+        if (supervisor)
+            supervisor->payloadReceived();
         afterPayload(e);
         if (type == E::LogFileData) {
             // Answered at once by the download (LogPacketCrcBAD with the bytes held).
@@ -325,6 +339,8 @@ void DeviceLink::dispatch(const RxEvent &e)
             m_queue.enqueue(E::CommandMessage, E::AskResendPrevPacket, 0);
         break;
     case RxEvent::PayloadTimeout:
+        if (supervisor)
+            supervisor->payloadStalled();
         m_queue.replyArrived();
         restartKeepOnline();
         if (type != E::LogFileData)
@@ -335,6 +351,14 @@ void DeviceLink::dispatch(const RxEvent &e)
             break;
         if (!m_host.pdmRealtimeOn())
             m_queue.enqueue(E::CommandMessage, E::AskResendPrevPacket, 0);
+        break;
+    case RxEvent::PayloadTooSlow:
+        qCInfo(lcLink) << "payload of type" << type << "too slow:" << e.received << "of" << e.header.payloadLength;
+        m_queue.replyArrived();
+        if (type != E::LogFileData)
+            m_host.progress(100);
+        if (supervisor)
+            supervisor->payloadTooSlow();
         break;
     case RxEvent::BootLine:
         m_host.bootText(e.bytes);
@@ -376,6 +400,11 @@ bool DeviceLink::isMobile() const
 bool DeviceLink::receiving() const
 {
     return m_parser.receiving();
+}
+
+bool DeviceLink::payloadUnderWay() const
+{
+    return m_parser.payloadPending();
 }
 
 bool DeviceLink::logBufferEmpty() const

@@ -107,7 +107,7 @@ public:
 
     LinkSupervisor *supervisor = nullptr;
     QTcpSocket *socket = nullptr;
-    QTimer *rxTimer = nullptr; // the receive path's next deadline (50 ms gap, 3 s payload)
+    QTimer *rxTimer = nullptr; // the receive path's next deadline (50 ms header gap, a payload's pace)
 
     // LinkHost
     int veskoStatus() const override;
@@ -116,6 +116,7 @@ public:
     bool socketUnconnected() const override;
     bool isMobile() const override;
     bool receiving() const override;
+    bool payloadUnderWay() const override;
     bool logBufferEmpty() const override;
     bool readWaiting() override;
     void setVeskoStatus(int status) override;

@@ -64,10 +64,10 @@ SettingsSync::SettingsSync(SettingsSyncHost &host, QObject *parent) : QObject(pa
     m_deadline.setInterval(AcknowledgeTimeoutMs);
     m_readBackGuard.setSingleShot(true);
     m_readBackGuard.setInterval(ReadBackGuardMs);
-    connect(&m_readBackGuard, &QTimer::timeout, this, [this] { readBackLost(); });
+    connect(&m_readBackGuard, &QTimer::timeout, this, &SettingsSync::readBackTimedOut);
     m_downloadGuard.setSingleShot(true);
     m_downloadGuard.setInterval(ReadBackGuardMs);
-    connect(&m_downloadGuard, &QTimer::timeout, this, [this] { m_downloadAsked[Dash] = m_downloadAsked[Pdm] = false; });
+    connect(&m_downloadGuard, &QTimer::timeout, this, &SettingsSync::downloadTimedOut);
     // A write whose verdict is a read-back is judged by the comparison when the block
     // comes, however late: the deadline does not judge it.
     connect(&m_deadline, &QTimer::timeout, this, [this] {
@@ -109,6 +109,7 @@ void SettingsSync::messageQueued(uint8_t action, uint8_t dataOrCommand, uint8_t 
         const Kind kind = device == E::Device_Ostrel || (device == 255 && m_host.linkedTo(Pdm)) ? Pdm : Dash;
         if (m_host.linkedTo(kind)) {
             m_downloadAsked[kind] = true;
+            m_downloadOvertaken[kind] = false;
             m_downloadGuard.start();
         }
         return;
@@ -146,17 +147,41 @@ void SettingsSync::deviceCopyTaken(Kind kind)
 {
     setPending(kind, false);
     m_verified = true;
-    if (kind == Dash) {
+    if (kind == Dash)
         m_readBackActive = false;
-        markOlderAnswers();
-    }
+    markOlderAnswers(kind);
     // A write under way is moot: the PC's copy is now the device's (not a confirmation).
     if (m_inFlight && m_inFlightKind == kind)
         endWrite();
 }
 
+void SettingsSync::markOlderAnswers(Kind kind)
+{
+    if (kind == Dash)
+        m_olderAnswers = m_readBackRequests;
+    m_olderGivenUp[kind] = m_givenUp[kind];
+}
+
 bool SettingsSync::blockArrived(Kind kind, const QByteArray &payload)
 {
+    if (m_givenUp[kind] > 0) {
+        // Maybe the late answer to a request given up. Taken as such when nothing else is
+        // waited for, and when it is one asked before the device was last found to hold
+        // the PC's copy and the block is not that copy (an answer waited for, which the
+        // device sends after the late one, may still confirm it).
+        const bool waited = (kind == Dash && m_readBackRequests > 0) || m_downloadAsked[kind];
+        const bool older = m_olderGivenUp[kind] > 0;
+        if (!waited || (older && !equalsLocal(kind, payload))) {
+            --m_givenUp[kind];
+            if (older) {
+                // Older than the device's confirmation of the PC's copy: it says nothing.
+                --m_olderGivenUp[kind];
+                return false;
+            }
+            compareUnasked(kind, payload, true);
+            return false;
+        }
+    }
     bool readBackAnswer = false;
     bool older = false;
     if (kind == Dash && m_readBackRequests > 0) {
@@ -176,6 +201,12 @@ bool SettingsSync::blockArrived(Kind kind, const QByteArray &payload)
         m_downloadAsked[kind] = false;
         if (!m_downloadAsked[Dash] && !m_downloadAsked[Pdm])
             m_downloadGuard.stop();
+        // A write the device confirmed after the download was asked is newer than this
+        // answer: the PC's copy stays.
+        if (m_downloadOvertaken[kind]) {
+            m_downloadOvertaken[kind] = false;
+            return false;
+        }
         return true;
     }
     if (readBackAnswer && m_readBackActive)
@@ -194,13 +225,12 @@ bool SettingsSync::equalsLocal(Kind kind, const QByteArray &payload) const
         && local.size() >= payload.size() && payload == local.left(payload.size());
 }
 
-void SettingsSync::compareUnasked(Kind kind, const QByteArray &payload, bool readBackAnswer)
+void SettingsSync::compareUnasked(Kind kind, const QByteArray &payload, bool asked)
 {
     const bool writingKind = (m_inFlight && m_inFlightKind == kind) || m_host.settingsMessageWaiting(kind);
     if (!equalsLocal(kind, payload)) {
-        // A read-back's answer from before a write still under way: that write's own
-        // check decides.
-        if (readBackAnswer && writingKind)
+        // An answer from before a write still under way: that write's own check decides.
+        if (asked && writingKind)
             return;
         if (kind == Dash)
             m_verified = false;
@@ -212,7 +242,7 @@ void SettingsSync::compareUnasked(Kind kind, const QByteArray &payload, bool rea
     if (kind == Pdm || writingKind || m_pending[kind] || m_verified || m_readBackActive)
         return;
     m_verified = true;
-    markOlderAnswers();
+    markOlderAnswers(kind);
     emit confirmed();
 }
 
@@ -254,6 +284,7 @@ SyncVerdict SettingsSync::checkAnswered(Kind kind, bool agrees)
         return SyncVerdict::Wait;
     }
     m_verified = true;
+    markOlderAnswers(kind);
     return SyncVerdict::Synced;
 }
 
@@ -280,6 +311,32 @@ void SettingsSync::answerProgress()
         m_readBackGuard.start();
     if (m_downloadGuard.isActive())
         m_downloadGuard.start();
+}
+
+void SettingsSync::readBackTimedOut()
+{
+    if (m_readBackRequests == 0)
+        return;
+    // The device may still answer it on this connection, however late.
+    ++m_givenUp[Dash];
+    if (m_olderAnswers > 0) {
+        --m_olderAnswers;
+        ++m_olderGivenUp[Dash];
+    }
+    readBackLost();
+}
+
+void SettingsSync::downloadTimedOut()
+{
+    for (int k = 0; k < 2; ++k) {
+        if (!m_downloadAsked[k])
+            continue;
+        m_downloadAsked[k] = false;
+        ++m_givenUp[k];
+        if (m_downloadOvertaken[k])
+            ++m_olderGivenUp[k];
+        m_downloadOvertaken[k] = false;
+    }
 }
 
 bool SettingsSync::readBackLost()
@@ -318,7 +375,7 @@ void SettingsSync::readBackAnswered(const QByteArray &payload)
         else if (!m_inFlight)
             m_deadline.stop();
         m_verified = true;
-        markOlderAnswers();
+        markOlderAnswers(Dash);
         emit confirmed();
     } else {
         m_verified = false;
@@ -338,6 +395,10 @@ void SettingsSync::linkEnded()
     m_readBackGuard.stop();
     m_downloadAsked[Dash] = m_downloadAsked[Pdm] = false;
     m_downloadGuard.stop();
+    for (int k = 0; k < 2; ++k) {
+        m_downloadOvertaken[k] = false;
+        m_givenUp[k] = m_olderGivenUp[k] = 0;
+    }
     m_ignoreNextCheck[Dash] = m_ignoreNextCheck[Pdm] = false;
     if (m_inFlight)
         fail(true);
@@ -367,7 +428,10 @@ void SettingsSync::succeed()
 {
     setPending(m_inFlightKind, false);
     m_verified = true;
-    markOlderAnswers();
+    markOlderAnswers(m_inFlightKind);
+    // The user's download still under way asked for what the device held before.
+    if (m_downloadAsked[m_inFlightKind])
+        m_downloadOvertaken[m_inFlightKind] = true;
     endWrite(true);
 }
 

@@ -56,6 +56,14 @@ public:
 // difference opens the sync prompt, an equal block confirms what was not yet known.
 // Such a block never clears a pending mark or a change flag and never confirms a
 // write; an answer asked for before a newer confirmation says nothing.
+//
+// A request the program stopped waiting for (its guard ran out) may still be answered
+// on the same connection, however late. Such an answer is weighed against what the
+// device held when it was asked: asked before the device was last found to hold the
+// PC's copy (a write it confirmed since, above all), it is older than that finding and
+// says nothing, equal or not; asked since, it is compared like any other block. The
+// same holds for the user's download that a write confirmed meanwhile has overtaken:
+// its answer replaces nothing.
 class SettingsSync : public QObject
 {
     Q_OBJECT
@@ -137,13 +145,19 @@ private:
     void setPending(Kind kind, bool on);
     void startReadBack();
     void askReadBack();
+    // The read-back's guard ran out: the oldest request waited for is given up (its
+    // answer may still come), and the read-back asks again or gives its verdict.
+    void readBackTimedOut();
+    // The download's guard ran out: the download is given up (its answer may still come).
+    void downloadTimedOut();
     void readBackAnswered(const QByteArray &payload);
-    // A block that answers nothing under way: compared with the PC's copy.
-    void compareUnasked(Kind kind, const QByteArray &payload, bool readBackAnswer);
+    // A block that answers nothing under way: compared with the PC's copy. asked: it
+    // answers a request of the program's (made before a write still under way, maybe).
+    void compareUnasked(Kind kind, const QByteArray &payload, bool asked);
     bool equalsLocal(Kind kind, const QByteArray &payload) const;
-    // The device was found to hold the PC's copy: read-back answers still to come were
-    // asked for before, and say nothing.
-    void markOlderAnswers() { m_olderAnswers = m_readBackRequests; }
+    // The device was found to hold the PC's copy: answers still to come to requests made
+    // before (read-backs waited for or given up) say nothing.
+    void markOlderAnswers(Kind kind);
     void succeed();
     // The device did not take the write in flight: its change flags go up again, and
     // the user is told when asked.
@@ -168,6 +182,14 @@ private:
     bool m_askingReadBack = false;
     // The user asked this device for its settings and the answer has not come.
     bool m_downloadAsked[2] = {false, false};
+    // A write to this device was confirmed after the download was asked: the device's
+    // answer is older than the PC's copy.
+    bool m_downloadOvertaken[2] = {false, false};
+    // Requests to this device given up on this connection (the guard ran out) whose
+    // answers may still come, and of them those asked before the device was last found
+    // to hold the PC's copy.
+    int m_givenUp[2] = {0, 0};
+    int m_olderGivenUp[2] = {0, 0};
     bool m_lastWriteConfirmed = false;
     // This connection's device was found to hold the PC's copy byte for byte, and no
     // unconfirmed write has happened since.

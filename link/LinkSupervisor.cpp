@@ -11,6 +11,10 @@ const QString LinkSupervisor::NotConnectedInfo = QStringLiteral(
     "соединение с устройством не установлено. Изменения, сделанные без связи, сохранятся в программе: при "
     "следующем подключении откроется окно синхронизации настроек, и вы выберете, записать их в устройство или "
     "скачать настройки с устройства");
+const QString LinkSupervisor::TooSlowText = QStringLiteral(
+    "Связь с устройством слишком медленная: его настройки не удаётся прочитать, соединение обрывается. "
+    "Программа продолжает подключаться. Поднесите компьютер ближе к устройству или уберите то, что мешает "
+    "сигналу Wi-Fi");
 
 LinkSupervisor::LinkSupervisor(LinkHost *host, QObject *parent)
     : QObject(parent)
@@ -36,7 +40,6 @@ void LinkSupervisor::start()
 void LinkSupervisor::restartCheckOnline()
 {
     m_rechecking = false;
-    m_payloadBytes = 0;
     m_checkOnline.start(m_interval);
 }
 
@@ -96,6 +99,12 @@ void LinkSupervisor::checkOnlineTick()
         }
         // Still bytes and still no whole frame: they are not a sign of life.
     }
+    judgeSilent(false);
+}
+
+void LinkSupervisor::judgeSilent(bool tooSlow)
+{
+    LinkHost &h = *m_host;
     if (!h.appActive()) {
         if (h.logBufferEmpty() && h.veskoStatus() == VeskoEnums::veskoOnline) {
             h.setVeskoStatus(VeskoEnums::veskoOffline);
@@ -105,18 +114,27 @@ void LinkSupervisor::checkOnlineTick()
     }
     switch (h.veskoStatus()) {
     case VeskoEnums::veskoOnline:
-        if (!h.logBufferEmpty())
-            return; // a device log download holds bytes: its own watchdog judges it
-        if (m_owedSince < 0 || now() - m_owedSince < UnansweredMs) {
-            // Nothing the device was asked (nor a payload it announced) has gone
-            // unanswered for long: the window's thread was too busy to ask. The
-            // keep-online poll asks now; the device is judged on its answer.
-            return;
+        if (!tooSlow) {
+            if (!h.logBufferEmpty())
+                return; // a device log download holds bytes: its own watchdog judges it
+            if (h.payloadUnderWay())
+                return; // judged by its pace on the receive path, at the end of this same window
+            if (m_owedSince < 0 || now() - m_owedSince < UnansweredMs) {
+                // Nothing the device was asked (nor a payload it announced) has gone
+                // unanswered for long: the window's thread was too busy to ask. The
+                // keep-online poll asks now; the device is judged on its answer.
+                return;
+            }
         }
         h.hideBusy();
         h.popUp(NoLinkText);
         h.setVeskoStatus(VeskoEnums::veskoOffline);
         h.disconnectSocket();
+        // Counted up to just past the notice, which is said once.
+        if (!tooSlow)
+            m_slowEnds = 0;
+        else if (m_slowEnds <= SlowEndsBeforeNotice && ++m_slowEnds == SlowEndsBeforeNotice)
+            h.showInfo(TooSlowText);
         break;
     case VeskoEnums::veskoOffline:
         if (h.socketConnected())
@@ -150,15 +168,32 @@ void LinkSupervisor::payloadAnnounced()
     restartCheckOnline();
 }
 
-void LinkSupervisor::payloadBytes(quint32 count)
+void LinkSupervisor::payloadKeptPace()
 {
-    m_payloadBytes += count;
-    if (m_payloadBytes < quint32(LivePayloadBytes))
-        return;
-    // The payload comes in steadily: a sign of life, and the rest is owed from now.
+    // A sign of life, and the rest is owed from now.
     ++m_signsOfLife;
     m_owedSince = now();
     restartCheckOnline();
+}
+
+void LinkSupervisor::payloadReceived()
+{
+    m_slowEnds = 0;
+    frameReceived();
+}
+
+void LinkSupervisor::payloadStalled()
+{
+    // The device is asked for it again: a watch to answer from now. A device whose
+    // payloads always stop sends a header each time, which is a sign of life anyway.
+    m_owedSince = now();
+    restartCheckOnline();
+}
+
+void LinkSupervisor::payloadTooSlow()
+{
+    restartCheckOnline();
+    judgeSilent(true);
 }
 
 void LinkSupervisor::onConnected()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReceiveParser.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -20,6 +22,7 @@ public:
     virtual bool appActive() const { return true; }
     virtual bool isMobile() const { return false; }
     virtual bool receiving() const = 0;        // a header or a payload is under way
+    virtual bool payloadUnderWay() const = 0;  // a payload a data header announced is under way
     virtual bool logBufferEmpty() const = 0;   // no device log download holds bytes
     // Takes in what the device sent that still waits unread because the window's
     // thread was busy; true when there was any (read now, or still with the system
@@ -42,14 +45,21 @@ public:
 // Link supervision: the 1000 ms keep-online poll that finds the device and reconnects,
 // and the silence watchdog (6 s, 12 s after GetLogFile) that declares the link lost.
 // What the watchdog counts is whole frames (and the boot loader's lines while it
-// talks), and a payload a data header announced while it comes in steadily: every
-// LivePayloadBytes of it start the watch again, so a large block over a slow link is
-// taken however long it takes. Bytes that never make a frame, and a payload that
-// brings less than that in a watch, are silence, however long they trickle in.
+// talks), and a payload a data header announced while it keeps its pace: every
+// ReceiveParser::PaceBytes of it within a watch start the watch again, so a large
+// block over a slow link is taken however long it takes and in whatever pieces. A
+// payload under way is judged by the receive path, which takes the same measure at
+// the end of the same window: one whose bytes stopped is asked for again (and the
+// device is given a watch to answer), one that still trickles in is silence. Bytes
+// that never make a frame are silence, however long they trickle in, and so are the
+// device's requests to send something again: they answer nothing.
 // Silence is judged only when nothing the device sent waits unread and something it
 // was sent (or the payload a data header announced) has gone unanswered for
 // UnansweredMs: a window's thread that was busy for longer than the watchdog (and so
 // neither read nor asked) does not make a live device silent.
+// A link too slow to carry a payload ends silent during one on every connection: after
+// SlowEndsBeforeNotice such connections in a row the user is told once (TooSlowText);
+// the retries after it say no more, until a payload comes whole again.
 // Owns both timers; the tick bodies are public so that tests drive them directly.
 class LinkSupervisor : public QObject
 {
@@ -60,15 +70,15 @@ public:
     static constexpr int CheckOnlineAfterLogRequestMs = 12000;
     static constexpr int SearchNotices = 7; // failed ticks with the "searching" notice
     static constexpr int UnansweredMs = 2000;
-    // Bytes of an announced payload (its filler included) that keep the link for one
-    // more watch: 1 KiB in 6 s, a fraction of the slowest link that still works.
-    static constexpr int LivePayloadBytes = 1024;
+    static_assert(CheckOnlineMs == ReceiveParser::PaceMs, "a payload's pace is judged over the watch's window");
+    static constexpr int SlowEndsBeforeNotice = 2;
     // How soon the watchdog looks again when the device's bytes waited unread.
     static constexpr int RecheckMs = 10;
 
     static const QString SearchingText;   // "поиск устройства"
     static const QString NoLinkText;      // "нет связи c\nустройством" (Latin c)
     static const QString NotConnectedInfo;
+    static const QString TooSlowText;     // the link is too slow to read the device's settings
 
     explicit LinkSupervisor(LinkHost *host, QObject *parent = nullptr);
 
@@ -84,9 +94,9 @@ public:
 
     void restartKeepOnline() { m_keepOnline.start(); }
     void setKeepOnlineInterval(int ms) { m_keepOnline.setInterval(ms); }
-    // Every whole frame received, every LivePayloadBytes of an announced payload and
-    // every sent item other than KeepOnline and AskResendPrevPacket restart the
-    // watchdog (at the interval last set).
+    // Every whole frame received, every pace mark of an announced payload and every
+    // sent item other than KeepOnline and AskResendPrevPacket restart the watchdog (at
+    // the interval last set).
     void restartCheckOnline();
     void restartCheckOnline(int ms);
     // What the device owes: a message went out (the oldest unanswered one counts);
@@ -95,8 +105,16 @@ public:
     void messageSent();
     void frameReceived();
     void payloadAnnounced();
-    // Bytes of the announced payload came in (filler included); it still owes the rest.
-    void payloadBytes(quint32 count);
+    // The announced payload kept its pace (ReceiveParser::PaceBytes more of it came);
+    // it still owes the rest.
+    void payloadKeptPace();
+    // A payload came whole (its CRC right or not): a frame, and the link carries payloads.
+    void payloadReceived();
+    // The announced payload stopped and is asked for again: the device owes it from now.
+    void payloadStalled();
+    // The announced payload fell behind its pace while it still trickled in: the link is
+    // judged silent (a connection that ended during a payload).
+    void payloadTooSlow();
     // Monotonic milliseconds (tests give their own clock).
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
@@ -109,6 +127,9 @@ public:
 
 private:
     qint64 now() const { return m_clock(); }
+    // The device is silent (a payload too slow, or nothing it owes for too long): what
+    // that means in the link's state.
+    void judgeSilent(bool tooSlow);
 
     LinkHost *m_host;
     QTimer m_keepOnline;
@@ -118,6 +139,6 @@ private:
     int m_interval = CheckOnlineMs; // the watchdog's interval (a recheck runs shorter)
     bool m_rechecking = false;      // this expiry looks again at bytes that waited unread
     quint64 m_signsOfLife = 0;      // whole frames, and pieces of payloads that kept the link, so far
-    quint32 m_payloadBytes = 0;     // bytes of an announced payload in this watch
+    int m_slowEnds = 0;             // connections in a row that ended silent during a payload
     uint8_t m_searchCount = 0; // failed keep-online ticks; stops counting at 255
 };

@@ -54,9 +54,10 @@ QList<RxEvent> ReceiveParser::expire(qint64 nowMs)
     if (!m_text.isEmpty() && nowMs - m_lastTextMs >= TextFlushMs)
         flushText(out, true);
     if (m_payloadPending) {
-        if (nowMs - m_lastPayloadMs >= PayloadWaitMs) {
+        if (nowMs - m_paceMarkMs >= PaceMs) {
+            // Behind its pace: stopped, or still trickling in too slowly to be used.
             RxEvent e;
-            e.kind = RxEvent::PayloadTimeout;
+            e.kind = nowMs - m_lastPayloadMs >= PayloadWaitMs ? RxEvent::PayloadTimeout : RxEvent::PayloadTooSlow;
             e.header = m_header;
             e.received = m_rxCount;
             out.append(e);
@@ -82,7 +83,7 @@ std::optional<qint64> ReceiveParser::nextDeadline() const
 {
     std::optional<qint64> due;
     if (m_payloadPending)
-        due = m_lastPayloadMs + PayloadWaitMs;
+        due = m_paceMarkMs + PaceMs;
     else if (m_rxCount > 0)
         due = m_lastHeaderByteMs + HeaderGapMs;
     if (!m_text.isEmpty())
@@ -97,6 +98,15 @@ void ReceiveParser::reset()
     m_rxPayload.clear();
     m_fillerCount = 0;
     m_text.clear();
+}
+
+void ReceiveParser::abandonPayload()
+{
+    if (!m_payloadPending)
+        return;
+    m_payloadPending = false;
+    m_rxCount = 0;
+    m_rxPayload.clear();
 }
 
 void ReceiveParser::parseHeaderBytes(const char *data, qsizetype n, qsizetype &pos, qint64 now,
@@ -152,6 +162,8 @@ void ReceiveParser::parseHeaderBytes(const char *data, qsizetype n, qsizetype &p
         m_rxPayload.clear();
         m_rxPayload.reserve(qsizetype(h->payloadLength));
         m_lastPayloadMs = now;
+        m_paceMarkMs = now;
+        m_paceBytes = 0;
         // An empty payload without filler is complete with its header.
         if (h->payloadLength == 0 && h->sender != VeskoEnums::Device_Vesko7)
             completePayload(out);
@@ -163,10 +175,17 @@ void ReceiveParser::receivePayload(const char *data, qsizetype n, qsizetype &pos
 {
     m_lastPayloadMs = now;
     const qsizetype start = pos;
-    // How much of the announced message this read brought, filler and payload alike.
+    // How much of the announced message this read brought, filler and payload alike:
+    // another PaceBytes of it since the last mark keep its pace for another window.
     const auto took = [&] {
-        if (pos > start)
-            out.append(RxEvent{RxEvent::PayloadBytes, m_header, {}, uint32_t(pos - start), false, false});
+        if (pos == start)
+            return;
+        m_paceBytes += uint32_t(pos - start);
+        if (m_paceBytes < PaceBytes)
+            return;
+        m_paceBytes = 0;
+        m_paceMarkMs = now;
+        out.append(RxEvent{RxEvent::PayloadPace, m_header, {}, 0, false, false});
     };
     if (m_header.sender == VeskoEnums::Device_Vesko7 && m_fillerCount < uint32_t(FillerAfterDashHeader)) {
         const qsizetype skip = qMin<qsizetype>(n - pos, FillerAfterDashHeader - qsizetype(m_fillerCount));

@@ -284,8 +284,9 @@ void TstEmulatorLink::faults()
     peer.control(fault);
     QTest::qWait(100);
     peer.send(E::CommandMessage, uint8_t(command), 0);
+    // (a stalled payload is judged when its pace window of 6 s ends)
     QList<RxEvent> ev = peer.collect([&](const QList<RxEvent> &got) { return kinds(got).size() >= expected.size(); },
-                                     5000);
+                                     20000);
     QCOMPARE(kinds(ev), expected);
     // The link goes on: the next exchange is clean.
     peer.send(E::CommandMessage, E::KeepOnline, 1);
@@ -326,7 +327,7 @@ void TstEmulatorLink::logDownload()
         ev += peer.collect([](const QList<RxEvent> &got) {
             return find(got, RxEvent::Data, E::LogFileData) || find(got, RxEvent::PayloadCrcBad, E::LogFileData)
                 || find(got, RxEvent::PayloadTimeout, E::LogFileData);
-        });
+        }, 20000);
         if (find(ev, RxEvent::PayloadCrcBad, E::LogFileData) || find(ev, RxEvent::PayloadTimeout, E::LogFileData)) {
             // The program asks again from the bytes it holds.
             ++badChunks;

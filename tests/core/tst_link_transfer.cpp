@@ -289,7 +289,7 @@ void TstLinkTransfer::wireFaults()
     QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
     QTRY_COMPARE_WITH_TIMEOUT(k->getVeskoStatus(), int(E::veskoOnline), 5000);
     if (synced)
-        QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Synced), 20000);
     else
         QTest::qWait(2500);
     QCOMPARE(texts(popUps).contains(Synced), synced);

@@ -1,9 +1,10 @@
 // A weak link, against the device emulator over loopback: a device whose answers come
-// at 3,000 bytes a second (a Wi-Fi link at the edge of its range) keeps its one
-// connection while its settings blocks come in, however long they take, and every
-// check ends in its verdict; a device that only trickles, or whose answers never
-// arrive whole however often they are asked for again, is judged silent within the
-// online check's time.
+// at 3,000 bytes a second (a Wi-Fi link at the edge of its range), or in full-size
+// segments with pauses of 4 s between them, keeps its one connection while its
+// messages come in, however long they take, and every check ends in its verdict; a
+// device that only trickles, whose answers never arrive whole however often they are
+// asked for again, or that only asks for everything again, is judged silent within the
+// online check's time; a link too slow to read the device's settings is said once.
 #include "LinkEmulator.h"
 #include "LinkSupervisor.h"
 #include "SyncFixture.h"
@@ -37,6 +38,8 @@ private slots:
     void slowBlocksKeepTheLink();
     void answersNeverWholeAreSilence_data();
     void answersNeverWholeAreSilence();
+    void segmentsWithPausesKeepTheLink();
+    void tooSlowLinkSaidOnce();
 };
 
 void TstLinkWeak::initTestCase()
@@ -119,6 +122,10 @@ void TstLinkWeak::answersNeverWholeAreSilence_data()
     // the program asks for it again and again, and no answer ever arrives whole.
     QTest::newRow("every header cut, asked for again and again")
         << false << QByteArray("fault split250 any 100000") << true;
+    // Every message, KeepOnline too, answered by a request to send it again: whole
+    // frames, but none answers what the device was asked.
+    QTest::newRow("every message answered by a request to send it again")
+        << true << QByteArray("resend-only 0") << false;
 }
 
 // Once the device stops sending whole frames the link is judged silent within the
@@ -153,6 +160,65 @@ void TstLinkWeak::answersNeverWholeAreSilence()
     QTRY_VERIFY_WITH_TIMEOUT(texts(popUps).contains(Disconnected), 5000);
     if (asksAgain)
         QVERIFY(emu.count(E::CommandMessage, E::AskResendPrevPacket) >= resendsBefore + 3);
+}
+
+// The dash's answers come as full-size segments with pauses of 4 s between them (365
+// bytes a second: more than the 1 KiB in 6 s a payload must keep, though no byte comes
+// for longer than a payload may pause at its own pace). A log list of 1,000 entries
+// (10 KB with the filler, eight segments) comes in whole over the one connection.
+void TstLinkWeak::segmentsWithPausesKeepTheLink()
+{
+    Linked d;
+    QVERIFY(d.start(sealed(dashBlock(64), false), false));
+    Vesko *k = d.k.get();
+    QTcpSocket *socket = k->findChild<QTcpSocket *>();
+    QVERIFY(socket);
+    QSignalSpy connections(socket, &QTcpSocket::connected);
+    QSignalSpy lists(k, &Vesko::logsFileListUpdateSignal);
+    QSignalSpy info(k, &Vesko::showInfoMessage);
+
+    d.emu.control("segments 1460 4000");
+    d.emu.control("send data 6 9000");
+    QTRY_COMPARE_WITH_TIMEOUT(lists.count(), 1, 90000);
+    QCOMPARE(k->getLogsFilesList().size(), 1000);
+    QCOMPARE(connections.count(), 0);
+    QCOMPARE(k->getVeskoStatus(), int(E::veskoOnline));
+    QVERIFY(!texts(*d.popUps).contains(LinkSupervisor::NoLinkText));
+    QVERIFY(!texts(*d.popUps).contains(Disconnected));
+    QVERIFY(!texts(info).contains(LinkSupervisor::TooSlowText));
+}
+
+// A dash at 150 bytes a second: its identity (1.5 KB with the filler) never comes in
+// at the pace a payload must keep, so every connection ends silent during it and the
+// program connects again. After the second such connection in a row the user is told
+// that the link is too slow to read the device's settings, once: the retries after it
+// say no more.
+void TstLinkWeak::tooSlowLinkSaidOnce()
+{
+    const QByteArray block = sealed(dashBlock(65), false);
+    Emulator emu;
+    QVERIFY(emu.start({"--mode", "dash", "--block", emu.writeBlock(block), "--rate", "150"}));
+    auto k = kernelFor(emu);
+    holdSame(*k, block, false);
+    QTcpSocket *socket = k->findChild<QTcpSocket *>();
+    QVERIFY(socket);
+    QSignalSpy connections(socket, &QTcpSocket::connected);
+    QSignalSpy popUps(k.get(), &Vesko::popUpSignal);
+    QSignalSpy info(k.get(), &Vesko::showInfoMessage);
+    auto told = [&] { return int(texts(info).count(LinkSupervisor::TooSlowText)); };
+
+    QTRY_COMPARE_WITH_TIMEOUT(told(), 1, 120000);
+    // Said at the end of the second connection (the third may have begun).
+    QVERIFY2(connections.count() >= 2 && connections.count() <= 3,
+             qPrintable(QStringLiteral("told after %1 connections").arg(connections.count())));
+    QVERIFY(texts(popUps).count(LinkSupervisor::NoLinkText) >= 2);
+    const int connectionsThen = connections.count();
+    QTRY_VERIFY_WITH_TIMEOUT(connections.count() >= connectionsThen + 2
+                                 && texts(popUps).count(LinkSupervisor::NoLinkText) >= 4,
+                             120000);
+    QCOMPARE(told(), 1);
+    QCOMPARE(synced(popUps), 0);
+    QCOMPARE(k->dashBlock(), block);
 }
 
 QTEST_MAIN(TstLinkWeak)

@@ -21,6 +21,7 @@ struct HostState
     bool logEmpty = true;
     bool waiting = false;      // the device's bytes wait unread
     bool frameWaiting = false; // and a whole frame is among them
+    bool payload = false;      // a payload a data header announced is under way
 };
 
 class FakeHost : public LinkHost
@@ -37,7 +38,8 @@ public:
     bool socketUnconnected() const override { return s.unconnected; }
     bool appActive() const override { return s.active; }
     bool isMobile() const override { return s.mobile; }
-    bool receiving() const override { return s.receiving; }
+    bool receiving() const override { return s.receiving || s.payload; }
+    bool payloadUnderWay() const override { return s.payload; }
     bool logBufferEmpty() const override { return s.logEmpty; }
     bool readWaiting() override
     {
@@ -77,8 +79,9 @@ private slots:
     void keepOnlineTick();
     void checkOnlineTick_data();
     void checkOnlineTick();
-    void payloadComingInSteadily_data();
-    void payloadComingInSteadily();
+    void payloadJudgedByItsPace_data();
+    void payloadJudgedByItsPace();
+    void tooSlowSaidOnce();
     void bytesWithoutFramesAreSilence_data();
     void bytesWithoutFramesAreSilence();
     void connectedAndDisconnected();
@@ -180,8 +183,14 @@ void TstLinkSupervisor::checkOnlineTick_data()
     // A data header is a whole frame, and then the device owes its payload: bytes of
     // it trickling in do not count.
     QTest::newRow("online, payload announced 1 s ago: watched again") << HostState{} << QStringList{} << -1 << 1000;
-    QTest::newRow("online, payload announced 6 s ago, still under way: link lost")
+    QTest::newRow("online, payload announced 6 s ago and dropped since: link lost")
         << HostState{} << QStringList{"hide busy", noLink, "status 0", "disconnect"} << -1 << 6000;
+    // Still under way: its pace is judged on the receive path at the end of the same
+    // window (stopped: asked for again; trickling: too slow).
+    HostState underWay;
+    underWay.payload = true;
+    QTest::newRow("online, payload announced 6 s ago, still under way: left to its pace")
+        << underWay << QStringList{} << 6000 << 6000;
     HostState log;
     log.logEmpty = false;
     QTest::newRow("online, log download holds bytes: nothing") << log << QStringList{} << 6000 << -1;
@@ -298,40 +307,103 @@ void TstLinkSupervisor::bytesWithoutFramesAreSilence()
     QVERIFY(sup.checkOnlineRemainingMs() > LinkSupervisor::RecheckMs);
 }
 
-void TstLinkSupervisor::payloadComingInSteadily_data()
+void TstLinkSupervisor::payloadJudgedByItsPace_data()
 {
-    QTest::addColumn<QList<int>>("pieces"); // bytes of the announced payload, one piece a second; -1: a send
-    QTest::addColumn<bool>("kept");          // at the watchdog's expiry, 6 s after the header
-    const int live = LinkSupervisor::LivePayloadBytes;
-    QTest::newRow("1 KiB in the watch, in two pieces: kept") << QList<int>{0, 0, 0, live / 2, live / 2} << true;
-    QTest::newRow("a whole block at once: kept") << QList<int>{0, 0, 0, 0, 30248} << true;
-    QTest::newRow("a byte short of 1 KiB: lost") << QList<int>{200, 200, 200, 200, live - 801} << false;
-    // A send starts the watch again, and the bytes are counted afresh from it.
-    QTest::newRow("700 bytes, a send, 400 more: lost") << QList<int>{700, -1, 400} << false;
+    QTest::addColumn<QStringList>("steps"); // one a second after the header: pace, stalled, too slow, gone, -
+    QTest::addColumn<int>("lookAfterMs");   // the watchdog's expiry, after the steps
+    QTest::addColumn<QStringList>("expected");
+    const QStringList lost{"hide busy", noLink, "status 0", "disconnect"};
+    // The receive path marks every 1 KiB that comes within a watch.
+    QTest::newRow("a pace mark 5 s after the header, looked at 1 s later: kept")
+        << QStringList{"-", "-", "-", "-", "pace"} << 1000 << QStringList{};
+    QTest::newRow("a pace mark, then the payload dropped, looked at 6 s later: lost")
+        << QStringList{"pace", "gone"} << 5000 << lost;
+    // Stopped: asked for again, and the device has a watch to answer.
+    QTest::newRow("stopped and asked again, looked at 1.9 s later: kept")
+        << QStringList{"-", "-", "-", "-", "-", "stalled"} << 1900 << QStringList{};
+    QTest::newRow("stopped and asked again, never answered: lost a watch later")
+        << QStringList{"-", "-", "-", "-", "-", "stalled"} << 6000 << lost;
+    QTest::newRow("too slow: lost at once") << QStringList{"-", "-", "-", "-", "-", "too slow"} << -1 << lost;
 }
 
-// A payload that comes in steadily (1 KiB or more in a watch) keeps the link however
-// long it takes; one that trickles in is silence, as from a device that sends nothing.
-void TstLinkSupervisor::payloadComingInSteadily()
+// A payload under way is the receive path's to judge by its pace, with the watch's
+// measure; the watch judges what the device owes after it.
+void TstLinkSupervisor::payloadJudgedByItsPace()
 {
-    QFETCH(QList<int>, pieces);
-    QFETCH(bool, kept);
+    QFETCH(QStringList, steps);
+    QFETCH(int, lookAfterMs);
+    QFETCH(QStringList, expected);
     FakeHost host;
     LinkSupervisor sup(&host);
     qint64 now = 10000;
     sup.setClock([&] { return now; });
     sup.start();
+    host.s.payload = true;
     sup.payloadAnnounced();
-    for (int piece : pieces) {
+    for (const QString &step : steps) {
         now += 1000;
-        if (piece < 0)
-            sup.restartCheckOnline();
-        else
-            sup.payloadBytes(quint32(piece));
+        if (step == QLatin1String("pace")) {
+            sup.payloadKeptPace();
+        } else if (step == QLatin1String("stalled")) {
+            host.s.payload = false;
+            sup.payloadStalled();
+        } else if (step == QLatin1String("too slow")) {
+            host.s.payload = false;
+            sup.payloadTooSlow();
+        } else if (step == QLatin1String("gone")) {
+            host.s.payload = false;
+        }
     }
-    now += 6000 - 1000 * pieces.size();
+    if (lookAfterMs >= 0) {
+        now += lookAfterMs;
+        sup.checkOnlineTick();
+    }
+    QCOMPARE(host.log, expected);
+}
+
+// A link too slow for a payload ends every connection during one: the second in a row
+// tells the user, once; the retries after it say no more. A payload that comes whole
+// starts the count again, and so does a connection that ends for another reason.
+void TstLinkSupervisor::tooSlowSaidOnce()
+{
+    FakeHost host;
+    LinkSupervisor sup(&host);
+    qint64 now = 10000;
+    sup.setClock([&] { return now; });
+    const QString told = "info " + LinkSupervisor::TooSlowText;
+    auto slowConnection = [&] {
+        host.s.status = E::veskoOnline;
+        sup.payloadAnnounced();
+        now += 6000;
+        sup.payloadTooSlow();
+        QCOMPARE(host.s.status, int(E::veskoOffline));
+    };
+    slowConnection();
+    QCOMPARE(host.log.count(told), 0);
+    slowConnection();
+    QCOMPARE(host.log.count(told), 1);
+    for (int i = 0; i < 20; ++i)
+        slowConnection();
+    QCOMPARE(host.log.count(told), 1);
+    QCOMPARE(host.log.count(noLink), 22);
+
+    // A payload came whole: the next two in a row are told again.
+    host.s.status = E::veskoOnline;
+    sup.payloadReceived();
+    slowConnection();
+    slowConnection();
+    QCOMPARE(host.log.count(told), 2);
+
+    // A connection that ends silent with no payload under way: counted afresh.
+    host.s.status = E::veskoOnline;
+    sup.messageSent();
+    now += 6000;
     sup.checkOnlineTick();
-    QCOMPARE(host.log, kept ? QStringList{} : (QStringList{"hide busy", noLink, "status 0", "disconnect"}));
+    QCOMPARE(host.s.status, int(E::veskoOffline));
+    slowConnection();
+    QCOMPARE(host.log.count(told), 2);
+    slowConnection();
+    QCOMPARE(host.log.count(told), 3);
 }
 
 void TstLinkSupervisor::connectedAndDisconnected()

@@ -1,5 +1,6 @@
 // The receive state machine: start-byte search, header check, dash filler, payload
-// CRC, the 50 ms and 3 s gaps, the payload length limit and boot-loader text lines.
+// CRC, the 50 ms header gap, a payload's pace (1 KiB in every 6 s, in any pieces; one
+// behind it stopped or too slow), the payload length limit and boot-loader text lines.
 #include "PacketHeader.h"
 #include "ReceiveParser.h"
 #include "Tools.h"
@@ -62,7 +63,7 @@ QString render(const RxEvent &e, bool withLines)
     case RxEvent::Command: return QStringLiteral("C%1").arg(e.header.dataOrCommand);
     case RxEvent::DataHeader: return QStringLiteral("H%1").arg(e.header.dataOrCommand);
     case RxEvent::PayloadProgress: return {};
-    case RxEvent::PayloadBytes: return {};
+    case RxEvent::PayloadPace: return {};
     case RxEvent::Data: return QStringLiteral("D%1:%2").arg(e.header.dataOrCommand).arg(e.bytes.size());
     case RxEvent::PayloadCrcBad: return QStringLiteral("X%1").arg(e.header.dataOrCommand);
     case RxEvent::BadHeader: return QStringLiteral("B");
@@ -70,6 +71,7 @@ QString render(const RxEvent &e, bool withLines)
     case RxEvent::HeaderGapTimeout:
         return e.dataHeaderStarting ? QStringLiteral("Gd%1").arg(e.header.dataOrCommand) : QStringLiteral("G");
     case RxEvent::PayloadTimeout: return QStringLiteral("T%1").arg(e.header.dataOrCommand);
+    case RxEvent::PayloadTooSlow: return QStringLiteral("S%1").arg(e.header.dataOrCommand);
     case RxEvent::BootLine: return withLines ? QStringLiteral("L") + QString::fromLatin1(e.bytes) : QString();
     }
     return QStringLiteral("?");
@@ -137,8 +139,8 @@ void TstReceiveParser::stream_data()
         << Steps{{0, keep.left(40)}, {5000, keep.mid(40), 60}, {5010, sync}} << false << QStringList{"G", "C4"};
     QTest::newRow("payload rest read 8 s late, came in time: complete")
         << Steps{{0, dashLog.left(700)}, {8000, dashLog.mid(700), 10}} << true << QStringList{"H7", "D7:100"};
-    QTest::newRow("payload rest read late, socket seen empty past the wait: timed out")
-        << Steps{{0, dashLog.left(700)}, {8000, dashLog.mid(700), 3100}, {8010, keep}} << false
+    QTest::newRow("payload rest read late, socket seen empty past its pace: timed out")
+        << Steps{{0, dashLog.left(700)}, {8000, dashLog.mid(700), 6100}, {8010, keep}} << false
         << QStringList{"H7", "T7", "C0"};
     // The kind of a cut data header is told once its byte came.
     QTest::newRow("data header interrupted")
@@ -194,12 +196,39 @@ void TstReceiveParser::stream_data()
         << Steps{{0, emptyDash.left(88)}, {10, emptyDash.mid(88)}, {20, keep}}
         << true << QStringList{"H8", "D8:0", "C0"};
 
-    QTest::newRow("payload stalls for 3 s")
-        << Steps{{0, dashLog.left(88 + 1372 + 50)}, {2999, {}}, {3000, {}}} << true << QStringList{"H7", "T7"};
+    // A payload keeps its pace with 1 KiB (filler included) in every 6 s, however it
+    // comes; one that stops is judged when its window ends, and asked for again.
+    QTest::newRow("payload stops: timed out when its pace window ends")
+        << Steps{{0, dashLog.left(88 + 1372 + 50)}, {3000, {}}, {5999, {}}, {6000, {}}} << true
+        << QStringList{"H7", "T7"};
     QTest::newRow("slow payload within 3 s per piece")
         << Steps{{0, dashLog.left(88 + 1372 + 50)}, {2900, dashLog.mid(88 + 1372 + 50, 20)},
                  {5800, dashLog.mid(88 + 1372 + 70)}}
         << true << QStringList{"H7", "D7:100"};
+    const QByteArray log5k = data(VeskoEnums::LogFileData, payloadOf(5000));
+    Steps segments; // full-size segments 4 s apart: 365 bytes a second
+    for (int i = 0; i * 1460 < log5k.size(); ++i)
+        segments << Step{4000 * i, log5k.mid(1460 * i, 1460)};
+    QTest::newRow("full-size segments 4 s apart keep the pace") << segments << true << QStringList{"H7", "D7:5000"};
+    Steps kib; // 1 KiB every 5.9 s in one piece
+    kib << Step{0, log5k.left(88 + 1024)};
+    for (int i = 1; 88 + 1024 * i < log5k.size(); ++i)
+        kib << Step{5900 * i, log5k.mid(88 + 1024 * i, 1024)};
+    QTest::newRow("1 KiB in one piece every 5.9 s keeps the pace") << kib << true << QStringList{"H7", "D7:5000"};
+    Steps trickle; // 150 bytes a second, 15 every 100 ms
+    trickle << Step{0, log5k.left(88)};
+    for (int i = 1; i <= 70; ++i)
+        trickle << Step{100 * i, log5k.mid(88 + 15 * (i - 1), 15)};
+    QTest::newRow("150 bytes a second: too slow when the window ends") << trickle << true << QStringList{"H7", "S7"};
+    QTest::newRow("a byte short of 1 KiB, the last 2.9 s before the window ends: too slow")
+        << Steps{{0, log5k.left(88 + 623)}, {3100, log5k.mid(88 + 623, 400)}, {5999, {}}, {6000, {}}} << true
+        << QStringList{"H7", "S7"};
+    QTest::newRow("a byte short of 1 KiB, the last 3 s before the window ends: stopped")
+        << Steps{{0, log5k.left(88 + 623)}, {3000, log5k.mid(88 + 623, 400)}, {5999, {}}, {6000, {}}} << true
+        << QStringList{"H7", "T7"};
+    QTest::newRow("1 KiB starts a new window: stopped 6 s after it")
+        << Steps{{0, log5k.left(88 + 500)}, {5000, log5k.mid(88 + 500, 524)}, {6000, {}}, {10999, {}}, {11000, {}}}
+        << true << QStringList{"H7", "T7"};
 
     QTest::newRow("boot-loader lines")
         << Steps{{0, "bootloader:ABC\r\nBOOT:S1.15\r\n"}} << true << QStringList{"Lbootloader:ABC", "LBOOT:S1.15"};
@@ -242,7 +271,7 @@ void TstReceiveParser::chunkingDoesNotMatter()
         for (const RxEvent &e : events) {
             if (e.kind == RxEvent::Data)
                 payloads << e.bytes;
-            if (e.kind != RxEvent::BootLine && e.kind != RxEvent::PayloadProgress && e.kind != RxEvent::PayloadBytes)
+            if (e.kind != RxEvent::BootLine && e.kind != RxEvent::PayloadProgress && e.kind != RxEvent::PayloadPace)
                 r << render(e, false);
         }
         Q_UNUSED(p);
@@ -281,31 +310,41 @@ void TstReceiveParser::bootLineSplitAtEveryByte()
 void TstReceiveParser::payloadBytesAndProgress()
 {
     // The progress events count payload bytes only (never the filler) and mark the first
-    // piece; the pieces of the message as they come count the filler too.
+    // piece; the pace marks count the filler too, one for every read that brings the
+    // message's bytes since the last mark to 1 KiB, and each starts a new window.
     const QByteArray block = payloadOf(28876);
     const QByteArray wire = data(VeskoEnums::AllData, block);
     ReceiveParser p;
-    QList<RxEvent> ev = p.feed(wire.left(88 + 700), 0);
-    ev += p.feed(wire.mid(88 + 700, 672 + 1000), 1);
-    ev += p.feed(wire.mid(88 + 1372 + 1000, 20000), 2);
-    ev += p.feed(wire.mid(88 + 1372 + 21000), 3);
+    QList<int> marks;
+    QList<qint64> deadlines;
+    QList<RxEvent> ev;
+    const QList<QPair<qint64, QByteArray>> reads{{0, wire.left(88 + 700)},
+                                                 {1000, wire.mid(88 + 700, 324)},
+                                                 {2000, wire.mid(88 + 1024, 348 + 1000)},
+                                                 {3000, wire.mid(88 + 1372 + 1000, 20000)},
+                                                 {4000, wire.mid(88 + 1372 + 21000)}};
+    for (const auto &read : reads) {
+        const QList<RxEvent> got = p.feed(read.second, read.first);
+        marks << int(std::count_if(got.cbegin(), got.cend(),
+                                   [](const RxEvent &e) { return e.kind == RxEvent::PayloadPace; }));
+        deadlines << p.nextDeadline().value_or(-1);
+        ev += got;
+    }
     QList<uint32_t> received;
     QList<bool> first;
-    QList<uint32_t> pieces;
     QByteArray got;
     for (const RxEvent &e : ev) {
         if (e.kind == RxEvent::PayloadProgress) {
             received << e.received;
             first << e.firstPiece;
         }
-        if (e.kind == RxEvent::PayloadBytes)
-            pieces << e.received;
         if (e.kind == RxEvent::Data)
             got = e.bytes;
     }
     QCOMPARE(received, (QList<uint32_t>{1000, 21000, 28876}));
     QCOMPARE(first, (QList<bool>{true, false, false}));
-    QCOMPARE(pieces, (QList<uint32_t>{700, 672 + 1000, 20000, 7876}));
+    QCOMPARE(marks, (QList<int>{0, 1, 1, 1, 1}));
+    QCOMPARE(deadlines, (QList<qint64>{6000, 7000, 8000, 9000, -1}));
     QCOMPARE(got, block);
     QVERIFY(!p.receiving());
 }
@@ -342,7 +381,11 @@ void TstReceiveParser::deadlinesAndReset()
 
     p.feed(data(VeskoEnums::LogFileData, payloadOf(10)).left(100), 300);
     QVERIFY(p.payloadPending());
-    QCOMPARE(p.nextDeadline().value_or(-1), 3300);
+    QCOMPARE(p.nextDeadline().value_or(-1), 300 + ReceiveParser::PaceMs);
+    // Abandoned (asked for again): what follows is searched for the next frame.
+    p.abandonPayload();
+    QVERIFY(!p.payloadPending());
+    QCOMPARE(run(p, {{310, cmd(VeskoEnums::GetTrip, 5)}}), QStringList{"C33"});
 
     // Text waiting for its line end has a deadline of its own, and a reset drops it.
     p.reset();

@@ -33,6 +33,10 @@ Control lines on stdin (also usable by hand):
                                   payload (a data header with its filler whole, then its payload
                                   byte by byte)
     resend N PARAM                answer the next N awaited messages with AskResendPrevPacket(PARAM)
+    resend-only PARAM|off         answer every frame, awaited or not, with AskResendPrevPacket(PARAM)
+    segments SIZE GAP_MS|off      send in pieces of SIZE bytes (what is queued, several frames to a
+                                  piece), one every GAP_MS ms, as a link that delivers full-size
+                                  segments with pauses between them
     send cmd NUM PARAM [EXTRA]    send a command frame
     send data TYPE SIZE           send a data frame with SIZE pattern bytes
     send text LINE                send LINE (the rest of the control line) and CR LF as plain text
@@ -910,6 +914,7 @@ class Emulator:
         self.outq = []          # [(not_before, bytes)]
         self.rate = None        # bytes per second the device sends at most (a weak link), None: no limit
         self.rate_next = 0.0    # when the next piece may go while the rate is limited
+        self.segments = None    # (bytes, gap in s) while segments are sent with pauses, None: off
         self.timers = []        # heap of (due, seq, callback)
         self.late_until = 0.0   # a late frame is held until then (chatter meanwhile)
         self.seq = 0
@@ -922,6 +927,7 @@ class Emulator:
         self.trickle_pos = 0    # bytes of the trickle written on this connection
         self.trickle_rng = random.Random(50)
         self.resend = [0, 0]    # remaining count, parameter
+        self.resend_only = None # parameter of the AskResendPrevPacket every frame is answered with
         self.running = True
         self.log = open(opts.log, "a", buffering=1) if opts.log else sys.stderr
         self.device = PERSONALITIES[opts.mode](self, opts)
@@ -936,6 +942,8 @@ class Emulator:
             self.control("trickle " + opts.trickle.replace(":", " "))
         if opts.rate:
             self.control("rate %d" % opts.rate)
+        if opts.segments:
+            self.control("segments " + opts.segments.replace(":", " "))
 
     # ---- output helpers
     def info(self, text):
@@ -1105,7 +1113,23 @@ class Emulator:
     def flush_out(self):
         now = time.monotonic()
         while self.outq and self.outq[0][0] <= now and self.conn is not None:
-            if self.rate:
+            if self.segments:
+                # Full-size segments with pauses: what is due, up to a segment, at once.
+                if now < self.rate_next:
+                    return
+                size, gap = self.segments
+                data = b""
+                while self.outq and self.outq[0][0] <= now and len(data) < size:
+                    due, item = self.outq[0]
+                    take = size - len(data)
+                    if len(item) > take:
+                        self.outq[0] = (due, item[take:])
+                        item = item[:take]
+                    else:
+                        self.outq.pop(0)
+                    data += item
+                self.rate_next = now + gap
+            elif self.rate:
                 # A weak link: a steady stream of small pieces, one every RATE_STEP.
                 if now < self.rate_next:
                     return
@@ -1183,6 +1207,9 @@ class Emulator:
             _, h, payload = item
             self.log_frame(h, payload)
             awaited = h.action == DATA or h.kind not in NOT_AWAITED
+            if self.resend_only is not None:
+                self.send([self.device.command(ASK_RESEND_PREV_PACKET, self.resend_only)])
+                continue
             if awaited and self.resend[0] > 0:
                 self.resend[0] -= 1
                 self.send([self.device.command(ASK_RESEND_PREV_PACKET, self.resend[1])])
@@ -1223,6 +1250,16 @@ class Emulator:
                     raise ValueError(words[1])
             elif cmd == "resend":
                 self.resend = [int(words[1]), int(words[2])]
+            elif cmd == "resend-only":
+                self.resend_only = None if words[1] == "off" else int(words[1])
+            elif cmd == "segments":
+                if words[1] == "off":
+                    self.segments = None
+                else:
+                    size, gap = int(words[1]), int(words[2]) / 1000.0
+                    if size <= 0 or gap < 0:
+                        raise ValueError(line)
+                    self.segments = (size, gap)
             elif cmd == "send" and words[1] == "cmd":
                 extra = int(words[4], 0) if len(words) > 4 else 0
                 self.send([self.device.command(int(words[2], 0), int(words[3], 0), extra)])
@@ -1285,7 +1322,8 @@ class Emulator:
             now = time.monotonic()
             due = [self.timers[0][0]] if self.timers else []
             if self.outq:
-                due.append(max(self.outq[0][0], self.rate_next) if self.rate else self.outq[0][0])
+                paced = self.rate or self.segments
+                due.append(max(self.outq[0][0], self.rate_next) if paced else self.outq[0][0])
             timeout = max(0.0, min(due) - now) if due else 0.5
             for key, _ in self.sel.select(min(timeout, 0.5)):
                 if key.data == "accept":
@@ -1345,6 +1383,7 @@ def main():
     ap.add_argument("--silent", action="store_true", help="accept connections, never answer")
     ap.add_argument("--rate", type=int, help="bytes per second the device sends at most, as over a weak link")
     ap.add_argument("--trickle", help="MS:KIND as the trickle control line, from the start")
+    ap.add_argument("--segments", help="SIZE:GAP_MS as the segments control line, from the start")
     ap.add_argument("--boot", choices=("new", "old", "none"), default="new",
                     help="boot loader entered on PrepareToFlash: new (says FLASHREADY), old (dash: asks for "
                          "packet 0 with TIMEOUT after --old-boot-wait), none (PrepareToFlash only logged)")

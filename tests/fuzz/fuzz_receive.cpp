@@ -57,8 +57,7 @@ QList<QByteArray> frames(const QList<RxEvent> &events)
         case RxEvent::PayloadProgress:
             check(e.received > 0 && e.received <= e.header.payloadLength);
             break;
-        case RxEvent::PayloadBytes:
-            check(e.received > 0 && e.received <= e.header.payloadLength + ReceiveParser::FillerAfterDashHeader);
+        case RxEvent::PayloadPace:
             break;
         case RxEvent::Data:
             check(uint32_t(e.bytes.size()) == e.header.payloadLength);
@@ -73,6 +72,7 @@ QList<QByteArray> frames(const QList<RxEvent> &events)
         case RxEvent::TooManyBadHeaders: out << QByteArray("!"); break;
         case RxEvent::HeaderGapTimeout: out << QByteArray("G"); break;
         case RxEvent::PayloadTimeout: out << QByteArray("T"); break;
+        case RxEvent::PayloadTooSlow: out << QByteArray("S"); break;
         }
     }
     return out;
