@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
