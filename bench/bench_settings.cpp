@@ -21,7 +21,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -62,7 +62,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("VESKO_INSTANCE_KEY", "bench-settings-" + QByteArray::number(getpid()));
+    qputenv("VESKO_INSTANCE_KEY", "bench-settings-" + QByteArray::number(QCoreApplication::applicationPid()));
     qputenv("VESKO_LOOPBACK_ONLY", "1");
     qputenv("VESKO_DEVICE_HOST", "127.0.0.1");
     qputenv("VESKO_DEVICE_PORT", "9");

@@ -33,8 +33,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <unistd.h>
 #include <vector>
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
 #ifndef VESKO_PROGRAM
 #define VESKO_PROGRAM ""
@@ -51,9 +53,13 @@ int runBare(int argc, char **argv)
 }
 
 // CPU seconds (user + system, all threads, those that have ended included) of a
-// running process, in clock ticks.
+// running process, in clock ticks; -1 where unknown (Linux reads them from /proc).
 double cpuSeconds(qint64 pid)
 {
+#ifndef Q_OS_LINUX
+    Q_UNUSED(pid);
+    return -1;
+#else
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
@@ -63,6 +69,7 @@ double cpuSeconds(qint64 pid)
     if (fields.size() < 13)
         return -1;
     return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+#endif
 }
 
 // The scheduler's own count of each living thread of a process: nanoseconds on a
@@ -280,7 +287,7 @@ int main(int argc, char **argv)
     env.insert(QStringLiteral("VESKO_DEVICE_PORT"), QStringLiteral("9"));
     env.insert(QStringLiteral("VESKO_DEVICE_HTTP_PORT"), QStringLiteral("9"));
     env.insert(QStringLiteral("VESKO_UPDATE_URL"), QStringLiteral("http://127.0.0.1:9/"));
-    env.insert(QStringLiteral("VESKO_INSTANCE_KEY"), QStringLiteral("bench-startup-") + QString::number(getpid()));
+    env.insert(QStringLiteral("VESKO_INSTANCE_KEY"), QStringLiteral("bench-startup-") + QString::number(QCoreApplication::applicationPid()));
 
     const QString self = QCoreApplication::applicationFilePath();
     std::vector<double> bareFrameCpu, mainFrameCpu, cpuRatio, bareMs, mainMs, ratioMs, bareSpan, mainSpan, spanRatio, bareIdle, mainIdle, idleRatio,

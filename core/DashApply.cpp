@@ -12,6 +12,7 @@
 
 #include "SettingsStore.h"
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 

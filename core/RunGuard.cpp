@@ -1,6 +1,7 @@
 #include "RunGuard.h"
 
 #include <QCryptographicHash>
+#include <cstdint>
 #include <cstring>
 
 namespace {

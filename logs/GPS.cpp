@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTimeZone>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>

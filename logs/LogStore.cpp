@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <limits>
 
 LogStore::LogStore(QObject *parent) : QObject(parent) {}

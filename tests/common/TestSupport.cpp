@@ -6,13 +6,19 @@
 #include <QList>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <csignal>
 #include <cstring>
-#include <sys/mount.h>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#endif
 
 namespace TestSupport {
 
@@ -32,11 +38,15 @@ QByteArray randomBlock(int size, quint32 seed)
 
 qint64 residentBytes()
 {
+#ifdef Q_OS_LINUX
     QFile f(QStringLiteral("/proc/self/statm"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = f.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toLongLong() * qint64(sysconf(_SC_PAGESIZE)) : 0;
+#else
+    return 0;
+#endif
 }
 
 namespace {
@@ -89,24 +99,54 @@ int runProcess(const QString &program, const QStringList &args, const QByteArray
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-FileSizeCap::FileSizeCap(rlim_t bytes)
+FileSizeCap::FileSizeCap(quint64 bytes)
 {
+#ifdef Q_OS_UNIX
     std::signal(SIGXFSZ, SIG_IGN);
-    if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
         return;
-    rlimit small = m_saved;
-    small.rlim_cur = bytes;
-    m_active = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    m_saved = quint64(limit.rlim_cur);
+    limit.rlim_cur = rlim_t(bytes);
+    m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+#else
+    Q_UNUSED(bytes);
+#endif
 }
 
 FileSizeCap::~FileSizeCap()
 {
-    if (m_active)
-        setrlimit(RLIMIT_FSIZE, &m_saved);
+#ifdef Q_OS_UNIX
+    rlimit limit{};
+    if (m_active && getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = rlim_t(m_saved);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+#endif
+}
+
+bool makeFifo(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
 }
 
 QString entryKind(const QString &path)
 {
+#ifndef Q_OS_UNIX
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("link");
+    if (!info.exists())
+        return QStringLiteral("nothing");
+    if (info.isFile())
+        return QStringLiteral("file");
+    return info.isDir() ? QStringLiteral("folder") : QStringLiteral("other");
+#else
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return QStringLiteral("nothing");
@@ -121,12 +161,17 @@ QString entryKind(const QString &path)
     if (S_ISSOCK(st.st_mode))
         return QStringLiteral("socket");
     return QStringLiteral("other");
+#endif
 }
 
 QStringList entryKinds()
 {
+#ifdef Q_OS_UNIX
     return {QStringLiteral("link to a file"), QStringLiteral("link to a FIFO"), QStringLiteral("FIFO"),
             QStringLiteral("socket"), QStringLiteral("link to nothing"), QStringLiteral("folder")};
+#else
+    return {QStringLiteral("folder")};
+#endif
 }
 
 QByteArray fileBytes(const QString &path)
@@ -144,17 +189,17 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 bool placeEntry(const QString &kind, const QString &path, const QString &elsewhere)
 {
     QFile::remove(path); // a file there gives way
-    const QByteArray native = QFile::encodeName(path);
+    if (kind == QLatin1String("folder"))
+        return QDir().mkpath(path) && writeBytes(path + QStringLiteral("/inside"), "kept");
+#ifdef Q_OS_UNIX
     if (kind == QLatin1String("link to a file"))
         return writeBytes(elsewhere, "a file of someone else's") && QFile::link(elsewhere, path);
     if (kind == QLatin1String("link to a FIFO"))
-        return ::mkfifo(QFile::encodeName(elsewhere).constData(), 0600) == 0 && QFile::link(elsewhere, path);
+        return makeFifo(elsewhere) && QFile::link(elsewhere, path);
     if (kind == QLatin1String("FIFO"))
-        return ::mkfifo(native.constData(), 0600) == 0;
+        return makeFifo(path);
     if (kind == QLatin1String("link to nothing"))
         return QFile::link(elsewhere, path);
-    if (kind == QLatin1String("folder"))
-        return QDir().mkpath(path) && writeBytes(path + QStringLiteral("/inside"), "kept");
     if (kind == QLatin1String("socket")) {
         // Bound by its name from inside its folder: a socket's path is short.
         const QFileInfo info(path);
@@ -174,38 +219,57 @@ bool placeEntry(const QString &kind, const QString &path, const QString &elsewhe
         QDir::setCurrent(before);
         return bound;
     }
+#else
+    Q_UNUSED(elsewhere);
+#endif
     return false;
 }
 
 MountedFolder::MountedFolder(const QString &folder, const QByteArray &options) : m_folder(QFile::encodeName(folder))
 {
     QDir().mkpath(folder);
+#ifdef Q_OS_LINUX
     const bool readOnly = options == "ro";
     m_active = ::mount("tmpfs", m_folder.constData(), "tmpfs", readOnly ? MS_RDONLY : 0,
                        readOnly ? "size=64k" : options.constData())
                == 0;
+#else
+    Q_UNUSED(options);
+#endif
 }
 
 bool MountedFolder::makeReadOnly()
 {
+#ifdef Q_OS_LINUX
     return m_active && ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+#else
+    return false;
+#endif
 }
 
 bool MountedFolder::bindFile(const QString &source, const QString &over)
 {
+#ifdef Q_OS_LINUX
     const QByteArray target = QFile::encodeName(over);
     if (!m_active || ::mount(QFile::encodeName(source).constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
         return false;
     m_bound.append(target);
     return true;
+#else
+    Q_UNUSED(source);
+    Q_UNUSED(over);
+    return false;
+#endif
 }
 
 MountedFolder::~MountedFolder()
 {
+#ifdef Q_OS_LINUX
     for (const QByteArray &b : m_bound)
         ::umount2(b.constData(), MNT_DETACH);
     if (m_active)
         ::umount2(m_folder.constData(), MNT_DETACH);
+#endif
 }
 
 } // namespace TestSupport

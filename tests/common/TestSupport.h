@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <sys/resource.h>
 
 namespace TestSupport {
 
@@ -33,18 +32,19 @@ int runProcess(const QString &program, const QStringList &args, const QByteArray
 
 // While it lives, files of this process (and of the programs it starts) may not
 // grow past `bytes`: a write beyond fails as on a full disk (EFBIG, SIGXFSZ ignored),
-// whoever runs the test and without mounting anything.
+// whoever runs the test and without mounting anything. Unix only: elsewhere it is
+// never active.
 class FileSizeCap
 {
 public:
-    explicit FileSizeCap(rlim_t bytes);
+    explicit FileSizeCap(quint64 bytes);
     ~FileSizeCap();
     FileSizeCap(const FileSizeCap &) = delete;
     FileSizeCap &operator=(const FileSizeCap &) = delete;
     bool active() const { return m_active; }
 
 private:
-    rlimit m_saved{};
+    quint64 m_saved = 0; // the limit before
     bool m_active = false;
 };
 
@@ -57,15 +57,19 @@ QString entryKind(const QString &path);
 // made a FIFO), "FIFO", "socket", "link to nothing" or "folder" (with a file in
 // it), in place of a file there. False when it could not.
 bool placeEntry(const QString &kind, const QString &path, const QString &elsewhere);
-// Every kind placeEntry() knows.
+// Every kind placeEntry() can place on this system (the links, FIFOs and sockets
+// are Unix' own).
 QStringList entryKinds();
+// Makes a FIFO at `path`; false where it could not, and on systems without them.
+bool makeFifo(const QString &path);
 
 QByteArray fileBytes(const QString &path);
 bool writeBytes(const QString &path, const QByteArray &bytes);
 
 // While it lives, a small file system of its own is mounted over `folder`: "ro"
 // for a folder nothing can be written to (whoever runs the test), "size=64k" for
-// one that is full after 64 KiB. Only where this process may mount (as root).
+// one that is full after 64 KiB. Only where this process may mount (as root, on
+// Linux).
 class MountedFolder
 {
 public:

@@ -2,6 +2,8 @@
 // categories ("vesko.link: status 0 -> 1"), never stray debug text of the pages
 // ("qml: ..."); and the sources print nothing but through a category.
 #include "LinkEmulator.h"
+#include "RunGuard.h"
+#include "TestInstance.h"
 #include "TestSupport.h"
 #include "VeskoEnums.h"
 
@@ -58,26 +60,48 @@ void TstProgramOutput::runWritesOnlyCategorisedLines()
     LinkTest::Emulator emu;
     QVERIFY(emu.start({QStringLiteral("--mode"), QStringLiteral("dash")}));
 
-    QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VESKO_DEVICE_HOST"), QStringLiteral("127.0.0.1"));
     env.insert(QStringLiteral("VESKO_DEVICE_PORT"), QString::number(emu.port));
-    env.insert(QStringLiteral("VESKO_INSTANCE_KEY"), qEnvironmentVariable("VESKO_INSTANCE_KEY") + QStringLiteral("-output"));
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(programPath(), {});
-    QVERIFY(program.waitForStarted(10000));
 
     using E = VeskoEnums;
-    const bool asked = waitFor([&] { return emu.count(E::CommandMessage, E::CheckSettingsSync) > 0; }, 60000);
+    const auto isAsked = [&] { return emu.count(E::CommandMessage, E::CheckSettingsSync) > 0; };
+    // A start whose instance key meets another run's segment hands over to that one
+    // and ends with exit code 0 before it asks (TestInstance.h): the program is
+    // started again under the next key.
+    const QString base = qEnvironmentVariable("VESKO_INSTANCE_KEY") + QStringLiteral("-output");
+    std::unique_ptr<QProcess> run;
+    QString key;
+    bool asked = false;
+    for (int n = 0; n < TestKeyTries && !asked; ++n) {
+        key = testKey(base, n);
+        env.insert(QStringLiteral("VESKO_INSTANCE_KEY"), key);
+        run = std::make_unique<QProcess>();
+        run->setProcessEnvironment(env);
+        run->setProcessChannelMode(QProcess::SeparateChannels);
+        run->start(programPath(), {});
+        QVERIFY(run->waitForStarted(10000));
+        waitFor([&] { return isAsked() || run->state() == QProcess::NotRunning; }, 60000);
+        asked = isAsked();
+        const bool handedOver = run->state() == QProcess::NotRunning && run->exitStatus() == QProcess::NormalExit
+                                && run->exitCode() == 0;
+        if (!asked && !handedOver)
+            break;
+    }
+    QProcess &program = *run;
     // two more keep-alive polls: the answer has been taken and the prompt is up
     const int polls = emu.count(E::CommandMessage, E::KeepOnline);
     const bool ran = asked && waitFor([&] { return emu.count(E::CommandMessage, E::KeepOnline) >= polls + 2; }, 30000);
-    program.terminate();
-    if (!program.waitForFinished(10000)) {
-        program.kill();
-        program.waitForFinished(5000);
+    if (program.state() != QProcess::NotRunning) {
+        program.terminate();
+        if (!program.waitForFinished(10000)) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        // The terminated program leaves its segment behind: removed here, while its
+        // key file is there, so that no later run can meet it.
+        RunGuard cleanup(key);
     }
     QVERIFY2(asked, "the program never asked whether the settings agree");
     QVERIFY(ran);

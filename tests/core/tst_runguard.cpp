@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTcpServer>
 #include <QtTest>
 
 namespace {
@@ -16,14 +17,17 @@ QString programPath()
     return QStringLiteral(VESKO_BUILD_DIR "/vesko");
 }
 
-// Starts the program with its own instance key (the test's guards use the same key).
+// Starts the program with its own instance key (the test's guards use the same key)
+// and, when given one, the port of its device on loopback.
 class ProgramRun
 {
 public:
-    ProgramRun(const QString &key, const QStringList &args = {}) : key(key)
+    ProgramRun(const QString &key, const QStringList &args = {}, quint16 devicePort = 0) : key(key)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VESKO_INSTANCE_KEY"), key);
+        if (devicePort != 0)
+            env.insert(QStringLiteral("VESKO_DEVICE_PORT"), QString::number(devicePort));
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(programPath(), args);
@@ -69,6 +73,33 @@ bool waitForPrimary(const QString &key, int ms)
     return false;
 }
 
+// How a start of the program ended: it opened the device link (only the running
+// instance does), it ended by itself with exit code 0 (it handed over to a segment
+// it met), or neither in time.
+enum class Start { Running, HandedOver, Neither };
+
+// Starts the program under key with a device of its own on loopback (no other
+// program is given its port) and waits for how its start ends.
+Start startProgram(std::unique_ptr<ProgramRun> &run, const QString &key, int ms)
+{
+    QTcpServer device;
+    if (!device.listen(QHostAddress::LocalHost))
+        return Start::Neither;
+    run = std::make_unique<ProgramRun>(key, QStringList(), device.serverPort());
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (device.hasPendingConnections())
+            return Start::Running;
+        if (run->process.state() == QProcess::NotRunning) {
+            const bool zero = run->process.exitStatus() == QProcess::NormalExit && run->process.exitCode() == 0;
+            return zero ? Start::HandedOver : Start::Neither;
+        }
+        QTest::qWait(50);
+    }
+    return Start::Neither;
+}
+
 } // namespace
 
 class TstRunGuard : public QObject
@@ -85,6 +116,9 @@ private slots:
     void laterHandOverWins();
     void startAfterKill();
     void testRunTakesFreshKey();
+
+private:
+    void killAndRestart(const QString &key, bool *metOther);
 };
 
 void TstRunGuard::initTestCase()
@@ -132,11 +166,11 @@ void TstRunGuard::handOverInProcess()
 {
     QFETCH(QString, path);
     QFETCH(QString, taken);
-    const QString key = uniqueKey(QTest::currentDataTag());
-    RunGuard primary(key);
-    QVERIFY(primary.startAsPrimary());
-    QVERIFY(primary.isPrimaryInstance());
-    QCOMPARE(primary.takeIncomingFilePath(), QString());
+    QString key;
+    const auto primary = takeTestPrimary(uniqueKey(QTest::currentDataTag()), &key);
+    QVERIFY(primary);
+    QVERIFY(primary->isPrimaryInstance());
+    QCOMPARE(primary->takeIncomingFilePath(), QString());
 
     RunGuard second(key);
     QVERIFY(second.checkOtherInstance());
@@ -144,8 +178,8 @@ void TstRunGuard::handOverInProcess()
     QVERIFY(!second.startAsPrimary());
     QVERIFY(!second.isPrimaryInstance());
 
-    QCOMPARE(primary.takeIncomingFilePath(), taken);
-    QCOMPARE(primary.takeIncomingFilePath(), QString()); // taken once
+    QCOMPARE(primary->takeIncomingFilePath(), taken);
+    QCOMPARE(primary->takeIncomingFilePath(), QString()); // taken once
 }
 
 void TstRunGuard::secondProgramHandsOver_data()
@@ -163,20 +197,20 @@ void TstRunGuard::secondProgramHandsOver()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, taken);
-    const QString key = uniqueKey(QTest::currentDataTag());
-    RunGuard primary(key);
-    QVERIFY(primary.startAsPrimary());
+    QString key;
+    const auto primary = takeTestPrimary(uniqueKey(QTest::currentDataTag()), &key);
+    QVERIFY(primary);
 
     ProgramRun second(key, args);
     QVERIFY(second.exitsWithZero(15000));
-    QCOMPARE(primary.takeIncomingFilePath(), taken);
+    QCOMPARE(primary->takeIncomingFilePath(), taken);
 }
 
 void TstRunGuard::laterHandOverWins()
 {
-    const QString key = uniqueKey("later");
-    RunGuard primary(key);
-    QVERIFY(primary.startAsPrimary());
+    QString key;
+    const auto primary = takeTestPrimary(uniqueKey("later"), &key);
+    QVERIFY(primary);
     {
         ProgramRun first(key, {QStringLiteral("/x/one.vesko7")});
         QVERIFY(first.exitsWithZero(15000));
@@ -185,14 +219,36 @@ void TstRunGuard::laterHandOverWins()
         ProgramRun second(key, {QStringLiteral("/x/two.ostrel")});
         QVERIFY(second.exitsWithZero(15000));
     }
-    QCOMPARE(primary.takeIncomingFilePath(), QStringLiteral("/x/two.ostrel"));
-    QCOMPARE(primary.takeIncomingFilePath(), QString());
+    QCOMPARE(primary->takeIncomingFilePath(), QStringLiteral("/x/two.ostrel"));
+    QCOMPARE(primary->takeIncomingFilePath(), QString());
 }
 
+// The program is the running instance, a later start hands over to it; killed
+// (its segment and semaphore left as they were), the next start becomes the
+// running instance and takes hand-overs. A start that meets another run's segment
+// under its key hands over to that one and ends: the row is tried again under the
+// next key (TestInstance.h), while a start that cannot take over after the kill
+// fails every try.
 void TstRunGuard::startAfterKill()
 {
-    const QString key = uniqueKey("kill");
-    auto first = std::make_unique<ProgramRun>(key);
+    for (int n = 0; n < TestKeyTries; ++n) {
+        bool metOther = false;
+        killAndRestart(testKey(uniqueKey("kill"), n), &metOther);
+        if (!metOther || QTest::currentTestFailed())
+            return;
+    }
+    QFAIL("every key met a segment, or a start after a killed instance never became the running one");
+}
+
+void TstRunGuard::killAndRestart(const QString &key, bool *metOther)
+{
+    std::unique_ptr<ProgramRun> first;
+    const Start started = startProgram(first, key, 60000);
+    if (started == Start::HandedOver) {
+        *metOther = true;
+        return;
+    }
+    QVERIFY2(started == Start::Running, "the first start never became the running instance");
     QVERIFY(waitForPrimary(key, 15000));
     {
         ProgramRun second(key);
@@ -202,8 +258,13 @@ void TstRunGuard::startAfterKill()
     QVERIFY(first->process.waitForFinished(5000));
     first.reset();
 
-    ProgramRun restarted(key);
-    QVERIFY2(!restarted.process.waitForFinished(3000), "a start after a killed instance must become the running one");
+    std::unique_ptr<ProgramRun> restarted;
+    const Start restart = startProgram(restarted, key, 60000);
+    if (restart == Start::HandedOver) {
+        *metOther = true;
+        return;
+    }
+    QVERIFY2(restart == Start::Running, "a start after a killed instance must become the running one");
     QVERIFY(waitForPrimary(key, 15000));
     ProgramRun another(key, {QStringLiteral("/x/after.vlog")});
     QVERIFY(another.exitsWithZero(15000));
@@ -213,10 +274,12 @@ void TstRunGuard::startAfterKill()
 // becomes the running instance, under a fresh key that later guards follow.
 void TstRunGuard::testRunTakesFreshKey()
 {
-    const QString given = qEnvironmentVariable("VESKO_INSTANCE_KEY");
-    QVERIFY(!given.isEmpty());
-    RunGuard holder(given);
-    QVERIFY(holder.startAsPrimary());
+    QVERIFY(!qEnvironmentVariable("VESKO_INSTANCE_KEY").isEmpty());
+    // The run is given a key another guard holds.
+    QString given;
+    const auto holder = takeTestPrimary(uniqueKey("given"), &given);
+    QVERIFY(holder);
+    qputenv("VESKO_INSTANCE_KEY", given.toUtf8());
 
     QVERIFY(startAsTestPrimary());
     QVERIFY(RunGuard::global().isPrimaryInstance());

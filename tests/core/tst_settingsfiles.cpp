@@ -26,9 +26,7 @@
 #include <QUrl>
 #include <QtEndian>
 #include <QtTest>
-#include <csignal>
-#include <sys/stat.h>
-#include <sys/resource.h>
+#include <optional>
 
 namespace {
 
@@ -290,9 +288,8 @@ void TstSettingsFiles::notAFileOrTooLarge()
         dir.filePath(QStringLiteral("hostile-%1").arg(QString::fromUtf8(QTest::currentDataTag()).replace(u'/', u'_')));
     QFile::remove(path);
     QDir(path).removeRecursively();
-    const QByteArray native = QFile::encodeName(path);
     if (kind == QLatin1String("FIFO"))
-        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        QVERIFY(TestSupport::makeFifo(path));
     else if (kind == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(path));
     else if (kind == QLatin1String("big"))
@@ -332,18 +329,12 @@ void TstSettingsFiles::failedWriteKeepsOldFile()
         writeFile(path, old);
 
     QSignalSpy info(&k, &Vesko::showInfoMessage);
-    rlimit saved{};
-    if (diskFull) {
-        // Files of this process may not grow past 4 KiB: the write fails whoever runs the test.
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    k.exportFile(path, E::Device_Vesko7, E::Settings_FileType);
+    // Files of this process may not grow past 4 KiB: the write fails whoever runs the test.
+    std::optional<TestSupport::FileSizeCap> cap;
     if (diskFull)
-        setrlimit(RLIMIT_FSIZE, &saved);
+        QVERIFY(cap.emplace(4096).active());
+    k.exportFile(path, E::Device_Vesko7, E::Settings_FileType);
+    cap.reset();
 
     // A folder that is not there is named, after the path.
     QCOMPARE(messages(info),

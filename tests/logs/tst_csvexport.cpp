@@ -14,9 +14,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
+#include <optional>
 #include <zlib.h>
-#include <sys/resource.h>
 
 using namespace VlogBuilder;
 
@@ -432,16 +431,11 @@ void TstCsvExport::failuresEndTheExport()
 
     CsvExporter e;
     Endings end(e);
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    if (kind.startsWith(QLatin1String("full"))) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    }
+    std::optional<TestSupport::FileSizeCap> cap;
+    if (kind.startsWith(QLatin1String("full")))
+        QVERIFY(cap.emplace(4096).active());
     const int r = e.convertVlogToCSV(in, out, kind == QLatin1String("fullgz"), LogExportSnapshot());
-    setrlimit(RLIMIT_FSIZE, &saved);
+    cap.reset();
 
     QCOMPARE(r, 0);
     messages.replaceInStrings(QStringLiteral("%OUT%"), out);

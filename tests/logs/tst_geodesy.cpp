@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 using namespace Geodesy;

@@ -9,6 +9,7 @@
 #include <QtConcurrent>
 #include <QtTest>
 #include <cmath>
+#include <numbers>
 
 using namespace TrackGenerator;
 
@@ -871,7 +872,7 @@ void TstLapTimer::gainLossOnChordsIsTheGeodesicsAnswer()
     QFETCH(double, spacing);
     QFETCH(int, stepMs);
     constexpr double kMetresPerDegree = 111320.0;
-    const double cosLat = std::cos(lat * M_PI / 180.0);
+    const double cosLat = std::cos(lat * std::numbers::pi / 180.0);
     // A position `north` and `east` metres from the centre, single precision as a fix's.
     const auto at = [&](double north, double east) {
         double lo = lon + east / (kMetresPerDegree * cosLat);

@@ -6,13 +6,11 @@
 #include "ShownText.h"
 #include "TestSupport.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
-#include <sys/stat.h>
-#include <sys/resource.h>
-#include <utime.h>
+#include <optional>
 
 namespace {
 
@@ -21,11 +19,13 @@ void writeFile(const QString &path, const QByteArray &bytes, qint64 mtime = 0)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-    f.close();
     if (mtime) {
-        utimbuf t{time_t(mtime), time_t(mtime)};
-        utime(QFile::encodeName(path).constData(), &t);
+        f.flush(); // the times are set after the last write
+        const QDateTime t = QDateTime::fromSecsSinceEpoch(mtime);
+        f.setFileTime(t, QFileDevice::FileAccessTime);
+        f.setFileTime(t, QFileDevice::FileModificationTime);
     }
+    f.close();
 }
 
 QByteArray readAll(const QString &path)
@@ -280,14 +280,13 @@ void TstLogStore::importTakesOnlyLogs()
 
 void TstLogStore::makeHostile(const QString &kind, const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
     if (kind == QLatin1String("fifo")) {
-        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        QVERIFY(TestSupport::makeFifo(path));
     } else if (kind == QLatin1String("zero")) {
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     } else if (kind == QLatin1String("fifo link")) {
         const QString fifo = path + QStringLiteral(".fifo");
-        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(TestSupport::makeFifo(fifo));
         QVERIFY(QFile::link(fifo, path));
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(path));
@@ -420,16 +419,11 @@ void TstLogStore::exportCopy()
         writeFile(target, "old");
 
     QSignalSpy info(&s, &LogStore::showInfoMessage);
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    if (kind == QLatin1String("full")) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    }
+    std::optional<TestSupport::FileSizeCap> cap;
+    if (kind == QLatin1String("full"))
+        QVERIFY(cap.emplace(4096).active());
     const bool ok = s.exportVlog(src, target);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    cap.reset();
 
     QCOMPARE(messages(info), QStringList{message.replace(QStringLiteral("%T"), target)});
     QCOMPARE(ok, message.startsWith(QStringLiteral("Успешно")));

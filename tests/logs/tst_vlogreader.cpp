@@ -2,10 +2,10 @@
 // fields, on files built byte by byte.
 #include "VlogReader.h"
 
+#include "TestSupport.h"
 #include "VlogBuilder.h"
 
 #include <QTemporaryDir>
-#include <sys/stat.h>
 #include <QtTest>
 
 using namespace VlogBuilder;
@@ -183,7 +183,7 @@ void TstVlogReader::notARegularFile()
 {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("fifo.vlog"));
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(TestSupport::makeFifo(fifo));
     const QString zero = dir.filePath(QStringLiteral("zero.vlog"));
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
     const QString folder = dir.filePath(QStringLiteral("folder.vlog"));

@@ -1,9 +1,9 @@
 #include "FirmwareCache.h"
+#include "TestSupport.h"
 #include "UpdateService.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sys/stat.h>
 
 class TestFirmwareCache : public QObject
 {
@@ -114,7 +114,7 @@ private slots:
             t.close();
             QVERIFY(QFile::link(target, path));
         } else if (kind == QLatin1String("FIFO")) {
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            QVERIFY(TestSupport::makeFifo(path));
         } else {
             QVERIFY(QDir().mkpath(path));
         }
