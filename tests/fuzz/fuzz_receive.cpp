@@ -210,7 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         frames(timed.feed(stream.constData() + pos, std::min(len, stream.size() - pos), now));
         pos += len;
     }
-    frames(timed.expire(now + 5000));
+    // Past every wait a payload or a header may be given: nothing is left held.
+    frames(timed.expire(now + ReceiveParser::PaceMs + 1000));
     check(!timed.receiving() && timed.textHeld() == 0 && !timed.nextDeadline());
     return 0;
 }
