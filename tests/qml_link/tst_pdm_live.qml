@@ -100,12 +100,19 @@ TestCase {
 
         // the blocks stop, the link stays: the veil within half a second of the last block
         // (counted from that block, not from the emulator's word: on a loaded machine or
-        // under the sanitizer the word and the block in flight take their own time)
+        // under the sanitizer the word and the block in flight take their own time).
+        // The moments are taken when they happen, not when a poll sees them. Timers never
+        // fire early, so the lower bounds are exact; a loaded machine (or the sanitizer
+        // beside a full suite) fires them late, so the upper bounds only tell the page's
+        // steps apart: the veil before the first request, 1.5 s apart from 6 s.
+        compare(findChild(page, "onlineTimer").interval, 500)
         var asked = commands(1)
+        // (the last veil counts: a starved emulator may have paused once before it stopped)
+        var veiledAt = 0
+        var noteVeil = function() { if (!page.isOnline) veiledAt = Date.now() }
+        page.isOnlineChanged.connect(noteVeil)
         LinkTest.control("live off")
         tryVerify(function() { return !page.isOnline }, 3000)
-        var veiled = Date.now() - tc.lastBlockAt
-        verify(veiled <= 900, "veiled " + veiled + " ms after the last block") // 500 ms and a loaded machine
         verify(findChild(page, "offlineVeil").visible)
         compare(findChild(page, "offlineText").text, "нет подключения")
         // the header's values are stale as well: greyed like the lists
@@ -115,12 +122,16 @@ TestCase {
         compare(vesko.color, "gray")
 
         // the watchdog asks again from about 2.5 s after the last block, then every 1.5 s
-        tryVerify(function() { return commands(1) === asked + 1 }, 5000)
+        tryVerify(function() { return commands(1) === asked + 1 }, 6000)
         var first = Date.now() - tc.lastBlockAt
-        verify(first >= 1800 && first <= 3900, "first request after " + first + " ms")
+        page.isOnlineChanged.disconnect(noteVeil)
+        var veiled = veiledAt - tc.lastBlockAt
+        verify(veiled >= 450 && veiled <= 1700, "veiled " + veiled + " ms after the last block")
+        verify(first >= 1800 && first <= 4500, "first request after " + first + " ms")
+        verify(veiled < first, "veiled before the page asks again")
         // (seen by polling: a late sight of the first request shortens the gap seen)
-        var gap = timeUntil(function() { return commands(1) === asked + 2 }, 4000)
-        verify(gap >= 700 && gap <= 2300, "next request after " + gap + " ms")
+        var gap = timeUntil(function() { return commands(1) === asked + 2 }, 5000)
+        verify(gap >= 700 && gap <= 3500, "next request after " + gap + " ms")
         compare(page.isOnline, false)
 
         LinkTest.control("live on")
