@@ -13,6 +13,7 @@
 #include "VeskoEnums.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -189,10 +190,25 @@ void TstLinkWeak::segmentsWithPausesKeepTheLink()
 }
 
 // A dash at 150 bytes a second: its identity (1.5 KB with the filler) never comes in
-// at the pace a payload must keep, so every connection ends silent during it and the
-// program connects again. After the second such connection in a row the user is told
-// that the link is too slow to read the device's settings, once: the retries after it
-// say no more.
+// at the pace a payload must keep, so a connection ends silent during it and the program
+// connects again. After the second such end in a row the user is told that the link is
+// too slow to read the device's settings, once: the retries after it say no more.
+// (Over such a link a header whose bytes pause for longer than a header may is cut, and
+// that connection ends silent for another reason, which starts the count again: a starved
+// emulator does that now and then. So the ends are read from the program's own words,
+// in order, rather than counted as connections.)
+namespace {
+QString *g_ends = nullptr;
+QtMessageHandler g_previous = nullptr;
+void noteSlowEnds(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (g_ends && text.contains(QLatin1String("too slow:")))
+        g_ends->append(QLatin1Char('S'));
+    if (g_previous)
+        g_previous(type, context, text);
+}
+} // namespace
+
 void TstLinkWeak::tooSlowLinkSaidOnce()
 {
     const QByteArray block = sealed(dashBlock(65), false);
@@ -207,11 +223,31 @@ void TstLinkWeak::tooSlowLinkSaidOnce()
     QSignalSpy info(k.get(), &Vesko::showInfoMessage);
     auto told = [&] { return int(texts(info).count(LinkSupervisor::TooSlowText)); };
 
-    QTRY_COMPARE_WITH_TIMEOUT(told(), 1, 120000);
-    // Said at the end of the second connection (the third may have begun).
-    QVERIFY2(connections.count() >= 2 && connections.count() <= 3,
-             qPrintable(QStringLiteral("told after %1 connections").arg(connections.count())));
-    QVERIFY(texts(popUps).count(LinkSupervisor::NoLinkText) >= 2);
+    // The ends in order: S a payload judged too slow, E a connection ended ("нет связи"),
+    // T the user told. A too-slow end reads "SE", any other end "E".
+    QString ends;
+    g_ends = &ends;
+    g_previous = qInstallMessageHandler(noteSlowEnds);
+    const auto restore = qScopeGuard([] {
+        qInstallMessageHandler(g_previous);
+        g_ends = nullptr;
+    });
+    QObject listening; // gone before the kernel's last words
+    connect(k.get(), &Vesko::popUpSignal, &listening, [&](const QString &text) {
+        if (text == LinkSupervisor::NoLinkText)
+            ends.append(QLatin1Char('E'));
+    });
+    connect(k.get(), &Vesko::showInfoMessage, &listening, [&](const QString &text) {
+        if (text == LinkSupervisor::TooSlowText)
+            ends.append(QLatin1Char('T'));
+    });
+
+    QTRY_COMPARE_WITH_TIMEOUT(told(), 1, 180000);
+    // Told at the end of the second too-slow connection in a row, not before, not after.
+    const qsizetype twoInARow = ends.indexOf(QLatin1String("SESE"));
+    QVERIFY2(twoInARow >= 0 && ends.indexOf(QLatin1Char('T')) == twoInARow + 4,
+             qPrintable(QStringLiteral("ends: %1").arg(ends)));
+    QVERIFY(connections.count() >= 2);
     const int connectionsThen = connections.count();
     QTRY_VERIFY_WITH_TIMEOUT(connections.count() >= connectionsThen + 2
                                  && texts(popUps).count(LinkSupervisor::NoLinkText) >= 4,

@@ -914,6 +914,7 @@ class Emulator:
         self.outq = []          # [(not_before, bytes)]
         self.rate = None        # bytes per second the device sends at most (a weak link), None: no limit
         self.rate_next = 0.0    # when the next piece may go while the rate is limited
+        self.rate_head_sent = 0  # bytes of the first queued item already sent at the rate
         self.segments = None    # (bytes, gap in s) while segments are sent with pauses, None: off
         self.timers = []        # heap of (due, seq, callback)
         self.late_until = 0.0   # a late frame is held until then (chatter meanwhile)
@@ -1130,16 +1131,23 @@ class Emulator:
                     data += item
                 self.rate_next = now + gap
             elif self.rate:
-                # A weak link: a steady stream of small pieces, one every RATE_STEP.
+                # A weak link: a steady stream of small pieces, one every RATE_STEP. A
+                # frame's header goes in one piece, as one segment of a real link carries
+                # it: split into pieces a step apart, a header would be cut by the
+                # program's header gap whenever this process is a little late.
                 if now < self.rate_next:
                     return
                 due, data = self.outq[0]
                 piece = max(1, int(self.rate * RATE_STEP))
+                if self.rate_head_sent < HEADER_SIZE:
+                    piece = max(piece, HEADER_SIZE - self.rate_head_sent)
                 if len(data) > piece:
                     self.outq[0] = (due, data[piece:])
                     data = data[:piece]
+                    self.rate_head_sent += piece
                 else:
                     self.outq.pop(0)
+                    self.rate_head_sent = 0
                 self.rate_next = max(self.rate_next, now - RATE_STEP) + len(data) / self.rate
             else:
                 _, data = self.outq.pop(0)
@@ -1161,6 +1169,7 @@ class Emulator:
         self.conn = conn
         self.reader = StreamReader()
         self.outq = []
+        self.rate_head_sent = 0
         self.held = None
         self.trickle_pos = 0
         self.sel.register(conn, selectors.EVENT_READ, "conn")
@@ -1185,6 +1194,7 @@ class Emulator:
         self.conn.close()
         self.conn = None
         self.outq = []
+        self.rate_head_sent = 0
         self.device.on_disconnect()
         self.info("connection closed%s" % (" (abrupt)" if abrupt else ""))
 
@@ -1233,6 +1243,7 @@ class Emulator:
                 self.silent = len(words) < 2 or words[1] == "on"
                 if self.silent:
                     self.outq = []
+                    self.rate_head_sent = 0
             elif cmd == "trickle":
                 self.trickle_gen += 1
                 if words[1] == "off":
@@ -1242,6 +1253,7 @@ class Emulator:
                         raise ValueError(words[2])
                     self.trickle = (int(words[1]) / 1000.0, words[2])
                     self.outq = []
+                    self.rate_head_sent = 0
                     gen = self.trickle_gen
                     self.schedule(self.trickle[0], lambda: self._trickle_tick(gen))
             elif cmd == "rate":
